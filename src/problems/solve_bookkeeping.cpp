@@ -307,8 +307,9 @@ void TChessProblem::ApplySpecialHeuristicsOptions(TChessboard* root) {
 }
 
 void TChessProblem::CheckExpectedSortWhiteMoves(const TMove* ordered, int count, TChessboard* node) {
-    if (m_vExpectedSortWhiteMoves.empty()) return;
-    if (node) {
+    // With no expected move nothing is sorted or compared, but the order
+    // check alone (EXPECTEDSORTWHITEMOVESONLY) still ends the solve below.
+    if (node && !m_vExpectedSortWhiteMoves.empty()) {
         std::vector<TMove> moves(ordered, ordered + count);
         int answers = 0;
         uint8_t hints = 0;

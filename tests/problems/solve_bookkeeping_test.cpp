@@ -162,6 +162,22 @@ TEST_F(SolveBookkeeping, ExpectedMovesInOrderLetTheSolveRunUnlessOnly) {
     EXPECT_EQ(m_Problem.m_nControl.load(), 3);
 }
 
+// SWMONLY with no expected move asks for the order check alone: the solve
+// stops before any root move is searched, with or without the node to sort.
+TEST_F(SolveBookkeeping, OnlyTheOrderCheckStopsEvenWithoutExpectedMoves) {
+    TMove ordered[] = {MakeMove4(12, 28)};
+    m_Problem.CheckExpectedSortWhiteMoves(ordered, 1, nullptr);
+    EXPECT_EQ(m_Problem.m_nControl.load(), 0) << "without the option nothing is checked";
+    m_Problem.m_nOptions = OPT_EXPECTEDSORTWHITEMOVESONLY;
+    for (TChessboard* node : {static_cast<TChessboard*>(nullptr), m_Problem.m_pBoard}) {
+        m_Problem.m_nControl = 0;
+        m_Problem.m_shControlThreadNo = 0;
+        m_Problem.CheckExpectedSortWhiteMoves(ordered, 1, node);
+        EXPECT_EQ(m_Problem.m_nControl.load(), 3) << (node ? "with" : "without") << " a node";
+        EXPECT_EQ(m_Problem.m_shControlThreadNo.load(), -1);
+    }
+}
+
 TEST_F(SolveBookkeeping, SpecialHeuristicsOptionsAreExclusiveAndListFigures) {
     TChessboard& root = *m_Problem.m_pBoard;
     root.m_nHeuristics = SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED | SH_SEASNAKE;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 
 namespace shell {
 
@@ -83,6 +85,18 @@ std::vector<TDetailEntry> LayoutPositionDetails(const TMoveValues& values, bool 
         entries.push_back(entry);
     }
     return entries;
+}
+
+TChessboard* RegisterProbeOfShownPosition(TChessboard& shown, TChessboard& copy, TSearchData& data) {
+    int men = 0;
+    for (uint8_t code : shown.m_aBoard)
+        if (code & (WHITE | BLACK)) ++men;
+    if (men <= 7) return &shown;
+    copy = shown;
+    copy.m_pSearchData = &data;
+    data.m_pRootBoard = shown.m_pSearchData ? shown.m_pSearchData->m_pRootBoard : &copy;
+    data.m_bSingleQueenPending = 255; // nothing left over from an earlier position
+    return DetectSingleQueenMate(copy) ? &copy : nullptr;
 }
 
 } // namespace shell

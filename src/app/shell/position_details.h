@@ -12,6 +12,7 @@
 
 struct TChessboard;
 struct TLiChessResult;
+struct TSearchData;
 
 namespace shell {
 
@@ -34,5 +35,13 @@ std::vector<TDetailEntry> LayoutPositionDetails(const TMoveValues& values, bool 
 std::string RegisterValueText(int16_t value, bool registerFound, bool blackHasMen, int pliesLeft,
                               uint32_t& colour);
 std::string TablebaseValueText(int16_t value, int pliesLeft, uint32_t& colour);
+
+// The board to look up in the global register for the shown position, or
+// null: the shown node itself up to seven men; with more, a copy of it on
+// `data` (the window's own search data) once the single-queen mate set-up
+// is found there, whose squares and flag word give the register its key.
+// The set-up test writes only the copy and `data`: painting changes neither
+// the shown node nor the search data a solve may be running on.
+TChessboard* RegisterProbeOfShownPosition(TChessboard& shown, TChessboard& copy, TSearchData& data);
 
 } // namespace shell

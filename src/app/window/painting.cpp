@@ -27,6 +27,7 @@
 #include "app/solve/result_texts.h"
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 // The right panel asks the endgame tables about the shown position.
 #include "globalreg/generator/register_mate_search.h"
@@ -387,24 +388,28 @@ struct TDetailsSource {
 
 TDetailsSource FindDetailsSource(TChessboard& shown) {
     TDetailsSource source;
-    int men = 0;
-    for (uint8_t code : shown.m_aBoard)
-        if (code & (WHITE | BLACK)) ++men;
     const bool kings = shown.m_chWhiteKingFile >= 0 && shown.m_chBlackKingFile >= 0;
     // A record out of its ranges is never handed to the register's index.
-    if (men > 7 || !kings || !solve::IsBoardRecordSane(shown)) return source;
+    if (!kings || !solve::IsBoardRecordSane(shown)) return source;
+    // Eight men or more: only the single-queen set-up, tested on a copy with
+    // the painter's own search data (painting runs on the window thread only).
+    static TSearchData probeData(nullptr);
+    TChessboard copy{};
+    TChessboard* probe = shell::RegisterProbeOfShownPosition(shown, copy, probeData);
+    if (!probe) return source;
     // While a register loads or a generation runs the look-up would wait on
     // the list: the window leaves the register out until it is free again.
     if (!IsRegisterListBusy()) {
         try {
-            if (TGlobalRegister* reg = GetGlobalRegisterForPosition(shown)) {
+            if (TGlobalRegister* reg = GetGlobalRegisterForPosition(*probe)) {
                 source.m_bRegister = true;
                 ReleaseRegisterUse(reg);
             }
         } catch (...) {
         }
     }
-    if (!source.m_bRegister) source.m_bTablebase = FindKnownPositionByFen(shown, source.m_Answer);
+    // The online tablebase knows seven men at most.
+    if (!source.m_bRegister && probe == &shown) source.m_bTablebase = FindKnownPositionByFen(shown, source.m_Answer);
     return source;
 }
 

@@ -39,11 +39,12 @@ uint8_t ColourToMove(const TChessboard& node) {
 }
 
 // The move on a fresh copy of the node in its next stack record, with the
-// replay form of the side's move-maker; the child or null.
-TChessboard* PlayReplay(TChessboard& node, TMove move) {
+// replay form of the side's move-maker: its answer, 0 refused, 1 made, and
+// for Black -1 made though White can no longer win (a legal move all the same).
+int PlayReplay(TChessboard& node, TMove move) {
     TChessboard& child = ChildOnNextRecord(node);
-    if (node.WhiteToMove()) return MakeWhiteMove<false>(child, move) ? &child : nullptr;
-    return MakeBlackMove<false>(child, move, 0) == 1 ? &child : nullptr;
+    if (node.WhiteToMove()) return MakeWhiteMove<false>(child, move) ? 1 : 0;
+    return MakeBlackMove<false>(child, move, 0);
 }
 
 // Every square strictly between from and to on their common line is empty;
@@ -121,7 +122,7 @@ TMove ParseMoveText(TChessboard& node, TMove& move, const std::string& input) {
     bool properKind = promotion == BISHOP || promotion == ROOK || promotion == QUEEN || promotion == KNIGHT;
     if (promotes ? !properKind : promotion != 0) Refuse("Illegal move");
 
-    if (node.m_nPlies != 0 && !PlayReplay(node, move)) Refuse("Illegal move");
+    if (node.m_nPlies != 0 && PlayReplay(node, move) == 0) Refuse("Illegal move");
     return move;
 }
 
@@ -138,7 +139,7 @@ bool IsGeneratedPieceMove(TChessboard& node, const TMove& move) {
 }
 
 bool PlayMoveIfValid(TChessboard& node, const TMove& move) {
-    return IsGeneratedPieceMove(node, move) && PlayReplay(node, move) != nullptr;
+    return IsGeneratedPieceMove(node, move) && PlayReplay(node, move) != 0;
 }
 
 TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCallback callback) {
@@ -181,10 +182,11 @@ TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCall
         if (a[move.from] != (own | kind) || (a[move.to] & own)) return nullptr;
         if (!WayIsFree(*node, move.from, move.to)) return nullptr;
         if (!PlayMoveIfValid(*node, move)) throw NotationError("Invalid move in MakeMove() : " + text);
-        TChessboard* child = PlayReplay(*node, move);
-        if (!child) return nullptr;
+        // Here only a move made in full gives the child: one after which
+        // White can no longer win gives none, as a refused one does.
+        if (PlayReplay(*node, move) < 1) return nullptr;
         if (callback) callback(move, -1);
-        return child;
+        return NextStackRecord(*node);
     } catch (...) {
         return nullptr;
     }

@@ -11,10 +11,8 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/captures/capture_predicates.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
@@ -110,7 +108,7 @@ int BlackReplies(const TChessboard& node, TMove* replies) {
     return GenerateBlackReplies(node, replies);
 }
 
-template <bool Quiet> bool TryMovesFromSquare(TChessboard& node, int square, bool capturesOnly) {
+bool TryMovesFromSquare(TChessboard& node, int square, bool capturesOnly) {
     if (node.m_nPlies == 0) return false;
     TMove moves[32];
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
@@ -124,11 +122,6 @@ template <bool Quiet> bool TryMovesFromSquare(TChessboard& node, int square, boo
         const int8_t made = MakeBlackMove(child, move, 0);
         if (made == 0) continue;
         if (made < 0) return true;
-        if constexpr (Quiet) {
-            // A check is no quiet move: White must answer it first.
-            if (child.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(child) || IsMovedBlackPieceEnPrise(child))
-                continue;
-        }
         if (!IsMateInOne(child)) return true;
     }
     return false;
@@ -152,8 +145,10 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
                const uint8_t legal =
                    FilterLegalBlackMoves(child, replies, uint8_t(BlackReplies(child, replies)));
                if (legal == 0) return child.m_chBlackCheck != -1;
-               return check.from == from && check.to == to &&
-                      RemoveBlackMovesLosingQuickly(child, replies, legal) == 1;
+               // The squares name Black's move (the caller's piece sent back):
+               // no White move could start on a square a black man holds.
+               return RemoveBlackMovesLosingQuickly(child, replies, legal) == 1 && replies[0].from == from &&
+                      replies[0].to == to;
            }) >= 0;
 }
 
@@ -182,9 +177,5 @@ bool HasBlackReplyEscaping(TChessboard& node, uint16_t key) {
 }
 
 bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly) {
-    return TryMovesFromSquare<false>(node, square, capturesOnly);
-}
-
-bool TryBlackMovesFromSquareQuiet(TChessboard& node, int square, bool capturesOnly) {
-    return TryMovesFromSquare<true>(node, square, capturesOnly);
+    return TryMovesFromSquare(node, square, capturesOnly);
 }

@@ -24,8 +24,9 @@ bool IsMateWithinBudget(TChessboard& node, uint16_t budget, int8_t tracked, int8
 // mate threat behind a black pass.
 bool IsMateWithinBudgetPromoting(TChessboard& node, uint16_t budget, int8_t tracked, int8_t goal);
 
-// Some White check mates at once, or the check from `from` to `to` leaves
-// Black exactly one legal reply that escapes a mate within three plies.
+// Some White check mates at once, or leaves Black exactly one legal reply
+// that escapes a mate within three plies, and that reply is Black's move from
+// `from` to `to` (White can force the man back).
 bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to);
 
 // Black, to move, has a reply other than the key move (from in the high byte,
@@ -38,7 +39,4 @@ bool HasBlackReplyEscaping(TChessboard& node, uint16_t key);
 // captures and en passant) ends White's win on material or is not answered by
 // a mate in one.
 bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly);
-// The same where a made move counts only when it gives no check, leaves
-// White no capture of the black queen, and the moved man is not en prise.
-bool TryBlackMovesFromSquareQuiet(TChessboard& node, int square, bool capturesOnly);
 

@@ -12,16 +12,47 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
+#include "support/board_builder.h"
 #include "support/open_board_fixture.h"
 
 namespace app_shell_moves_panel_test {
 
 using namespace shell;
+
+// The panel looks a position of eight men or more up in the global register
+// only in the single-queen mate set-up, found on a copy with the window's own
+// search data; the shown node and its search data keep what they had.
+TEST(RegisterProbe, LargeMaterialOnlyInTheSingleQueenSetUp) {
+    TSearchData window(nullptr);
+    TChessboard copy{};
+    TStandaloneBoard seven;
+    PlacePieces(seven, "Kg1 Qd1 Pa3 ke8 pa4 ra7 rb7");
+    EXPECT_EQ(RegisterProbeOfShownPosition(seven, copy, window), &seven);
+
+    // Each black bishop and pawn is shut in; the white king and pawn stand
+    // under the pawns the bishops defend.
+    TStandaloneBoard blocked;
+    PlacePieces(blocked, "Kg6 Qd1 Pb6 ke8 ba8 pb7 bh8 pg7");
+    blocked.m_nPlies = blocked.m_nRootPlies = 9;
+    const uint8_t pending = blocked.m_pSearchData->m_bSingleQueenPending;
+    ASSERT_EQ(RegisterProbeOfShownPosition(blocked, copy, window), &copy);
+    EXPECT_NE(copy.m_nHeuristics & SH_SINGLEQUEENMATE, 0u);
+    EXPECT_LE(window.m_bSingleQueenPending, 1);
+    EXPECT_EQ(blocked.m_nHeuristics & SH_SINGLEQUEENMATE, 0u) << "the shown node is left as it was";
+    EXPECT_EQ(blocked.m_pSearchData->m_bSingleQueenPending, pending);
+
+    TStandaloneBoard free;
+    PlacePieces(free, "Kg5 Qd1 Pb6 ke8 ba8 pb7 bh8 pg7"); // the king stands free
+    free.m_nPlies = free.m_nRootPlies = 9;
+    EXPECT_EQ(RegisterProbeOfShownPosition(free, copy, window), nullptr);
+}
 
 TEST(DetailValueTexts, FollowTheSourceAndThePliesLeft) {
     uint32_t colour = 0;

@@ -90,6 +90,19 @@ TEST(ParseMoveText, EnPassantOnlyRightAfterTheDoubleStep) {
     EXPECT_EQ(ParseError(*b.node, "e5-d6"), "Illegal move");
 }
 
+// Ka8xb7 leaves White the a-pawn and a bishop that does not control a8: the
+// move-maker answers that White can no longer win, but the move is legal and
+// the user may play it.
+TEST(ParseMoveText, AMoveAfterWhichWhiteCannotWinIsStillPlayed) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/1N6/8/8/P7/2K5/8/2B5 b - - 0 1", 10);
+    TMove move{};
+    EXPECT_EQ(ParseError(root, "Ka8:b7"), "");
+    EXPECT_TRUE(IsSameMove(ParseMoveText(root, move, "Ka8:b7"), Mv("a8", "b7")));
+    ASSERT_TRUE(PlayMoveIfValid(root, Mv("a8", "b7")));
+    EXPECT_EQ(PositionOf(*NextStackRecord(root)), "8/1k6/8/8/P7/2K5/8/2B5");
+}
+
 TEST(ParseMoveText, ReadsBackTheLongFormOfEveryMove) {
     int checked = 0;
     for (const PerftPosition& p : PublishedPerftPositions()) {

@@ -287,7 +287,6 @@ struct TKeepNode {
         if (n.m_pPrev) {
             Check(n, "last moved piece", [&] {
                 CanLastMovedPieceBeWon(n);
-                if (!white) CanBlackWinMovedWhitePiece(n);
                 uint8_t out[2];
                 ListEnPassantCapturers(n, n.m_LastMove, out);
             });

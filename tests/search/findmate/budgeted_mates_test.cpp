@@ -69,10 +69,30 @@ TEST(IsMateWithinBudget, PublishedProblems) {
     EXPECT_GT(rows, 80);
 }
 
+// a8=Q is quiet and safe: the promoting form gives Black's replies six plies
+// more, enough for the queen's mate; the plain form then wants a mate in one.
+TEST(IsMateWithinBudget, ASafeQueenPromotionEarnsPliesInThePromotingFormOnly) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("8/P6k/8/5K2/8/8/8/8 w - - 0 1", 15);
+    EXPECT_FALSE(IsMateWithinBudget(root, 3, kNone, kNone));
+    EXPECT_TRUE(IsMateWithinBudgetPromoting(root, 3, kNone, kNone));
+}
+
 TEST(HasWhiteMoveLeavingSingleReply, AnyMateAnswers) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
     EXPECT_TRUE(HasWhiteMoveLeavingSingleReply(root, Sq("g1"), Sq("h2")));
+}
+
+// The given squares are Black's: the one reply that escapes a check must be
+// that move (Ra8+ leaves only Kh7, Rh1+ only Kg8; neither is mated at once).
+TEST(HasWhiteMoveLeavingSingleReply, TheOneEscapingReplyMustBeTheGivenMove) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/8/R7 w - - 0 1", 3);
+    EXPECT_TRUE(HasWhiteMoveLeavingSingleReply(root, Sq("h8"), Sq("h7")));
+    EXPECT_TRUE(HasWhiteMoveLeavingSingleReply(root, Sq("h8"), Sq("g8")));
+    EXPECT_FALSE(HasWhiteMoveLeavingSingleReply(root, Sq("a1"), Sq("a8"))) << "a White move is no reply";
+    EXPECT_FALSE(HasWhiteMoveLeavingSingleReply(root, Sq("h8"), Sq("g7")));
 }
 
 TEST(HasBlackReplyEscaping, TheKeyMoveIsNeverTried) {
@@ -129,18 +149,6 @@ TEST(TryBlackMovesFromSquare, EmptySquareAndMatedMoves) {
     EXPECT_FALSE(TryBlackMovesFromSquare(root, Sq("e4"), false));
     EXPECT_TRUE(TryBlackMovesFromSquare(root, Sq("h7"), false)); // h6 makes luft
     EXPECT_FALSE(TryBlackMovesFromSquare(root, Sq("h7"), true)); // no capture
-    EXPECT_TRUE(TryBlackMovesFromSquareQuiet(root, Sq("h7"), false));
-}
-
-TEST(TryBlackMovesFromSquare, TheQuietFormPassesOverChecks) {
-    // e3-e2+ is the pawn's only move; the h5 bishop covers e2, so the pawn
-    // cannot be won, yet a check is no quiet move.
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "7k/8/8/7b/Q7/4p3/8/5K2 b - - 0 1", 10);
-    EXPECT_TRUE(TryBlackMovesFromSquare(root, Sq("e3"), false));
-    EXPECT_FALSE(TryBlackMovesFromSquareQuiet(root, Sq("e3"), false));
-    SetRootFromFEN(root, "7k/8/8/7b/Q7/4p3/8/6K1 b - - 0 1", 10); // no check from e2
-    EXPECT_TRUE(TryBlackMovesFromSquareQuiet(root, Sq("e3"), false));
 }
 
 } // namespace

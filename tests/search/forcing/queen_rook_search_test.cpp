@@ -70,6 +70,31 @@ TEST(IsRefutingBlackReply, RepetitionAfterAQuietCycle) {
     EXPECT_FALSE(IsRefutingBlackReply(p4));
 }
 
+// The same board four plies up is no repetition when Black could still castle
+// there and can no longer: the king's trip e8-f8-e8 (or the rook's h8-g8-h8)
+// spent the right. Without the castling rook nothing was spent.
+TEST(IsRefutingBlackReply, RepetitionNeedsTheSameBlackCastlingRights) {
+    const struct {
+        const char* fen;
+        const char* there;
+        const char* back;
+        bool repeats;
+    } cases[] = {
+        {"4k2r/8/8/4K3/8/8/8/Q7 w k - 0 1", "e8f8", "f8e8", false},
+        {"4k2r/8/8/4K3/8/8/8/Q7 w k - 0 1", "h8g8", "g8h8", false},
+        {"4k3/7r/8/4K3/8/8/8/Q7 w - - 0 1", "e8f8", "f8e8", true},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 9);
+        TChessboard& a = f.Play(root, "a1a2");
+        TChessboard& b = f.Play(a, c.there);
+        TChessboard& d = f.Play(b, "a2a1");
+        TChessboard& e = f.Play(d, c.back);
+        EXPECT_EQ(IsRefutingBlackReply(e), c.repeats) << c.fen << " " << c.there;
+    }
+}
+
 // The marked search's tests also refuse a reply that moves the lone pawn
 // guarding the marked square, unless White then mates at once (Qc8 with the
 // king on g6); the plain tests let it pass.

@@ -71,42 +71,6 @@ bool CanLastMovedPieceBeWon(const TChessboard& node) {
     return covers == 0 || (covers == 1 && last == node.BlackKingSquare());
 }
 
-bool CanBlackWinMovedWhitePiece(const TChessboard& node) {
-    const TMove& last = node.m_LastMove;
-    const int t = last.to, tf = FileOf(t), tr = RankOf(t);
-    if (LastMoveCaptured(node)) return false;
-    const uint8_t* a = node.m_aBoard;
-    if (tr == 3 && t - last.from == 16 && node.m_aPieceCounts[CNT_BP]) {
-        for (int side = -1; side <= 1; side += 2) {
-            const int f = tf + side;
-            if (f < 0 || f > 7 || !IsBlackPawnCode(a[SquareOf(f, 3)])) continue;
-            // Taking both pawns off the rank can expose the king as well as the capturer's own pin.
-            const TMove capture{uint8_t(SquareOf(f, 3)), uint8_t(SquareOf(tf, 2)), 0, 0};
-            if (MoveExposesBlackKing(node, f, 3, tf, 2) || EnPassantExposesBlackKing(node, capture)) continue;
-            if (CanWhitePawnCaptureOnSquare(node, tf, 2)) break;
-            if (!IsAttackedByWhite(node, tf, 2)) return true;
-            if (tf > 0 && tf < 7 && IsBlackPawnCode(a[t - 1]) && IsBlackPawnCode(a[t + 1])) return true;
-            break;
-        }
-    }
-    if (KingDistance(t, node.BlackKingSquare()) > 1 && !IsSquareAttackedByBlack2(node, tf, tr)) return false;
-    uint8_t taker = 0;
-    uint8_t attackers[32];
-    const bool whiteKingNear = KingDistance(t, node.WhiteKingSquare()) <= 1;
-    if (!CanWhiteCaptureOnSquare(node, tf, tr, taker)) {
-        if (!whiteKingNear) return true;
-        return ListBlackAttackersOfSquare2(node, tf, tr, attackers) >= 2;
-    }
-    if (whiteKingNear) return false;
-    const int n = ListBlackAttackersOfSquare2(node, tf, tr, attackers);
-    if (n < 2) return false;
-    int cheapest = -1;
-    for (int i = 0; i < n; ++i)
-        if (attackers[i] < 64 && (cheapest < 0 || PieceValue(a[attackers[i]]) < PieceValue(a[cheapest])))
-            cheapest = attackers[i];
-    return cheapest >= 0 && PieceValue(a[cheapest]) <= PieceValue(a[taker & FOUND_SQUARE_MASK]);
-}
-
 uint8_t ListEnPassantCapturers(const TChessboard& node, const TMove& move, uint8_t* out) {
     const uint8_t* a = node.m_aBoard;
     const int t = move.to, f = FileOf(t), r = RankOf(t);

@@ -10,9 +10,6 @@
 // side to move: judged by who attacks its square, and with White to move by
 // White's check state and the counts of takers and defenders. Not the root.
 bool CanLastMovedPieceBeWon(const TChessboard& node);
-// Black to move: the white man that just moved (not a capture) can be won,
-// with en passant and a one-step exchange count. Not the root.
-bool CanBlackWinMovedWhitePiece(const TChessboard& node);
 // The pawns that could take the double step to move.to en passant, left
 // first (none when the step uncovers a check on the enemy king): the side to
 // move makes the step, so Black's pawns beside the target with White to move

@@ -155,7 +155,8 @@ bool IsMoveGeometryValid(const TChessboard& node, const TMove& move) {
         const TMove& last = node.m_LastMove;
         const int beside = SquareOf(FileOf(to), RankOf(from));
         const int enemyStart = white ? 6 : 1, enemyFourth = white ? 4 : 3;
-        return node.m_pPrev && last.to == beside && RankOf(last.from) == enemyStart &&
+        const uint8_t enemyPawn = white ? BP : WP;
+        return node.m_pPrev && last.to == beside && a[beside] == enemyPawn && RankOf(last.from) == enemyStart &&
                RankOf(last.to) == enemyFourth && FileOf(last.from) == FileOf(to);
     }
     case BISHOP:

@@ -18,25 +18,25 @@ using board_geometry::Sign;
 
 namespace {
 
-// Black's castling rights as the repetition test weighs them: 2 for the a8
-// rook, 1 for the h8 rook, each still on its corner there and on the root
-// board with no move of the chain ending on the corner.
+// Black's castling rights in a record as the repetition test weighs them:
+// none unless the king stands on e8 there and on the root board, a rook
+// stands in a corner and no move of the chain ended on e8; then 2 for the a8
+// rook, 1 for the h8 rook, each on its corner there and on the root board
+// with no move of the chain ending on the corner.
 int BlackCastlingValue(const TChessboard& node, const TChessboard& root) {
+    const uint8_t* a = node.m_aBoard;
+    if (a[60] != BK || root.m_aBoard[60] != BK || (a[56] != BR && a[63] != BR) || ChainMoveEndedOn(node, 60))
+        return 0;
     int value = 0;
-    if (node.m_aBoard[56] == BR && root.m_aBoard[56] == BR && !ChainMoveEndedOn(node, 56)) value += 2;
-    if (node.m_aBoard[63] == BR && root.m_aBoard[63] == BR && !ChainMoveEndedOn(node, 63)) value += 1;
+    if (a[56] == BR && root.m_aBoard[56] == BR && !ChainMoveEndedOn(node, 56)) value += 2;
+    if (a[63] == BR && root.m_aBoard[63] == BR && !ChainMoveEndedOn(node, 63)) value += 1;
     return value;
 }
 
 // The ancestor (same squares as the child) leaves Black the castling rights
-// the child has.
+// the child has: a king that went away from e8 and came back has spent them.
 bool SameBlackCastling(const TChessboard& ancestor, const TChessboard& child, const TChessboard& root) {
-    const uint8_t* a = child.m_aBoard;
-    if (a[60] != BK || (a[56] != BR && a[63] != BR) || root.m_aBoard[60] != BK ||
-        ChainMoveEndedOn(ancestor, 60))
-        return true;
-    const int before = BlackCastlingValue(ancestor, root);
-    return before == 0 || before == BlackCastlingValue(child, root);
+    return BlackCastlingValue(ancestor, root) == BlackCastlingValue(child, root);
 }
 
 // Black passes on the node's next stack record; null when it cannot (Black

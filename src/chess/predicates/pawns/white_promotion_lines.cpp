@@ -45,6 +45,8 @@ template <bool CheckTest> bool SixthRankPawnPromotes(TChessboard& node, int p) {
         TMove move{uint8_t(p), uint8_t(t), 0, 0};
         if (!MakeWhiteMove(child, move)) continue;
         if (IsSquareAttackedByBlack(child, FileOf(promotion), 7)) continue;
+        // Any man that could step onto the empty promotion square already
+        // attacks it; what still stops the pawn is a man that comes to guard it.
         if (CanOtherBlackPieceCoverSquare(child, FileOf(promotion), 7)) continue;
         if (CheckTest && BlackHasCheckingMove(child)) continue;
         return true;

@@ -10,7 +10,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/checks/checking_white_moves.h"
 #include "chess/predicates/mates/black_defences.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
@@ -122,19 +122,10 @@ bool SearchSingleDefenceLines(TChessboard& node, int budget) {
 uint8_t KeyFigureExchangeFails(TChessboard& node, int key, int target, int defender) {
     if (key < 0 || key >= 64 || target < 0 || target >= 64 || defender < 0 || defender >= 64) return 1;
     if (!IsWhitePiece(node.m_aBoard[key])) return 1;
-    TMove moves[64];
-    const uint8_t n = GenerateWhitePieceMoves(node, key, moves);
-    TMove move{};
-    bool possible = false;
-    for (uint8_t i = 0; i < n && !possible; ++i) {
-        if (moves[i].to != target) continue;
-        // A pawn reaching the eighth rank becomes a queen.
-        if ((moves[i].promo & PROMO_KIND_MASK) != PROMO_NONE && (moves[i].promo & PROMO_KIND_MASK) != PROMO_QUEEN)
-            continue;
-        move = moves[i];
-        possible = true;
-    }
-    if (!possible) return 1;
+    TMove move = MakeMove4(key, target);
+    if (!IsMoveGeometryValid(node, move)) return 1;
+    // A pawn reaching the eighth rank becomes a queen.
+    if ((node.m_aBoard[key] & KIND_MASK) == PAWN && RankOf(target) == 7) move.promo = PROMO_QUEEN;
     TChessboard& child = ChildOnNextRecord(node);
     if (!MakeWhiteMove(child, move)) return 1;
     TChessboard& after = ChildOnNextRecord(child);

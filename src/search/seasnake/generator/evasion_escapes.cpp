@@ -7,10 +7,8 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
-#include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/defence/promotion_tests.h"
-#include "search/defence/short_mate.h"
 #include "search/findmate/budgeted_mates.h"
 #include "search/findmate/quicker_mate.h"
 
@@ -46,11 +44,11 @@ int CountSecondRankBlackPawns(const TChessboard& node) {
 // is an escape.
 int CheckerStepEscapes(TChessboard& node, TChessboard& after, int t, uint8_t checkFrom) {
     if (after.m_chWhiteCheck != -1 && !CanWhiteCaptureOn(after, FileOf(t), RankOf(t))) return 1;
-    if (CanWhiteForcePieceBack(after, uint8_t(t), checkFrom)) return 0;
+    if (HasWhiteMoveLeavingSingleReply(after, t, checkFrom)) return 0;
     const int depth = HasFreeBlackPawnCapturerOf(node, t) ? 11 : 9;
     if (!node.m_pSearchData->m_SeaSnake.m_bGuardMove) return 1;
     if (CountSecondRankBlackPawns(after) == 0) return 1;
-    return IsMateWithinBudget(after, uint16_t(depth), int8_t(uint8_t(t)), int8_t(uint8_t(checkFrom))) ? 0 : 1;
+    return IsMateWithinBudgetPromoting(after, uint16_t(depth), int8_t(uint8_t(t)), int8_t(uint8_t(checkFrom))) ? 0 : 1;
 }
 
 } // namespace
@@ -90,37 +88,7 @@ int HasBlackEscapeAfterEvasion(TChessboard& node) {
         if (!pendulumMove) return 1;
         if (HasSecureWhitePromotion(after)) continue;
         if (pendulumExit) return 1;
-        if (!CanWhiteForcePieceBack(after, checkTo, checkFrom)) return 1;
-    }
-    return 0;
-}
-
-uint8_t CanWhiteForcePieceBack(TChessboard& node, uint8_t a, uint8_t b) {
-    if (node.m_nPlies == 0) return 0;
-    TMove moves[248];
-    const int n = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;
-        TMove replies[248];
-        const int count = GenerateBlackReplies(child, replies);
-        int legal = 0, surviving = 0;
-        bool onlyBack = true;
-        for (int j = 0; j < count; ++j) {
-            TChessboard& after = ChildOnNextRecord(child);
-            TMove reply = replies[j];
-            const int8_t made = MakeBlackMove(after, reply, 0);
-            if (made == 0) continue;
-            ++legal;
-            const bool survives =
-                made < 0 || after.m_nPlies == 0 || (!FindMateWithinThreePlies(after) && !IsShortMate(after));
-            if (!survives) continue;
-            ++surviving;
-            if (replies[j].from != a || replies[j].to != b) onlyBack = false;
-        }
-        if (legal == 0 && child.m_chBlackCheck != -1) return 1;
-        if (surviving == 1 && onlyBack) return 1;
+        if (!HasWhiteMoveLeavingSingleReply(after, checkTo, checkFrom)) return 1;
     }
     return 0;
 }

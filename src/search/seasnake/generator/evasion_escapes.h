@@ -11,8 +11,3 @@
 // its last move is Black's checking move. 1 when Black has an escaping
 // reply, 0 when every reply is handled.
 int HasBlackEscapeAfterEvasion(TChessboard& node);
-// White to move: 1 when some White move leaves Black no legal reply while in
-// check, or exactly one surviving reply and that is the move from `a` to `b`;
-// a reply survives when it is played and White then has neither a mate within
-// three plies nor the short mate (a reply that ends White's win always survives).
-uint8_t CanWhiteForcePieceBack(TChessboard& node, uint8_t a, uint8_t b);

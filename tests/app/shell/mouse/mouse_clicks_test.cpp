@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
@@ -131,6 +133,32 @@ TEST_F(MouseClicks, AMoveAfterWhichWhiteCannotMateIsRefusedWithItsBox) {
     Drag(SquareX(b3), SquareY(b3), SquareX(c4), SquareY(c4));
     ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
     EXPECT_EQ(Problem().m_pCurrentNode, GetShownBoard()) << "the played board is the shown one";
+}
+
+// Ka8xb7 leaves White the a-pawn with the bishop of the wrong colour: the
+// engine would not search on, but the move is legal, so the board plays it,
+// by the mouse and again by the redo command after it was taken back.
+TEST_F(MouseClicks, ABlackMoveAfterWhichWhiteCannotWinIsPlayedByTheMouseAndByRedo) {
+    OpenBoardForClicks("UTF-8\n1 #3\n{\n\tFEN: k7/8/8/N7/P7/2K5/8/2B5\n}\n");
+    RegisterWindowCommands();
+    const int a5 = 32, b7 = 49, a8 = 56;
+    Drag(SquareX(a5), SquareY(a5), SquareX(b7), SquareY(b7));
+    TChessboard* afterKnight = GetShownBoard();
+    ASSERT_NE(afterKnight, Problem().GetStartBoard());
+    ASSERT_EQ(afterKnight->m_aBoard[b7], WHITE | KNIGHT);
+    prompt.m_Texts.clear();
+    Drag(SquareX(a8), SquareY(a8), SquareX(b7), SquareY(b7));
+    ASSERT_NE(GetShownBoard(), afterKnight) << "the capture is played";
+    EXPECT_EQ(GetShownBoard()->m_aBoard[b7], BLACK | KING);
+    EXPECT_EQ(GetShownBoard()->m_aBoard[a8], 0);
+    DispatchCommand(150); // take back
+    ASSERT_EQ(GetShownBoard(), afterKnight);
+    ASSERT_TRUE(HasRedoMoves(Problem().m_nId));
+    DispatchCommand(151); // redo
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts.front();
+    ASSERT_NE(GetShownBoard(), afterKnight);
+    EXPECT_EQ(GetShownBoard()->m_aBoard[b7], BLACK | KING);
+    EXPECT_FALSE(HasRedoMoves(Problem().m_nId));
 }
 
 TEST_F(MouseClicks, ABlackMoveReportsTheTemporaryRegistersMate) {

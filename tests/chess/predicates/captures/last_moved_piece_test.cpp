@@ -31,14 +31,6 @@ TEST(CanLastMovedPieceBeWon, BlackPieceDefendedOnlyByItsKing) {
     EXPECT_TRUE(CanLastMovedPieceBeWon(*one.node));
 }
 
-TEST(CanBlackWinMovedWhitePiece, EnPassantThatExposesTheKingIsNoWin) {
-    // d2-d4 beside the black pawn e4; taking en passant would open the rank for the rook a4.
-    AfterMove open("8/8/8/8/R3p2k/8/3P4/4K3 w - - 0 1", "d2-d4");
-    EXPECT_FALSE(CanBlackWinMovedWhitePiece(*open.node));
-    AfterMove free("8/8/8/8/4p2k/8/3P4/4K3 w - - 0 1", "d2-d4");
-    EXPECT_TRUE(CanBlackWinMovedWhitePiece(*free.node));
-}
-
 TEST(ListEnPassantCapturers, PawnsBesideTheTargetLeftFirst) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/8/8/2p1p3/8/3P4/4K3 w - - 0 1", 11);

@@ -47,6 +47,11 @@ TEST(IsMoveGeometryValid, EnPassantOnlyTowardsTheDoubleStep) {
     node.m_nColorPlay = 1;
     EXPECT_TRUE(IsMoveGeometryValid(node, Mv("e1", "e1")));
     EXPECT_FALSE(IsMoveGeometryValid(node, Mv("e8", "e6")));
+    // A rook's two-square move along the file is no double step to take.
+    SetRootFromFEN(root, "4k3/4r3/8/3P4/8/8/8/4K3 b - - 0 1", 10);
+    TChessboard& afterRook = PlayByHand(root, "Re7-e5");
+    EXPECT_FALSE(IsMoveGeometryValid(afterRook, Mv("d5", "e6")));
+    EXPECT_TRUE(IsMoveGeometryValid(afterRook, Mv("d5", "d6")));
 }
 
 TEST(IsMoveGeometryValid, DoubleStepNeedsThePassedSquareFree) {

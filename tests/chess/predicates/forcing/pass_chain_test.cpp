@@ -6,6 +6,7 @@
 #include "chess/predicates/forcing/pass_chain.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace chess_predicates_forcing_pass_chain_test {
 
@@ -56,6 +57,19 @@ TEST(FindShuffleForcingCheck, TheKingCanOnlyStepBack) {
     step = PlayBlack(root, Mv("h8", "g8"));
     ASSERT_EQ(step.result, 1);
     EXPECT_EQ(FindShuffleForcingCheck(*step.node, found), 0);
+}
+
+// After Rd1-c1 Ke8-d8, Rc1-d1+ leaves only Kd8-e8: the board of the root
+// again, but Black has spent its castling right, so the step back repeats
+// nothing and the check forces it.
+TEST(FindShuffleForcingCheck, AKingTripThatSpentTheCastlingRightIsNoRepetition) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k2r/N7/1P3P2/8/8/8/8/3R2K1 w k - 0 1", 9);
+    TChessboard& away = f.Play(f.Play(root, "d1c1"), "e8d8");
+    TMove found[1] = {};
+    ASSERT_EQ(FindShuffleForcingCheck(away, found), 1);
+    EXPECT_EQ(found[0].from, Sq("c1"));
+    EXPECT_EQ(found[0].to, Sq("d1"));
 }
 
 TEST(IsQuietMateThreat, ShortLinesAndSingleOfficersNever) {

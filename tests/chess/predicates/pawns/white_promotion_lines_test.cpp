@@ -45,6 +45,13 @@ TEST(TestWhitePromotionLines, SixthRankPlanNeedsMoreThanOnePly) {
     EXPECT_FALSE(Lines("7k/8/2P5/8/8/8/8/K7 w - - 0 1", 1));
 }
 
+TEST(TestWhitePromotionLines, SixthRankPlanFailsWhenAPieceCanComeToGuardThePromotionSquare) {
+    // c6-c7: no black man attacks c8, none can step onto it, but Ne4-d6
+    // would guard it.
+    EXPECT_FALSE(Lines("7k/8/2P5/8/4n3/8/8/K7 w - - 0 1", 3));
+    EXPECT_TRUE(Lines("7k/8/2P5/8/7n/8/8/K7 w - - 0 1", 3)); // from h4 the knight comes too late
+}
+
 TEST(TestWhitePromotionLines, EveryReplyRefusedGivesNothing) {
     // The knight a7 is pinned and the king's steps are covered: each generated
     // reply is refused by the move-maker.
