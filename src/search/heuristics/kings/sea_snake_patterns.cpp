@@ -140,6 +140,9 @@ uint8_t ListSeaSnakeEntryMoves(TChessboard& node, TMove* out) {
     const int n = GenerateWhiteSearchMoves(node, moves);
     uint8_t count = 0;
     for (int i = 0; i < n; ++i) {
+        // Each move costs a short-mate search per black reply: a stop of the
+        // solve ends the list, and the caller, hearing it too, takes none.
+        if (IsStopHeard(node)) break;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;
