@@ -242,39 +242,6 @@ uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* move
     return collector.result;
 }
 
-uint8_t DetectSeaSnakeAfterReply(TChessboard* node) {
-    if (!node || !node->m_pSearchData || !node->WhiteToMove() || node->m_nPlies < 3) return 0;
-    TChessProblem* problem = node->m_pProblem;
-    if (!problem) return 0;
-    TMove moves[256];
-    const int n = GenerateWhiteSearchMoves(*node, moves);
-    for (int i = 0; i < n; ++i) {
-        if (IsStopHeardUnderLock(*node)) break;
-        TChessboard& child = ChildOnNextRecord(*node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;
-        TMove reply{};
-        const uint8_t only = child.m_nPlies < 16 ? FindOnlyRefutationOfShortMate(child, reply)
-                                                 : FindOnlyEscapingBlackMove(child, reply);
-        if (only != 1) continue;
-        TChessboard& grandchild = ChildOnNextRecord(child);
-        if (MakeBlackMove(grandchild, reply, 0) != 1) continue;
-        TMove second[256];
-        const int m = GenerateWhiteSearchMoves(grandchild, second);
-        const std::set<TMoveKey3> saved = problem->m_SeaSnakeOnlyAfter;
-        problem->m_SeaSnakeOnlyAfter.clear();
-        if (!DetectSeaSnakeAfterMoves(&grandchild, m, second)) {
-            problem->m_SeaSnakeOnlyAfter = saved;
-            continue;
-        }
-        problem->m_SeaSnakeSecondMoves = problem->m_SeaSnakeOnlyAfter;
-        problem->m_SeaSnakeOnlyAfter.clear();
-        problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(moves[i]));
-        return 1;
-    }
-    return 0;
-}
-
 bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key) {
     const TChessProblem* problem = node ? node->m_pProblem : nullptr;
     if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) return true;

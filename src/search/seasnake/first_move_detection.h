@@ -16,11 +16,6 @@
 // the taken record), else 0 with the sets as they were. A stop request of
 // the problem ends the loop; what was taken until then stands.
 uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);
-// For some White move after which Black's reply is forced, the detection
-// after White's next moves succeeds: the set it built becomes the problem's
-// second-move set and the "only after" set that first move alone; 1 then.
-// Otherwise 0 with both sets as they were.
-uint8_t DetectSeaSnakeAfterReply(TChessboard* node);
 // Black to move: 1 when exactly one black move escapes White's short mates
 // (written to `out`), 0 when two or more do or one ends White's win on
 // material (or Black is stalemated), 2 when none does.

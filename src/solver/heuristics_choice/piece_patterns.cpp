@@ -23,6 +23,7 @@
 #include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/mobility/single_queen.h"
 #include "search/seasnake/detection.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/heuristics/relaxation_board_tests.h"
@@ -149,7 +150,7 @@ void ApplySeaSnakeClosingRules(TChessboard& node, TRootPreparation& prep) {
                 if (IsWhitePiece(node.m_aBoard[s])) count += GenerateWhitePieceMoves(node, s, moves + count);
         }
         prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterMoves(&node, count, moves) ? 1 : 0;
-        if (!prep.m_bSeaSnakeProbe) prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterReply(&node) ? 1 : 0;
+        if (!prep.m_bSeaSnakeProbe) prep.m_bSeaSnakeProbe = FindSeaSnakeActivationMoves(node) ? 1 : 0;
     }
     if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) PruneUnblockFigures(node, 255, &prep.m_TrialCache);
     if (!(node.m_nHeuristics & SH_SEASNAKE) && !prep.m_bSeaSnakeProbe) return;

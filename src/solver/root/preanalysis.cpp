@@ -24,6 +24,7 @@
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/ordering/tablebase_moves.h"
 #include "search/probes/root_move_tests.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/first_move_detection.h"
 #include "services/options.h"
 #include "solver/driver_utilities.h"
@@ -268,7 +269,7 @@ int TPreanalysis::Run() {
 
     bool seaSnakeDetected = false;
     if (!(node.m_nHeuristics & SH_SEASNAKE) && d.m_bSeaSnakeProbeMoves && node.m_nPlies >= 15 &&
-        (DetectSeaSnakeAfterMoves(m_pNode, m_nCount, m_pMoves) || DetectSeaSnakeAfterReply(m_pNode))) {
+        (DetectSeaSnakeAfterMoves(m_pNode, m_nCount, m_pMoves) || FindSeaSnakeActivationMoves(*m_pNode))) {
         node.m_nHeuristics = (node.m_nHeuristics | SH_SEASNAKE) & ~(SH_KEYWHITEFIGURE | SH_FINDFORCEDMATE);
         node.m_nSubproblemKey = GetSubproblemKey(node);
         seaSnakeDetected = true;

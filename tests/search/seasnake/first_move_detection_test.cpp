@@ -6,6 +6,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/predicates/kings/king_route.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/seasnake/first_move_detection.h"
 #include "support/board_builder.h"
@@ -145,12 +146,12 @@ TEST_F(FirstMoveDetection, FirstMovesIntoTheSeaSnakeFillTheSet) {
     EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
 }
 
-// Nothing found after any first move and forced reply: both sets stay as they were.
+// Nothing found after any first move and Black's escape: both sets stay as they were.
 TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
     TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 5);
     OnlyAfter() = {TMoveKey3{1, 2, 0}};
     fixture.problem.m_SeaSnakeSecondMoves = {TMoveKey3{3, 4, 0}};
-    EXPECT_EQ(DetectSeaSnakeAfterReply(&node), 0);
+    EXPECT_FALSE(FindSeaSnakeActivationMoves(node));
     EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{TMoveKey3{1, 2, 0}}));
     EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{TMoveKey3{3, 4, 0}}));
 }
@@ -165,7 +166,7 @@ TEST_F(FirstMoveDetection, AfterAForcedReplyThePendulumBishopIsRecorded) {
     TChessboard& node = Root("7k/r6p/7N/2p5/5B2/1K6/1Pp5/1bB5 w - - 0 1", 33);
     OnlyAfter().clear();
     fixture.problem.m_SeaSnakeSecondMoves.clear();
-    EXPECT_EQ(DetectSeaSnakeAfterReply(&node), 1);
+    EXPECT_TRUE(FindSeaSnakeActivationMoves(node));
     EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("f4"), Sq("e5")))}));
     EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
     const SeaSnakeRecord& record = fixture.data->m_SeaSnake;

@@ -23,6 +23,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/covering_finders.h"
 #include "problems/problem.h"
+#include "problems/solving_control.h"
 #include "search/defence/short_mate.h"
 #include "search/heuristics/mobility/mobility_counts.h"
 #include "search/seasnake/first_move_detection.h"
@@ -139,6 +140,9 @@ uint8_t ListSeaSnakeEntryMoves(TChessboard& node, TMove* out) {
     const int n = GenerateWhiteSearchMoves(node, moves);
     uint8_t count = 0;
     for (int i = 0; i < n; ++i) {
+        // Each move costs a short-mate search per black reply: a stop of the
+        // solve ends the list, and the caller, hearing it too, takes none.
+        if (IsStopHeard(node)) break;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;
@@ -152,9 +156,12 @@ uint8_t ListSeaSnakeEntryMoves(TChessboard& node, TMove* out) {
 }
 
 bool FindSeaSnakeActivationMoves(TChessboard& node) {
+    TChessProblem* problem = node.m_pProblem;
+    if (!problem) return false;
     TMove entries[256];
     const uint8_t n = ListSeaSnakeEntryMoves(node, entries);
     for (int i = 0; i < n; ++i) {
+        if (IsStopHeard(node)) break;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = entries[i];
         if (!MakeWhiteMove(child, move)) continue;
@@ -164,11 +171,18 @@ bool FindSeaSnakeActivationMoves(TChessboard& node) {
         if (MakeBlackMove(grandchild, reply, 0) <= 0) continue;
         TMove whiteMoves[256];
         const int count = GenerateWhiteSearchMoves(grandchild, whiteMoves);
-        if (!DetectSeaSnakeAfterMoves(&grandchild, count, whiteMoves)) continue;
-        if (TChessProblem* problem = node.m_pProblem) {
-            problem->m_SeaSnakeOnlyAfter.clear();
-            problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(entries[i]));
+        // The detector collects White's second moves into the "only after"
+        // set: it starts empty so that the set holds only this line's moves,
+        // which the attacker levels then play first as the second-move set.
+        const std::set<TMoveKey3> saved = problem->m_SeaSnakeOnlyAfter;
+        problem->m_SeaSnakeOnlyAfter.clear();
+        if (!DetectSeaSnakeAfterMoves(&grandchild, count, whiteMoves)) {
+            problem->m_SeaSnakeOnlyAfter = saved;
+            continue;
         }
+        problem->m_SeaSnakeSecondMoves = problem->m_SeaSnakeOnlyAfter;
+        problem->m_SeaSnakeOnlyAfter.clear();
+        problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(entries[i]));
         return true;
     }
     return false;

@@ -29,7 +29,9 @@ bool FindBlackEscapeReply(TChessboard& node, TMove& reply);
 uint8_t ListSeaSnakeEntryMoves(TChessboard& node, TMove* out);
 // The first such move, with Black's escape played, after which the
 // sea-snake detector finds the pattern becomes the problem's only activation
-// move of SH_SEASNAKE; false when none does (the set stays as it was).
+// move of SH_SEASNAKE, and the second moves the detector found there the
+// problem's second-move set; false when none does (both sets stay as they
+// were). A stop request of the problem ends the search.
 bool FindSeaSnakeActivationMoves(TChessboard& node);
 // White has only king and pawns; the black king stands on the eighth rank off
 // the a- and h-files with white pawns on the sixth rank on both neighbouring

@@ -118,6 +118,28 @@ TEST(ForcingShortMates, RegisterAnswersTheThreeMoveSearch) {
     EXPECT_TRUE(FindForcingMateInThreeCached(node));
 }
 
+// With two plies left the register is asked only inside a quicker-mate
+// search whose mates may use extra moves: the extra-move counter opens it,
+// the count of moves the look-up saved does not.
+TEST(ForcingShortMates, ExtraMovesOfAQuickerMateOpenTheRegisterAtTwoPlies) {
+    const struct {
+        int16_t extra, saved;
+        bool mate;
+    } kCases[] = {{1, 0, true}, {0, 1, false}, {0, 0, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "extra " << c.extra << " saved " << c.saved);
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot("7k/8/8/3K4/8/8/8/6R1 w - - 0 1", 11);
+        node.m_nPlies = 2;
+        f.problem.m_TempRegister.Add(5, node, true);
+        f.data->m_nQuickerMateNesting = 1;
+        f.data->m_shAdditionalMoves = c.extra;
+        f.data->m_shQuickerMateSavedMoves = c.saved;
+        EXPECT_EQ(FindForcingMateInThreeCached(node), c.mate);
+        f.data->m_nQuickerMateNesting = 0;
+    }
+}
+
 TEST(ForcingShortMates, NoForcingMateIsStoredAsNoMateWithinThreePlies) {
     TSearchFixture f;
     TChessboard& node = f.SetRoot("7k/8/8/5K2/8/8/8/6R1 w - - 0 1", 11);
