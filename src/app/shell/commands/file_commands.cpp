@@ -26,6 +26,7 @@
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
@@ -189,6 +190,13 @@ TSaveResult WriteOpenCollection() {
 TSaveResult SaveToChosenPath(bool askSame) {
     const std::string path = ShowSaveFileDialog("cp");
     if (path.empty()) return TSaveResult::Declined;
+    // The save dialog does not ask: a file that is there is replaced only on a Yes.
+    if (platform::FileExists(path) &&
+        !platform::AskYesNo(QuestionCaption(), PickText("Plik ", "The file ", "Файл ") + path +
+                                                   PickText(" już istnieje.\nCzy chcesz go zastąpić?",
+                                                            " already exists.\nDo you want to replace it?",
+                                                            " вже існує.\nЗамінити його?")))
+        return TSaveResult::Declined;
     const std::string old = OpenCollection().m_sPath;
     try {
         SetProblemFilePath(path);
