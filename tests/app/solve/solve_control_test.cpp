@@ -433,6 +433,42 @@ TEST_F(SolveControl, CancelledHeuristicsDialogReportsNoResult) {
     EXPECT_EQ(g_bBoardLock.load(), 0);
 }
 
+// Ctrl+F5 and Ctrl+Shift+F5 show the heuristics dialog before a short solve
+// too (a mate in two runs no pre-analysis): OK solves, Cancel solves nothing.
+TEST_F(SolveControl, ChoosingHeuristicsAsksBeforeAShortSolveToo) {
+    ASSERT_EQ(shell::CurrentProblemId.load(), 9u);
+    {
+        DialogScript confirm;
+        shell::DispatchCommand(677);
+        WaitForSolveThreads();
+        ASSERT_EQ(confirm.m_Captions.size(), 1u);
+        EXPECT_EQ(confirm.m_Captions[0], "Selection of heuristics");
+    }
+    std::string log = ReadWholeFile(platform::ProgramLogPath());
+    EXPECT_NE(log.find("Engine has completed: Ne6-f4"), std::string::npos) << log;
+    // The request was used up: F5 afterwards asks nothing.
+    {
+        DialogScript none;
+        shell::ReturnToStartPosition(false, true);
+        shell::DispatchCommand(140);
+        WaitForSolveThreads();
+        EXPECT_TRUE(none.m_Captions.empty());
+    }
+    shell::ReturnToStartPosition(false, true);
+    DialogScript cancel([](dialogs::TDialogModel& m) { m.Command(dialogs::kDialogCancel); });
+    shell::DispatchCommand(679);
+    WaitForSolveThreads();
+    EXPECT_EQ(cancel.m_Captions.size(), 1u);
+    log = ReadWholeFile(platform::ProgramLogPath());
+    size_t completions = 0;
+    for (size_t at = log.find("Engine has completed"); at != std::string::npos;
+         at = log.find("Engine has completed", at + 1))
+        ++completions;
+    EXPECT_EQ(completions, 2u) << "Ctrl+F5 and F5, not the cancelled one: " << log;
+    EXPECT_EQ(shell::GetShownBoard(), Problem(9)->GetStartBoard());
+    EXPECT_FALSE(IsProblemSolving(9, false));
+}
+
 // STOP before any key was found: the strip says the analysis was stopped
 // (not an empty key list with its time), no box, no log line, the board at
 // the start. The stop after keys were found is the slow suite's.
