@@ -141,13 +141,15 @@ void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
 }
 
 // A new start position keeps nothing that belongs to the old one: the file's
-// answer and expected moves go unless the squares are the old ones; the
-// variants go too, unless they came with the pasted entry or were mirrored
-// with the very position they belong to.
-void ForgetKeysOfOldPosition(TChessProblem& problem, const uint8_t old[64], bool mirror, bool entryVariants) {
+// answer and expected moves go unless the squares are the old ones (or the
+// pasted entry brought its own); the variants go too, unless they came with
+// the pasted entry or were mirrored with the very position they belong to.
+void ForgetKeysOfOldPosition(TChessProblem& problem, const uint8_t old[64], bool mirror, bool entryVariants,
+                             bool entryAnswer = false) {
     const uint8_t* now = problem.GetStartBoard()->m_aBoard;
     if (std::memcmp(now, old, 64) == 0) return;
-    ForgetAnswerOfChangedPosition(problem, old);
+    // The answer a pasted entry brought belongs to its position, not to its mirror image.
+    if (!entryAnswer || mirror) ForgetAnswerOfChangedPosition(problem, old);
     if (entryVariants) return;
     bool mirrored = mirror;
     for (int square = 0; square < 64 && mirrored; ++square)
@@ -189,9 +191,10 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
         }
     }
     bool entryVariants = false;
+    bool entryAnswer = false;
     if (!set) {
         try {
-            description = ParseProblemText(*start, DropLeadingProblemNumber(text));
+            description = ParseProblemText(*start, DropLeadingProblemNumber(text), &entryAnswer);
             entryVariants = true;
         } catch (const std::exception&) {
             // The clipboard's text is wide: it may be a problem copied from an outside database.
@@ -211,7 +214,7 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
     // An entry or a position identifier meets the same checks as a FEN.
     CheckedAsSetUpByHand(problem, start->m_aBoard);
     if (mirror) MirrorPastedPosition(problem, false);
-    ForgetKeysOfOldPosition(problem, kept, mirror, entryVariants);
+    ForgetKeysOfOldPosition(problem, kept, mirror, entryVariants, entryAnswer);
     if (!description.empty()) {
         if (!mirror)
             problem.m_sDescription = description;

@@ -279,6 +279,50 @@ TEST_F(PositionCommands, ANewPositionDropsTheAnswerAndTheVariantsOfTheOldOne) {
     EXPECT_EQ(Problem().m_mapVariants.begin()->second.m_vMoves[0].m_Move.to, 54) << "b7 became g7";
 }
 
+// A whole entry copied from a collection file, with its Answer line, pastes
+// (Ctrl+V) with its answer, which the save then writes; undo brings the old
+// problem back with its own. A line the paste does not take is named in the
+// user's language.
+TEST_F(PositionCommands, AWholeEntryOfTheFilePastesWithItsAnswer) {
+    RegisterWindowCommands();
+    OpenBoard("UTF-8\n2 #2\n{\n\tDesc: two\n\tWhite: Ke1, Qf7\n\tBlack: Ka8\n\tAnswer:  Qf7-f3\n}\n");
+    const std::string entry = "116 #5\n{\n\tDescription: vukcevich:81 shortest=yes | 6th WCCT\n"
+                              "\tFEN: 2b2r2/1pBk1pp1/3P2p1/7r/p2N2Pb/2p2Nnq/K4Qp1/4RBn1\n\tAnswer:  Nf3-g5\n}";
+    prompt.SetClipboardText(entry);
+    DispatchCommand(620); // Ctrl+V
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts.front();
+    EXPECT_EQ(Problem().m_sDescription, L"vukcevich:81 shortest=yes | 6th WCCT");
+    EXPECT_EQ(Problem().m_nPlies, 9);
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_vAnswer[0].from, 21) << "f3";
+    EXPECT_EQ(Problem().m_vAnswer[0].to, 38) << "g5";
+    DispatchCommand(638); // Ctrl+S
+    const std::string file = ReadWholeFile(OpenCollection().m_sPath);
+    EXPECT_NE(file.find("\tAnswer:  Nf3-g5\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find("Qf7-f3"), std::string::npos) << file;
+    UndoEdit();
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_vAnswer[0].to, 21) << "Qf7-f3 again";
+
+    // Pasted as a mirror, the entry's answer does not fit the mirrored position.
+    prompt.SetClipboardText(entry);
+    DispatchCommand(134);
+    EXPECT_TRUE(Problem().m_vAnswer.empty());
+    UndoEdit();
+
+    // A MOVES section is not pasted: the message names its line, and nothing changes.
+    prompt.m_Texts.clear();
+    SetLanguageId(0);
+    prompt.SetClipboardText("#2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K2R\n\tMOVES: e2-e4\n}");
+    DispatchCommand(620);
+    SetLanguageId(1);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0],
+              "Operacja nie powiodła się:\nClosing bracket expected.\nNierozpoznany wiersz: MOVES: e2-e4");
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_sDescription, L"two");
+}
+
 // Shifting, turning or recolouring the position leaves the old answer behind;
 // undo brings it back.
 TEST_F(PositionCommands, TransformsDropTheAnswerOfTheOldPosition) {
