@@ -469,6 +469,36 @@ TEST_F(SolveControl, ChoosingHeuristicsAsksBeforeAShortSolveToo) {
     EXPECT_FALSE(IsProblemSolving(9, false));
 }
 
+// The engine's question whether to take another thread count stops the
+// problem's clock while it stands, as the heuristics dialog does; the clock
+// runs on after the answer.
+TEST_F(SolveControl, TheClockStandsWhileTheThreadQuestionIsOpen) {
+    struct ClockPrompt : AnsweringPrompt {
+        std::mutex m_Lock;
+        std::vector<std::string> m_Events; // "start", "stop", "question" of the clock of problem 1
+        bool AskYesNo(const std::string& caption, const std::string& text) override {
+            if (text.rfind("Engine wants to force a different number of threads (", 0) == 0) {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                m_Events.push_back("question");
+            }
+            return AnsweringPrompt::AskYesNo(caption, text);
+        }
+        void StartTimer(int id, uint32_t) override { Note(id, "start"); }
+        void StopTimer(int id) override { Note(id, "stop"); }
+        void Note(int id, const char* what) {
+            if (id != shell::kClockTimerBase + 1) return;
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Events.empty() || m_Events.back() != what) m_Events.push_back(what);
+        }
+    } clocked;
+    clocked.m_bAnswer = false; // one thread goes on
+    OpenFolderFile("threads.cp", "UTF-8\n1 #8\n{\n\tFEN: 7k/R7/3Q4/7p/8/8/PP6/2K5\n}\n");
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u);
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    EXPECT_EQ(clocked.m_Events, (std::vector<std::string>{"start", "stop", "question", "start", "stop"}));
+}
+
 // STOP before any key was found: the strip says the analysis was stopped
 // (not an empty key list with its time), no box, no log line, the board at
 // the start. The stop after keys were found is the slow suite's.
