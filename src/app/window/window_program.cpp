@@ -109,10 +109,8 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     const auto started = std::chrono::steady_clock::now();
     RunOnWindowThread([window] { window->StartTimer(10, 250); });
     shell::LoadFirstCollection(commandLine);
-    RunOnWindowThread([window, commandLine] {
+    RunOnWindowThread([window] {
         window->StopTimer(10);
-        if (!commandLine.empty())
-            window->setWindowTitle("Brenvolt - " + QString::fromStdString(commandLine));
         window->BuildMenus();
     });
     if (commandLine.empty())

@@ -836,8 +836,15 @@ TEST_F(WindowTest, TheProgressFiguresHideWhileSchedulerThreadsRun) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::bSetupMode = false;
     shell::g_bStartupDone = true;
-    shell::g_bStatusMessageShown = false;
     TMainWindow window;
+    // The figures of a solve of this problem.
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->EnsureSearchData();
+    TChessboard* node = PlayMoveList(problem->GetStartBoard(), "Ke1-d1");
+    ASSERT_NE(node, nullptr);
+    shell::ResetEngineProgress();
+    shell::OnEngineProgress(node, nullptr);
     auto greenInStrip = [&] {
         const QImage image = Paint(window);
         int green = 0;
@@ -854,6 +861,10 @@ TEST_F(WindowTest, TheProgressFiguresHideWhileSchedulerThreadsRun) {
     g_nSchedulerThreads = 3;
     EXPECT_EQ(greenInStrip(), 0);
     g_nSchedulerThreads = schedulerThreads;
+    // Over a problem that is not solved the strip has no figures.
+    shell::g_nProgressProblemId = 0;
+    EXPECT_EQ(greenInStrip(), 0);
+    shell::ResetEngineProgress();
 }
 
 // The busy indicator's icons: the busy big icon when the first solve starts,
