@@ -12,6 +12,7 @@
 
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
@@ -204,6 +205,7 @@ int RunWindowProgram(int argc, char** argv) {
     if (shell::bSecondInstance.load()) WarnSecondInstance();
 
     shell::PrepareStartup(startDirectory, QCoreApplication::applicationFilePath().toStdString());
+    shell::SetProgramDataFolder(DefaultAssetsFolder().toStdString());
     InstallWindowHooks();
     InstallModelDialogs();
     shell::InstallProblemFileWatchHooks();
