@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@
 #include "app/window/bitmaps.h"
 #include "app/window/main_window.h"
 #include "app/window/painting.h"
+#include "app/window/qt_services.h"
 #include "app/window/window_program.h"
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
@@ -208,6 +212,33 @@ TEST_F(FitTest, HelpCommandsNameTheFileTheyMiss) {
     EXPECT_EQ(shell::FindHelpFile("readme.txt"), dir.File("readme.txt"));
     EXPECT_EQ(QImage(QString::fromStdString(shell::FindHelpFile("help.png"))).isNull(), false);
     shell::SetProgramDataFolder("");
+}
+
+// The buttons of the message boxes speak the user's language, as the texts
+// of their questions do ("select 'No' to reject them" names them in each).
+TEST_F(FitTest, MessageBoxButtonsSpeakTheUsersLanguage) {
+    TQtUiServices services; // replaces the recording services while it lives
+    platform::SetUiServices(&services);
+    const std::pair<int, std::vector<QString>> cases[] = {
+        {0, {"&Tak", "&Nie", "Anuluj"}},
+        {1, {"&Yes", "&No", "Cancel"}},
+        {2, {"&Так", "&Ні", "Скасувати"}},
+    };
+    for (const auto& [language, labels] : cases) {
+        SetLanguageId(language);
+        std::vector<QString> seen;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    for (auto which : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                        seen.push_back(box->button(which) ? box->button(which)->text() : QString());
+                    box->button(QMessageBox::No)->click();
+                }
+        });
+        EXPECT_EQ(services.AskYesNoCancel("Question", "Save?"), platform::Answer::No) << language;
+        EXPECT_EQ(seen, labels) << language;
+    }
+    platform::SetUiServices(&prompt);
 }
 
 // The smoke mode, started while another window holds the single-instance
