@@ -46,6 +46,29 @@ std::wstring PlayedDescription(const TChessboard& node, const std::wstring& desc
     return L"After " + std::to_wstring((k + 1) / 2) + (k % 2 ? L"*" : L"") + L" move(s): " + rest;
 }
 
+// The line of the text in which the token just read (it ends before
+// `cursor`) stands, for a message that names what was not understood.
+std::string LineOfToken(const std::string& text, const char* cursor) {
+    size_t at = size_t(cursor - text.c_str());
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r' || text[at - 1] == '\n'))
+        --at;
+    if (at > 0) --at;
+    const size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+// The entry format's message, and in the user's language the line it stopped at.
+[[noreturn]] void FailAtLine(const char* message, const std::string& text, const char* cursor) {
+    throw NotationError(std::string(message) + "\n" +
+                        PickText("Nierozpoznany wiersz: ", "The line not understood: ", "Нерозпізнаний рядок: ") +
+                        LineOfToken(text, cursor));
+}
+
 } // namespace
 
 std::wstring WriteSolutionText(const TChessboard& node, bool variants, int variantMode, bool tags) {
@@ -83,16 +106,22 @@ std::wstring MakePositionClipboardText(int playedPlies, int pliesLeft, const std
     }
 }
 
-std::wstring ParseProblemText(TChessboard& node, const std::string& text) {
+std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* answerRead) {
     const TChessboard saved = node;
     TChessProblem* problem = node.m_pProblem;
     std::set<std::wstring> savedTags;
     std::map<std::wstring, TProblemVariant> savedVariants;
     TSortIndicationMap savedHints;
+    TMoveList savedAnswer, savedExpected;
+    uint16_t savedOptions = 0;
+    if (answerRead) *answerRead = false;
     if (problem) {
         savedTags.swap(problem->m_mapTags);
         savedVariants.swap(problem->m_mapVariants);
         savedHints.swap(problem->m_mapSortIndications);
+        savedAnswer = problem->m_vAnswer;
+        savedExpected = problem->m_vExpectedSortWhiteMoves;
+        savedOptions = problem->m_nOptions;
     }
     try {
         const char* cursor = text.c_str();
@@ -105,7 +134,7 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text) {
 
         token = ReadTokenCutCR(cursor, true, problem != nullptr);
         if (problem) token = ReadEntryBlocks(*problem, cursor, token, true, true, false);
-        if (token != "{") throw NotationError("Opening bracket expected.");
+        if (token != "{") FailAtLine("Opening bracket expected.", text, cursor);
 
         std::wstring description;
         std::string keyword = UpperAscii(ReadIdentifier(cursor));
@@ -133,7 +162,17 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text) {
         } else {
             throw NotationError("White figures identifier expected (W, WH or WHITE).");
         }
-        if (token != "}") throw NotationError("Closing bracket expected.");
+        // An entry copied from a collection file carries its answer: the
+        // answer and expected moves of the pasted position replace the old ones.
+        if (problem && IsAnswerKeyword(UpperAscii(token))) {
+            problem->m_vAnswer.clear();
+            problem->m_vExpectedSortWhiteMoves.clear();
+            problem->m_nOptions &=
+                uint16_t(~(OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY));
+            token = ReadAnswerSections(*problem, cursor, UpperAscii(token));
+            if (answerRead) *answerRead = true;
+        }
+        if (token != "}") FailAtLine("Closing bracket expected.", text, cursor);
 
         CheckPosition(node, true);
         if (problem) {
@@ -143,10 +182,14 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text) {
         return description;
     } catch (...) {
         node = saved;
+        if (answerRead) *answerRead = false;
         if (problem) {
             problem->m_mapTags.swap(savedTags);
             problem->m_mapVariants.swap(savedVariants);
             problem->m_mapSortIndications.swap(savedHints);
+            problem->m_vAnswer = savedAnswer;
+            problem->m_vExpectedSortWhiteMoves = savedExpected;
+            problem->m_nOptions = savedOptions;
         }
         throw;
     }

@@ -20,9 +20,12 @@ std::wstring MakePositionClipboardText(int playedPlies, int pliesLeft, const std
                                        const uint8_t* squares);
 
 // Reads a clipboard text (UTF-8) into the node and its problem and returns
-// the description. On any error the node and the problem's tags, variants and
-// sort indications are put back as they were and the error is thrown on.
-std::wstring ParseProblemText(TChessboard& node, const std::string& text);
+// the description. A whole entry of a collection file may come with its
+// answer sections: they become the problem's answer and expected moves, and
+// *answerRead (when given) tells so. On any error the node and the problem's
+// tags, variants, sort indications and answers are put back as they were and
+// the error is thrown on; a line the reader does not take is named in it.
+std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* answerRead = nullptr);
 
 // The longest description a clipboard text carries.
 constexpr size_t kClipboardDescriptionLimit = 512;

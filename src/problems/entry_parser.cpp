@@ -43,11 +43,6 @@ bool IsAnyOf(const std::string& word, std::initializer_list<const char*> words) 
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
 }
 
-bool IsAnswerKeyword(const std::string& upper) {
-    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM",
-                           "EXPECTEDSORTWHITEMOVESONLY", "SWMONLY"});
-}
-
 void PlacePiece(TChessboard& board, const std::string& item, bool white) {
     const char* side = white ? "White" : "Black";
     if (item.size() != 2 && item.size() != 3)
@@ -130,70 +125,6 @@ void ReadMovesSection(TChessProblem& problem, const char*& cursor) {
                  written);
         last = child;
         problem.m_pCurrentNode = child;
-    }
-}
-
-// Answer and expected-moves items up to the closing brace. A later section
-// keyword among the items starts that section, so that a problem holding
-// both lists can be written and read back.
-std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std::string keyword) {
-    std::string token;
-    for (;;) {
-        TMoveList* list;
-        if (IsAnyOf(keyword, {"SOLUTION", "ANSWER", "A"})) {
-            problem.m_nOptions |= OPT_ANSWER;
-            list = &problem.m_vAnswer;
-        } else {
-            problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
-            if (keyword == "EXPECTEDSORTWHITEMOVESONLY" || keyword == "SWMONLY")
-                problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVESONLY;
-            list = &problem.m_vExpectedSortWhiteMoves;
-        }
-        if (Next(cursor) != ":") Fail("Colon expected after correct answer identifier.");
-        token = Next(cursor);
-        for (;;) {
-            if (token == "}") return token;
-            if (token == ",") {
-                token = Next(cursor);
-            } else if (IsAnswerKeyword(UpperAscii(token))) {
-                break;
-            }
-            TMove move{};
-            if (token == "0") {
-                if (Next(cursor) != "-") Fail("Hyphen expected to separate correct answer elements");
-                std::string t = Next(cursor);
-                if (t != "0") Fail("Invalid correct answer: " + EchoToken(t));
-                move.from = 4;
-                move.to = 6;
-                t = Next(cursor);
-                if (t == "-") {
-                    t = Next(cursor);
-                    if (t != "0") Fail("Invalid correct answer: " + EchoToken(t));
-                    move.to = 2;
-                    t = Next(cursor);
-                }
-                if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t)))
-                    Fail("Comma should separate various solutions of the problem, but encountered: " + EchoToken(t));
-                list->push_back(move);
-                token = t;
-                continue;
-            }
-            std::string from = token.size() == 3 ? token.substr(1) : token;
-            if (token.size() == 1 || from.size() != 2)
-                Fail("Invalid correct answer ('from' element): " + EchoToken(token));
-            move.from = SquareOfText(from[0], from[1]);
-            if (move.from == NO_SQUARE) Fail("Invalid correct answer ('from' element): " + EchoToken(token));
-            std::string sep = Next(cursor);
-            if (sep != "-" && sep != ":") Fail("Hyphen expected to separate correct answer elements");
-            std::string to = ReadIdentifier(cursor);
-            if (to.size() != 2 && to.size() != 3) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
-            move.to = SquareOfText(to[0], to[1]);
-            if (move.to == NO_SQUARE) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
-            if (to.size() == 3) move.promo = FigureFromLetter(to[2]);
-            list->push_back(move);
-            token = Next(cursor);
-        }
-        keyword = UpperAscii(token);
     }
 }
 
@@ -310,6 +241,76 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
 }
 
 } // namespace
+
+bool IsAnswerKeyword(const std::string& upper) {
+    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM",
+                           "EXPECTEDSORTWHITEMOVESONLY", "SWMONLY"});
+}
+
+// Answer and expected-moves items up to the closing brace. A later section
+// keyword among the items starts that section, so that a problem holding
+// both lists can be written and read back.
+std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std::string keyword) {
+    std::string token;
+    for (;;) {
+        TMoveList* list;
+        if (IsAnyOf(keyword, {"SOLUTION", "ANSWER", "A"})) {
+            problem.m_nOptions |= OPT_ANSWER;
+            list = &problem.m_vAnswer;
+        } else {
+            problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
+            if (keyword == "EXPECTEDSORTWHITEMOVESONLY" || keyword == "SWMONLY")
+                problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVESONLY;
+            list = &problem.m_vExpectedSortWhiteMoves;
+        }
+        if (Next(cursor) != ":") Fail("Colon expected after correct answer identifier.");
+        token = Next(cursor);
+        for (;;) {
+            if (token == "}") return token;
+            if (token == ",") {
+                token = Next(cursor);
+            } else if (IsAnswerKeyword(UpperAscii(token))) {
+                break;
+            }
+            TMove move{};
+            if (token == "0") {
+                if (Next(cursor) != "-") Fail("Hyphen expected to separate correct answer elements");
+                std::string t = Next(cursor);
+                if (t != "0") Fail("Invalid correct answer: " + EchoToken(t));
+                move.from = 4;
+                move.to = 6;
+                t = Next(cursor);
+                if (t == "-") {
+                    t = Next(cursor);
+                    if (t != "0") Fail("Invalid correct answer: " + EchoToken(t));
+                    move.to = 2;
+                    t = Next(cursor);
+                }
+                if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t)))
+                    Fail("Comma should separate various solutions of the problem, but encountered: " + EchoToken(t));
+                list->push_back(move);
+                token = t;
+                continue;
+            }
+            std::string from = token.size() == 3 ? token.substr(1) : token;
+            if (token.size() == 1 || from.size() != 2)
+                Fail("Invalid correct answer ('from' element): " + EchoToken(token));
+            move.from = SquareOfText(from[0], from[1]);
+            if (move.from == NO_SQUARE) Fail("Invalid correct answer ('from' element): " + EchoToken(token));
+            std::string sep = Next(cursor);
+            if (sep != "-" && sep != ":") Fail("Hyphen expected to separate correct answer elements");
+            std::string to = ReadIdentifier(cursor);
+            if (to.size() != 2 && to.size() != 3) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
+            move.to = SquareOfText(to[0], to[1]);
+            if (move.to == NO_SQUARE) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
+            if (to.size() == 3) move.promo = FigureFromLetter(to[2]);
+            list->push_back(move);
+            token = Next(cursor);
+        }
+        keyword = UpperAscii(token);
+    }
+}
+
 
 int64_t SpecialHeuristicOptionBit(const std::string& word) {
     int64_t bit = GetSpecialHeuristicBit(word);

@@ -50,6 +50,13 @@ uint16_t StipulationPlies(uint64_t n, bool selfmate, const std::string& written)
 std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::string token, bool utf8,
                             bool translateVariantNames, bool stored);
 
+// An upper-cased keyword that opens an answer or expected-moves section.
+bool IsAnswerKeyword(const std::string& upper);
+// Reads the answer and expected-moves sections from `keyword` (already read,
+// upper case) into the problem's lists, setting their option bits; returns
+// the token after them, the closing brace of a well-formed body.
+std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std::string keyword);
+
 // After the keyword W (already read): ':' and the white pieces, then B ':'
 // and the black pieces, written onto the emptied board squares. Returns the
 // token after the lists.

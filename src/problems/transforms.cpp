@@ -102,8 +102,7 @@ void SwapColours(TChessProblem& problem) {
     description = kSwapPrefix + description;
 }
 
-void ShiftPosition(TChessProblem& problem, int n) {
-    uint8_t* squares = problem.GetStartBoard()->m_aBoard;
+void ShiftSquares(uint8_t squares[64], int n) {
     // Beyond eight files every piece leaves the board; keep the arithmetic small.
     n = n > 9 ? 9 : n < -9 ? -9 : n;
     if (n == 8 || n == -8) {
@@ -112,13 +111,19 @@ void ShiftPosition(TChessProblem& problem, int n) {
     } else {
         RemapSquares(squares, [n](int file, int rank) { return std::pair{file + n, rank}; });
     }
+}
+
+void RotateSquares(uint8_t squares[64]) {
+    RemapSquares(squares, [](int file, int rank) { return std::pair{rank, 7 - file}; });
+}
+
+void ShiftPosition(TChessProblem& problem, int n) {
+    ShiftSquares(problem.GetStartBoard()->m_aBoard, n);
     RebuildProblemBoard(problem);
 }
 
 void RotatePosition(TChessProblem& problem) {
-    RemapSquares(problem.GetStartBoard()->m_aBoard, [](int file, int rank) {
-        return std::pair{rank, 7 - file};
-    });
+    RotateSquares(problem.GetStartBoard()->m_aBoard);
     RebuildProblemBoard(problem);
     std::wstring& description = *problem.GetDescription();
     description = RotatedDescription(description);

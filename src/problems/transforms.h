@@ -22,3 +22,8 @@ void ShiftPosition(TChessProblem& problem, int n);
 // A quarter turn clockwise as White sees it (a1 to a8, a8 to h8); the
 // description's "Rotated N°: " prefix counts the turns and goes at 360.
 void RotatePosition(TChessProblem& problem);
+
+// The squares alone, rewritten in place as the two transforms above move
+// them, for a look at the result before a problem's position changes.
+void ShiftSquares(uint8_t squares[64], int n);
+void RotateSquares(uint8_t squares[64]);

@@ -97,6 +97,8 @@ void WriteResultLine(TChessProblem& problem, const std::string& line, bool regre
 // when it changes nothing. With a window the user is asked; else a request
 // for fewer threads is granted and one for more is held to the user's thread
 // count (else the machine's hardware threads).
+std::atomic<TSolveQuestionRunner> g_pfnSolveQuestionRunner{nullptr};
+
 int GrantThreadRequest(int threads, int inUse, bool askUser) {
     if (threads <= 0 || threads == inUse) return 0;
     if (askUser) {
@@ -165,6 +167,7 @@ int8_t RunDriver(TChessboard* root, uint16_t plies, TMoveList& keys, bool allowT
 } // namespace
 
 void SetResultLineSink(TResultLineSink sink) { g_pfnResultLineSink.store(sink); }
+void SetSolveQuestionRunner(TSolveQuestionRunner runner) { g_pfnSolveQuestionRunner.store(runner); }
 
 std::string LastResultLine() {
     std::lock_guard lock(g_csLastLine);
@@ -384,7 +387,9 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 const uint64_t asked = platform::TickCount64();
                 g_bAskForHeuristicsOnce.store(askHeuristicsOnce);
                 const int inUse = p.RootSolver() ? p.RootSolver()->m_shThreadCount : 1;
-                const int k = GrantThreadRequest(-result, inUse, askUser);
+                const TSolveQuestionRunner runner = g_pfnSolveQuestionRunner.load();
+                auto question = [&] { return GrantThreadRequest(-result, inUse, askUser); };
+                const int k = askUser && runner ? runner(p, question) : question();
                 if (k > 0) {
                     // The time the question stood open is no solving time.
                     if (excludedMs) *excludedMs += platform::TickCount64() - asked;

@@ -7,6 +7,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
 // console runner prints its own form of it). Null puts standard output back.
 using TResultLineSink = void (*)(const std::string& line);
 void SetResultLineSink(TResultLineSink sink);
+
+// The window asks the engine's questions of a solve (a thread request)
+// through this runner, so that the problem's live clock stands still while
+// one is open; without a runner the question is asked directly.
+using TSolveQuestionRunner = int (*)(TChessProblem& problem, const std::function<int()>& question);
+void SetSolveQuestionRunner(TSolveQuestionRunner runner);
 
 // Set while the solve that runs is the last act of the process: the solve then
 // leaves its position store filled, as freeing it entry by entry takes seconds

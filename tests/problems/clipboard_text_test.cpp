@@ -161,4 +161,44 @@ TEST(ClipboardText, AFailedPasteChangesNothing) {
     }
 }
 
+// The answer sections of a collection entry are read into the problem; a
+// failure later in the text puts the old answer back. A header option is a
+// line the paste does not take: the message names it.
+TEST(ClipboardText, AnEntryBringsItsAnswer) {
+    CollectionTestScope scope;
+    TChessProblem problem;
+    SetUp3(problem, L"Test");
+    ParseSortIndicationList(problem.m_mapSortIndications, "e4");
+    problem.m_vExpectedSortWhiteMoves.push_back(TMove{12, 28, 0, 0});
+    problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
+    bool answer = false;
+    EXPECT_EQ(ParseProblemText(*problem.m_pBoard,
+                               "#2\n{\n\tDescription: d\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n\tAnswer:  Ra1-a8, 0-0-0\n}",
+                               &answer),
+              L"d");
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(problem.m_vAnswer.size(), 2u);
+    EXPECT_EQ(problem.m_vAnswer[1].to, 2) << "0-0-0";
+    EXPECT_TRUE(problem.m_nOptions & OPT_ANSWER);
+    EXPECT_TRUE(problem.m_vExpectedSortWhiteMoves.empty()) << "the old position's expected moves go";
+    EXPECT_FALSE(problem.m_nOptions & OPT_EXPECTEDSORTWHITEMOVES);
+
+    const TMoveList kept = problem.m_vAnswer;
+    const uint16_t options = problem.m_nOptions;
+    const std::wstring error = PasteError(*problem.m_pBoard, "#2\n{\n\tFEN: 4K3/8/8/8/8/8/8/4K3\n\tAnswer:  e1-e2\n}");
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(problem.m_vAnswer.size(), kept.size());
+    EXPECT_EQ(problem.m_nOptions, options);
+    // A fault among the answer items, after the old answer was emptied: it comes back.
+    const std::wstring late =
+        PasteError(*problem.m_pBoard, "#2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n\tA: e1-e2, x9-a1\n}");
+    EXPECT_EQ(late.rfind(L"Invalid correct answer ('from' element): ", 0), 0u) << late;
+    ASSERT_EQ(problem.m_vAnswer.size(), 2u);
+    EXPECT_EQ(problem.m_vAnswer[0].to, 56);
+    EXPECT_EQ(PasteError(*problem.m_pBoard, "#2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n\tMOVES }"),
+              L"Closing bracket expected.\nThe line not understood: MOVES }");
+    EXPECT_EQ(PasteError(*problem.m_pBoard, "#3 AllSolutions\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}"),
+              L"Opening bracket expected.\nThe line not understood: #3 AllSolutions");
+}
+
 }  // namespace problems_clipboard_text_test

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/dialogs/heuristics_dialog.h"
@@ -92,11 +93,7 @@ int AskForHeuristicsDuringSolving(TChessboard* node, int count, TMove* moves) {
         }
     }
     TChessProblem* problem = node->m_pProblem;
-    // The problem's clock and the busy indicator stop while the user chooses.
-    const bool clockRunning = problem && problem->m_bIdle.load() == 0;
-    const bool busy = solve::g_nBusyRunning.load() != 0;
-    if (clockRunning) shell::SetProblemClockTimer(problem->m_nId, false);
-    if (busy) solve::UpdateBusyIndicator(0);
+    std::optional<solve::TQuestionClockPause> pause(problem); // the clock stands while the user chooses
     THeuristicsRequest request;
     request.m_pNode = node;
     request.m_nMoveCount = uint8_t(count);
@@ -113,8 +110,7 @@ int AskForHeuristicsDuringSolving(TChessboard* node, int count, TMove* moves) {
         g_bSolveSnapshotValid = true;
     }
     g_bHeuristicsDialogLock.store(0);
-    if (busy) solve::UpdateBusyIndicator(1);
-    if (clockRunning) shell::SetProblemClockTimer(problem->m_nId, true);
+    pause.reset();
     return result;
 }
 

@@ -298,11 +298,22 @@ bool ApplyOptionsDialog(TDialogModel& m, uint64_t physical, bool& threadsChanged
                    TablebaseServiceName() + Pick(" (min=-1, max=", " (min=-1, max=", " (min=-1, max =") + "255).");
         return false;
     }
-    ReadOptionsSignedField(m.Text(861), threads);
+    // A count that is no number is refused as the memory fields are, not taken as one thread.
+    if (!ReadOptionsSignedField(m.Text(861), threads)) {
+        OptionsBox(Pick("Niepoprawna informacja w polu z ilością wątków.",
+                        "Improper value in field with number of threads.",
+                        "Неправильне значення в полі з кількістю потоків."));
+        return false;
+    }
     if (threads < 0 || threads > 64) threads = 64;
     if (threads == 0) threads = 1;
     if (threads > 1) {
-        ReadOptionsSignedField(m.Text(866), levels);
+        if (!ReadOptionsSignedField(m.Text(866), levels)) {
+            OptionsBox(Pick("Niepoprawna informacja w polu z ilością poziomów multithreadingu.",
+                            "Improper value in field with number of multithreading levels.",
+                            "Неправильне значення в полі з кількістю рівнів багатопоточності."));
+            return false;
+        }
         if (levels < 0) {
             levels = 1;
         } else if (levels == 0 || levels > 64) {

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "app/dialogs/find_problems.h" // an opened collection empties the find results
@@ -15,10 +18,12 @@
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
 #include "platform/file_watch.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
+#include "services/options.h"
 
 namespace shell {
 
@@ -48,6 +53,25 @@ uint64_t GetFileLastWriteTime(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     return uint64_t(info.st_mtim.tv_sec) * 1000000000ull + uint64_t(info.st_mtim.tv_nsec);
+}
+
+std::string WithUnreadableFileReason(const std::string& error, const std::string& requested) {
+    // The file the reader opens: in the comment compatibility mode the one with the 'x'.
+    const std::string path =
+        CommentCompatibilityMode.load() ? SetCompatibilitySuffix(requested, true) : requested;
+    std::string reason;
+    if (!platform::PathExists(path)) {
+        reason = PickText("Nie ma takiego pliku.", "There is no such file.", "Такого файлу немає.");
+    } else if (platform::DirectoryExists(path)) {
+        reason = PickText("To jest folder, a nie plik.", "It is a folder, not a file.", "Це тека, а не файл.");
+    } else if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        reason = errno == EACCES ? PickText("Brak uprawnień do odczytu pliku.", "There is no permission to read it.",
+                                            "Немає дозволу на читання файлу.")
+                                 : std::strerror(errno);
+    }
+    return reason.empty() ? error : error + "\n" + reason;
 }
 
 void SetProblemFilePath(const std::string& path) {

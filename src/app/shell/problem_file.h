@@ -27,6 +27,11 @@ void SetProblemFileChangeHook(TProblemFileChangeHook hook);
 // Routes the engine's watch calls (around its own saves) to this watch.
 void InstallProblemFileWatchHooks();
 
+// The reader's error for a collection file, followed, when the file cannot
+// be opened at all, by why in the user's language (no such file, a folder,
+// no permission), so that the box says more than the name.
+std::string WithUnreadableFileReason(const std::string& error, const std::string& path);
+
 // Re-reads the open file; on any failure the old problems stay, count as
 // unsaved, and the error is shown.
 void ReloadProblemFile();

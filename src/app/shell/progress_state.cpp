@@ -30,6 +30,7 @@ std::string g_StatusMessage;
 bool g_bStatusMessageShown = false;
 std::string g_ProblemProgressText;
 std::vector<TProgressLine> g_ProgressLines;
+uint32_t g_nProgressProblemId = 0;
 uint8_t g_nPassNumber = 0;
 uint8_t g_nPassLetter = 0;
 uint32_t g_nTempRegisterElements = 0;
@@ -187,6 +188,7 @@ void OnEngineProgress(TChessboard* node, const void* key) {
     g_ProblemProgressText =
         key ? static_cast<const char*>(key) : platform::WideToUtf8(solve::FoundSoFarText(problem->m_nId));
     g_bStatusMessageShown = false;
+    g_nProgressProblemId = problem->m_nId;
     CollectCurrentLine(*node);
     g_ProgressLines = g_vCurrentLine;
     g_nActiveHeuristics.store(GetEffectiveHeuristics(*node), std::memory_order_relaxed);
@@ -209,6 +211,11 @@ void OnEngineProgress(TChessboard* node, const void* key) {
     }
     (void)repaintWindow; // the window repaints as a whole either way
     RequestRepaint();
+}
+
+bool ProgressOfCurrentProblem() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    return g_nProgressProblemId != 0 && g_nProgressProblemId == CurrentProblemId.load();
 }
 
 void SetPeekedSearchData(TSearchState* data) { g_pPeekedSearchData.store(data); }

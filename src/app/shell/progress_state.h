@@ -24,6 +24,11 @@ extern std::string g_StatusMessage;
 extern bool g_bStatusMessageShown;
 extern std::string g_ProblemProgressText;
 extern std::vector<TProgressLine> g_ProgressLines;
+// The problem whose solve made the progress figures and lines (0: none yet).
+extern uint32_t g_nProgressProblemId;
+// The strip's figures and lines are those of the current problem's solve:
+// before any report, and over another problem, the strip shows none.
+bool ProgressOfCurrentProblem();
 extern uint8_t g_nPassNumber;
 extern uint8_t g_nPassLetter;
 extern uint32_t g_nTempRegisterElements;

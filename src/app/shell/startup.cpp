@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/shell/commands/file_commands.h"
 #include "app/shell/database_links.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
@@ -135,7 +136,8 @@ void LoadFirstCollection(const std::string& commandLine) {
             LoadProblemFile(path, OpenCollection(), commandLine.empty());
             SetProblemFilePath(path);
         } catch (...) {
-            const std::string text = HandledExceptionText();
+            const std::string text = WithUnreadableFileReason(
+                HandledExceptionText(), commandLine.empty() ? GetDefaultProblemFilePath() : commandLine);
             {
                 std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
                 OpenCollection().m_mapProblems.clear();
@@ -147,6 +149,9 @@ void LoadFirstCollection(const std::string& commandLine) {
         ShowStartupError(HandledExceptionText());
     }
     if (OpenCollection().m_mapProblems.empty()) MakeDefaultProblem();
+    // The title names the file that is open, also the default one; none when
+    // nothing could be read.
+    SetWindowTitlePath(OpenCollection().m_sPath);
 }
 
 } // namespace shell

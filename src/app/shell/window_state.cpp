@@ -5,6 +5,7 @@
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/mouse/mouse_state.h"
+#include "app/shell/progress_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
@@ -117,6 +118,7 @@ void ResetWindowState() {
     g_bShowMainVariantAfterSolve = 0;
     AnimationState = 0;
     g_bRegressionRunning = false;
+    g_nProgressProblemId = 0;
     std::lock_guard<std::mutex> nav(NavigationLock);
     NavigationHistory.clear();
     NavigationPosition = -1;

@@ -34,6 +34,7 @@
 #include "problems/solving_control.h"
 #include "search/threads/level_threads.h"
 #include "services/options.h"
+#include "solver/solve_entry.h"
 
 namespace solve {
 
@@ -244,6 +245,17 @@ void TSearchClock::Stop() {
         UpdateBusyIndicator(0);
         m_bBusy = false;
     }
+}
+
+TQuestionClockPause::TQuestionClockPause(TChessProblem* problem)
+    : m_pProblem(problem), m_bClock(problem && problem->m_bIdle.load() == 0), m_bBusy(g_nBusyRunning.load() != 0) {
+    if (m_bClock) shell::SetProblemClockTimer(problem->m_nId, false);
+    if (m_bBusy) UpdateBusyIndicator(0);
+}
+
+TQuestionClockPause::~TQuestionClockPause() {
+    if (m_bBusy) UpdateBusyIndicator(1);
+    if (m_bClock) shell::SetProblemClockTimer(m_pProblem->m_nId, true);
 }
 
 uint64_t TSearchClock::SolvingTimeMs(uint64_t elapsedMs) const {
@@ -496,6 +508,10 @@ void InstallSolveControl() {
             ReorderFirstLevelMove(level, thread, uint8_t(id - 255));
         });
     shell::SetThreatFinder(&FindThreatGroups);
+    SetSolveQuestionRunner([](TChessProblem& problem, const std::function<int()>& question) {
+        TQuestionClockPause pause(&problem);
+        return question();
+    });
 }
 
 } // namespace solve

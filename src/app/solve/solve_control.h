@@ -75,6 +75,23 @@ class TSearchClock {
     bool m_bBusy = false;
     bool m_bClock = false;
 };
+// While the user answers a question of a solve (the heuristics dialog, a
+// thread count the engine wants) the problem's clock and the busy indicator
+// stand still: the question's time is no solving time. The destructor starts
+// again what the constructor stopped.
+class TQuestionClockPause {
+  public:
+    explicit TQuestionClockPause(TChessProblem* problem);
+    ~TQuestionClockPause();
+    TQuestionClockPause(const TQuestionClockPause&) = delete;
+    TQuestionClockPause& operator=(const TQuestionClockPause&) = delete;
+
+  private:
+    TChessProblem* m_pProblem;
+    bool m_bClock;
+    bool m_bBusy;
+};
+
 // The time a solve spends paused as a whole is no solving time: each problem
 // keeps the pauses of its solve, opened when the whole solve pauses and
 // closed when it resumes, turns into a pause of one thread, or is stopped.

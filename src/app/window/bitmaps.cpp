@@ -10,6 +10,8 @@
 #include <cmath>
 #include <map>
 
+#include "app/window/manual_picture.h"
+
 namespace window {
 
 namespace {
@@ -581,7 +583,8 @@ bool WriteBitmaps(const QString& folder) {
     QDir().mkpath(folder);
     bool all = true;
     for (int id : BitmapIds()) all = RenderBitmap(id).save(QDir(folder).filePath(QString::number(id) + ".png")) && all;
-    return all;
+    // The quick-start manual of the Help menu is drawn with them.
+    return RenderManualPicture().save(QDir(folder).filePath("help.png")) && all;
 }
 
 int SquareBitmapId(uint8_t code, bool light) {

@@ -1,10 +1,14 @@
 #include "app/window/editor_boxes.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "app/shell/window_state.h"
 #include "app/window/main_window.h"
@@ -65,6 +69,12 @@ void TEditorBoxes::OpenComboBox(shell::TEditBox box, const std::vector<std::wstr
     else
         combo->setEditText(ToQt(editText));
     combo->setGeometry(PlaceOf(box));
+    // The list may be wider than its box: the problem list shows the
+    // descriptions whole as far as the screen has room.
+    combo->view()->setTextElideMode(Qt::ElideRight);
+    const int listWidth = combo->view()->sizeHintForColumn(0) + 2 * combo->view()->frameWidth() + 24;
+    const int screenWidth = combo->screen() ? combo->screen()->availableGeometry().width() : 1024;
+    combo->view()->setMinimumWidth(std::min(std::max(listWidth, combo->width()), screenWidth));
     if (box == shell::TEditBox::NumberCombo) {
         // Moving through the list shows each problem; a final choice closes the box.
         connect(combo, &QComboBox::textHighlighted, this,
@@ -127,9 +137,13 @@ bool TEditorBoxes::eventFilter(QObject* watched, QEvent* event) {
             auto* combo = qobject_cast<QComboBox*>(widget);
             const bool mine = watched == widget || (combo && watched == combo->lineEdit());
             if (!mine) continue;
-            // The focus may only move inside the box (its own line edit or list).
+            // The focus may only move inside the box: its own line edit, or
+            // its list, which opens as a window of its own.
             QWidget* focus = QApplication::focusWidget();
             if (focus && (focus == widget || widget->isAncestorOf(focus))) break;
+            if (combo && combo->view() &&
+                (combo->view()->isVisible() || (focus && focus->window() == combo->view()->window())))
+                break;
             switch (shell::TEditBox(i)) {
             case shell::TEditBox::Description: shell::CloseDescriptionEdit(false); break;
             case shell::TEditBox::Comment: shell::CloseCommentEdit(false); break;

@@ -35,6 +35,7 @@
 #include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "app/window/editor_boxes.h"
+#include "app/window/qt_services.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/prompt.h"
@@ -184,9 +185,13 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
     solve::InstallSolveControl();
     new TEditorBoxes(m_pView); // the view owns it
     shell::SetMenuRefreshPoster([] { QMetaObject::invokeMethod(qApp, [] { shell::RefreshUI(); }, Qt::QueuedConnection); });
+    // The start-up thread names the first file too: the title is set on the window thread.
     shell::SetWindowTitleHook([](const std::string& path) {
-        if (TMainWindow* window = MainWindow())
-            window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
+        RunOnWindowThread([path] {
+            if (TMainWindow* window = MainWindow())
+                window->setWindowTitle(path.empty() ? QString("Brenvolt")
+                                                    : "Brenvolt - " + QString::fromStdString(path));
+        });
     });
     qApp->installEventFilter(this);
     shell::RegisterPointerCommands();

@@ -534,6 +534,11 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         painter.restore();
         return;
     }
+    // Nothing solved yet, or another problem's solve in the background: no figures.
+    if (!shell::ProgressOfCurrentProblem()) {
+        painter.restore();
+        return;
+    }
     const QFontMetrics metrics(painter.font());
     const int lineHeight = metrics.boundingRect("|ILE|").height();
     int x = 0, y = 0;

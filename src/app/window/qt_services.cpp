@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QFileDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -15,6 +16,7 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/window/main_window.h"
+#include "chess/board/texts.h"
 
 namespace window {
 
@@ -33,6 +35,24 @@ QMessageBox::Icon IconOf(platform::MessageKind kind) {
     }
 }
 
+// The buttons speak the user's language (the texts of their questions name them).
+struct TButtonLabel {
+    QMessageBox::StandardButton m_Button;
+    const char* m_aText[3]; // Polish, English, Ukrainian
+};
+constexpr TButtonLabel kButtonLabels[] = {
+    {QMessageBox::Yes, {"&Tak", "&Yes", "&Так"}},
+    {QMessageBox::No, {"&Nie", "&No", "&Ні"}},
+    {QMessageBox::Cancel, {"Anuluj", "Cancel", "Скасувати"}},
+    {QMessageBox::Ok, {"OK", "OK", "OK"}},
+};
+
+void LabelButtons(QMessageBox& box) {
+    for (const TButtonLabel& label : kButtonLabels)
+        if (QAbstractButton* button = box.button(label.m_Button))
+            button->setText(QString::fromUtf8(PickText(label.m_aText[0], label.m_aText[1], label.m_aText[2])));
+}
+
 int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Icon icon,
             QMessageBox::StandardButtons buttons) {
     if (g_bBoxesToStandardError.load()) {
@@ -44,6 +64,7 @@ int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Ic
     int result = QMessageBox::NoButton;
     RunOnWindowThread([&] {
         QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons, MainWindow());
+        LabelButtons(box);
         result = RunModal([&] { return box.exec(); });
     });
     return result;

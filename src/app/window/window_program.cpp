@@ -12,6 +12,7 @@
 
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
@@ -109,10 +110,8 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     const auto started = std::chrono::steady_clock::now();
     RunOnWindowThread([window] { window->StartTimer(10, 250); });
     shell::LoadFirstCollection(commandLine);
-    RunOnWindowThread([window, commandLine] {
+    RunOnWindowThread([window] {
         window->StopTimer(10);
-        if (!commandLine.empty())
-            window->setWindowTitle("Brenvolt - " + QString::fromStdString(commandLine));
         window->BuildMenus();
     });
     if (commandLine.empty())
@@ -157,6 +156,42 @@ bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions
     return true;
 }
 
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args) {
+    // The options QApplication and its platform plugins take, and whether a value follows.
+    static const std::pair<const char*, bool> kQtOptions[] = {
+        {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+        {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true},  {"session", true},
+        {"display", true},   {"geometry", true},  {"style", true},     {"stylesheet", true},
+        {"name", true},      {"title", true},     {"icon", true},      {"visual", true},
+        {"ncols", true},     {"reverse", false},  {"widgetcount", false}, {"nograb", false},
+        {"dograb", false},   {"sync", false},     {"cmap", false},     {"testability", false},
+    };
+    std::vector<std::string> kept;
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-' || arg == "--") {
+            optionsEnd = optionsEnd || arg == "--";
+            kept.push_back(arg);
+            continue;
+        }
+        std::string name = arg.substr(arg.compare(0, 2, "--") == 0 ? 2 : 1);
+        const size_t equals = name.find('=');
+        const bool valueGiven = equals != std::string::npos;
+        if (valueGiven) name.resize(equals);
+        bool qt = name == "qmljsdebugger" && valueGiven;
+        bool takesValue = false;
+        for (const auto& [option, value] : kQtOptions)
+            if (name == option) qt = true, takesValue = value;
+        if (!qt) {
+            kept.push_back(arg);
+            continue;
+        }
+        if (takesValue && !valueGiven && i + 1 < args.size()) ++i;
+    }
+    return kept;
+}
+
 std::string WindowUsage() {
     return "Usage: brenvolt-window [options] [collection.cp]\n"
            "Opens the collection file in the window. Without a file it opens myChessProblems.cp in the\n"
@@ -170,15 +205,21 @@ std::string WindowUsage() {
 }
 
 int RunWindowProgram(int argc, char** argv) {
-    // Help needs no display: it is printed before Qt starts. Qt's own options
-    // are not known yet here; they are judged once Qt has taken them.
+    // Help and a wrong command line need no display: both are told before Qt
+    // starts (without a display Qt would end the program first), Qt's own
+    // options left to Qt.
     {
         TWindowOptions early;
-        std::string ignored;
-        ParseWindowCommandLine(std::vector<std::string>(argv + 1, argv + argc), early, ignored);
+        std::string error;
+        const bool ok = ParseWindowCommandLine(WithoutQtOptions(std::vector<std::string>(argv + 1, argv + argc)),
+                                               early, error);
         if (early.m_bHelp) {
             std::fputs(WindowUsage().c_str(), stdout);
             return 0;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "brenvolt-window: %s\n%s", error.c_str(), WindowUsage().c_str());
+            return 2;
         }
     }
     // The program starts below normal priority (the Priority menu raises it),
@@ -206,6 +247,7 @@ int RunWindowProgram(int argc, char** argv) {
     if (shell::bSecondInstance.load()) WarnSecondInstance();
 
     shell::PrepareStartup(startDirectory, QCoreApplication::applicationFilePath().toStdString());
+    shell::SetProgramDataFolder(DefaultAssetsFolder().toStdString());
     InstallWindowHooks();
     InstallModelDialogs();
     shell::InstallProblemFileWatchHooks();

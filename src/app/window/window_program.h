@@ -22,6 +22,10 @@ struct TWindowOptions {
 // options). False, with `error` set, for an option the program does not know
 // or one without its value.
 bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions& options, std::string& error);
+// The arguments without Qt's own options and their values (-platform NAME,
+// -style=NAME, -reverse and the like, with one dash or two), as the program's
+// own parse sees them once Qt has taken its own. Words after "--" stay.
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
 // The text --help prints.
 std::string WindowUsage();
 

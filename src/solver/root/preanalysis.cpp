@@ -250,14 +250,7 @@ int TPreanalysis::Run() {
     }
     ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
 
-    // The one-shot request is used up by the first pre-analysis that can ask.
-    const bool askOnce = p.m_pfnOnPreanalysis && g_bAskForHeuristicsOnce.exchange(0) != 0;
-    if ((PromptHeuristics.load(std::memory_order_relaxed) || askOnce) && p.m_pfnOnPreanalysis &&
-        p.m_pfnOnPreanalysis(m_pNode, m_nCount, m_pMoves) != 1) {
-        p.m_bHeuristicsRefused.store(1, std::memory_order_relaxed);
-        StoreSolvingState(&p, 3, -1);
-        return 0;
-    }
+    if (!AskForRootHeuristics(m_pNode, m_nCount, m_pMoves)) return 0;
 
     if (p.HasWildcardFirstMove()) {
         TMove hints[256];
@@ -304,6 +297,19 @@ bool IsInsufficientBishopMaterial(const TChessboard& node) {
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == WB) colours |= 1 << SquareColour(s);
     return colours != 3;
+}
+
+bool AskForRootHeuristics(TChessboard* node, uint8_t count, TMove* moves) {
+    TChessProblem& p = *node->m_pProblem;
+    // The one-shot request is used up by the first root that can ask.
+    const bool askOnce = p.m_pfnOnPreanalysis && g_bAskForHeuristicsOnce.exchange(0) != 0;
+    if ((PromptHeuristics.load(std::memory_order_relaxed) || askOnce) && p.m_pfnOnPreanalysis &&
+        p.m_pfnOnPreanalysis(node, count, moves) != 1) {
+        p.m_bHeuristicsRefused.store(1, std::memory_order_relaxed);
+        StoreSolvingState(&p, 3, -1);
+        return false;
+    }
+    return true;
 }
 
 int PreanalyseRootMoves(TChessboard* node, uint8_t count, TMove* moves, int* knownMates) {

@@ -17,6 +17,12 @@ struct TChessboard;
 // front are already proven mates (0 unless the general ordering reports some).
 int PreanalyseRootMoves(TChessboard* node, uint8_t count, TMove* moves, int* knownMates);
 
+// Asks the problem's heuristics callback for the root's heuristics when the
+// option PromptHeuristics or the one-shot request below wants it; false when
+// the user refused them (the solve is then told to stop). The pre-analysis
+// asks so; a short solve, which has none, asks before its passes.
+bool AskForRootHeuristics(TChessboard* node, uint8_t count, TMove* moves);
+
 // The window's one-shot request to confirm the heuristics of the next solve
 // (its "select heuristics and solve" commands): the next pre-analysis asks
 // the problem's heuristics callback as PromptHeuristics would, and clears it.

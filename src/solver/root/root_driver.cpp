@@ -222,6 +222,10 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
 
     // First moves and what the pre-analysis knows of them.
     m_nCount = GenerateRootMoves(*node, m_aList);
+    // A short solve has no pre-analysis to ask for the heuristics: it asks here.
+    if (plies <= 5 && !Played() && node->m_nPlies == node->m_nRootPlies &&
+        !AskForRootHeuristics(node, m_nCount, m_aList))
+        m_nCount = 0;
     if (plies > 3) {
         if (node->m_nPlies != node->m_nRootPlies) {
             node->m_nSubproblemKey = GetSubproblemKey(node);

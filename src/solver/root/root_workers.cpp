@@ -695,6 +695,9 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
     root.m_nPlies = plies;
     m_nCount = GenerateRootMoves(root, m_aList);
     root.m_nRelaxStage = 1;
+    // A short solve has no pre-analysis to ask for the heuristics: it asks here.
+    if (plies <= 5 && root.m_nPlies == root.m_nRootPlies && !AskForRootHeuristics(&root, m_nCount, m_aList))
+        m_nCount = 0;
 
     if (plies > 3) {
         int known = 0;

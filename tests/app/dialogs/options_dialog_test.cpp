@@ -135,6 +135,9 @@ TEST_F(OptionsDialogTest, RefusedFieldsChangeNothing) {
         {925, "abc", "Invalid number of scheduler levels (min=0, max=9)."},
         {987, "-2", "Invalid number of levels of analysis with solutions dowanloaded from "},
         {987, "256", "Invalid number of levels of analysis with solutions dowanloaded from "},
+        {861, "abc", "Improper value in field with number of threads."},
+        {861, "", "Improper value in field with number of threads."},
+        {866, "x", "Improper value in field with number of multithreading levels."},
     };
     for (const Case& c : cases) {
         model.Init();
@@ -142,7 +145,9 @@ TEST_F(OptionsDialogTest, RefusedFieldsChangeNothing) {
         model.SetText(951, "7"); // a valid change that must not be kept
         model.SetText(c.id, c.text);
         const uint8_t before = MaxMemRatioForTempReg;
+        const uint64_t threadsBefore = EngineThreadCount;
         EXPECT_FALSE(Apply()) << c.id << ' ' << c.text;
+        EXPECT_EQ(EngineThreadCount.load(), threadsBefore);
         EXPECT_EQ(box.m_Texts.back().rfind(c.message, 0), 0u) << box.m_Texts.back();
         EXPECT_EQ(box.m_Captions.back(), "Information");
         EXPECT_EQ(MaxMemRatioForTempReg.load(), before);

@@ -85,6 +85,35 @@ TEST_F(FirstCollection, MissingFileGivesOneNewProblemAndNoOpenFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.cp")));
 }
 
+std::vector<std::string> g_Titles;
+void RecordTitle(const std::string& title) { g_Titles.push_back(title); }
+
+// The box says why a file cannot be read, and the title names the file that
+// is open: none after a failed start, the default file when none was given,
+// and the whole path however the file was named.
+TEST_F(FirstCollection, TheTitleNamesTheOpenFileAndTheBoxWhyNoneIs) {
+    SetWindowTitleHook(&RecordTitle);
+    g_Titles.clear();
+    LoadFirstCollection(dir.File("missing.cp"));
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Error opening file: " + dir.File("missing.cp") + "\nThere is no such file.");
+    EXPECT_EQ(g_Titles, std::vector<std::string>{""});
+
+    std::filesystem::create_directory(dir.File("sub"));
+    LoadFirstCollection(dir.File("sub"));
+    EXPECT_EQ(prompt.m_Texts.back(), "Error opening file: " + dir.File("sub") + "\nIt is a folder, not a file.");
+    SetLanguageId(0);
+    LoadFirstCollection(dir.File("missing.cp"));
+    SetLanguageId(1);
+    EXPECT_EQ(prompt.m_Texts.back().substr(prompt.m_Texts.back().rfind('\n')), "\nNie ma takiego pliku.");
+
+    g_Titles.clear();
+    LoadFirstCollection("");
+    LoadFirstCollection(dir.File("sub/../myChessProblems.cp"));
+    EXPECT_EQ(g_Titles, (std::vector<std::string>{dir.File("myChessProblems.cp"), dir.File("myChessProblems.cp")}));
+    SetWindowTitleHook(nullptr);
+}
+
 TEST_F(FirstCollection, EditsAreUnsavedUntilTheStateIsTaken) {
     LoadFirstCollection("");
     CurrentProblem()->m_sDescription = L"changed";
@@ -315,6 +344,36 @@ TEST(ProgressStrip, EngineReportsOfTheCurrentProblemOnly) {
     EXPECT_EQ(g_HoveredLineBoard[36], 0x82);
     EXPECT_FALSE(HitTestProgressPanel(10, 10));
     EXPECT_EQ(g_nHoveredLine, -1);
+    ResetWindowState();
+    ResetEngineProgress();
+}
+
+// The strip's figures belong to the solve that reported them: none before a
+// report, and none over another problem while that solve goes on.
+TEST(ProgressStrip, FiguresOnlyOverTheProblemThatIsSolved) {
+    ResetWindowState();
+    ResetEngineProgress();
+    for (uint32_t id : {1u, 3u}) {
+        auto problem = std::make_unique<TChessProblem>();
+        problem->m_nId = id;
+        problem->m_pBoard->m_nRootPlies = problem->m_pBoard->m_nPlies = 7;
+        OpenCollection().m_mapProblems[id] = std::move(problem);
+    }
+    CurrentProblemId = 3;
+    EXPECT_FALSE(ProgressOfCurrentProblem()) << "nothing reported yet";
+    TChessboard* root = OpenCollection().m_mapProblems[3]->m_pBoard;
+    TChessboard child = *root;
+    child.m_pPrev = root;
+    child.m_nPlies = 6;
+    OnEngineProgress(&child, "Solving");
+    EXPECT_TRUE(ProgressOfCurrentProblem());
+    CurrentProblemId = 1; // left for problem 1, the solve of 3 going on
+    EXPECT_FALSE(ProgressOfCurrentProblem());
+    ShowNextProgressReportAtOnce();
+    OnEngineProgress(&child, "Solving");
+    EXPECT_FALSE(ProgressOfCurrentProblem()) << "problem 3's reports stay off problem 1's strip";
+    CurrentProblemId = 3;
+    EXPECT_TRUE(ProgressOfCurrentProblem());
     ResetWindowState();
     ResetEngineProgress();
 }

@@ -433,6 +433,72 @@ TEST_F(SolveControl, CancelledHeuristicsDialogReportsNoResult) {
     EXPECT_EQ(g_bBoardLock.load(), 0);
 }
 
+// Ctrl+F5 and Ctrl+Shift+F5 show the heuristics dialog before a short solve
+// too (a mate in two runs no pre-analysis): OK solves, Cancel solves nothing.
+TEST_F(SolveControl, ChoosingHeuristicsAsksBeforeAShortSolveToo) {
+    ASSERT_EQ(shell::CurrentProblemId.load(), 9u);
+    {
+        DialogScript confirm;
+        shell::DispatchCommand(677);
+        WaitForSolveThreads();
+        ASSERT_EQ(confirm.m_Captions.size(), 1u);
+        EXPECT_EQ(confirm.m_Captions[0], "Selection of heuristics");
+    }
+    std::string log = ReadWholeFile(platform::ProgramLogPath());
+    EXPECT_NE(log.find("Engine has completed: Ne6-f4"), std::string::npos) << log;
+    // The request was used up: F5 afterwards asks nothing.
+    {
+        DialogScript none;
+        shell::ReturnToStartPosition(false, true);
+        shell::DispatchCommand(140);
+        WaitForSolveThreads();
+        EXPECT_TRUE(none.m_Captions.empty());
+    }
+    shell::ReturnToStartPosition(false, true);
+    DialogScript cancel([](dialogs::TDialogModel& m) { m.Command(dialogs::kDialogCancel); });
+    shell::DispatchCommand(679);
+    WaitForSolveThreads();
+    EXPECT_EQ(cancel.m_Captions.size(), 1u);
+    log = ReadWholeFile(platform::ProgramLogPath());
+    size_t completions = 0;
+    for (size_t at = log.find("Engine has completed"); at != std::string::npos;
+         at = log.find("Engine has completed", at + 1))
+        ++completions;
+    EXPECT_EQ(completions, 2u) << "Ctrl+F5 and F5, not the cancelled one: " << log;
+    EXPECT_EQ(shell::GetShownBoard(), Problem(9)->GetStartBoard());
+    EXPECT_FALSE(IsProblemSolving(9, false));
+}
+
+// The engine's question whether to take another thread count stops the
+// problem's clock while it stands, as the heuristics dialog does; the clock
+// runs on after the answer.
+TEST_F(SolveControl, TheClockStandsWhileTheThreadQuestionIsOpen) {
+    struct ClockPrompt : AnsweringPrompt {
+        std::mutex m_Lock;
+        std::vector<std::string> m_Events; // "start", "stop", "question" of the clock of problem 1
+        bool AskYesNo(const std::string& caption, const std::string& text) override {
+            if (text.rfind("Engine wants to force a different number of threads (", 0) == 0) {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                m_Events.push_back("question");
+            }
+            return AnsweringPrompt::AskYesNo(caption, text);
+        }
+        void StartTimer(int id, uint32_t) override { Note(id, "start"); }
+        void StopTimer(int id) override { Note(id, "stop"); }
+        void Note(int id, const char* what) {
+            if (id != shell::kClockTimerBase + 1) return;
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Events.empty() || m_Events.back() != what) m_Events.push_back(what);
+        }
+    } clocked;
+    clocked.m_bAnswer = false; // one thread goes on
+    OpenFolderFile("threads.cp", "UTF-8\n1 #8\n{\n\tFEN: 7k/R7/3Q4/7p/8/8/PP6/2K5\n}\n");
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u);
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    EXPECT_EQ(clocked.m_Events, (std::vector<std::string>{"start", "stop", "question", "start", "stop"}));
+}
+
 // STOP before any key was found: the strip says the analysis was stopped
 // (not an empty key list with its time), no box, no log line, the board at
 // the start. The stop after keys were found is the slow suite's.

@@ -19,6 +19,15 @@ for help in --help -h; do
   grep -q '^Usage: brenvolt-window \[options\] \[collection.cp\]$' out.txt || fail "$help printed no usage"
 done
 
+# An unknown option needs no display either: it is told before Qt starts,
+# with Qt's own options left to Qt.
+for args in "--bogus" "-style fusion --bogus"; do
+  # shellcheck disable=SC2086
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" $args >out.txt 2>err.txt
+  code=$?
+  [ "$code" -eq 2 ] || fail "$args without a display ended with $code"
+  grep -q '^brenvolt-window: Unknown option --bogus\.$' err.txt || fail "no error for $args without a display"
+done
 # An unknown option is told once Qt has taken its own: no display is needed for that either.
 QT_QPA_PLATFORM=offscreen timeout 20 "$program" --no-such-option >out.txt 2>err.txt
 code=$?

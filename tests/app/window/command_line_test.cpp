@@ -42,4 +42,17 @@ TEST(WindowCommandLine, OptionsAndTheCollectionName) {
     }
 }
 
+// Qt's own options are left to Qt, so that the program's parse, which comes
+// before Qt starts, judges only its own.
+TEST(WindowCommandLine, QtsOwnOptionsAreLeftToQt) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"-platform", "offscreen", "a.cp"}, {"a.cp"}},
+        {{"--platform", "xcb", "-style=fusion", "-reverse", "--bogus"}, {"--bogus"}},
+        {{"-qmljsdebugger=port:1234", "-stylesheet", "x.qss", "-x"}, {"-x"}},
+        {{"--", "-platform", "b.cp"}, {"--", "-platform", "b.cp"}},
+        {{"--smoke-png", "p.png", "-display", ":1"}, {"--smoke-png", "p.png"}},
+    };
+    for (const auto& [args, kept] : cases) EXPECT_EQ(window::WithoutQtOptions(args), kept) << args[0];
+}
+
 } // namespace app_window_command_line_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,9 +12,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <QSystemTrayIcon>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -632,6 +635,62 @@ TEST_F(WindowTest, EditorBoxesAreWidgetsThatCommitAndCancel) {
     shell::ResetOpenBoxes();
 }
 
+// The lists of the number box (Ctrl+G), the problem list (Ctrl+Shift+G) and
+// the tag box (Ctrl+T) open as windows of their own: opening one keeps its
+// box open, and the problem list is wide enough for the descriptions.
+TEST_F(WindowTest, TheSmallBoxesOpenTheirLists) {
+    const std::string file = dir.File("three.cp");
+    std::string text = "UTF-8\n";
+    for (int id = 1; id <= 3; ++id)
+        text += std::to_string(id) + " #2\n{\n\tDesc: a description long enough to need more room than the box has " +
+                std::to_string(id) + "\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs(text.c_str(), out);
+        std::fclose(out);
+    }
+    shell::LoadFirstCollection(file);
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    shell::CollectionTagSet = {L"miniature"};
+    TMainWindow window;
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    const std::pair<int, shell::TEditBox> boxes[] = {{634, shell::TEditBox::NumberCombo},
+                                                     {640, shell::TEditBox::NumberCombo},
+                                                     {161, shell::TEditBox::TagCombo}};
+    for (const auto& [command, box] : boxes) {
+        SCOPED_TRACE(command);
+        shell::DispatchCommand(command);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shell::IsBoxOpen(box));
+        QPointer<QComboBox> combo;
+        for (QComboBox* c : window.View()->findChildren<QComboBox*>())
+            if (c->isVisible()) combo = c;
+        ASSERT_FALSE(combo.isNull());
+        combo->setFocus();
+        QCoreApplication::processEvents();
+        combo->showPopup();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(shell::IsBoxOpen(box)) << "the list closed its box";
+        ASSERT_FALSE(combo.isNull());
+        EXPECT_TRUE(combo->view()->isVisible());
+        if (command == 640) {
+            EXPECT_GE(combo->view()->width(), combo->view()->sizeHintForColumn(0)) << "the descriptions are cut";
+            EXPECT_GT(combo->view()->width(), combo->width());
+        }
+        combo->hidePopup();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shell::IsBoxOpen(box));
+        EXPECT_TRUE(shell::CancelOpenBoxes());
+        QCoreApplication::processEvents();
+    }
+    shell::ResetVariantEditors();
+    shell::ResetOpenBoxes();
+}
+
 // A frame `width` pixels thick of the colour just inside the square at
 // (x, y): the middle of each side, and the next pixel in is something else.
 bool IsFramed(const QImage& image, int x, int y, QRgb colour, int width) {
@@ -777,8 +836,15 @@ TEST_F(WindowTest, TheProgressFiguresHideWhileSchedulerThreadsRun) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::bSetupMode = false;
     shell::g_bStartupDone = true;
-    shell::g_bStatusMessageShown = false;
     TMainWindow window;
+    // The figures of a solve of this problem.
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->EnsureSearchData();
+    TChessboard* node = PlayMoveList(problem->GetStartBoard(), "Ke1-d1");
+    ASSERT_NE(node, nullptr);
+    shell::ResetEngineProgress();
+    shell::OnEngineProgress(node, nullptr);
     auto greenInStrip = [&] {
         const QImage image = Paint(window);
         int green = 0;
@@ -795,6 +861,10 @@ TEST_F(WindowTest, TheProgressFiguresHideWhileSchedulerThreadsRun) {
     g_nSchedulerThreads = 3;
     EXPECT_EQ(greenInStrip(), 0);
     g_nSchedulerThreads = schedulerThreads;
+    // Over a problem that is not solved the strip has no figures.
+    shell::g_nProgressProblemId = 0;
+    EXPECT_EQ(greenInStrip(), 0);
+    shell::ResetEngineProgress();
 }
 
 // The busy indicator's icons: the busy big icon when the first solve starts,

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 
 #include "app/dialogs/options_dialog.h"
 #include "app/shell/command_dispatch.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
@@ -27,6 +31,7 @@
 #include "app/window/bitmaps.h"
 #include "app/window/main_window.h"
 #include "app/window/painting.h"
+#include "app/window/qt_services.h"
 #include "app/window/window_program.h"
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
@@ -180,20 +185,60 @@ TEST_F(FitTest, EveryKeyAMenuShowsSendsItsCommand) {
     }
 }
 
-// Help's commands open files of the start folder: a missing one is named.
+// Help's commands open the manual and the readme of the start folder, else
+// those the program ships among its own files; a file in neither place is
+// named with both places.
 TEST_F(FitTest, HelpCommandsNameTheFileTheyMiss) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
     TMainWindow window;
     window.BuildMenus();
+    const std::string own = dir.File("own");
+    std::filesystem::create_directories(own);
+    shell::SetProgramDataFolder(own);
     for (const auto& [id, name] : {std::pair<int, const char*>{198, "help.png"}, {187, "readme.txt"}}) {
         prompt.m_Texts.clear();
         prompt.m_Captions.clear();
         window.Action(100, id)->trigger();
         ASSERT_EQ(prompt.m_Texts.size(), 1u) << name;
         EXPECT_EQ(prompt.m_Captions[0], "Error");
-        EXPECT_EQ(prompt.m_Texts[0], "File not found:\n" + dir.File(name));
+        EXPECT_EQ(prompt.m_Texts[0], "File not found:\n" + dir.File(name) + "\n" + own + "/" + name);
     }
+    // The program's own files hold both; one in the start folder comes first.
+    shell::SetProgramDataFolder(DefaultAssetsFolder().toStdString());
+    for (const char* name : {"help.png", "readme.txt"})
+        EXPECT_EQ(shell::FindHelpFile(name), DefaultAssetsFolder().toStdString() + "/" + name);
+    WriteWholeFile(dir.File("readme.txt"), "mine");
+    EXPECT_EQ(shell::FindHelpFile("readme.txt"), dir.File("readme.txt"));
+    EXPECT_EQ(QImage(QString::fromStdString(shell::FindHelpFile("help.png"))).isNull(), false);
+    shell::SetProgramDataFolder("");
+}
+
+// The buttons of the message boxes speak the user's language, as the texts
+// of their questions do ("select 'No' to reject them" names them in each).
+TEST_F(FitTest, MessageBoxButtonsSpeakTheUsersLanguage) {
+    TQtUiServices services; // replaces the recording services while it lives
+    platform::SetUiServices(&services);
+    const std::pair<int, std::vector<QString>> cases[] = {
+        {0, {"&Tak", "&Nie", "Anuluj"}},
+        {1, {"&Yes", "&No", "Cancel"}},
+        {2, {"&Так", "&Ні", "Скасувати"}},
+    };
+    for (const auto& [language, labels] : cases) {
+        SetLanguageId(language);
+        std::vector<QString> seen;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    for (auto which : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                        seen.push_back(box->button(which) ? box->button(which)->text() : QString());
+                    box->button(QMessageBox::No)->click();
+                }
+        });
+        EXPECT_EQ(services.AskYesNoCancel("Question", "Save?"), platform::Answer::No) << language;
+        EXPECT_EQ(seen, labels) << language;
+    }
+    platform::SetUiServices(&prompt);
 }
 
 // The smoke mode, started while another window holds the single-instance

@@ -2,7 +2,10 @@
 # A user's session with the window program under a virtual X server, driven
 # by keys, clicks and the clipboard (xdotool, xclip) on a copy of the sample
 # collection: paste a FEN with a letter of no man (refused with a message)
-# and save, which must write the sample byte for byte; paste a legal FEN over
+# and save, which must write the sample byte for byte; Save As onto another
+# file answered No (which must leave that file byte for byte); shift problem
+# 116 left with its white king on a2 (refused with a message) and save, which
+# must keep the king in its entry; paste a legal FEN over
 # problem 2 and leave it without saving; paste a FEN over problem 9 and solve
 # it (a mate in two), leave it (saving), paste a long problem over problem 133
 # and stop its solve of all keys, start it again and quit during it without
@@ -112,6 +115,51 @@ xdotool key ctrl+s
 wait_until 10 test -e session.cp.BAK || fail "Ctrl+S wrote nothing"
 cmp session.cp original.cp || fail "a refused FEN changed the file"
 
+# Save As onto a file that is there asks first; No leaves it byte for byte.
+printf 'UTF-8\n\n1 #2\n{\n\tDescription: another file\n\tFEN: 4k3/8/8/8/8/8/8/4K2R\n}\n' >other.cp
+cp other.cp other.orig
+focus_main
+xdotool key alt+f
+sleep 0.5
+# "Save as" shares its key letter with "Append problems": the letter picks it, Return runs it.
+xdotool key a Return
+wait_until 20 xdotool search --name '^Save As$' || fail "no save dialog"
+dialog=$(xdotool search --name '^Save As$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+xdotool type other.cp
+xdotool key Return
+wait_until 20 question || fail "Save As onto other.cp asked nothing"
+sleep 0.5 # its first paint
+screenshot replace_question "$(question)"
+answer alt+n "do not replace other.cp"
+cmp other.cp other.orig || fail "Save As answered No changed other.cp"
+cmp session.cp original.cp || fail "Save As answered No changed the collection"
+xdotool search --name '^Brenvolt - .*/session\.cp$' >/dev/null || fail "the collection left its own file"
+
+# Problem 116, its white king on a2, shifted left (Ctrl+L): refused with a
+# message (OK), and the save keeps the king in its entry.
+focus_main
+xdotool key ctrl+g
+sleep 0.5
+xdotool type 116
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+l
+wait_until 20 information || fail "no message for a shift that takes the king off the board"
+box=$(information)
+sleep 0.5
+screenshot king_shift_refused "$box"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_until 10 bash -c "! xdotool search --name '^Information\$' >/dev/null" || fail "the message did not close"
+focus_main
+written=$(stat -c %i session.cp)
+xdotool key ctrl+s
+wait_until 10 bash -c "[ \$(stat -c %i session.cp) != $written ]" || fail "Ctrl+S wrote nothing after the shift"
+grep -q $'^\tFEN: 2b2r2/1pBk1pp1/3P2p1/7r/p2N2Pb/2p2Nnq/K4Qp1/4RBn1$' session.cp ||
+  fail "problem 116 lost its white king"
+cmp session.cp original.cp || fail "the refused shift changed the file"
+
 # Problem 2: a legal FEN pasted, then left with No to saving.
 focus_main
 xdotool key ctrl+g
@@ -179,4 +227,5 @@ expected=$(mktemp)
 sed -e 's|^\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8$|\tFEN: bQ3K2/r2P4/2kN4/8/8/1BN5/8/8|' \
     -e '/^\tAnswer:  Ne6-f4$/d' original.cp >"$expected"
 diff "$expected" session.cp || fail "the collection holds other changes"
-echo "session passed; pictures: $artefacts/unreadable_fen.png, $artefacts/stopped_solve.png"
+echo "session passed; pictures: $artefacts/unreadable_fen.png, $artefacts/replace_question.png," \
+  "$artefacts/king_shift_refused.png, $artefacts/stopped_solve.png"

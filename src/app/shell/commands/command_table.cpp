@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "app/dialogs/dialog_commands.h" // the dialogs' commands join the table
 #include "app/shell/command_dispatch.h"
@@ -55,18 +54,21 @@ bool AtStartPosition() {
     return false;
 }
 
-// A file of the start folder that a Help command could not open: the user
-// is told whether the file is missing or the viewer did not start.
-void ReportUnopenedFile(bool opened, const std::string& path) {
+// A Help file that its command could not open: the user is told whether the
+// viewer did not start, or where the file was looked for.
+void ReportUnopenedFile(bool opened, const std::string& name) {
     if (opened) return;
-    std::error_code error;
-    const bool there = std::filesystem::is_regular_file(path, error);
-    const std::string text =
-        there ? std::string(PickText("Nie można uruchomić przeglądarki plików (xdg-open) dla pliku:\n",
-                                     "Cannot start the file viewer (xdg-open) for the file:\n",
-                                     "Не вдалося запустити переглядач файлів (xdg-open) для файлу:\n")) +
-                    path
-              : std::string(PickText("Nie znaleziono pliku:\n", "File not found:\n", "Файл не знайдено:\n")) + path;
+    const std::string found = FindHelpFile(name);
+    std::string text;
+    if (!found.empty()) {
+        text = std::string(PickText("Nie można uruchomić przeglądarki plików (xdg-open) dla pliku:\n",
+                                    "Cannot start the file viewer (xdg-open) for the file:\n",
+                                    "Не вдалося запустити переглядач файлів (xdg-open) для файлу:\n")) +
+               found;
+    } else {
+        text = PickText("Nie znaleziono pliku:", "File not found:", "Файл не знайдено:");
+        for (const std::string& place : HelpFilePlaces(name)) text += "\n" + place;
+    }
     platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Error);
 }
 
@@ -322,11 +324,11 @@ void RegisterWindowCommands() {
     On({136}, [](int) { CopyPlayedMovesToClipboard(true); });
     On({214}, [](int) { CopyVariantsToClipboard(false); });
     On({216}, [](int) { CopyVariantsToClipboard(true); });
-    On({198}, [](int) { ReportUnopenedFile(OpenHelpPicture(), GetStartDirectory() + "/help.png"); });
+    On({198}, [](int) { ReportUnopenedFile(OpenHelpPicture(), "help.png"); });
     On({695}, [](int) { ShowHeuristicsDiagnostics(); });
     // The progress area's other id: the window owns 192.
     On({639}, [](int) { DispatchCommand(192); });
-    On({187}, [](int) { ReportUnopenedFile(OpenReadme(), GetStartDirectory() + "/readme.txt"); });
+    On({187}, [](int) { ReportUnopenedFile(OpenReadme(), "readme.txt"); });
     // Variants, tags, comments and the editors
     On({270}, [](int) { SaveMainVariant(); });
     On({271, 276, 277, 280, 279}, [](int id) {

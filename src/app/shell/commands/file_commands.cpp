@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
@@ -129,7 +131,12 @@ bool ShowSummary(const std::string& text, bool changed) {
 
 void SetWindowTitleHook(TWindowTitleHook hook) { g_pfnWindowTitle.store(hook); }
 void SetWindowTitlePath(const std::string& path) {
-    if (TWindowTitleHook hook = g_pfnWindowTitle.load()) hook(path);
+    TWindowTitleHook hook = g_pfnWindowTitle.load();
+    if (!hook) return;
+    // The title names the file alike however it was given: the whole path.
+    std::error_code error;
+    const std::filesystem::path whole = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+    hook(path.empty() || error ? path : whole.lexically_normal().string());
 }
 
 std::string ShowOpenFileDialog(const std::string& extension) {
@@ -189,6 +196,13 @@ TSaveResult WriteOpenCollection() {
 TSaveResult SaveToChosenPath(bool askSame) {
     const std::string path = ShowSaveFileDialog("cp");
     if (path.empty()) return TSaveResult::Declined;
+    // The save dialog does not ask: a file that is there is replaced only on a Yes.
+    if (platform::FileExists(path) &&
+        !platform::AskYesNo(QuestionCaption(), PickText("Plik ", "The file ", "Файл ") + path +
+                                                   PickText(" już istnieje.\nCzy chcesz go zastąpić?",
+                                                            " already exists.\nDo you want to replace it?",
+                                                            " вже існує.\nЗамінити його?")))
+        return TSaveResult::Declined;
     const std::string old = OpenCollection().m_sPath;
     try {
         SetProblemFilePath(path);
@@ -337,7 +351,7 @@ bool ReadCollectionForOpening(const std::string& path, TProblemCollection& fresh
         if (fresh.m_mapProblems.empty()) throw std::string("File cannot be empty.");
         return true;
     } catch (...) {
-        const std::string text = HandledExceptionText();
+        const std::string text = WithUnreadableFileReason(HandledExceptionText(), path);
         fresh.m_mapProblems.clear();
         platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
         SetStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "chess/notation/last_move_text.h"
 #include "chess/notation/move.h"
 #include "chess/predicates/mates/checkmate.h"
+#include "platform/files.h"
 #include "platform/launcher.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
@@ -251,9 +253,43 @@ void CopyVariantsToClipboard(bool shortNotation) {
 
 std::string GetSampleProblemFilePath() { return GetStartDirectory() + "/sample_problems.cp"; }
 
-bool OpenHelpPicture() { return platform::OpenFileInViewer(GetStartDirectory() + "/help.png", GetStartDirectory()); }
+namespace {
+std::mutex g_csProgramDataFolder;
+std::string g_sProgramDataFolder;
+} // namespace
 
-bool OpenReadme() { return platform::OpenFileInViewer(GetStartDirectory() + "/readme.txt", GetStartDirectory()); }
+void SetProgramDataFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(g_csProgramDataFolder);
+    g_sProgramDataFolder = folder;
+}
+
+std::string ProgramDataFolder() {
+    std::lock_guard<std::mutex> lock(g_csProgramDataFolder);
+    return g_sProgramDataFolder;
+}
+
+std::vector<std::string> HelpFilePlaces(const std::string& name) {
+    std::vector<std::string> places{GetStartDirectory() + "/" + name};
+    const std::string own = ProgramDataFolder();
+    if (!own.empty() && own + "/" + name != places.front()) places.push_back(own + "/" + name);
+    return places;
+}
+
+std::string FindHelpFile(const std::string& name) {
+    for (const std::string& place : HelpFilePlaces(name))
+        if (platform::FileExists(place)) return place;
+    return std::string();
+}
+
+bool OpenHelpPicture() {
+    const std::string path = FindHelpFile("help.png");
+    return !path.empty() && platform::OpenFileInViewer(path, GetStartDirectory());
+}
+
+bool OpenReadme() {
+    const std::string path = FindHelpFile("readme.txt");
+    return !path.empty() && platform::OpenFileInViewer(path, GetStartDirectory());
+}
 
 bool StartProgramInstance(const std::string& argument) {
     return platform::StartOwnProgram(argument, GetStartDirectory());

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TChessboard;
 class TChessProblem;
@@ -35,6 +36,15 @@ std::wstring BuildVariantsText(TChessProblem& problem, bool shortNotation, bool 
 
 // Files of the start folder and outside programs.
 std::string GetSampleProblemFilePath();
+// The folder of the program's own files (its pictures, the manual help.png
+// and readme.txt), which the window names at start-up; empty when none.
+void SetProgramDataFolder(const std::string& folder);
+std::string ProgramDataFolder();
+// The places a Help file is looked for, in this order: the start folder,
+// where the user may keep his own, then the program's own files.
+std::vector<std::string> HelpFilePlaces(const std::string& name);
+// The first of those places that holds the file; empty when none does.
+std::string FindHelpFile(const std::string& name);
 bool OpenHelpPicture();
 bool OpenReadme();
 // Starts the program itself again with one argument; true when started.

@@ -20,6 +20,7 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/colour_flip.h"
 #include "chess/board/fen.h"
 #include "chess/board/position_id.h"
 #include "chess/board/setup.h"
@@ -140,13 +141,15 @@ void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
 }
 
 // A new start position keeps nothing that belongs to the old one: the file's
-// answer and expected moves go unless the squares are the old ones; the
-// variants go too, unless they came with the pasted entry or were mirrored
-// with the very position they belong to.
-void ForgetKeysOfOldPosition(TChessProblem& problem, const uint8_t old[64], bool mirror, bool entryVariants) {
+// answer and expected moves go unless the squares are the old ones (or the
+// pasted entry brought its own); the variants go too, unless they came with
+// the pasted entry or were mirrored with the very position they belong to.
+void ForgetKeysOfOldPosition(TChessProblem& problem, const uint8_t old[64], bool mirror, bool entryVariants,
+                             bool entryAnswer = false) {
     const uint8_t* now = problem.GetStartBoard()->m_aBoard;
     if (std::memcmp(now, old, 64) == 0) return;
-    ForgetAnswerOfChangedPosition(problem, old);
+    // The answer a pasted entry brought belongs to its position, not to its mirror image.
+    if (!entryAnswer || mirror) ForgetAnswerOfChangedPosition(problem, old);
     if (entryVariants) return;
     bool mirrored = mirror;
     for (int square = 0; square < 64 && mirrored; ++square)
@@ -188,9 +191,10 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
         }
     }
     bool entryVariants = false;
+    bool entryAnswer = false;
     if (!set) {
         try {
-            description = ParseProblemText(*start, DropLeadingProblemNumber(text));
+            description = ParseProblemText(*start, DropLeadingProblemNumber(text), &entryAnswer);
             entryVariants = true;
         } catch (const std::exception&) {
             // The clipboard's text is wide: it may be a problem copied from an outside database.
@@ -210,7 +214,7 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
     // An entry or a position identifier meets the same checks as a FEN.
     CheckedAsSetUpByHand(problem, start->m_aBoard);
     if (mirror) MirrorPastedPosition(problem, false);
-    ForgetKeysOfOldPosition(problem, kept, mirror, entryVariants);
+    ForgetKeysOfOldPosition(problem, kept, mirror, entryVariants, entryAnswer);
     if (!description.empty()) {
         if (!mirror)
             problem.m_sDescription = description;
@@ -223,9 +227,61 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
     return castlingDiffers || enPassantGiven;
 }
 
-// The transforms of the start position share their checks and their undo step.
-template <typename Transform>
-void TransformStartPosition(const char* question, Transform transform) {
+int CountMen(const uint8_t squares[64], uint8_t only = 0) {
+    int count = 0;
+    for (int square = 0; square < 64; ++square)
+        if (squares[square] && (!only || squares[square] == only)) ++count;
+    return count;
+}
+
+// A transform is refused, with its reason shown, when it would take a king
+// off the board or turn a legal start position into an illegal one (which
+// the saved file could not give back); the men a shift takes off the board
+// are counted to the user before it is done. False when it is not done.
+bool TransformResultAccepted(TChessProblem& problem, const uint8_t after[64]) {
+    const uint8_t* before = problem.GetStartBoard()->m_aBoard;
+    const char* information = PickText("Informacja", "Information", "Інформація");
+    if (CountMen(after, WK) < CountMen(before, WK) || CountMen(after, BK) < CountMen(before, BK)) {
+        platform::ShowMessageBox(information,
+                                 PickText("Przesunięcie zdjęłoby króla z szachownicy - nie zostało wykonane.",
+                                          "The shift would take a king off the board: it is not done.",
+                                          "Зсув зняв би короля з дошки - його не виконано."),
+                                 platform::MessageKind::Information);
+        return false;
+    }
+    auto fault = [&](const uint8_t squares[64]) -> std::string {
+        try {
+            CheckedAsSetUpByHand(problem, squares);
+            return std::string();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    };
+    if (const std::string why = fault(after); !why.empty() && fault(before).empty()) {
+        platform::ShowMessageBox(information,
+                                 PickText("Pozycja po tej zmianie byłaby niepoprawna, więc zmiana nie została "
+                                          "wykonana:\n",
+                                          "The position after this change would not be legal, so it is not done:\n",
+                                          "Позиція після цієї зміни була б неправильною, тому її не виконано:\n") +
+                                     why,
+                                 platform::MessageKind::Information);
+        return false;
+    }
+    const int lost = CountMen(before) - CountMen(after);
+    return lost <= 0 ||
+           platform::Ui().AskOkCancel(PickText("Pytanie", "Question", "Питання"),
+                                      PickText("Bierki, które przesunięcie zdejmie z szachownicy: ",
+                                               "Men that the shift takes off the board: ",
+                                               "Фігури, які зсув зніме з дошки: ") +
+                                          std::to_string(lost) +
+                                          PickText(".\nCzy chcesz kontynuować?", ".\nDo you want to continue?",
+                                                   ".\nПродовжити?"));
+}
+
+// The transforms of the start position share their checks and their undo
+// step; `preview` writes the squares the transform will give.
+template <typename Preview, typename Transform>
+void TransformStartPosition(const char* question, Preview preview, Transform transform) {
     TChessProblem* problem = CurrentProblem();
     if (!problem) return;
     if (PositionLocked(*problem)) {
@@ -234,6 +290,10 @@ void TransformStartPosition(const char* question, Transform transform) {
         return;
     }
     TChessboard* start = problem->GetStartBoard();
+    TChessboard after = *start;
+    after.m_pProblem = nullptr;
+    preview(after);
+    if (!TransformResultAccepted(*problem, after.m_aBoard)) return;
     if (GetShownBoard() != start) {
         if (!platform::Ui().AskOkCancel(PickText("Pytanie", "Question", "Питання"), question)) return;
         ReturnToStartPosition(false, true);
@@ -355,16 +415,19 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
 
 void ShiftStartPosition(int step) {
     TransformStartPosition("Operacja będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [step](TChessboard& board) { ShiftSquares(board.m_aBoard, step); },
                            [step](TChessProblem& problem) { ShiftPosition(problem, step); });
 }
 
 void RotateStartPosition() {
     TransformStartPosition("Obrót będzie wykonany na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [](TChessboard& board) { RotateSquares(board.m_aBoard); },
                            [](TChessProblem& problem) { RotatePosition(problem); });
 }
 
 void SwapStartPositionColours() {
     TransformStartPosition("Zmiana będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [](TChessboard& board) { FlipBoardAndSwapColours(board); },
                            [](TChessProblem& problem) { SwapColours(problem); });
 }
 

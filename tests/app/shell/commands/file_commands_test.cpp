@@ -403,6 +403,49 @@ TEST_F(FileCommands, DeclinedDuplicateInSaveAsKeepsThePathAndShowsNoError) {
     EXPECT_TRUE(HasUnsavedChanges());
 }
 
+// Save As onto a file that is there asks first: No leaves that file byte for
+// byte and the collection on its own path; Yes replaces it and moves there.
+TEST_F(FileCommands, SaveAsOntoAnExistingFileAsksBeforeReplacingIt) {
+    RegisterWindowCommands();
+    QueuedPrompt queued;
+    const std::string other = dir.File("other.cp");
+    const std::string otherText = "UTF-8\n" + Entry(5, 2, "Ke1, Qd1", "Ke8");
+    WriteWholeFile(other, otherText);
+    CurrentProblem()->m_sDescription = L"edited";
+    for (const bool replace : {false, true}) {
+        queued.m_Texts.clear();
+        queued.m_Paths.push_back(other);
+        queued.m_YesNo = {replace};
+        DispatchCommand(124); // File, Save As
+        ASSERT_EQ(queued.m_Texts.size(), 1u);
+        EXPECT_EQ(queued.m_Texts[0], "The file " + other + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(queued.m_Captions.back(), "Question");
+        if (!replace) {
+            EXPECT_EQ(ReadWholeFile(other), otherText);
+            EXPECT_EQ(OpenCollection().m_sPath, path);
+            EXPECT_TRUE(HasUnsavedChanges());
+        } else {
+            EXPECT_NE(ReadWholeFile(other).find("Description: edited"), std::string::npos);
+            EXPECT_EQ(OpenCollection().m_sPath, other);
+            EXPECT_FALSE(HasUnsavedChanges());
+        }
+    }
+    // A new file is written without a question, and so is the file chosen
+    // after Yes to the save question of a collection without a path.
+    queued.m_Texts.clear();
+    queued.m_Paths.push_back(dir.File("fresh.cp"));
+    DispatchCommand(124);
+    EXPECT_TRUE(queued.m_Texts.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.File("fresh.cp")));
+    // Polish: the question in the user's language.
+    SetLanguageId(0);
+    queued.m_Paths.push_back(other);
+    queued.m_YesNo = {false};
+    DispatchCommand(124);
+    EXPECT_EQ(queued.m_Texts.back(), "Plik " + other + " już istnieje.\nCzy chcesz go zastąpić?");
+    SetLanguageId(1);
+}
+
 // An edit box left open over a problem that was saved or reverted would later
 // put its text, or the text it found, into that problem: both close unheard.
 TEST_F(FileCommands, SaveAndRevertCloseTheEditBoxesWithoutTheirHandlers) {

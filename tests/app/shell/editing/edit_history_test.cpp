@@ -32,6 +32,7 @@ struct EditHistory : OpenBoardTest {
                   "1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
                   "2 #3\n{\n\tDesc: second\n\tWhite: Ke1, Rh1\n\tBlack: Ke8\n}\n");
         ASSERT_EQ(CurrentProblemId.load(), 1u);
+        prompt.m_bOk = true; // a shift that drops the rook is done
     }
     std::vector<uint8_t> Squares() {
         const uint8_t* s = Problem().GetStartBoard()->m_aBoard;
@@ -59,7 +60,7 @@ TEST_F(EditHistory, ShiftThenUndoAndRedoAndANewEditEmptiesTheRedoList) {
     EXPECT_EQ(Squares(), shifted);
 
     UndoEdit();
-    ShiftStartPosition(8);
+    ShiftStartPosition(1);
     EXPECT_TRUE(RedoEditList.empty());
     EXPECT_FALSE(Enabled(209));
     const std::vector<uint8_t> up = Squares();

@@ -279,12 +279,56 @@ TEST_F(PositionCommands, ANewPositionDropsTheAnswerAndTheVariantsOfTheOldOne) {
     EXPECT_EQ(Problem().m_mapVariants.begin()->second.m_vMoves[0].m_Move.to, 54) << "b7 became g7";
 }
 
+// A whole entry copied from a collection file, with its Answer line, pastes
+// (Ctrl+V) with its answer, which the save then writes; undo brings the old
+// problem back with its own. A line the paste does not take is named in the
+// user's language.
+TEST_F(PositionCommands, AWholeEntryOfTheFilePastesWithItsAnswer) {
+    RegisterWindowCommands();
+    OpenBoard("UTF-8\n2 #2\n{\n\tDesc: two\n\tWhite: Ke1, Qf7\n\tBlack: Ka8\n\tAnswer:  Qf7-f3\n}\n");
+    const std::string entry = "116 #5\n{\n\tDescription: vukcevich:81 shortest=yes | 6th WCCT\n"
+                              "\tFEN: 2b2r2/1pBk1pp1/3P2p1/7r/p2N2Pb/2p2Nnq/K4Qp1/4RBn1\n\tAnswer:  Nf3-g5\n}";
+    prompt.SetClipboardText(entry);
+    DispatchCommand(620); // Ctrl+V
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts.front();
+    EXPECT_EQ(Problem().m_sDescription, L"vukcevich:81 shortest=yes | 6th WCCT");
+    EXPECT_EQ(Problem().m_nPlies, 9);
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_vAnswer[0].from, 21) << "f3";
+    EXPECT_EQ(Problem().m_vAnswer[0].to, 38) << "g5";
+    DispatchCommand(638); // Ctrl+S
+    const std::string file = ReadWholeFile(OpenCollection().m_sPath);
+    EXPECT_NE(file.find("\tAnswer:  Nf3-g5\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find("Qf7-f3"), std::string::npos) << file;
+    UndoEdit();
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_vAnswer[0].to, 21) << "Qf7-f3 again";
+
+    // Pasted as a mirror, the entry's answer does not fit the mirrored position.
+    prompt.SetClipboardText(entry);
+    DispatchCommand(134);
+    EXPECT_TRUE(Problem().m_vAnswer.empty());
+    UndoEdit();
+
+    // A MOVES section is not pasted: the message names its line, and nothing changes.
+    prompt.m_Texts.clear();
+    SetLanguageId(0);
+    prompt.SetClipboardText("#2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K2R\n\tMOVES: e2-e4\n}");
+    DispatchCommand(620);
+    SetLanguageId(1);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0],
+              "Operacja nie powiodła się:\nClosing bracket expected.\nNierozpoznany wiersz: MOVES: e2-e4");
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_sDescription, L"two");
+}
+
 // Shifting, turning or recolouring the position leaves the old answer behind;
 // undo brings it back.
 TEST_F(PositionCommands, TransformsDropTheAnswerOfTheOldPosition) {
     OpenBoard("UTF-8\n2 #2\n{\n\tDesc: two\n\tWhite: Ke1, Qf7\n\tBlack: Ka8\n\tAnswer:  Qf7-f3\n}\n");
     const std::pair<const char*, void (*)()> transforms[] = {
-        {"shift", [] { ShiftStartPosition(-8); }},
+        {"shift", [] { ShiftStartPosition(1); }},
         {"rotate", [] { RotateStartPosition(); }},
         {"swap", [] { SwapStartPositionColours(); }},
     };
@@ -295,6 +339,67 @@ TEST_F(PositionCommands, TransformsDropTheAnswerOfTheOldPosition) {
         UndoEdit();
         EXPECT_EQ(Problem().m_vAnswer.size(), 1u) << name;
     }
+}
+
+// A shift never takes a king off the board: Ctrl+L with the white king on the
+// a-file is refused with a message and changes nothing; one that drops other
+// men counts them first, and Cancel keeps them. No transform turns a legal
+// position into one the file could not give back (a pawn turned onto the
+// first rank).
+TEST_F(PositionCommands, TransformsKeepTheKingsAndALegalPosition) {
+    RegisterWindowCommands();
+    OpenBoard("UTF-8\n1 #3\n{\n\tDesc: edge\n\tWhite: Ka2, Rh4, Pc3\n\tBlack: Ke8\n\tAnswer:  Rh4-h8\n}\n");
+    const std::vector<uint8_t> start(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64);
+    auto unchanged = [&] {
+        return std::memcmp(start.data(), Problem().GetStartBoard()->m_aBoard, 64) == 0 &&
+               Problem().m_vAnswer.size() == 1 && UndoEditList.empty() && !HasUnsavedChanges();
+    };
+    TakeSavedProblemState();
+    DispatchCommand(295); // Ctrl+L: the king on a2 would leave the board
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "The shift would take a king off the board: it is not done.");
+    EXPECT_EQ(prompt.m_Captions[0], "Information");
+    EXPECT_TRUE(unchanged());
+
+    // Right: the rook of h4 would go. Cancel keeps it, OK shifts without it.
+    prompt.m_Texts.clear();
+    prompt.m_bOk = false;
+    DispatchCommand(296);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Men that the shift takes off the board: 1.\nDo you want to continue?");
+    EXPECT_TRUE(unchanged());
+    prompt.m_bOk = true;
+    DispatchCommand(296);
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[9], 0x41) << "the king on b2";
+    EXPECT_EQ(Problem().GetStartBoard()->m_aPieceCounts[CNT_WR], 0);
+    UndoEdit();
+    EXPECT_EQ(std::memcmp(start.data(), Problem().GetStartBoard()->m_aBoard, 64), 0);
+
+    // A quarter turn would take the pawn of a3 to c8, onto the eighth rank.
+    prompt.m_Texts.clear();
+    OpenBoard("UTF-8\n1 #3\n{\n\tDesc: pawn\n\tWhite: Kc1, Pa3\n\tBlack: Kf5\n}\n");
+    TakeSavedProblemState();
+    const std::vector<uint8_t> pawn(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64);
+    DispatchCommand(139); // rotate
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0].rfind("The position after this change would not be legal, so it is not done:\n", 0),
+              0u)
+        << prompt.m_Texts[0];
+    EXPECT_EQ(std::memcmp(pawn.data(), Problem().GetStartBoard()->m_aBoard, 64), 0);
+    EXPECT_EQ(Problem().m_sDescription, L"pawn");
+    EXPECT_FALSE(HasUnsavedChanges());
+
+    // In Polish and Ukrainian the refusal speaks the user's language.
+    OpenBoard("UTF-8\n1 #3\n{\n\tDesc: edge\n\tWhite: Ka2\n\tBlack: Ke8\n}\n");
+    prompt.m_Texts.clear();
+    SetLanguageId(0);
+    DispatchCommand(295);
+    SetLanguageId(2);
+    DispatchCommand(295);
+    SetLanguageId(1);
+    ASSERT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_EQ(prompt.m_Texts[0], "Przesunięcie zdjęłoby króla z szachownicy - nie zostało wykonane.");
+    EXPECT_EQ(prompt.m_Texts[1], "Зсув зняв би короля з дошки - його не виконано.");
 }
 
 // Text that is neither moves, a position nor a problem entry is refused with
