@@ -337,6 +337,37 @@ TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsThePassOnce) {
     EXPECT_EQ(blockadeAlone[0], withBlockade[1]);
 }
 
+// g7-g8=Q against the pawn on c2: the test whether Black's promotion wins a
+// white piece plays White's answers (castling among them) on the node's next
+// record, which is the child being scored. The move is played there again, so
+// the rules after it read the position after g8=Q and not the node with O-O.
+TEST(EndgamePawnRaceRules, PromotionTestLeavesTheChildAsPlayed) {
+    const char* fen = "8/6P1/8/8/k7/8/2p5/4K2R w K - 0 1";
+    RuleRun r;
+    r.Run(fen, "g7g8q", 9, [](RuleRun& run) {
+        run.facts.nLockedPosition = 0;
+        run.e.chAdvancedBlackPawn = int8_t(Sq("c2"));
+        run.e.chAdvancedPawnFile = 2;
+        run.e.chAdvancedPawnRank = 1;
+    });
+    TSearchFixture g;
+    const TChessboard& played = g.Play(g.SetRoot(fen, 9), "g7g8q");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.m.pChild->m_aBoard), 64),
+              std::string(reinterpret_cast<const char*>(played.m_aBoard), 64));
+    EXPECT_EQ(TSearchFixture::MoveText(r.m.pChild->m_LastMove), "g7g8q");
+
+    // Through the whole pass the move keeps the score of its own position.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot(fen, 9);
+    WhiteMoveSortFacts facts;
+    TEndgamePathFacts e;
+    CollectEndgamePathFacts(root, facts, e);
+    ASSERT_EQ(e.chAdvancedBlackPawn, Sq("c2"));
+    std::vector<TMove> moves = {MoveFromUci("g7g8q")};
+    EXPECT_EQ(ScoreWhiteMovesEndgamePass(root, 1, moves.data(), facts, e), 1);
+    EXPECT_EQ(moves[0].SignedScore(), -7);
+}
+
 // In one-colour play the black king's walk to the white king (none here:
 // 255) against White's king walk of 5 weighs 6 coarse and 12 fine units; the
 // coarse part is left out while a knight races two failing pawns elsewhere.
