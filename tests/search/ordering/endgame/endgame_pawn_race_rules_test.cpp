@@ -55,6 +55,22 @@ struct RuleRun {
     uint8_t nBlackKingToBishopSteps = 255;
 };
 
+// The moves scored by the whole endgame pass from the root `fen` (nine plies
+// left), whose advanced black pawn must be `pawn`; their bytes in `bytes`.
+int ScoreThroughThePass(const char* fen, const char* pawn, std::vector<TMove> moves, std::vector<int8_t>& bytes) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot(fen, 9);
+    WhiteMoveSortFacts facts;
+    TEndgamePathFacts e;
+    CollectEndgamePathFacts(root, facts, e);
+    EXPECT_EQ(e.chAdvancedBlackPawn, Sq(pawn));
+    const int kept = ScoreWhiteMovesEndgamePass(root, int(moves.size()), moves.data(), facts, e);
+    bytes.clear();
+    for (const TMove& m : moves)
+        bytes.push_back(m.SignedScore());
+    return kept;
+}
+
 struct Case {
     const char* what;
     const char* fen;
@@ -316,17 +332,7 @@ TEST(EndgamePawnRaceRules, KingWalkToFailingPawns) {
 TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsThePassOnce) {
     const char* fen = "3Q2R1/8/8/8/8/1K6/3NN2p/k7 w - - 0 1";
     auto score = [&](std::vector<TMove> moves, std::vector<int8_t>& bytes) {
-        TSearchFixture f;
-        TChessboard& root = f.SetRoot(fen, 9);
-        WhiteMoveSortFacts facts;
-        TEndgamePathFacts e;
-        CollectEndgamePathFacts(root, facts, e);
-        EXPECT_EQ(e.chAdvancedBlackPawn, Sq("h2"));
-        const int kept = ScoreWhiteMovesEndgamePass(root, int(moves.size()), moves.data(), facts, e);
-        bytes.clear();
-        for (const TMove& m : moves)
-            bytes.push_back(m.SignedScore());
-        return kept;
+        return ScoreThroughThePass(fen, "h2", moves, bytes);
     };
     std::vector<int8_t> alone, withBlockade;
     EXPECT_EQ(score({MoveFromUci("g8g1")}, alone), 1);
@@ -357,15 +363,9 @@ TEST(EndgamePawnRaceRules, PromotionTestLeavesTheChildAsPlayed) {
     EXPECT_EQ(TSearchFixture::MoveText(r.m.pChild->m_LastMove), "g7g8q");
 
     // Through the whole pass the move keeps the score of its own position.
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot(fen, 9);
-    WhiteMoveSortFacts facts;
-    TEndgamePathFacts e;
-    CollectEndgamePathFacts(root, facts, e);
-    ASSERT_EQ(e.chAdvancedBlackPawn, Sq("c2"));
-    std::vector<TMove> moves = {MoveFromUci("g7g8q")};
-    EXPECT_EQ(ScoreWhiteMovesEndgamePass(root, 1, moves.data(), facts, e), 1);
-    EXPECT_EQ(moves[0].SignedScore(), -7);
+    std::vector<int8_t> bytes;
+    EXPECT_EQ(ScoreThroughThePass(fen, "c2", {MoveFromUci("g7g8q")}, bytes), 1);
+    EXPECT_EQ(bytes[0], -7);
 }
 
 // In one-colour play the black king's walk to the white king (none here:
