@@ -353,6 +353,13 @@ struct TSearchState {
     uint8_t m_nMovedFigure;        // index of the watched black figure that Black's last move moved
     uint8_t m_nUnblockListLength;  // entries of the fixed-figure list
 };
+
+// A capture on a square the single-queen blockade holds fixed, that is not
+// one of its held squares, breaks the blockade: no table answer is taken for
+// the position after it.
+inline bool CaptureBreaksBlockade(const TSearchState& sd, uint8_t square) {
+    return sd.m_aBlockadeSquares.Contains(square) && !sd.m_aBlockadeSquares2.Contains(square);
+}
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 
 // A count read from a board, kept with every board byte it reads: the

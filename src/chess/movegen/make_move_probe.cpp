@@ -81,8 +81,7 @@ void ProbeGlobalRegisterAfterMoveInFull(TChessboard& b, TProbeVariant variant, b
         }
         // The blockade exclusion.
         if (!atRoot && (b.m_aPieceCounts[CNT_WQ] == 0 ||
-                        (captured && sd->m_aBlockadeSquares.Contains(last.to) &&
-                         !sd->m_aBlockadeSquares2.Contains(last.to)))) {
+                        (captured && CaptureBreaksBlockade(*sd, last.to)))) {
             SetRegisterBit(b, false);
             return finish();
         }

@@ -174,9 +174,11 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
         if (JustWonBlackQueen(node, child)) return 0;
         const uint8_t checker = child.m_aBoard[check];
         if (checker == WQ) {
+            // The queen that checks is the one that just came down from the
+            // eighth rank, right after White promoted.
             const TChessboard* parent = node.m_pPrev;
-            bool freshQueen =
-                RankOf(mv.from) == 7 && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN;
+            bool freshQueen = check == t && RankOf(mv.from) == 7 && parent &&
+                              (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN;
             if (freshQueen || whitePieces + (edge == 0 ? 1 : 0) >= 4) return 0;
         }
         return k < CountBlackKingMoves(child, k, 254) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
@@ -219,15 +221,17 @@ uint32_t PromotedPieceRules(TChessboard& node, TChessboard& child) {
         }
         if (child.m_nFlags114 & F114_BLACK_PROMOTIONS) {
             const int s = black.to;
+            // A promotion is a pawn's move: only a piece that itself moved
+            // is held to its square.
+            const bool pieceMoved = (black.promo & PROMO_KIND_MASK) == 0;
             const uint8_t moved = node.m_aBoard[s];
             const bool taken = child.m_LastMove.to == s;
-            if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && moved == BQ && (black.promo & PROMO_KIND_MASK) == 0 &&
-                !taken) {
+            if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && moved == BQ && pieceMoved && !taken) {
                 const TChessProblem* p = node.m_pProblem;
                 if (p->m_aStartMaterial[SM_BLACK_QUEENS] == 0 || CameFromBlackPawnNotAfterQueenLoss(node, s))
                     return SH_DONTLETPROMOTEDQUEENMOVE;
             }
-            if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsBlackOfficer(moved) && !taken &&
+            if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsBlackOfficer(moved) && pieceMoved && !taken &&
                 CameFromBlackPawnNotAfterQueenLoss(node, s))
                 return SH_DONTLETPROMOTEDFIGUREMOVE;
         }

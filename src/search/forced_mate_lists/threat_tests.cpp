@@ -11,10 +11,9 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "search/defence/short_mate.h"
 #include "search/forced_mate_lists/list_steps.h"
-// The king test of the analysers and the FindMate levels sit above the lists.
+// The king test of the analysers and the quicker-mate search sit above the lists.
 #include "search/analysers/candidate/analyser_services.h"
-#include "search/findmate/findmate_levels.h"
-#include "search/findmate/pinned_rook_tempo.h"
+#include "search/findmate/quicker_mate.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/probes/mate_in_four.h"
 #include "chess/predicates/mates/mating_checks.h"
@@ -64,19 +63,7 @@ bool ThreatensMate(TChessboard& record) {
 }
 
 bool ThreatensMateFive(TChessboard& record) {
-    return PassThenMate(record, [](TChessboard& p) { return FindMateAtCappedBudget(p); });
-}
-
-bool FindMateAtCappedBudget(TChessboard& node) {
-    if (!node.WhiteToMove() || !node.m_pSearchData) return false;
-    const uint16_t saved = node.m_nPlies;
-    uint16_t budget = saved < 9 ? saved : 9;
-    if ((budget & 1) == 0) --budget;
-    node.m_nPlies = budget;
-    bool mate = TryPinnedRookTempo<0>(&node);
-    if (!mate) mate = FindMateLevel<0, false>(&node, true) > 0;
-    node.m_nPlies = saved;
-    return mate;
+    return PassThenMate(record, [](TChessboard& p) { return LookForQuickerMateOneBudget(&p); });
 }
 
 namespace {

@@ -20,13 +20,8 @@ bool ThreatensMateTwoPlus(TChessboard& record);
 bool ThreatensMateThree(TChessboard& record);
 // in one, or by the four-move mate test within P's own budget.
 bool ThreatensMate(TChessboard& record);
-// in one, or by one FindMate run capped at nine plies.
+// in one, or by one budget of the quicker-mate search, min(plies, 9).
 bool ThreatensMateFive(TChessboard& record);
-
-// White to move: the pinned-rook tempo try, then one run of the FindMate
-// attacker level, both with the node's budget cut to min(plies, 9) (kept odd
-// so that White stays to move); the node's ply count is put back afterwards.
-bool FindMateAtCappedBudget(TChessboard& node);
 
 // Black to move, just after a White move: with three plies or more left,
 // every black reply that the move-maker plays is met by a White answer after

@@ -258,13 +258,16 @@ bool TSafeModeAnalysis::FurtherPatterns() {
         sd.m_nWhiteMaterial < sd.m_nBlackMaterial && !flight && CountWhiteGuardsAroundBlackKing(b))
         return true;
     if (m == 1 && a0 == b.BlackKingSquare()) {
-        // The king is Black's only man with a useful move, even with losses
-        // allowed and pushes tried, while another still has a legal one. The
-        // two counts fill one list.
+        // The king is Black's only man with a legal move: one piece moves
+        // usefully (losses allowed, pushes tried), and the two counts fill one
+        // list, which then holds another man besides it.
         uint8_t shared[24] = {};
-        if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1 && ListBlackPiecesWithLegalMove(b, shared) > 1 &&
-            CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 && !DetectSingleQueenMate(b))
-            return true;
+        if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1) {
+            ListBlackPiecesWithLegalMove(b, shared);
+            if (shared[23] > 1 && CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 &&
+                !DetectSingleQueenMate(b))
+                return true;
+        }
     }
     if (sd.m_nUnblockFigures >= 7 && sd.m_nUnblockListLength >= 7 && n[CNT_WR] + n[CNT_WQ] >= 2) return true;
     return flight && WhiteMoveLeavesOnlyMatedReplies(b);
@@ -274,9 +277,12 @@ bool TSafeModeAnalysis::KeyFigurePattern() {
     if (!(b.m_nHeuristics & SH_KEYWHITEFIGURE)) return false;
     if (CountBlackPiecesWithLegalMove(b) != 1 + (b.m_chWhiteCheck != -1 ? 1 : 0)) return false;
     SquareList64 K;
-    CountIntoList(b, CountWhiteFiguresWithSafeMove, K);
-    RemoveSquare(K, sd.m_nKeyWhiteFigureSquare);
-    if (K.Count() <= 1) return Yes();
+    int q = CountIntoList(b, CountWhiteFiguresWithSafeMove, K);
+    if (K.Contains(sd.m_nKeyWhiteFigureSquare)) {
+        RemoveSquare(K, sd.m_nKeyWhiteFigureSquare);
+        --q;
+    }
+    if (q <= 1) return Yes();
     const uint8_t k1 = sd.m_nKeyWhiteFigureSquare, k2 = sd.m_nKeyWhiteFigureSquare2;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
     auto onEdge = [](int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; };
@@ -315,9 +321,9 @@ bool TSafeModeAnalysis::Run() {
     if (!n[CNT_BP] && Pieces(n, false) == 1 && Material(n, true) > 2 * Material(n, false)) return Yes();
     if (b.m_chWhiteCheck != -1) return KeyFigurePattern();
 
-    // Black's pieces that can still move usefully: one alone is what the
-    // sea-snake probe and a new watched figure start from.
-    m = CountIntoList(b, CountBlackPiecesWithUsefulMove, A);
+    // Black's pieces with a legal move (a pawn only with a capture): one alone
+    // is what the sea-snake probe and a new watched figure start from.
+    m = CountIntoList(b, ListBlackPiecesWithLegalMove, A);
     u = CountIntoList(b, CountWhitePiecesWithSafeMove, B);
     a0 = A.Count() ? A[0] : -1;
     const int wk = b.WhiteKingSquare();

@@ -38,9 +38,7 @@ TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
     if (atRoot) return TRule::Lookup;
     if (!root.m_aPieceCounts[CNT_WQ]) return TRule::None;
     const TSearchData& sd = *root.m_pSearchData;
-    if (LastMoveWasCapture(root) && sd.m_aBlockadeSquares.Contains(root.m_LastMove.to) &&
-        !sd.m_aBlockadeSquares2.Contains(root.m_LastMove.to))
-        return TRule::None;
+    if (LastMoveWasCapture(root) && CaptureBreaksBlockade(sd, root.m_LastMove.to)) return TRule::None;
     return TRule::Lookup;
 }
 

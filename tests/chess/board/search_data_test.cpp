@@ -32,6 +32,24 @@ TEST(SearchData, ConstructionPresetsAndChildPlacement) {
     EXPECT_EQ(NextStackRecord(b), &d.m_pStack[10]);
 }
 
+// The single-queen blockade's two lists: a capture breaks it on a fixed
+// square that is not also held, and nowhere else.
+TEST(SearchData, CaptureBreaksBlockadeOnAFixedSquareNotHeld) {
+    TStandaloneBoard b;
+    TSearchData& d = *b.m_pSearchData;
+    d.m_aBlockadeSquares.Clear();
+    d.m_aBlockadeSquares2.Clear();
+    EXPECT_FALSE(CaptureBreaksBlockade(d, 20));
+    d.m_aBlockadeSquares.Add(20);
+    d.m_aBlockadeSquares.Add(28);
+    d.m_aBlockadeSquares2.Add(28);
+    d.m_aBlockadeSquares2.Add(36);
+    EXPECT_TRUE(CaptureBreaksBlockade(d, 20));
+    EXPECT_FALSE(CaptureBreaksBlockade(d, 28)); // held as well
+    EXPECT_FALSE(CaptureBreaksBlockade(d, 36)); // held only
+    EXPECT_FALSE(CaptureBreaksBlockade(d, 44)); // in neither list
+}
+
 TEST(SearchData, CloneOwnsItsStack) {
     TStandaloneBoard b;
     TSearchData& src = *b.m_pSearchData;

@@ -58,6 +58,43 @@ TEST_F(CutRules, LostWhiteFigureIsMarkedOnlyUnderAGatedHeuristic) {
     }
 }
 
+// A promotion is made by a pawn: the marked e2-e1=N leaves every White move
+// free. The promoted knight's own later move holds White to taking it.
+TEST_F(CutRules, PromotedFigureRuleLooksAtTheManThatMoved) {
+    const uint32_t word = SH_DONTLETPROMOTEDFIGUREMOVE;
+    f.data->m_bPromotedPieceStrict = 1;
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/4p3/K2R4 b - - 0 1", 6, 1, word);
+    TChessboard& promoted = PlayByHand(root, "e2-e1N");
+    promoted.m_LastMove.promo |= MOVE_MARK_80;
+    auto after = [](TChessboard& node, const char* move) -> TChessboard& {
+        TChessboard& child = PlayByHand(node, move);
+        child.m_nFlags114 |= 1; // Black has promoted once
+        return child;
+    };
+    EXPECT_EQ(findmate::ApplyCutRules(promoted, after(promoted, "d1-d7")), 0u);
+
+    TChessboard& wait = PlayByHand(promoted, "a1-a2");
+    TChessboard& jump = PlayByHand(wait, "e1-d3");
+    jump.m_LastMove.promo |= MOVE_MARK_80;
+    EXPECT_EQ(findmate::ApplyCutRules(jump, after(jump, "d1-d2")), uint32_t(SH_DONTLETPROMOTEDFIGUREMOVE));
+    EXPECT_EQ(findmate::ApplyCutRules(jump, after(jump, "d1-d3")), 0u); // takes the knight
+}
+
+// The queen just promoted on a8 checks from a4: the black king's six flights
+// are too many for a lone queen, but a fresh queen that comes down from the
+// eighth rank to give check is let through.
+TEST_F(CutRules, FreshQueenFromTheEighthRankMayCheck) {
+    TChessboard& root = f.SetRoot("8/P7/8/4k3/8/8/8/K7 w - - 0 1", 7, 1, SH_ASSERTBLACKKINGSURROUNDED);
+    TChessboard& queen = PlayByHand(root, "a7-a8Q");
+    TChessboard& step = PlayByHand(queen, "e5-e4");
+    EXPECT_EQ(findmate::ApplyCutRules(step, PlayByHand(step, "a8-a4")), 0u);
+    // The same check from a queen that was already there is cut.
+    TChessboard& old = f.SetRoot("Q7/8/8/4k3/8/8/8/K7 w - - 0 1", 7, 1, SH_ASSERTBLACKKINGSURROUNDED);
+    TChessboard& wait = PlayByHand(old, "a1-b1");
+    TChessboard& step2 = PlayByHand(wait, "e5-e4");
+    EXPECT_EQ(findmate::ApplyCutRules(step2, PlayByHand(step2, "a8-a4")), uint32_t(SH_ASSERTBLACKKINGSURROUNDED));
+}
+
 // The attacker node's flight count is kept with the whole board it was read
 // from: the same record with another position, or the same squares with other
 // piece counts, is counted anew; the same board gives the kept count.

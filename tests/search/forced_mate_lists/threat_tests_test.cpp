@@ -2,6 +2,7 @@
 // advances after a queen capture.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -53,15 +54,23 @@ TEST(ThreatLadder, DepthsAfterAPass) {
     EXPECT_FALSE(ThreatensMateTwoPlus(shortRoot));
 }
 
-TEST(ThreatLadder, CappedBudget) {
+// The five-move threat is one budget of the quicker-mate search on the pass
+// record: after Black's pass White mates in three (Nd1-f2), the search's
+// nodes are not counted, and the record and the quicker-mate bookkeeping are
+// left as they were. With a single ply after the pass there is no threat.
+TEST(ThreatLadder, FiveMoveThreatIsOneQuickerMateBudget) {
+    const char* fen = "1n6/7Q/P1Pk4/5P2/1P6/2P1N3/8/K2N4 b - - 0 1";
     TSearchFixture fx;
-    TChessboard& root = fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 15);
-    EXPECT_TRUE(FindMateAtCappedBudget(root));
-    EXPECT_EQ(root.m_nPlies, 15);
-    // A mate in two cannot be found within one move.
-    TChessboard& one = fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 1);
-    EXPECT_FALSE(FindMateAtCappedBudget(one));
-    EXPECT_EQ(one.m_nPlies, 1);
+    TChessboard& root = fx.SetRoot(fen, 16);
+    const TChessboard before = root;
+    const uint64_t nodes = fx.problem.m_nNodes.load();
+    EXPECT_TRUE(ThreatensMateFive(root));
+    EXPECT_EQ(fx.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+    EXPECT_EQ(fx.data->m_nQuickerMateNesting, 0);
+    EXPECT_EQ(fx.data->m_shQuickerMateSavedMoves, 0);
+    TChessboard& one = fx.SetRoot(fen, 2);
+    EXPECT_FALSE(ThreatensMateFive(one));
 }
 
 TEST(ThreatFilters, ChecksNeedNoMateTest) {

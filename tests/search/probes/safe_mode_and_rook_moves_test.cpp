@@ -63,16 +63,18 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
     EXPECT_EQ(root.WhiteKingSquare(), Sq("f7"));
 }
 
-// Black's one mobile unit becomes a watched figure only when some quiet White
-// move leaves Black no useful move at all. With the rook on e3 no white man
-// can take the a1 queen, and she keeps a safe move whatever White plays
-// (she takes the rook when it comes to e1): no figure. With the rook on e1,
-// Rxa1 (a capture, not a check) leaves Black only pawn pushes, which are no
-// useful move: the queen is listed. The a1 knight's jumps are useful while
-// the rook stands on e1, and they all walk into Rg8 mate once it has gone to
-// g1: the knight is listed. (The white
-// pawn's waiting moves keep the sea-snake probe out; the queen, or Black's
-// blocked pawn chains, give Black the greater material.)
+// Black's one mobile unit (a legal move; a pawn only with a capture) becomes
+// a watched figure only when some quiet White move leaves Black no useful move
+// at all. With the rook on e3 no white man can take the a1 queen, and she
+// keeps a safe move whatever White plays (she takes the rook when it comes to
+// e1): no figure. With the rook on e1, Rxa1 (a capture, not a check) leaves
+// Black only pawn pushes, which are no useful move: the queen is listed. The
+// a1 knight is Black's only man with a legal move besides the king's blocked
+// pawns' pushes; with the rook on g1 its jumps and every pawn move all walk
+// into Rg8 mate after e2-e3, and with the rook on e1 Re1-g1 leaves the same:
+// the knight is listed. (The white pawn's waiting moves keep the sea-snake
+// probe out; the queen, or Black's blocked pawn chains, give Black the
+// greater material.)
 TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove) {
     const struct {
         const char* fen;
@@ -81,6 +83,7 @@ TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove
         {"7k/6pp/8/8/8/4R3/B5PK/q7 w - - 0 1", false},
         {"7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", true},
         {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n3R3 w - - 0 1", true},
+        {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", true},
     };
     for (const auto& c : cases) {
         TSearchFixture f;
@@ -109,25 +112,21 @@ TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
     EXPECT_FALSE(cache.empty());
 }
 
-// Black's one piece with a useful move is the king (Kh8-g8, his one flight,
-// meets no mate); the f6 pawn has a legal capture, but fxe5 checks the white
-// king, and its push is blocked, so it has no useful move even with losses
-// allowed. The king alone moving usefully while another piece still has a
-// legal move, against one white figure: safe mode. Counted by legal moves,
-// Black would have two mobile pieces and the pattern would never be looked at.
-//
-// A king whose one flight walks into mate moves no more usefully than a pawn
-// that can only push: with Kb8-a8 met by Rc8 mate and f2-f1 queening, or
-// Kf8-g8 met by Re8 mate and h3-h2 running on, Black has no piece with a
-// useful move and the pattern does not apply.
-TEST(SafeMode, KingAloneWithUsefulMoveBesideALegallyMobilePieceAsksForSafeMode) {
+// The black king is Black's only man with a legal move (a pawn counting only
+// with a capture) and his one flight walks into mate, while a pawn is Black's
+// one piece with a useful move (its push): against so little White material
+// the solve runs in safe mode. Kb8-a8 meets Rc8 mate, f2-f1 queens; Kf8-g8
+// meets Re8 mate, h3-h2 runs on. Beside a pawn with a legal capture (f6xe5,
+// which checks the white king) Black has two mobile men and the pattern is
+// not looked at.
+TEST(SafeMode, LoneMobileKingBesideOneUsefulPieceAsksForSafeMode) {
     const struct {
         const char* fen;
         bool safe;
     } cases[] = {
-        {"7k/8/4NpP1/4PP2/3K4/8/8/8 w - - 0 1", true},
-        {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", false},
-        {"5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1", false},
+        {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", true},
+        {"5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1", true},
+        {"7k/8/4NpP1/4PP2/3K4/8/8/8 w - - 0 1", false},
     };
     for (const auto& c : cases) {
         TSearchFixture f;

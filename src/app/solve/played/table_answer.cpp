@@ -59,9 +59,7 @@ bool TableAnswerAsksManyMen(TChessboard& node, const TChessboard& parent, const 
         ((captured || promoted) && (IsSingleQueenPosition(node, 0) || IsSingleQueenPosition(node, 1)));
     if (!pattern || node.m_aPieceCounts[CNT_WQ] == 0) return false;
     const TSearchData* sd = node.m_pSearchData;
-    if (captured && sd && sd->m_aBlockadeSquares.Contains(reply.to) &&
-        !sd->m_aBlockadeSquares2.Contains(reply.to))
-        return false;
+    if (captured && sd && CaptureBreaksBlockade(*sd, reply.to)) return false;
     return true;
 }
 

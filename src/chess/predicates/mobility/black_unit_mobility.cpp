@@ -40,8 +40,9 @@ uint8_t CountBlackPiecesWithSafeMove(TChessboard& node) {
     uint8_t count = 0;
     for (int s = 0; s < 64 && count < 2; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || (code & KIND_MASK) == PAWN) continue;
-        if (s == checker || HasSafeMove(node, s)) ++count;
+        if (!IsBlackPiece(code)) continue;
+        // The unit that checked before the pass counts whatever it is, a pawn too.
+        if (s == checker || ((code & KIND_MASK) != PAWN && HasSafeMove(node, s))) ++count;
     }
     return count;
 }

@@ -9,7 +9,7 @@
 // The black units other than pawns (the king included) that have a move which
 // neither allows a mate in one nor gives check: 0, 1, or 2 for two or more.
 // With White to move White passes first (on the child record). After a pass
-// out of check the checking unit counts at once. A move after which White can
+// out of check the checking unit counts at once, a pawn too. A move after which White can
 // no longer win counts. Only child records are written; 0 without a ply left.
 uint8_t CountBlackPiecesWithSafeMove(TChessboard& node);
 

@@ -1,5 +1,6 @@
 #include "chess/predicates/mobility/blocked.h"
 
+#include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 
 namespace {
@@ -10,8 +11,6 @@ bool Walls(const uint8_t* a, int f, int r) {
     uint8_t c = a[r * 8 + f];
     return IsBlackPiece(c) && c != BK;
 }
-
-bool IsWhiteMan(uint8_t c) { return IsWhitePiece(c) && c != WK; }
 
 template <bool FirstForm> bool BlackBlocked(const TChessboard& b) {
     static constexpr int kDiag[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
@@ -41,7 +40,7 @@ template <bool FirstForm> bool BlackBlocked(const TChessboard& b) {
             break;
         case PAWN:
             if constexpr (FirstForm) {
-                blocked = IsBlackPawnPathBlocked(b, f, r) != 0;
+                blocked = IsPawnPathBlocked(b, f, r);
             } else {
                 uint8_t below = r > 0 ? a[s - 8] : 0;
                 blocked = r > 0 && below && below != BK;
@@ -57,19 +56,6 @@ template <bool FirstForm> bool BlackBlocked(const TChessboard& b) {
 }
 
 } // namespace
-
-uint8_t IsBlackPawnPathBlocked(const TChessboard& b, int file, int rank) {
-    const uint8_t* a = b.m_aBoard;
-    for (int q = rank - 1; q >= 0; --q) {
-        for (int df = -1; df <= 1; df += 2) {
-            int f = file + df;
-            if (OnBoard(f, q) && IsWhiteMan(a[q * 8 + f]) && !IsBlackPawnPathBlocked(b, f, q)) return 0;
-        }
-        uint8_t c = a[q * 8 + file];
-        if ((IsBlackPiece(c) && c != BK) || c == WK) return 1;
-    }
-    return 0;
-}
 
 bool IsBlackBlockedWithoutQueen(const TChessboard& b) { return BlackBlocked<true>(b); }
 bool IsBlackBlockedWithoutQueen2(const TChessboard& b) { return BlackBlocked<false>(b); }

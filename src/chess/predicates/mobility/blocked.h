@@ -7,14 +7,10 @@
 #include "chess/board/board.h"
 
 // Every black man except the king is blocked; a black pawn by the rule that
-// follows its captures of white men down the file.
+// follows its captures of white men down the file (IsPawnPathBlocked).
 bool IsBlackBlockedWithoutQueen(const TChessboard& node);
 // The same with the simpler pawn rule: a man right below, no white man diagonally ahead.
 bool IsBlackBlockedWithoutQueen2(const TChessboard& node);
-// A black pawn standing on (file, rank) can never reach the first rank: walking
-// down its file, each white man it could take leads to a blocked pawn again,
-// and a black man or the white king on the file stops it. 1 blocked, 0 free.
-uint8_t IsBlackPawnPathBlocked(const TChessboard& node, int file, int rank);
 
 // With White's first queen lifted for the test and put back: the black men are
 // blocked (firstForm: the first form, else the second) and the single-queen

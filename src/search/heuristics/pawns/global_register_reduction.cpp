@@ -87,9 +87,7 @@ bool PassesSingleQueenGate(TChessboard& node) {
     if (atRoot) return true;
     if (!node.m_aPieceCounts[CNT_WQ]) return false;
     const TSearchData* sd = node.m_pSearchData;
-    if (sd && LastMoveWasCapture(node) && sd->m_aBlockadeSquares.Contains(node.m_LastMove.to) &&
-        !sd->m_aBlockadeSquares2.Contains(node.m_LastMove.to))
-        return false;
+    if (sd && LastMoveWasCapture(node) && CaptureBreaksBlockade(*sd, node.m_LastMove.to)) return false;
     return true;
 }
 

@@ -104,8 +104,9 @@ bool ManyMenReplyPasses(const TChessboard& position, TChessboard& child, const T
         }
         if (!pattern && !IsSingleQueenPosition(child, 1)) return false;
     }
-    if (!root && child.m_aPieceCounts[CNT_WQ] == 0) return false;
-    return true;
+    if (root) return true;
+    if (child.m_aPieceCounts[CNT_WQ] == 0) return false;
+    return !(capture && child.m_pSearchData && CaptureBreaksBlockade(*child.m_pSearchData, reply.to));
 }
 
 uint16_t ProbeReducedPosition(TChessboard& p) {

@@ -11,6 +11,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/rook_lines.h"
@@ -306,9 +307,15 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
     if (d == 0) return;
     if (d >= 3 && !IsBlackChecked(child) && pawn < 16) {
         AddFine(m, 2);
-        if (m.move.Kind() == QUEEN && HasSafePromotionSquare(node) &&
-            TestBlackPromotionSquare(node, f, uint8_t(r)) >= 1)
-            d += 3;
+        if (m.move.Kind() == QUEEN && HasSafePromotionSquare(node)) {
+            if (TestBlackPromotionSquare(node, f, uint8_t(r)) >= 1) d += 3;
+            // The promotion test plays White's answers on the node's next
+            // record, the child being scored: the move is played there again
+            // so that the later rules read the position after it.
+            TChessboard& fresh = ChildOnNextRecord(node);
+            TMove again = m.move;
+            MakeWhiteMove(fresh, again);
+        }
     }
     if (IsBlackChecked(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
         !HasOtherBlackManLegalMove(child, pawn))

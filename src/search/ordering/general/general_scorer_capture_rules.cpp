@@ -76,7 +76,8 @@ uint8_t RookShutIn(TChessboard& node, int square) {
         if (!IsBlackPiece(node.m_aBoard[s])) return 0;
         neighbours[count++] = s;
     }
-    TRawSquareLift rook(node, square);
+    // The neighbours are judged with the rook in place (it may be what stops
+    // a pawn); only whether Black still guards them is asked without it.
     for (int i = 0; i < count; ++i) {
         const int s = neighbours[i];
         const uint8_t code = Plain(node.m_aBoard[s]);
@@ -85,8 +86,11 @@ uint8_t RookShutIn(TChessboard& node, int square) {
             : code == BB
                 ? AllDiagonalNeighbours(node, FileOf(s), RankOf(s), [](uint8_t c) { return Plain(c) == BP; })
                 : false;
-        if (!stuck || !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s))) return 0;
+        if (!stuck) return 0;
     }
+    TRawSquareLift rook(node, square);
+    for (int i = 0; i < count; ++i)
+        if (!IsSquareAttackedByBlack(node, FileOf(neighbours[i]), RankOf(neighbours[i]))) return 0;
     return 1;
 }
 

@@ -32,6 +32,7 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
+#include "search/ordering/endgame/endgame_pawn_race_rules.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/pawns/pawn_patterns.h"
 
@@ -228,8 +229,13 @@ int16_t ApplyLonePieceForkRule(TChessboard& child, const TMove& mv, int16_t scor
     const int f = FileOf(mv.to), r = RankOf(mv.to);
     uint8_t found = 0;
     if (FindBlackCapturer(child, f, r, found)) return score;
+    // The checking piece must not be one the black king simply takes; after
+    // a discovery it is not the piece that moved.
     const int king = child.BlackKingSquare();
-    if (KingDistance(mv.to, king) < 2 && !FindWhiteAttacker(child, f, r, found)) return score;
+    const int checker = FindCheckingWhitePiece(child);
+    if (checker > 63) return score;
+    if (KingDistance(checker, king) < 2 && !FindWhiteAttacker(child, FileOf(checker), RankOf(checker), found))
+        return score;
     uint8_t defenders[32];
     if (FindBlackAttackersOfSquare(child, pf, pr, defenders) != 0) return score;
     const int away = KingDistance(piece, king);

@@ -55,6 +55,22 @@ struct RuleRun {
     uint8_t nBlackKingToBishopSteps = 255;
 };
 
+// The moves scored by the whole endgame pass from the root `fen` (nine plies
+// left), whose advanced black pawn must be `pawn`; their bytes in `bytes`.
+int ScoreThroughThePass(const char* fen, const char* pawn, std::vector<TMove> moves, std::vector<int8_t>& bytes) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot(fen, 9);
+    WhiteMoveSortFacts facts;
+    TEndgamePathFacts e;
+    CollectEndgamePathFacts(root, facts, e);
+    EXPECT_EQ(e.chAdvancedBlackPawn, Sq(pawn));
+    const int kept = ScoreWhiteMovesEndgamePass(root, int(moves.size()), moves.data(), facts, e);
+    bytes.clear();
+    for (const TMove& m : moves)
+        bytes.push_back(m.SignedScore());
+    return kept;
+}
+
 struct Case {
     const char* what;
     const char* fen;
@@ -316,17 +332,7 @@ TEST(EndgamePawnRaceRules, KingWalkToFailingPawns) {
 TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsThePassOnce) {
     const char* fen = "3Q2R1/8/8/8/8/1K6/3NN2p/k7 w - - 0 1";
     auto score = [&](std::vector<TMove> moves, std::vector<int8_t>& bytes) {
-        TSearchFixture f;
-        TChessboard& root = f.SetRoot(fen, 9);
-        WhiteMoveSortFacts facts;
-        TEndgamePathFacts e;
-        CollectEndgamePathFacts(root, facts, e);
-        EXPECT_EQ(e.chAdvancedBlackPawn, Sq("h2"));
-        const int kept = ScoreWhiteMovesEndgamePass(root, int(moves.size()), moves.data(), facts, e);
-        bytes.clear();
-        for (const TMove& m : moves)
-            bytes.push_back(m.SignedScore());
-        return kept;
+        return ScoreThroughThePass(fen, "h2", moves, bytes);
     };
     std::vector<int8_t> alone, withBlockade;
     EXPECT_EQ(score({MoveFromUci("g8g1")}, alone), 1);
@@ -335,6 +341,31 @@ TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsThePassOnce) {
     std::vector<int8_t> blockadeAlone;
     EXPECT_EQ(score({MoveFromUci("e2g3")}, blockadeAlone), 1);
     EXPECT_EQ(blockadeAlone[0], withBlockade[1]);
+}
+
+// g7-g8=Q against the pawn on c2: the test whether Black's promotion wins a
+// white piece plays White's answers (castling among them) on the node's next
+// record, which is the child being scored. The move is played there again, so
+// the rules after it read the position after g8=Q and not the node with O-O.
+TEST(EndgamePawnRaceRules, PromotionTestLeavesTheChildAsPlayed) {
+    const char* fen = "8/6P1/8/8/k7/8/2p5/4K2R w K - 0 1";
+    RuleRun r;
+    r.Run(fen, "g7g8q", 9, [](RuleRun& run) {
+        run.facts.nLockedPosition = 0;
+        run.e.chAdvancedBlackPawn = int8_t(Sq("c2"));
+        run.e.chAdvancedPawnFile = 2;
+        run.e.chAdvancedPawnRank = 1;
+    });
+    TSearchFixture g;
+    const TChessboard& played = g.Play(g.SetRoot(fen, 9), "g7g8q");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.m.pChild->m_aBoard), 64),
+              std::string(reinterpret_cast<const char*>(played.m_aBoard), 64));
+    EXPECT_EQ(TSearchFixture::MoveText(r.m.pChild->m_LastMove), "g7g8q");
+
+    // Through the whole pass the move keeps the score of its own position.
+    std::vector<int8_t> bytes;
+    EXPECT_EQ(ScoreThroughThePass(fen, "c2", {MoveFromUci("g7g8q")}, bytes), 1);
+    EXPECT_EQ(bytes[0], -7);
 }
 
 // In one-colour play the black king's walk to the white king (none here:

@@ -61,6 +61,12 @@ TEST(IsBlackPieceShutIn, RooksAmongTheirOwnMen) {
         EXPECT_EQ(IsBlackPieceShutIn(b, Sq("h8")), c.expected) << c.pieces;
         EXPECT_EQ(b.m_aBoard[Sq("h8")], before.m_aBoard[Sq("h8")]);
     }
+    // The rook on a6 stands right in front of the a7 pawn: that pawn is stuck
+    // (the rook itself blocks it), the bishop on b6 hems in by pawns, and each
+    // neighbour is still guarded by Black once the rook is gone.
+    TChessboard front = BoardWithPieces("Kh1 kh8 ra6 pa7 pa5 Pa4 bb6 pc5 pc7");
+    EXPECT_EQ(IsBlackPieceShutIn(front, Sq("a6")), 1);
+    EXPECT_EQ(front.m_aBoard[Sq("a6")], BR);
     TChessboard knight = BoardWithPieces("Ka1 kf8 nh8 pg8 ph7 Ph6");
     EXPECT_EQ(IsBlackPieceShutIn(knight, Sq("h8")), 0);
     EXPECT_EQ(IsBlackPieceShutIn(knight, Sq("e4")), 0);

@@ -389,6 +389,9 @@ TEST(ApplyEndgameRulesAndFactors, CheckForkingALoneBlackPiece) {
         {"r3k3/8/8/3N4/8/8/8/7K w - - 0 1", "d5f6", 40},   // the rook not attacked
         {"4k3/8/8/8/n7/8/8/3Q3K w - - 0 1", "d1d7", 40},   // the king takes the queen
         {"4k3/8/8/5B2/n7/8/8/3Q3K w - - 0 1", "d1d7", 20}, // the queen is defended
+        // The rook on e1 checks by discovery; the knight that forks need not
+        // be defended next to the king, the checking rook is far from it.
+        {"4k3/8/1r6/4N3/8/8/8/4R2K w - - 0 1", "e5d7", 20},
     };
     for (const Case& c : cases) {
         StageRun run(c.fen, c.move, 40);
