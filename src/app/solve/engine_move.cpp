@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "chess/board/captured_man.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
@@ -60,7 +61,7 @@ int32_t EngineCaptureGain(TChessboard& node, bool white) {
     for (int i = 0; i < count; ++i) {
         const TMove move = moves[i];
         if (move.IsNull()) continue;
-        const int32_t e = PieceValue(node.m_aBoard[move.to]);
+        const int32_t e = PieceValue(CapturedMan(node, move));
         if (e == 0) continue;
         if (PieceValue(node.m_aBoard[move.from]) > e && EffectiveAttackers(node, !white, move.to) > 0 &&
             EffectiveAttackers(node, white, move.to) <= 1)

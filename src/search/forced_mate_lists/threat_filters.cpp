@@ -1,5 +1,6 @@
 #include "search/forced_mate_lists/threat_filters.h"
 
+#include "chess/board/captured_man.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -42,7 +43,7 @@ uint8_t FilterThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
         if (ffm_lists::IsListed(list, entry, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
-        const uint8_t taken = m.IsNull() ? 0 : node.m_aBoard[m.to];
+        const uint8_t taken = CapturedMan(node, m);
         if (!MakeWhiteMove(child, played)) continue;
         bool admit = child.m_chBlackCheck != -1;
         if (!admit && SingleReply) admit = HasSingleBlackMove(child);

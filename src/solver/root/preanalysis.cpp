@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "chess/board/captured_man.h"
 #include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "chess/board/finders.h"
@@ -180,7 +181,7 @@ void TPreanalysis::AnalyseMove(int i) {
         for (const TBoardImage& image : *rec.m_pContinuations)
             m_Positions[image].insert(move);
     int penalty = rec.m_bMovedPieceLost ? 5 * value : 0;
-    const uint8_t captured = node.m_aBoard[move.to];
+    const uint8_t captured = CapturedMan(node, move);
     if ((captured & ~BLOCKED_PAWN_MARK) == BP && node.m_chBlackKingRank >= 6 && !rec.m_bMovedPieceLost &&
         std::abs(FileOf(move.to) - node.m_chBlackKingFile) <= 1 && RankOf(move.to) >= 5) {
         s -= s / 4;

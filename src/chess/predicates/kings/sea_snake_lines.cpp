@@ -44,13 +44,6 @@ int CountBlackCapturers(const TChessboard& node, int file, int rank, int& only) 
     return count;
 }
 
-int CountDirect(const uint8_t* list, int n) {
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (!(list[i] & FOUND_XRAY)) ++count;
-    return count;
-}
-
 } // namespace
 
 bool DoAllWhiteKingMovesLeaveBlackAMove(TChessboard& node) {
@@ -98,7 +91,7 @@ bool IsSquareControlledAgainstBlack(TChessboard& node, int file, int rank, int g
     }
     if (cheapest >= 0) {
         if (node.m_aBoard[cheapest] == WP &&
-            (CountDirect(list, n) > 1 || KingDistance(SquareOf(file, rank), node.BlackKingSquare()) != 1))
+            (n > 1 || KingDistance(SquareOf(file, rank), node.BlackKingSquare()) != 1))
             return false;
         int only = -1;
         const int capturers = CountBlackCapturers(node, file, rank, only);
@@ -118,7 +111,7 @@ bool IsSquareCoveredByLeastValuableAttacker(TChessboard& node, int file, int ran
             single = 0;
             return false;
         }
-        single = CountDirect(attackers, n) == 1 ? 1 : 0;
+        single = n == 1 ? 1 : 0; // a battery behind the attacker is a second one
         int only = -1;
         const int capturers = CountBlackCapturers(node, file, rank, only);
         if (capturers == 0) {

@@ -284,17 +284,23 @@ bool IsSquareSafeForBlackPiece(TChessboard& node, int file, int rank, int fromFi
         single = 0;
         return false;
     }
-    int direct = 0;
-    for (int i = 0; i < n; ++i)
-        if (!(attackers[i] & FOUND_XRAY)) ++direct;
-    single = direct == 1 ? 1 : 0;
+    // A piece behind another on the line still attacks the square once the
+    // front one has taken, so batteries count; on Black's side only the
+    // pieces that can take now (no pin, nothing in front) defend it.
+    single = n == 1 ? 1 : 0;
     uint8_t defenders[32];
-    const uint8_t d = FindBlackAttackersOfSquare(node, file, rank, defenders);
+    const uint8_t listed = FindBlackAttackersOfSquare(node, file, rank, defenders);
+    int d = 0, only = -1;
+    for (int i = 0; i < listed; ++i)
+        if (defenders[i] < 64) {
+            ++d;
+            only = defenders[i];
+        }
     if (d == 0) {
         if (guards.Count() < 23) guards.Add(uint8_t(attacker));
         return false;
     }
-    if (d == 1) return (defenders[0] & FOUND_SQUARE_MASK) != SquareOf(fromFile, fromRank);
+    if (d == 1) return only != SquareOf(fromFile, fromRank);
     return true;
 }
 

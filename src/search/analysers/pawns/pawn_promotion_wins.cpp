@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chess/board/captured_man.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
@@ -134,7 +135,7 @@ int WhitePly(TChessboard& node, int depth, TMove* list, int16_t balance) {
     int found = 0;
     for (int i = 0; i < cand.count; ++i) {
         TMove m = cand.moves[i];
-        const uint8_t taken = node.m_aBoard[m.to];
+        const uint8_t taken = CapturedMan(node, m);
         TChessboard& child = ChildOnNextRecord(node);
         if (!MakeWhiteMove(child, m)) continue;
         const int credit = (cand.moves[i].IsNull() ? 0 : PieceValue(taken)) + PromotionCredit(cand.moves[i]);
@@ -161,7 +162,7 @@ int BlackPly(TChessboard& node, int depth, int16_t balance) {
     for (int i = 0; i < count; ++i) {
         TMove m = replies[i];
         const TMove reply = replies[i];
-        const uint8_t taken = reply.IsNull() ? 0 : node.m_aBoard[reply.to];
+        const uint8_t taken = CapturedMan(node, reply);
         TChessboard& child = ChildOnNextRecord(node);
         const int8_t made = MakeBlackMove(child, m, 0);
         if (made == 0) continue;

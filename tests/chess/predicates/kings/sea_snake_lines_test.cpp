@@ -75,6 +75,23 @@ TEST(QuietMoveDecisive, BlackLeftWithPawnMovesOnly) {
     EXPECT_FALSE(IsQuietMoveDecisive(b, Sq("b6"), Sq("b7"), NO_SQUARE)); // illegal: next to the king
 }
 
+TEST(SquareControl, BatteryBehindTheGuardCountsAsASecondAttacker) {
+    // The bishop behind the f6 pawn is a second white attacker of g7, so the
+    // pawn alone does not hold the square against the king and the rook.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/5P2/4B3/8/8/6r1/K7 w - - 0 1", 9);
+    EXPECT_FALSE(IsSquareControlledAgainstBlack(b, 6, 6, 6, 6, SquareList23{}));
+    // The queen behind the d3 rook makes two attackers of d5: not a single guard.
+    SetRootFromFEN(b, "7k/8/8/3r4/8/3R4/8/K2Q4 w - - 0 1", 9);
+    uint8_t single = 9;
+    SquareList23 list{};
+    IsSquareCoveredByLeastValuableAttacker(b, 3, 4, 3, 4, single, list);
+    EXPECT_EQ(single, 0);
+    SetRootFromFEN(b, "7k/8/8/3r4/8/3R4/8/K7 w - - 0 1", 9);
+    IsSquareCoveredByLeastValuableAttacker(b, 3, 4, 3, 4, single, list);
+    EXPECT_EQ(single, 1);
+}
+
 } // namespace
 
 }  // namespace chess_predicates_kings_sea_snake_lines_test

@@ -146,6 +146,21 @@ TEST(SquareSafeForBlackPiece, DefendersDecide) {
     EXPECT_EQ(guards.Count(), 0);
 }
 
+TEST(SquareSafeForBlackPiece, BatteriesAndPinnedDefendersCount) {
+    SquareList23 guards{};
+    uint8_t single = 7;
+    // The queen behind the d3 rook is a second white attacker of d5.
+    TChessboard battery = BoardWithPieces("Kh1 kh8 Rd3 Qd1 nf6");
+    EXPECT_TRUE(IsSquareSafeForBlackPiece(battery, 3, 4, 3, 7, single, guards));
+    EXPECT_EQ(single, 0);
+    // The c7 knight is pinned on the seventh rank and cannot take on d5: the
+    // rook wins the square and is listed.
+    TChessboard pinned = BoardWithPieces("Kh1 ka7 nc7 Rh7 Rd3");
+    EXPECT_FALSE(IsSquareSafeForBlackPiece(pinned, 3, 4, 3, 7, single, guards));
+    EXPECT_EQ(single, 1);
+    EXPECT_TRUE(guards.Contains(uint8_t(Sq("d3"))));
+}
+
 TEST(BlackPieceGoesOnAlongLines, BoxedRookCollectsThePawnGuards) {
     SquareList23 guards{};
     guards.Add(uint8_t(Sq("a2")));
