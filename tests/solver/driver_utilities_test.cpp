@@ -71,10 +71,13 @@ TEST_F(ProgressLines, ProgressLineShowsTheMovesAboveTheNode) {
     EXPECT_EQ(g_vCurrentLine[0].m_strText, "e2-e4");
     EXPECT_EQ(g_vCurrentLine[0].m_nDepth, 0);
     EXPECT_EQ(g_vCurrentLine[1].m_nDepth, 1);
-    // Each entry keeps the position after its move: hovering a move shows it played.
-    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[36], BP);
-    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], 0);
-    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[28], WP);
+    // Each entry keeps the position its move is played from, the one whose
+    // moves the window lists beside the hovered entry.
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], BP);
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[36], 0);
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[28], WP);
+    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[12], WP);
+    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[28], 0);
 }
 
 // The progress line counts the positions of the problem's temporary register:

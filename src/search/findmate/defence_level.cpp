@@ -531,7 +531,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         }
     }
 
-    if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && (V != 0 || !knownMateToVerify)) {
+    if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && (V == 1 || !knownMateToVerify)) {
         const bool covered = (child.m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoCastlingOrEnPassant(child) &&
                              HasGlobalRegister(child);
         bool quicker = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -88,28 +89,35 @@ bool CheckCornerPawnWall(TChessboard& node) {
 bool DropMinorPiecesFromUnblockList(TChessboard& node) {
     TSearchData& d = *node.m_pSearchData;
     if (d.m_nUnblockFigures <= 1 || (node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition)) return false;
-    uint8_t squares[8];
+    // Each figure keeps its origin beside it: the register key names a moved
+    // figure by the square it started from.
+    std::pair<uint8_t, uint8_t> entries[8];
     const int count = std::min<int>(d.m_nUnblockFigures, 8);
-    std::copy(d.m_aUnblockSquares, d.m_aUnblockSquares + count, squares);
-    std::sort(squares, squares + count);
-    uint8_t kept[8];
+    for (int i = 0; i < count; ++i)
+        entries[i] = {d.m_aUnblockSquares[i], d.m_aUnblockOrigins[i]};
+    std::sort(entries, entries + count, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::pair<uint8_t, uint8_t> kept[8];
     int nKept = 0;
     bool queenListed = false, minorDropped = false;
     for (int i = 0; i < count; ++i) {
-        const uint8_t code = squares[i] < 64 ? node.m_aBoard[squares[i]] : 0;
+        const uint8_t square = entries[i].first;
+        const uint8_t code = square < 64 ? node.m_aBoard[square] : 0;
         if (code == BB || code == BN) {
             minorDropped = true;
             continue;
         }
         if (code == BQ) queenListed = true;
-        kept[nKept++] = squares[i];
+        kept[nKept++] = entries[i];
     }
     if (!queenListed || !minorDropped) return false;
     d.m_nUnblockFiguresBefore = d.m_nUnblockFigures;
     std::fill(std::begin(node.m_aFigureSquares), std::end(node.m_aFigureSquares), NO_SQUARE);
     std::fill(std::begin(d.m_aUnblockSquares), std::end(d.m_aUnblockSquares), uint8_t(0));
-    for (int i = 0; i < nKept; ++i)
-        node.m_aFigureSquares[i] = d.m_aUnblockSquares[i] = kept[i];
+    std::fill(std::begin(d.m_aUnblockOrigins), std::end(d.m_aUnblockOrigins), NO_SQUARE);
+    for (int i = 0; i < nKept; ++i) {
+        node.m_aFigureSquares[i] = d.m_aUnblockSquares[i] = kept[i].first;
+        d.m_aUnblockOrigins[i] = kept[i].second;
+    }
     d.m_nUnblockFigures = uint8_t(nKept);
     d.m_nUnblockListState = 0;
     return true;

@@ -289,7 +289,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 m_bKeyFound = true;
                 if (SingleSolution()) return 1;
                 if (p->m_bStopRelaxOnFirstSolution) p->m_bStopRelaxing.store(1, std::memory_order_relaxed);
-                ReportKey(m_pKeys->m_vMoves.back(), true);
+                ReportKey(tempo, true);
                 if (StopRuleHolds(*p, m_pKeys->size())) return 1;
                 m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, *m_pKeys);
             }

@@ -100,7 +100,7 @@ bool QuicklyMated(TChessboard* grandchild, TChessboard* child) {
     if (ProbeKnownMateInRegister(grandchild, played) == KNOWN_MATE) return true;
     TMove hint{};
     LookupMateInRegisters(grandchild, hint);
-    if (hint.from != 0 && hint.to != 0) return true;
+    if (hint.from != hint.to) return true; // no hint is the empty move a1-a1
     if (IsMateInOne(*grandchild)) return true;
     const uint16_t plies = grandchild->m_nPlies;
     if (plies <= 1) return false;

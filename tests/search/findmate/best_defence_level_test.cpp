@@ -127,6 +127,21 @@ TEST(BestDefenceTopLevel, ARegisterNoMateEndsTheLevelAndQuickProofsRankNothing) 
     EXPECT_TRUE(a.f.problem.m_mapDefenceNodeCounts.empty());
 }
 
+TEST(BestDefenceInnerLevel, ARegisterMateNotOnRecordIsSearchedAndMeasured) {
+    // Below the top a register mate stands only for a position already
+    // analysed; the others are searched, so that their cost is counted and
+    // recorded, and not proven by the quicker-mate gate.
+    TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 4);
+    a.f.data->m_shBestDefenceRootPlies = 6; // the analysed position is above
+    a.node->m_nRootPlies = 11;
+    for (const char* reply : {"h8h7", "a7a6", "a7a5"})
+        a.f.problem.m_TempRegister.Add(3, a.f.Play(*a.node, reply), true);
+    const uint64_t nodes2 = a.f.problem.m_nNodes2.load();
+    EXPECT_EQ((FindDefenceLevel<2, false>(a.node)), 1);
+    EXPECT_GT(a.f.problem.m_nNodes2.load(), nodes2);
+    EXPECT_FALSE(a.f.problem.m_mapAnalysedPositions.empty());
+}
+
 TEST(BestDefenceTopLevel, NoLegalReplyRanksNothing) {
     for (const auto& [fen, expected] : {std::pair<const char*, int>{"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 0},
                                         std::pair<const char*, int>{"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 1}}) {

@@ -25,7 +25,7 @@ struct RelaxationTests : ::testing::Test {
     void ListFigures(std::initializer_list<int> squares) {
         int i = 0;
         for (int s : squares)
-            d->m_aUnblockSquares[i] = root->m_aFigureSquares[i] = uint8_t(s), ++i;
+            d->m_aUnblockSquares[i] = d->m_aUnblockOrigins[i] = root->m_aFigureSquares[i] = uint8_t(s), ++i;
         d->m_nUnblockFigures = uint8_t(i);
     }
 };
@@ -98,6 +98,21 @@ TEST_F(RelaxationTests, MinorPiecesLeaveAListWithAQueen) {
     EXPECT_FALSE(DropMinorPiecesFromUnblockList(*root));
     EXPECT_EQ(d->m_nUnblockFigures, 2);
     EXPECT_EQ(d->m_aUnblockSquares[0], 35);
+}
+
+TEST_F(RelaxationTests, DroppedMinorPiecesTakeTheirOriginsAlong) {
+    // The queen came to d5 from d8: its origin stays beside it when the knight
+    // listed before it leaves, or the register key names another figure.
+    Position("Kh1 Qa1 ka8 qd5 nc4 rh8");
+    ListFigures({26, 35, 63});
+    d->m_aUnblockOrigins[1] = 59;
+    EXPECT_TRUE(DropMinorPiecesFromUnblockList(*root));
+    ASSERT_EQ(d->m_nUnblockFigures, 2);
+    EXPECT_EQ(d->m_aUnblockSquares[0], 35);
+    EXPECT_EQ(d->m_aUnblockOrigins[0], 59);
+    EXPECT_EQ(d->m_aUnblockSquares[1], 63);
+    EXPECT_EQ(d->m_aUnblockOrigins[1], 63);
+    EXPECT_EQ(d->m_aUnblockOrigins[2], NO_SQUARE);
 }
 
 TEST_F(RelaxationTests, ReleasedFiguresLeaveTheList) {

@@ -10,6 +10,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
+#include "problems/problem.h"
 #include "solver/root/root_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -102,6 +103,18 @@ TEST_F(RegisterVerdicts, LookupMateInRegistersWritesTheFirstProvenMove) {
     out = MakeMove4(9, 9, 9, 9);
     LookupMateInRegisters(&root, out);
     EXPECT_EQ(out.AsU32(), 0u);
+}
+
+TEST_F(RegisterVerdicts, AHintFromTheFirstSquareProvesAReply) {
+    // Every king move of Black leaves White a register mate that starts with
+    // the king's step from a1; that hint is a move like any other.
+    TChessProblem problem;
+    TStandaloneBoard child;
+    SetRootFromFEN(child, "8/8/8/3k4/8/8/7Q/K7 b - - 0 1", 10);
+    child.m_pProblem = &problem;
+    child.m_nFlags112 |= F112_GLOBAL_REGISTER;
+    ASSERT_NE(Load(1), nullptr);
+    EXPECT_TRUE(QuickKeyMoveTest(&child));
 }
 
 TEST(IsMateAfterBlackPassAtAncestor, ReplaysTheLine) {
