@@ -109,23 +109,21 @@ TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
     EXPECT_FALSE(cache.empty());
 }
 
-// Black's one piece with a useful move is the king (Kh8-g8, his one flight,
-// meets no mate); the f6 pawn has a legal capture, but fxe5 checks the white
-// king, and its push is blocked, so it has no useful move even with losses
-// allowed. The king alone moving usefully while another piece still has a
-// legal move, against one white figure: safe mode. Counted by legal moves,
-// Black would have two mobile pieces and the pattern would never be looked at.
+// The f6 pawn's capture fxe5 checks the white king and can be taken, but
+// after every White answer the black king keeps g8: a useful move, so Black
+// has two pieces with useful moves (the king's Kh8-g8 meets no mate) and the
+// pattern of the king alone moving usefully does not apply.
 //
 // A king whose one flight walks into mate moves no more usefully than a pawn
 // that can only push: with Kb8-a8 met by Rc8 mate and f2-f1 queening, or
 // Kf8-g8 met by Re8 mate and h3-h2 running on, Black has no piece with a
 // useful move and the pattern does not apply.
-TEST(SafeMode, KingAloneWithUsefulMoveBesideALegallyMobilePieceAsksForSafeMode) {
+TEST(SafeMode, UsefulMovesOfKingAndPawnDecideTheKingAlonePattern) {
     const struct {
         const char* fen;
         bool safe;
     } cases[] = {
-        {"7k/8/4NpP1/4PP2/3K4/8/8/8 w - - 0 1", true},
+        {"7k/8/4NpP1/4PP2/3K4/8/8/8 w - - 0 1", false},
         {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", false},
         {"5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1", false},
     };
