@@ -182,9 +182,9 @@ TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCall
         if (a[move.from] != (own | kind) || (a[move.to] & own)) return nullptr;
         if (!WayIsFree(*node, move.from, move.to)) return nullptr;
         if (!PlayMoveIfValid(*node, move)) throw NotationError("Invalid move in MakeMove() : " + text);
-        // Here only a move made in full gives the child: one after which
-        // White can no longer win gives none, as a refused one does.
-        if (PlayReplay(*node, move) < 1) return nullptr;
+        // Only a refused move gives none: one after which White can no longer
+        // win is legal, and a pasted list or a stored variant may hold it.
+        if (PlayReplay(*node, move) == 0) return nullptr;
         if (callback) callback(move, -1);
         return NextStackRecord(*node);
     } catch (...) {

@@ -101,23 +101,26 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::K
                 return true;
         }
     }
-    if (s != 4 || b.m_chWhiteCheck != -1 || (tr != 0 && tf != 3 && tf != 5)) return false;
-    if ((tr == 0 || tf == 5) && a[7] == WR && !a[5] && !a[6] && Castling(5, 7, 6) && sink.Add(4, 6, 0))
-        return true;
-    if ((tr == 0 || tf == 3) && a[0] == WR && !a[1] && !a[2] && !a[3] && Castling(3, 0, 2) &&
-        sink.Add(4, 2, 0))
+    if (s != 4 || b.m_chWhiteCheck != -1) return false;
+    // The castled rook reaches T along the first rank or up its new file; the
+    // castled king guards the squares around its new square.
+    const bool shortReach = tr == 0 || tf == 5 || KingDistance(6, t) == 1;
+    const bool longReach = tr == 0 || tf == 3 || KingDistance(2, t) == 1;
+    if (shortReach && a[7] == WR && !a[5] && !a[6] && Castling(5, 7, 6) && sink.Add(4, 6, 0)) return true;
+    if (longReach && a[0] == WR && !a[1] && !a[2] && !a[3] && Castling(3, 0, 2) && sink.Add(4, 2, 0))
         return true;
     return false;
 }
 
-// The castled rook on `rookSquare` attacks T: the right still held, the king's
-// squares not attacked, and the rook's line to T clear with e1 empty and the
-// king on `passed`, its square after castling.
+// After castling T is attacked: the right still held, the king's squares not
+// attacked, and either the king on `passed`, its square after castling, stands
+// next to T, or the rook on `rookSquare` has a clear line to T with e1 empty.
 template <class Sink, bool TargetCounts>
 bool TAttackWalk<Sink, TargetCounts>::Castling(int rookSquare, int corner, int passed) {
     if (!CastlingRightKept(b, 4, corner)) return false;
     if (IsSquareAttackedByBlack(b, FileOf(rookSquare), 0) || IsSquareAttackedByBlack(b, FileOf(passed), 0))
         return false;
+    if (KingDistance(passed, t) == 1) return true;
     const int df = Sign(tf - FileOf(rookSquare)), dr = tr > 0 ? 1 : 0;
     if (df == 0 && dr == 0) return false; // T is the rook's square itself
     uint8_t* board = b.m_aBoard;

@@ -235,6 +235,21 @@ TEST(MakeMoveFromText, PromotionNeedsItsLetter) {
     EXPECT_EQ(PositionOf(*child), "1N2k3/8/8/8/8/8/8/4K3");
 }
 
+// A pasted list or a stored variant may hold a legal move after which White
+// can no longer win: it is played like any other.
+TEST(MakeMoveFromText, MoveAfterWhichWhiteCannotWinIsPlayed) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/1N6/8/8/P7/2K5/8/2B5 b - - 0 1", 10);
+    g_nCallbacks = 0;
+    TChessboard* child = MakeMove(&root, "Ka8xb7", RecordCallback);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(PositionOf(*child), "8/1k6/8/8/P7/2K5/8/2B5");
+    EXPECT_EQ(g_nCallbacks, 1);
+    TChessboard* last = PlayMoveList(&root, "Kxb7 2. a5 Kb8");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(PositionOf(*last), "1k6/8/8/P7/8/2K5/8/2B5");
+}
+
 TEST(PlayMoveList, PlaysANumberedList) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 21);

@@ -124,10 +124,13 @@ TEST(FindWhiteMovesAttackingSquare, ShortCastlingWhenTheChainAllowsIt) {
     SetRootFromFEN(root, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 9);
     const std::vector<MoveTuple> moves = MovesOnto(root, "f5");
     EXPECT_NE(std::find(moves.begin(), moves.end(), M("e1", "g1")), moves.end());
-    // The king on g1 closes the first rank beyond it.
-    const std::vector<MoveTuple> beyond = MovesOnto(root, "h1");
-    EXPECT_EQ(std::find(beyond.begin(), beyond.end(), M("e1", "g1")), beyond.end());
-    EXPECT_EQ(Analyse(root, "h1"), 0);
+    // The castled king on g1 guards h1, g2 and h2 itself, though it closes the
+    // rook's rank beyond it.
+    for (const char* guarded : {"h1", "g2", "h2"}) {
+        const std::vector<MoveTuple> beside = MovesOnto(root, guarded);
+        EXPECT_NE(std::find(beside.begin(), beside.end(), M("e1", "g1")), beside.end()) << guarded;
+        EXPECT_EQ(Analyse(root, guarded), 1) << guarded;
+    }
     // After the king went to e2 and back the right is gone.
     TChessboard& out = PlayByHand(root, "Ke1-e2");
     TChessboard& black = PlayByHand(out, "Ke8-d8");
@@ -135,6 +138,19 @@ TEST(FindWhiteMovesAttackingSquare, ShortCastlingWhenTheChainAllowsIt) {
     TChessboard& again = PlayByHand(back, "Kd8-e8");
     const std::vector<MoveTuple> later = MovesOnto(again, "f5");
     EXPECT_EQ(std::find(later.begin(), later.end(), M("e1", "g1")), later.end());
+}
+
+TEST(FindWhiteMovesAttackingSquare, LongCastlingKingGuardsItsNewNeighbours) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 9);
+    // The king on c1 guards b1 and b2; a1 stays out of reach, the king closing
+    // the rook's rank.
+    for (const char* target : {"b1", "b2"}) {
+        const std::vector<MoveTuple> moves = MovesOnto(root, target);
+        EXPECT_NE(std::find(moves.begin(), moves.end(), M("e1", "c1")), moves.end()) << target;
+    }
+    const std::vector<MoveTuple> corner = MovesOnto(root, "a1");
+    EXPECT_EQ(std::find(corner.begin(), corner.end(), M("e1", "c1")), corner.end());
 }
 
 TEST(FindWhiteMovesAttackingSquare, PinnedPawnAndUncoveringPieces) {

@@ -204,7 +204,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
     TChessboard& N1 = ChildOnNextRecord(N);
     R.m_pChild = &N1;
     if (m.IsNull()) {
-        if (!MakeWhiteNullMove(N1)) return -1;
+        // White may not pass out of check.
+        if (!PlayWhitePass(N1)) return -1;
     } else {
         TMove played = m;
         if (!MakeWhiteMove(N1, played)) return -1;

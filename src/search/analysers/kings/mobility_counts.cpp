@@ -25,6 +25,7 @@
 #include "chess/predicates/mobility/black_step_tests.h"
 #include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/queries/reach_tests.h"
+#include "search/heuristics/mobility/safe_black_moves.h"
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     const bool pawn = IsBlackPawnCode(p.m_aBoard[s]);
     switch (test) {
     case TBlackTest::Useful:
-        return HasSafeBlackPieceMove(p, s, pawn);
+        return HasGoodBlackMoveFromSquare(p, s, pawn);
     case TBlackTest::UsefulAllowingLoss:
         return HasSafeBlackPieceMove2(p, s, false);
     default: {

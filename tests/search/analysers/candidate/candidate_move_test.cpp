@@ -75,6 +75,18 @@ TEST_F(CandidateMove, MateStalemateAndRefusedMove) {
     ExpectSameRecord(refused, fresh);
 }
 
+TEST_F(CandidateMove, PassIsRefusedWhileWhiteIsInCheck) {
+    TStandaloneBoard root;
+    Root(root, "4r2k/8/8/8/8/8/Q7/4K3 w - - 0 1", 5, 9);
+    TMoveAnalysis pass;
+    InitMoveAnalysis(pass, Mv("e1", "e1"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, pass, false, false, false, true), -1);
+    TMoveAnalysis atRoot;
+    InitMoveAnalysis(atRoot, Mv("e1", "e1"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::Root>(&root, atRoot, true, true, false, false), -1);
+    EXPECT_EQ(atRoot.m_bPawnZugzwang, 0);
+}
+
 TEST_F(CandidateMove, ReplyLeavingWhiteNoWinEndsTheAnalysis) {
     TStandaloneBoard root;
     Root(root, "k7/p7/8/8/8/8/8/1R5K w - - 0 1", 5, 9);

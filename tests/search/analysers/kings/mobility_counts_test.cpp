@@ -48,6 +48,16 @@ TEST(MobilityCounts, BlackCountsAfterAWhitePassAndPushOnlyPawns) {
     EXPECT_EQ(CountBlackPiecesWithLegalMove(capture), 2);
 }
 
+TEST(MobilityCounts, UsefulCaptureMayCheckWhenWhiteHasNoStrongAnswer) {
+    TSearchFixture fx;
+    // The pawn's only capture g3xf2+ checks and can be taken back, yet the
+    // black king keeps a flight after every White answer: king and pawn count.
+    TChessboard& node = fx.SetRoot("R7/8/8/3k4/8/6p1/5N2/4K3 b - - 0 1", 14);
+    TBlackList list;
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(node, list.bytes), 2);
+    EXPECT_NE(std::find(list.bytes, list.bytes + list.Count(), Sq("g3")), list.bytes + list.Count());
+}
+
 TEST(MobilityCounts, PieceThatGaveCheckCountsAfterAPassOutOfIt) {
     TSearchFixture fx;
     // The knight on c2 checks the white king; White passes regardless (the
@@ -181,14 +191,16 @@ TEST(MobilityCounts, UsefulBlackPawnMoves) {
     EXPECT_TRUE(HasSafeBlackPieceMove(free, Sq("a1"), false));
 }
 
-// The useful count judges a black piece by whether its move leaves it en
-// prise: a knight whose steps all hang is not mobile, whatever White could do
-// afterwards, while the king beside it is. The count that allows the loss of
-// the moved man counts that knight too.
-TEST(MobilityCounts, HangingStepsDoNotMakeAPieceMobile) {
+// A step that leaves the moved man en prise is useless only when White then
+// has a strong answer: with the black king free the hanging knight still
+// counts, with the king shut in by the a2 bishop it does not. The count that
+// allows the loss of the moved man counts that knight in any case.
+TEST(MobilityCounts, HangingStepsCountUnlessWhiteThenCornersTheKing) {
     TSearchFixture fx;
     TChessboard& lone = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K b - - 0 1", 6);
-    EXPECT_EQ(CountBlackPiecesWithUsefulMove(lone, nullptr), 1);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(lone, nullptr), 2);
+    TChessboard& cornered = fx.SetRoot("7k/6pp/8/8/8/8/B7/n2B3K b - - 0 1", 6);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(cornered, nullptr), 0);
     TChessboard& boxed = fx.SetRoot("7k/5K2/8/8/8/8/8/n2B4 b - - 0 1", 6);
     EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(boxed, nullptr), 2);
     TChessboard& free = fx.SetRoot("7k/5K2/8/8/8/8/8/n7 b - - 0 1", 6);
