@@ -211,28 +211,29 @@ TEST_F(Navigation, ANavigationDuringAQuestionIsIgnored) {
 // The description box of problem 10 must not follow the user to problem 20:
 // there Escape would put problem 10's text into problem 20.
 TEST_F(Navigation, LeavingAProblemClosesItsDescriptionBoxKeepingTheText) {
-    CurrentProblem()->m_sDescription = L"ten";
+    OpenCollection().m_mapProblems[10]->m_sDescription = L"ten";
     OpenCollection().m_mapProblems[20]->m_sDescription = L"twenty";
-    DispatchCommand(325); // the description box on problem 10
-    UpdateDescriptionFromEdit(L"ten, edited");
-    prompt.m_nThreeWay = platform::Answer::No; // the save question: go on without saving
-    DispatchCommand(145);
+    TakeSavedProblemState(false);
+    DispatchCommand(325); // the description box on problem 10, nothing typed yet
+    DispatchCommand(145); // next: nothing to save, no question
     ASSERT_EQ(CurrentProblemId.load(), 20u);
+    EXPECT_TRUE(prompt.m_Texts.empty());
     EXPECT_FALSE(IsBoxOpen(TEditBox::Description));
     CancelOpenBoxes(); // Escape
     UpdateDescriptionFromEdit(L"typed after the move"); // a late edit notice of the closed box
     EXPECT_EQ(OpenCollection().m_mapProblems[20]->m_sDescription, L"twenty");
-    // No at the save question reverts problem 10 to its file; the edit made
-    // with the box was kept up to that question (the undo list had it).
-    DispatchCommand(159);
-    ASSERT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(OpenCollection().m_mapProblems[10]->m_sDescription, L"ten");
+    EXPECT_FALSE(HasUnsavedChanges());
+
+    // What was typed before the move stays with its problem.
     DispatchCommand(325);
-    UpdateDescriptionFromEdit(L"ten, kept");
-    prompt.m_nThreeWay = platform::Answer::Yes; // save it this time
-    DispatchCommand(145);
+    UpdateDescriptionFromEdit(L"twenty, edited");
+    prompt.m_nThreeWay = platform::Answer::Yes; // save it
+    DispatchCommand(146);
+    ASSERT_EQ(CurrentProblemId.load(), 10u);
     CancelOpenBoxes();
-    EXPECT_EQ(OpenCollection().m_mapProblems[10]->m_sDescription, L"ten, kept");
-    EXPECT_EQ(OpenCollection().m_mapProblems[20]->m_sDescription, L"twenty");
+    EXPECT_EQ(OpenCollection().m_mapProblems[20]->m_sDescription, L"twenty, edited");
+    EXPECT_EQ(OpenCollection().m_mapProblems[10]->m_sDescription, L"ten");
 }
 
 // With the progress strip enlarged the window height follows the problem's length.
