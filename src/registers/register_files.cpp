@@ -166,10 +166,16 @@ TTmpRegSaveResult SaveTemporaryRegisterFile(TAggregatedTemporaryChessboardRegist
             compress = false;
         }
     }
+    std::vector<uint8_t> packed;
     if (compress) {
         result.m_bComplete = SerializeLevels(reg, stream.data(), stream.size(), written, top, result.m_nFailedLevel);
-        std::vector<uint8_t> packed;
-        if (!CompressLZ4Parallel(stream.data(), written, packed)) return result;
+        // No compressed block: the levels are still saved, uncompressed.
+        compress = CompressLZ4Parallel(stream.data(), written, packed);
+        stream = {};
+        written = 0;
+        result.m_nFailedLevel = compress ? result.m_nFailedLevel : 0;
+    }
+    if (compress) {
         if (!file.Write(packed.data(), packed.size())) return result;
         result.m_nBytes = packed.size();
     } else {

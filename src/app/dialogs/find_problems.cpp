@@ -481,8 +481,8 @@ bool GoToFoundProblem(bool first, bool backward, bool quiet) {
                    Pick(" z ", " of ", " із ") + std::to_string(n) +
                    Pick(" spełniających kryteria", " that match criteria", ", які відповідають критеріям");
         }
+        shell::KeepFindTextForNavigation(text);
         shell::GoToProblem(target, true, true, false);
-        shell::SetStatusText(text);
         shell::RequestRepaint();
         return true;
     }

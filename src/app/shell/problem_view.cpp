@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
@@ -110,7 +111,10 @@ void OnTablebaseAnswer(const char* positionText, uint8_t found) {
 
 void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup) {
     TChessProblem* problem = board ? board->m_pProblem : nullptr;
-    const bool fresh = problem != g_pTablebaseProblem.load();
+    // A variant being played or the number box moving through the problems
+    // shows passing positions: they neither reset the online answers nor ask for them.
+    const bool passing = VariantDisplayCount.load() > 0 || bNumberComboOpen.load();
+    const bool fresh = problem != g_pTablebaseProblem.load() && !passing;
     if (problem) {
         auto& reg = problem->m_ResultRegister;
         // A register that never took a position has no files to read.
@@ -142,7 +146,7 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
     }
     if (clearReplacing) g_bReplacingShownBoard = false;
     RefreshUI();
-    if (!noLookup && board) StartLiChessLookupThread(board, &OnTablebaseAnswer);
+    if (!noLookup && !passing && board) StartLiChessLookupThread(board, &OnTablebaseAnswer);
 }
 
 } // namespace shell

@@ -20,6 +20,7 @@ std::recursive_mutex DisplayLock;
 namespace {
 std::atomic<TChessboard*> g_pShownBoardState{nullptr};
 std::atomic<TRepaintHook> g_pfnWindowRepaint{nullptr};
+std::atomic<TRepaintHook> g_pfnWindowRepaintNow{nullptr};
 } // namespace
 
 TProblemCollection& OpenCollection() {
@@ -89,6 +90,13 @@ void CheckScalingWarning() {
 }
 
 void SetRepaintHook(TRepaintHook hook) { g_pfnWindowRepaint.store(hook); }
+void SetRepaintNowHook(TRepaintHook hook) { g_pfnWindowRepaintNow.store(hook); }
+void RepaintNow() {
+    if (TRepaintHook hook = g_pfnWindowRepaintNow.load())
+        hook();
+    else
+        RequestRepaint();
+}
 void RequestRepaint() {
     if (TRepaintHook hook = g_pfnWindowRepaint.load()) hook();
 }

@@ -76,6 +76,10 @@ void CheckScalingWarning();
 using TRepaintHook = void (*)();
 void SetRepaintHook(TRepaintHook hook);
 void RequestRepaint();
+// Paints the window before returning when called on the window thread (what
+// follows may hold the thread a while); elsewhere as RequestRepaint.
+void SetRepaintNowHook(TRepaintHook hook);
+void RepaintNow();
 
 // Forgets the whole window state: an empty collection, no problem, no
 // board, marks cleared (tests and a fresh start).

@@ -13,6 +13,7 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/progress_state.h"
@@ -403,7 +404,7 @@ bool StartSolvingThread(bool allSolutions) {
                 "Removing temporary data from memory...\n(the option to clear this data on start solving is on)",
                 "Видалення тимчасових даних з пам'яті...\n(увімкнуто опцію видаляти ці дані на початку "
                 "розв’язування)"));
-            RepaintSolveWindow();
+            shell::RepaintNow(); // the message must be on screen before the long clear
             problem->m_TempRegister.Clear(0);
             g_bClearingRegister = 0;
         }
@@ -620,7 +621,10 @@ void ResumeSolving() {
 void StopSolving() {
     if (g_bShowMainVariantAfterSolve.load() != 0 || AnimationState.load() != 0) {
         g_bShowMainVariantAfterSolve = 0;
-        if (AnimationState.load() != 0) AnimationState = 1;
+        if (AnimationState.load() != 0) {
+            shell::bStopAnimation = true; // a paused presentation must end, not resume and play on
+            AnimationState = 1;
+        }
         SetStatusText("");
         RefreshUI();
         RequestRepaint();

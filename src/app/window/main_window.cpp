@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
+#include <QThread>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
@@ -181,6 +182,14 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
         if (TMainWindow* window = MainWindow())
             QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
     });
+    shell::SetRepaintNowHook([] {
+        TMainWindow* window = MainWindow();
+        if (!window) return;
+        if (QThread::currentThread() == window->View()->thread())
+            window->View()->repaint();
+        else
+            QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
+    });
     shell::RegisterWindowCommands();
     solve::InstallSolveControl();
     new TEditorBoxes(m_pView); // the view owns it
@@ -227,6 +236,7 @@ TMainWindow::~TMainWindow() {
     if (qApp) qApp->removeEventFilter(this);
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);
+    shell::SetRepaintNowHook(nullptr);
     shell::SetWindowTitleHook(nullptr);
     shell::PointerActions() = shell::TPointerActions{};
     for (int id : {129, 192, 300, 310, 502}) shell::SetCommandHandler(id, nullptr);

@@ -215,18 +215,6 @@ void PaintBoard(QPainter& painter, const TChessboard& shown, bool setup) {
     DrawBitmap(painter, flipped ? 349 : 348, 400, 30);
 }
 
-int ChooseStartButton(TChessProblem& problem, const TChessboard& shown, bool setup) {
-    if (IsSolving(&problem) || shell::g_bRegressionRunning.load())
-        return problem.m_nControl.load() == 1 ? 389 : 387;
-    if (!setup && !shown.WhiteToMove() && problem.m_nType != 4) return shown.m_nPlies == 0 ? 385 : 380;
-    if (&shown == problem.GetStartBoard() && !setup) {
-        if (problem.m_ResultRegister.IsAllSolutionsRecordFor(int16_t(problem.m_nPlies)) ||
-            problem.m_ResultRegister.IsFirstSolutionRecordFor(int16_t(problem.m_nPlies)))
-            return 383;
-    }
-    return 379;
-}
-
 void PaintSetupHelp(QPainter& painter) {
     const QRect area = ToQRect(TRect{435, 130, 610, 447});
     painter.fillRect(area, QColor(195, 227, 235));
@@ -658,7 +646,7 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         DrawBitmap(painter, 367, 0, 0);
         DrawBitmap(painter, 364, 599, 0);
         PaintBoard(painter, *shown, setup);
-        DrawBitmap(painter, ChooseStartButton(*problem, *shown, setup), 0, 463);
+        DrawBitmap(painter, shell::StartButtonBitmap(*problem, *shown, setup, IsSolving(problem)), 0, 463);
         if (setup && !IsSolving(problem)) PaintSetupHelp(painter);
         PaintRightPanel(painter, *problem, *shown, setup, rects);
         DrawBitmap(painter, setup ? 361 : 362, 400, 430);

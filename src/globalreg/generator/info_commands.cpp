@@ -192,8 +192,15 @@ void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backwa
     TChessboard candidate = *problem.GetStartBoard();
     int mate;
     if (backward) {
+        // The cursor stands after the entry shown: step over it to the one
+        // before, then leave the cursor after that one, so that forward shows
+        // the entry shown before this step again.
+        if (walk.m_nShown <= 1) return; // the first entry is shown: nothing before it
+        TChessboard scratch = candidate;
+        if (PreviousMaxMatePosition(reg, scratch, nullptr, nullptr) == 0xFFFF) return;
         const uint16_t v = PreviousMaxMatePosition(reg, candidate, nullptr, nullptr);
         if (v == 0xFFFF) return;
+        NextMaxMatePosition(reg, scratch, nullptr, nullptr);
         mate = v;
         --walk.m_nShown;
         walk.m_bAtEnd = false;
@@ -204,6 +211,8 @@ void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backwa
             return;
         }
         ++walk.m_nShown;
+        // Past the last entry the next forward step asks to start again.
+        walk.m_bAtEnd = size_t(walk.m_nShown) >= walk.m_nListed;
     }
     RecountPosition(candidate, false);
     shown = candidate;

@@ -16,6 +16,7 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -126,6 +127,31 @@ TEST_F(SolveControl, SolvingAMateInTwoReportsTheKey) {
     EXPECT_EQ(g_nBusyRunning.load(), 0);
     EXPECT_EQ(g_nFullSolvesRunning.load(), 0);
     EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+}
+
+// The clearing message is painted before the clear holds the window thread.
+std::string g_sPaintedAtOnce;
+TEST_F(SolveControl, TheClearingMessageIsPaintedBeforeTheClear) {
+    const bool clearOption = ClearRegisterOnStartSolving.load();
+    ClearRegisterOnStartSolving = true;
+    g_sPaintedAtOnce.clear();
+    shell::SetRepaintNowHook([] { g_sPaintedAtOnce = shell::GetStatusText(); });
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    shell::SetRepaintNowHook(nullptr);
+    ClearRegisterOnStartSolving = clearOption;
+    EXPECT_EQ(g_sPaintedAtOnce.rfind("Removing temporary data from memory...\n(the option", 0), 0u) << g_sPaintedAtOnce;
+}
+
+// Stop ends a variant presentation too, a paused one included.
+TEST_F(SolveControl, StopEndsAPausedPresentation) {
+    shell::AnimationState = 2;
+    shell::bStopAnimation = false;
+    shell::StopSolving();
+    EXPECT_TRUE(shell::bStopAnimation.load());
+    EXPECT_EQ(shell::AnimationState.load(), 1);
+    shell::AnimationState = 0;
+    shell::bStopAnimation = false;
 }
 
 TEST_F(SolveControl, SecondStartIsRefusedAndStopPendingIgnored) {

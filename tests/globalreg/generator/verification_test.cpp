@@ -296,6 +296,32 @@ TEST_F(VerifyQueenData, InformationCommandsOnTheQueen) {
     ShowMaxMatePosition(fixture.problem, shown, false);
     ASSERT_FALSE(prompt.m_Status.empty());
     EXPECT_EQ(prompt.m_Status.back().rfind("#10 (1/", 0), 0u) << prompt.m_Status.back();
+    const std::string listed = prompt.m_Status.back().substr(prompt.m_Status.back().find('/'));
+    const size_t count = std::stoul(listed.substr(1));
+    ASSERT_GE(count, 2u);
+    const uint64_t first = q.GetIndexOfPosition(shown);
+    ShowMaxMatePosition(fixture.problem, shown, false);
+    const uint64_t second = q.GetIndexOfPosition(shown);
+    EXPECT_NE(second, first);
+    // Backward shows the entry before the one shown, and forward then the same one again.
+    ShowMaxMatePosition(fixture.problem, shown, true);
+    EXPECT_EQ(q.GetIndexOfPosition(shown), first);
+    EXPECT_EQ(prompt.m_Status.back(), "#10 (1" + listed);
+    ShowMaxMatePosition(fixture.problem, shown, true); // before the first: nothing
+    EXPECT_EQ(q.GetIndexOfPosition(shown), first);
+    ShowMaxMatePosition(fixture.problem, shown, false);
+    EXPECT_EQ(q.GetIndexOfPosition(shown), second);
+    EXPECT_EQ(prompt.m_Status.back(), "#10 (2" + listed);
+    // The step after the last entry asks at once whether to start again.
+    for (size_t i = 2; i < count; ++i) ShowMaxMatePosition(fixture.problem, shown, false);
+    EXPECT_EQ(prompt.m_Status.back(), "#10 (" + std::to_string(count) + listed);
+    const size_t questions = prompt.m_Questions.size();
+    prompt.m_Answers = {platform::Answer::Yes};
+    ShowMaxMatePosition(fixture.problem, shown, false);
+    ASSERT_EQ(prompt.m_Questions.size(), questions + 1);
+    EXPECT_EQ(prompt.m_Questions.back(), "Nie ma więcej takich pozycji. Czy zacząć poszukiwanie od początku?");
+    EXPECT_EQ(prompt.m_Status.back(), "#10 (1" + listed);
+    EXPECT_EQ(q.GetIndexOfPosition(shown), first);
 }
 
 } // namespace

@@ -24,6 +24,35 @@ namespace shell {
 std::atomic<int> g_bShowMainVariantAfterSolve{0};
 std::atomic<int> AnimationState{0};
 
+bool WindowIdle() {
+    return !IsCurrentProblemSolving() && !g_bRegressionRunning.load() && g_bShowMainVariantAfterSolve.load() == 0 &&
+           AnimationState.load() == 0;
+}
+
+int StartButtonBitmap(TChessProblem& problem, const TChessboard& shown, bool setup, bool solving) {
+    const int showing = g_bShowMainVariantAfterSolve.load();
+    const int animation = AnimationState.load();
+    if (solving || g_bRegressionRunning.load() || showing != 0 || animation != 0) {
+        if (problem.m_nControl.load() == 1 || showing == 2) return 389;
+        return animation < 2 ? 387 : 389;
+    }
+    auto& results = problem.m_ResultRegister;
+    if (!setup && !shown.WhiteToMove() && problem.m_nType != 4) {
+        if (shown.m_nPlies == 0) return 385;
+        return results.Find(shown.m_nPlies, shown.m_aBoard) == 254 ? 380 : 381;
+    }
+    if (&shown == problem.GetStartBoard()) {
+        if (setup) return 379;
+        if (results.IsAllSolutionsRecordFor(int16_t(problem.m_nPlies))) return 383;
+        return results.IsFirstSolutionRecordFor(int16_t(problem.m_nPlies)) ? 384 : 379;
+    }
+    if (!setup && problem.m_nType == 1) {
+        const uint8_t known = results.Find(shown.m_nPlies, shown.m_aBoard);
+        if (known != 254 && known != 255) return 384;
+    }
+    return 379;
+}
+
 TMenuTerms CurrentMenuTerms() {
     TMenuTerms terms;
     TChessProblem* problem = CurrentProblem();

@@ -6,6 +6,9 @@
 #include <map>
 #include <string>
 
+class TChessProblem;
+struct TChessboard;
+
 namespace shell {
 
 class IMenuView;
@@ -36,6 +39,9 @@ struct TMenuTerms {
 
 // The terms of the window's state now; none but the defaults without a shown board.
 TMenuTerms CurrentMenuTerms();
+// Nothing runs for the window now: no solve of the current problem, no
+// regression test, no solve-and-show and no variant animation.
+bool WindowIdle();
 // Command id -> enabled, for every command whose state depends on the terms.
 std::map<int, bool> MenuCommandStates(const TMenuTerms& terms);
 // Sets the enabled states in the view (the problem-type checks, and 196 and
@@ -47,6 +53,12 @@ void ApplyMenuCommandStates(IMenuView& view);
 // icon with the problem's tags, the watched-thread place only while a solve
 // of at least two root threads runs.
 std::string TooltipTextByState(int tip);
+
+// The picture of the start/stop button for the shown position: STOP (387)
+// or resume (389) while anything runs; otherwise START greyed (385), plain
+// (379), with "!" (380), with a book and "!" (381), with books (383) or with
+// a book (384), by what the problem's result register knows.
+int StartButtonBitmap(TChessProblem& problem, const TChessboard& shown, bool setup, bool solving);
 
 // The processors the affinity menu shows checked (bit j: item 2000 + j), as the last refresh set them.
 extern std::atomic<uint64_t> g_nAffinityMenuMask;

@@ -10,9 +10,12 @@
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/variant_commands.h"
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
@@ -33,6 +36,7 @@ namespace shell {
 namespace {
 
 bool g_bNavigating = false;
+std::string g_sKeptFindText;
 
 // Clears the navigation mark on every way out.
 struct TNavigationGuard {
@@ -53,8 +57,15 @@ const char* NavQuestionCaption() { return PickText("Pytanie", "Question", "Пи�
 
 // The questions before the current problem is left; false ends the operation.
 bool LeaveCurrentProblem(bool goTo) {
+    // An open description or comment box writes into the current problem:
+    // it is closed with its text kept before another problem becomes current.
+    CloseDescriptionEdit(false);
+    CloseCommentEdit(false);
+    if (goTo) g_bDetailsTabSelected = false;
     bool noDiscard = false;
-    if (IsCurrentProblemSolving()) {
+    if (IsCurrentProblemSolving() && goTo && bNumberComboOpen.load()) {
+        noDiscard = true; // every item highlighted in the number box moves here: no question each time
+    } else if (IsCurrentProblemSolving()) {
         const platform::Answer answer = platform::Ui().AskYesNoCancel(
             PickText("Nawigacja pomiędzy problemami", "Navigation between problems", "Навігація між проблемами"),
             PickText("Trwa poszukiwanie mata. Czy chcesz przerwać trwające zadanie?",
@@ -69,7 +80,7 @@ bool LeaveCurrentProblem(bool goTo) {
     if (!noDiscard) {
         SetStatusText(PickText("Usuwanie danych tymczasowych z pamięci...", "Removing temporary data from memory...",
                                "Видалення тимчасових даних з пам'яті..."));
-        RequestRepaint();
+        RepaintNow(); // on screen while the register is emptied
         if (TChessProblem* problem = CurrentProblem()) {
             problem->m_TempRegister.Clear(0);
             problem->ClearObservedPositions();
@@ -78,7 +89,8 @@ bool LeaveCurrentProblem(bool goTo) {
             std::lock_guard<std::recursive_mutex> display(DisplayLock);
             UnloadRegisterParts(false);
         }
-        SetStatusText("");
+        // The find's own line comes back: the problem it moves to is the one it names.
+        SetStatusText(goTo ? g_sKeptFindText : std::string());
     }
     if (goTo) bSetupMode = false;
     return AskToSaveChanges(noDiscard) == kGoOn;
@@ -114,7 +126,7 @@ void EnterNewProblem(bool record) {
 
 // The problem that became current is shown: its played position, or its
 // start board set up anew.
-void ShowCurrentProblem() {
+void ShowCurrentProblem(bool clearProgress) {
     TChessProblem* problem = CurrentProblem();
     if (!problem) {
         std::lock_guard<std::recursive_mutex> display(DisplayLock);
@@ -133,7 +145,7 @@ void ShowCurrentProblem() {
         SetStartPosition(*start, start->m_nRootPlies, true, nullptr);
     } catch (...) {
     }
-    if (ShowMainVariant.load() && RecountPosition(*start, false)) DisplayMainVariant(false, true, false, true);
+    if (ShowMainVariant.load() && RecountPosition(*start, false)) DisplayMainVariant(false, true, false, clearProgress);
 }
 
 void BecomeCurrent(uint32_t id, bool record) {
@@ -146,10 +158,20 @@ void BecomeCurrent(uint32_t id, bool record) {
 } // namespace
 
 void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
-    (void)clearProgress;
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
     if (!LeaveCurrentProblem(true)) return;
+    g_bShowMainVariantAfterSolve = 0;
+    // The find's line belongs to this one move only.
+    struct TKeptTextEnd {
+        ~TKeptTextEnd() { g_sKeptFindText.clear(); }
+    } keptTextEnd;
+    if (!byId) {
+        // The small boxes belong to the problem left.
+        CloseProblemNumberCombo();
+        CloseTagCombo();
+        CloseVariantNameCombo();
+    }
     auto& problems = OpenCollection().m_mapProblems;
     const uint32_t current = CurrentProblemId.load();
     if (byId) {
@@ -181,16 +203,21 @@ void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
             return;
         }
     }
-    ShowCurrentProblem();
+    ShowCurrentProblem(clearProgress);
     RefreshUI();
+    RefitEnlargedWindow(); // the enlarged strip's height follows the new problem's length
     RequestRepaint();
 }
+
+void KeepFindTextForNavigation(const std::string& text) { g_sKeptFindText = text; }
 
 void NewProblem() {
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
     if (!LeaveCurrentProblem(false)) return;
+    g_bShowMainVariantAfterSolve = 0;
     EnterNewProblem(true);
+    RefitEnlargedWindow();
     if (!IsAnyProblemSolving()) ClearLiChessCache();
     RefreshUI();
 }
@@ -257,6 +284,8 @@ bool TogglePositionSetup() {
         SetStatusText("");
         RefreshUI();
         RequestRepaint();
+        if (VariantDisplayCount.load() == 0 && !bNumberComboOpen.load())
+            StartLiChessLookupThread(start, &OnTablebaseAnswer); // the accepted position's online answer
         return accepted;
     }
     bSetupMode = true;
@@ -281,6 +310,7 @@ bool TogglePositionSetup() {
     } else {
         ShowProblemPosition(start, false, true);
     }
+    ShowPositionInfo(*start); // what the men on the board and the precalculated data say
     RefreshUI();
     RequestRepaint();
     return false;

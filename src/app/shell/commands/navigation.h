@@ -4,6 +4,7 @@
 // the engine threads.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace shell {
 
@@ -13,6 +14,9 @@ namespace shell {
 // the problem into the history of problems viewed. A navigation that arrives
 // while another waits for an answer is ignored.
 void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress);
+// The status line that the next GoToProblem shows once it has left the
+// current problem (the find's "Problem 2 of 5 ..."); a declined move shows nothing.
+void KeepFindTextForNavigation(const std::string& text);
 // A new problem (kings on e1 and e8) after the last one, in the set-up mode.
 void NewProblem();
 // Ctrl-Minus and Ctrl-Plus: one step back or forward in the history of

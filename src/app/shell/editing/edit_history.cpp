@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
@@ -47,7 +48,7 @@ bool EditStepChangesOnlyText(const std::deque<TEditSnapshot>& list) {
 void StepEditHistory(std::deque<TEditSnapshot>& from, std::deque<TEditSnapshot>& to, bool onlyText) {
     TChessProblem* problem = CurrentProblem();
     if (!problem || from.empty()) return;
-    if (IsCurrentProblemSolving() && !onlyText) return;
+    if (!WindowIdle() && !onlyText) return; // a running animation or solve reads the start board
     to.push_back(MakeEditSnapshot(*problem->GetStartBoard()));
     RefreshUI();
     ApplyEditSnapshot(*problem, from.back());
@@ -152,10 +153,10 @@ bool UndoStepChangesOnlyText() { return EditStepChangesOnlyText(UndoEditList); }
 bool RedoStepChangesOnlyText() { return EditStepChangesOnlyText(RedoEditList); }
 
 bool CanUndoEdit() {
-    return CurrentProblem() && !UndoEditList.empty() && (!IsCurrentProblemSolving() || UndoStepChangesOnlyText());
+    return CurrentProblem() && !UndoEditList.empty() && (WindowIdle() || UndoStepChangesOnlyText());
 }
 bool CanRedoEdit() {
-    return CurrentProblem() && !RedoEditList.empty() && (!IsCurrentProblemSolving() || RedoStepChangesOnlyText());
+    return CurrentProblem() && !RedoEditList.empty() && (WindowIdle() || RedoStepChangesOnlyText());
 }
 
 void UndoEdit() { StepEditHistory(UndoEditList, RedoEditList, UndoStepChangesOnlyText()); }

@@ -696,6 +696,8 @@ void ShowDescriptionEdit() {
 }
 
 void UpdateDescriptionFromEdit(const std::wstring& text) {
+    // Only an open box types into the problem: a closed one belongs to none.
+    if (!EditorOpen(TEditBox::Description)) return;
     if (TChessProblem* problem = CurrentProblem()) problem->m_sDescription = text;
     RequestRepaint();
 }

@@ -147,3 +147,57 @@ TEST(MenuRules, RefreshSetsTheWindowsCommands) {
 }
 
 } // namespace app_shell_commands_menu_rules_test
+
+namespace app_shell_commands_menu_rules_test {
+
+// The start/stop button: STOP or resume whenever anything runs (a solve, a
+// solve-and-show, a variant animation), and the known results' books.
+TEST(MenuRules, TheStartButtonFollowsWhatRunsAndWhatIsKnown) {
+    TChessProblem problem;
+    problem.m_nType = 1;
+    problem.m_nPlies = 3;
+    TChessboard& start = *problem.GetStartBoard();
+    start.m_nPlies = start.m_nRootPlies = 3;
+    start.m_aBoard[4] = 0x41;
+    start.m_aBoard[60] = 0x81;
+    TChessboard played = start; // Black to move after White's first move
+    played.m_nPlies = 2;
+    played.m_aBoard[11] = 0x42;
+    TChessboard later = played; // White to move again
+    later.m_nPlies = 1;
+    later.m_aBoard[52] = 0x82;
+
+    EXPECT_EQ(StartButtonBitmap(problem, start, false, false), 379);
+    EXPECT_EQ(StartButtonBitmap(problem, start, false, true), 387);
+    problem.m_nControl = 1;
+    EXPECT_EQ(StartButtonBitmap(problem, start, false, true), 389);
+    problem.m_nControl = 0;
+    struct Run {
+        std::atomic<int>* state;
+        int value, bitmap;
+    } const runs[] = {{&AnimationState, 1, 387}, {&AnimationState, 2, 389},
+                      {&g_bShowMainVariantAfterSolve, 1, 387}, {&g_bShowMainVariantAfterSolve, 2, 389}};
+    for (const Run& run : runs) {
+        *run.state = run.value;
+        EXPECT_EQ(StartButtonBitmap(problem, played, false, false), run.bitmap) << run.value;
+        *run.state = 0;
+    }
+
+    TProblemResultInfo& record = *problem.m_ResultRegister.GetSolveRecord();
+    record.m_shPlies = 3;
+    record.m_bSingleResult = 1;
+    EXPECT_EQ(StartButtonBitmap(problem, start, false, false), 384); // the first solution is known
+    EXPECT_EQ(StartButtonBitmap(problem, start, true, false), 379);  // not in the set-up mode
+    record.m_bAllSolutionsResult = 1;
+    EXPECT_EQ(StartButtonBitmap(problem, start, false, false), 383);
+
+    EXPECT_EQ(StartButtonBitmap(problem, played, false, false), 380); // Black to move, nothing known
+    problem.m_ResultRegister.Insert(1, played.m_aBoard, true);
+    EXPECT_EQ(StartButtonBitmap(problem, played, false, false), 381);
+    EXPECT_EQ(StartButtonBitmap(problem, later, false, false), 379);
+    problem.m_ResultRegister.Insert(1, later.m_aBoard, true);
+    EXPECT_EQ(StartButtonBitmap(problem, later, false, false), 384);
+    EXPECT_EQ(StartButtonBitmap(problem, later, true, false), 379);
+}
+
+} // namespace app_shell_commands_menu_rules_test

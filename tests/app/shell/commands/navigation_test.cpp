@@ -4,7 +4,10 @@
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
+#include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/variant_commands.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -203,6 +206,76 @@ TEST_F(Navigation, ANavigationDuringAQuestionIsIgnored) {
     reentering.m_nThreeWay = platform::Answer::No;
     DispatchCommand(145);
     EXPECT_EQ(CurrentProblemId.load(), 20u);
+}
+
+// The description box of problem 10 must not follow the user to problem 20:
+// there Escape would put problem 10's text into problem 20.
+TEST_F(Navigation, LeavingAProblemClosesItsDescriptionBoxKeepingTheText) {
+    OpenCollection().m_mapProblems[10]->m_sDescription = L"ten";
+    OpenCollection().m_mapProblems[20]->m_sDescription = L"twenty";
+    TakeSavedProblemState(false);
+    DispatchCommand(325); // the description box on problem 10, nothing typed yet
+    DispatchCommand(145); // next: nothing to save, no question
+    ASSERT_EQ(CurrentProblemId.load(), 20u);
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    EXPECT_FALSE(IsBoxOpen(TEditBox::Description));
+    CancelOpenBoxes(); // Escape
+    UpdateDescriptionFromEdit(L"typed after the move"); // a late edit notice of the closed box
+    EXPECT_EQ(OpenCollection().m_mapProblems[20]->m_sDescription, L"twenty");
+    EXPECT_EQ(OpenCollection().m_mapProblems[10]->m_sDescription, L"ten");
+    EXPECT_FALSE(HasUnsavedChanges());
+
+    // What was typed before the move stays with its problem.
+    DispatchCommand(325);
+    UpdateDescriptionFromEdit(L"twenty, edited");
+    prompt.m_nThreeWay = platform::Answer::Yes; // save it
+    DispatchCommand(146);
+    ASSERT_EQ(CurrentProblemId.load(), 10u);
+    CancelOpenBoxes();
+    EXPECT_EQ(OpenCollection().m_mapProblems[20]->m_sDescription, L"twenty, edited");
+    EXPECT_EQ(OpenCollection().m_mapProblems[10]->m_sDescription, L"ten");
+}
+
+// With the progress strip enlarged the window height follows the problem's length.
+TEST_F(Navigation, MovingToAnotherProblemRefitsTheEnlargedStrip) {
+    int refits = 0;
+    PointerActions().RefitWindow = [&refits] { ++refits; };
+    g_bProgressPanelEnlarged = true;
+    DispatchCommand(145);
+    EXPECT_EQ(refits, 1);
+    prompt.m_nThreeWay = platform::Answer::No;
+    DispatchCommand(147); // a new problem
+    EXPECT_EQ(refits, 2);
+    g_bProgressPanelEnlarged = false;
+    PointerActions().RefitWindow = nullptr;
+}
+
+// Every item highlighted in the number box moves there: during a solve no
+// question comes for each, and the solve goes on.
+TEST_F(Navigation, TheNumberBoxMovesDuringASolveWithoutAsking) {
+    TChessProblem* ten = CurrentProblem();
+    ShowProblemNumberCombo(false);
+    ten->m_bIdle = 0; // being solved
+    GoToSelectedProblemNumber(1, L"20");
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    CloseProblemNumberCombo();
+    DispatchCommand(159); // from problem 20 (idle) to 10, being solved: back there
+    ASSERT_EQ(CurrentProblemId.load(), 10u);
+    DispatchCommand(145); // the arrow asks
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Search for mate pending. Do you want to stop this task?");
+    ten->m_bIdle = 1;
+}
+
+// The find's line is shown once the move to the found problem is made, and
+// only for that move.
+TEST_F(Navigation, TheKeptFindTextComesWithTheFoundProblem) {
+    KeepFindTextForNavigation("Problem 1 of 2 that match criteria");
+    GoToProblem(20, true, true, false);
+    EXPECT_EQ(GetStatusText(), "Problem 1 of 2 that match criteria");
+    GoToProblem(30, true, true, true);
+    EXPECT_EQ(GetStatusText(), "");
 }
 
 } // namespace app_shell_commands_navigation_test

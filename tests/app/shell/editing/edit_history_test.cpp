@@ -108,6 +108,31 @@ TEST_F(EditHistory, WhileSolvingOnlyTextChangesUndo) {
     EXPECT_NE(Squares(), shifted);
 }
 
+// An animation or a solve-and-show plays from the start board: a position
+// undo must wait until it ends, running or paused.
+TEST_F(EditHistory, APositionUndoWaitsForTheAnimationAndTheSolveAndShow) {
+    ShiftStartPosition(-1);
+    const std::vector<uint8_t> shifted = Squares();
+    for (std::atomic<int>* state : {&AnimationState, &g_bShowMainVariantAfterSolve})
+        for (int value : {1, 2}) {
+            *state = value;
+            EXPECT_FALSE(CanUndoEdit());
+            EXPECT_FALSE(Enabled(208));
+            UndoEdit();
+            EXPECT_EQ(Squares(), shifted);
+            *state = 0;
+        }
+    g_bRegressionRunning = true;
+    EXPECT_FALSE(CanUndoEdit());
+    g_bRegressionRunning = false;
+    UndoEdit();
+    EXPECT_NE(Squares(), shifted);
+    AnimationState = 1;
+    EXPECT_FALSE(CanRedoEdit());
+    AnimationState = 0;
+    EXPECT_TRUE(CanRedoEdit());
+}
+
 TEST_F(EditHistory, TagsAndVariantsComeBackAndAnotherProblemEmptiesTheHistory) {
     const auto oldVariants = Problem().m_mapVariants;
     Problem().m_mapVariants[L"v"] = TProblemVariant{L"v", {TVariantMove{TMove{3, 59, 0, 0}, "Qd1-d8", L""}}};
