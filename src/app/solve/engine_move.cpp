@@ -22,6 +22,8 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+// The one effective-count rule of marked attacker lists, shared with the defence ordering.
+#include "search/defence/ordering/scoring_king_moves.h"
 
 namespace solve {
 
@@ -81,21 +83,7 @@ std::string EngineMoveText(const TChessboard& before, const TMove& move) {
 } // namespace
 
 uint8_t EffectiveAttackerCount(const uint8_t* list, uint8_t count) {
-    int n = count;
-    bool flag = false;
-    for (uint8_t i = 0; i < count; ++i) {
-        if (flag) {
-            if (i > 0 && (list[i - 1] & 0x80))
-                --n;
-            else
-                flag = false;
-        }
-        if (list[i] & 0x40) {
-            --n;
-            if (list[i] & 0x80) flag = true;
-        }
-    }
-    return uint8_t(std::max(n, 0));
+    return uint8_t(std::max(CountEffectiveAttackers(list, count), 0));
 }
 
 bool ArePiecesSafe(const TChessboard& node, bool white) {

@@ -15,8 +15,8 @@ namespace solve {
 // Set while an engine-move thread runs.
 extern std::atomic<bool> g_bEngineMoveRunning;
 
-// The effective count of an attacker list: pinned attackers, and x-ray
-// entries standing behind a pinned one, do not count.
+// The effective count of an attacker list (CountEffectiveAttackers), never
+// below 0.
 uint8_t EffectiveAttackerCount(const uint8_t* list, uint8_t count);
 // No piece of the colour (true White) is en prise.
 bool ArePiecesSafe(const TChessboard& node, bool white);

@@ -6,6 +6,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "support/board_builder.h"
+#include "support/node_checks.h"
 #include "support/search_fixture.h"
 
 namespace app_solve_threat_finder_test {
@@ -99,6 +100,13 @@ TEST(EngineMove, CaptureGainFollowsOnlyWorthwhileCaptures) {
     // Undefended, the rook is won.
     TChessboard& free = f.SetRoot("4k3/8/8/3r4/8/8/8/3QK3 w - - 0 1", 255);
     EXPECT_EQ(WhiteCaptureGain(free), 5);
+}
+
+// After e2-e4 the a4 pawn is won only at a loss (b3xa4 answers R×a4), so the
+// gain comes from d4xe3 en passant: one pawn, nothing recaptures on e3.
+TEST(EngineMove, CaptureGainCountsTheEnPassantPawn) {
+    AfterMove line("r6k/r7/8/8/P2p4/1P6/4P3/7K w - - 0 1", "e2-e4");
+    EXPECT_EQ(BlackCaptureGain(*line.node), 1);
 }
 
 }  // namespace app_solve_threat_finder_test

@@ -373,19 +373,21 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
 
 int CountEffectiveAttackers(const uint8_t* list, int count) {
     int n = count;
-    bool behindPinned = false;
+    bool carry = false;
     for (int i = 0; i < count; ++i) {
         const uint8_t e = list[i];
-        if (behindPinned) {
-            if (e & FOUND_XRAY) {
+        // After a pinned piece that itself stands behind another, the walk
+        // drops the entries that follow for as long as the one before them
+        // stands behind another too.
+        if (carry) {
+            if (list[i - 1] & FOUND_XRAY)
                 --n;
-                continue;
-            }
-            behindPinned = false;
+            else
+                carry = false;
         }
         if (e & FOUND_PINNED) {
             --n;
-            behindPinned = (e & FOUND_XRAY) != 0;
+            if (e & FOUND_XRAY) carry = true;
         }
     }
     return n;

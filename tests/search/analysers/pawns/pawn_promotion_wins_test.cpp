@@ -34,6 +34,13 @@ TEST(PawnPromotionWins, LeadOfFourAgainstKingAndPawnsWinsWithoutMoving) {
     EXPECT_EQ(FindPawnPromotionWinningMoves(last, 3, nullptr, 4), 1);
 }
 
+// Black's d4xe3 en passant takes a pawn of White's lead of four: below the
+// lead, with no promotion and one ply left, White has not won.
+TEST(PawnPromotionWins, EnPassantReplyCostsAPawnOfTheLead) {
+    AfterMove line("7R/8/8/8/3p4/8/4Pk2/K7 w - - 0 1", "e2-e4");
+    EXPECT_EQ(FindPawnPromotionWinningMoves(*line.node, 2, nullptr, 4), 0);
+}
+
 TEST(PawnPromotionWins, StalemateOnBlacksPlyCountsAsWin) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "7k/5Q2/7K/8/8/8/8/8 b - - 0 1", 20);

@@ -289,9 +289,12 @@ TEST(OrderingKingMoves, EffectiveAttackerCount) {
         {{10}, 1},
         {{uint8_t(10 | p)}, 0},                                   // pinned
         {{uint8_t(10 | p), uint8_t(20 | x)}, 1},                  // behind a pinned front piece: counts
-        {{5, uint8_t(10 | p | x), uint8_t(20 | x), 30}, 2},       // behind a pinned x-ray piece: not
-        {{uint8_t(10 | p | x), uint8_t(20 | x), uint8_t(30 | x), 40, uint8_t(50 | x)}, 2},
-        {{uint8_t(10 | p | x), 20, uint8_t(30 | p)}, 1},
+        // After a pinned piece behind another, every entry whose predecessor
+        // stands behind another goes, the first one after the run included.
+        {{5, uint8_t(10 | p | x), uint8_t(20 | x), 30}, 1},
+        {{uint8_t(10 | p | x), uint8_t(20 | x), uint8_t(30 | x), 40, uint8_t(50 | x)}, 1},
+        {{uint8_t(10 | p | x), 20, uint8_t(30 | p)}, 0},
+        {{5, uint8_t(10 | p | x), uint8_t(20 | p | x)}, 0},      // dropped after the run and pinned: twice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list.size());
