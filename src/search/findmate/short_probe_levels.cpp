@@ -28,8 +28,10 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
+#include "search/findmate/shuttle_moves.h"
 #include "search/forced_mate_lists/mode_lists.h"
 #include "search/heuristics/branches/position_test.h"
+#include "search/ordering/frame_board_tests.h"
 
 namespace {
 
@@ -126,6 +128,10 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
     else
         count = GenerateAllWhiteMoves(b, moves);
     if (d > 3) count = SortWhiteMovesByReplies(b, count, moves);
+    // The key figure holds the line to the black king: far from the horizon a
+    // White move counts only when it leaves Black shuttling, as in the search.
+    const uint8_t keyFigure = LocateKeyWhiteFigure(b);
+    const bool shuttleOnly = (w & SH_KEYWHITEFIGURE) && p > 7 && keyFigure < 64;
     if (count == 0) return SHORT_PROBE_NO_MATE;
 
     bool legal = false, doubtful = false, repeated = false;
@@ -145,6 +151,14 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
         if (ApplyCutRules(b, child)) {
             doubtful = true;
             continue;
+        }
+        if (shuttleOnly) {
+            if (!LeavesBlackOnlyShuttling(b, child)) {
+                doubtful = true;
+                continue;
+            }
+            if (sd.m_nKeyWhiteFigureSquare < 128)
+                sd.m_nKeyWhiteFigureSquare3 = moves[i].from == keyFigure ? moves[i].to : keyFigure;
         }
         switch (FindShortMateDefenceLevel(child, d - 1)) {
         case SHORT_PROBE_HOLDS:

@@ -22,22 +22,24 @@ bool KeepsShuttling(TChessboard& after, const TMove& reply, const TMove& last) {
 
 } // namespace
 
+bool LeavesBlackOnlyShuttling(TChessboard& node, TChessboard& child) {
+    const TMove last = node.m_LastMove;
+    TMove replies[256];
+    const int n = GenerateBlackReplies(child, replies);
+    return EveryMadeBlackMove(child, replies, n, [&](TChessboard& after, const TMove& reply) {
+        return KeepsShuttling(after, reply, last);
+    });
+}
+
 uint8_t GenerateKeyWhiteFigureMoves(TChessboard& node, TMove* out) {
     TMove moves[256];
     const uint8_t count = GenerateAllWhiteMoves(node, moves);
-    const TMove last = node.m_LastMove;
     uint8_t kept = 0;
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        TMove replies[256];
-        const int n = GenerateBlackReplies(child, replies);
-        const bool shuttles =
-            EveryMadeBlackMove(child, replies, n, [&](TChessboard& after, const TMove& reply) {
-                return KeepsShuttling(after, reply, last);
-            });
-        if (shuttles) out[kept++] = moves[i];
+        if (LeavesBlackOnlyShuttling(node, child)) out[kept++] = moves[i];
     }
     return kept;
 }

@@ -13,3 +13,7 @@
 // White move) in generation order and returns their number. The node is not
 // changed; the moves are played on the stack records below it.
 uint8_t GenerateKeyWhiteFigureMoves(TChessboard& node, TMove* out);
+
+// The same test for one White move already made on `child`, the node's next
+// record: Black's replies are played on the record below the child.
+bool LeavesBlackOnlyShuttling(TChessboard& node, TChessboard& child);

@@ -96,6 +96,14 @@ void FindKeyWhiteFigure(const TChessboard& node, uint8_t* out) {
     if ((sameFile || sameRank) && onLine) out[0] = WalkBattery(node, key, BN, BB, WR);
 }
 
+uint8_t LocateKeyWhiteFigure(TChessboard& node) {
+    uint8_t key[2] = {NO_SQUARE, 0};
+    if (node.m_nHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(node, key);
+    TSearchData* sd = node.m_pSearchData;
+    if (sd && sd->m_nKeyWhiteFigureSquare < 128) sd->m_nKeyWhiteFigureSquare3 = key[0];
+    return key[0];
+}
+
 uint8_t FindWhiteBishopSquare(const TChessboard& node) {
     if (node.m_aPieceCounts[CNT_WB] == 0) return NO_SQUARE;
     if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_B0];

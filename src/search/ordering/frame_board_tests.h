@@ -16,6 +16,10 @@
 // bishop on a rank or file), or the key rook itself when a pass chain mates.
 // out = {square, kind flag}; {0xFF, 0} when none.
 void FindKeyWhiteFigure(const TChessboard& node, uint8_t* out);
+// The key figure of the node (0xFF without SH_KEYWHITEFIGURE or when none
+// stands); with a key square set up it is also kept in the search data beside
+// it, where the searches below read the figure of their line.
+uint8_t LocateKeyWhiteFigure(TChessboard& node);
 // White's first bishop (its slot when the slots are complete); 0xFF none.
 uint8_t FindWhiteBishopSquare(const TChessboard& node);
 // Under SH_DONTLETFIGUREUNBLOCK: the figure-list square holding the most

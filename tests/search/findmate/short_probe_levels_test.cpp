@@ -8,6 +8,8 @@
 #include "search/defence/move_list_scoring.h"
 #include "globalreg/store/global_register.h"
 #include "registers/aggregated_register.h"
+#include "chess/board/heuristic_bits.h"
+#include "support/board_builder.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 
@@ -67,6 +69,27 @@ TEST_F(ShortProbe, HeldMateInTheSubregisterWithinTheHorizon) {
     TChessboard& root = Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11);
     f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey, 0);
     EXPECT_EQ(FindShortMateLevel(root, 2), SHORT_PROBE_HOLDS);
+}
+
+// SH_KEYWHITEFIGURE: the bishop on b2 stands behind the pinned knight on g7.
+// With more than seven plies left a White move counts only when it leaves
+// Black shuttling; after ...a7-a6 the pawn always has a free step, so every
+// White move is pruned and the probe is doubtful where the bare search holds.
+TEST_F(ShortProbe, KeyWhiteFigurePrunesMovesThatLeaveBlackFree) {
+    for (const bool keyFigure : {false, true}) {
+        SCOPED_TRACE(keyFigure);
+        TChessboard& root = Root("7k/p5n1/8/8/8/8/1B6/R1K5 w - - 0 1", 11);
+        if (keyFigure) {
+            root.m_nHeuristics = SH_KEYWHITEFIGURE;
+            f.data->m_nKeyWhiteFigureSquare = uint8_t(Sq("b2"));
+            f.data->m_nKeyWhiteFigureSquare2 = uint8_t(Sq("g7"));
+        }
+        TChessboard& node = f.Play(f.Play(root, "c1d1"), "a7a6");
+        f.data->m_nKeyWhiteFigureSquare3 = 0xFF;
+        EXPECT_EQ(FindShortMateLevel(node, 2), keyFigure ? SHORT_PROBE_DOUBTFUL : SHORT_PROBE_HOLDS);
+        // The figure located for the node is kept beside the key square.
+        EXPECT_EQ(f.data->m_nKeyWhiteFigureSquare3, keyFigure ? Sq("b2") : 0xFF);
+    }
 }
 
 constexpr uint64_t kWhiteQueen = 2; // the key of king and queen against king

@@ -84,14 +84,8 @@ template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNod
     TChessboard& node = *frame.m_pNode;
     TSearchData& sd = *node.m_pSearchData;
 
-    // The key white figure of SH_KEYWHITEFIGURE, for the stages and the tests
-    // they call; without one the record is the empty move and score pair (no
-    // square, score 0).
-    const MoveScorePair empty = MakeMoveScorePair(TMove::FromU32(0xFFFFFFFFu), 0);
-    uint8_t key[2];
-    CopyMoveScorePair(key, reinterpret_cast<const uint8_t*>(&empty));
-    if (node.m_nHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(node, key);
-    if (sd.m_nKeyWhiteFigureSquare < 128) sd.m_nKeyWhiteFigureSquare3 = key[0];
+    // The key white figure of SH_KEYWHITEFIGURE, for the stages and the tests they call.
+    LocateKeyWhiteFigure(node);
 
     facts.m_nCapturableBlackPieces = 0;
     if (!bSmall && node.m_nPlies >= 34)

@@ -11,7 +11,7 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/material/small_patterns.h"
+#include "chess/predicates/kings/king_cut_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/piece_kinds.h"
@@ -104,7 +104,7 @@ bool LonePieceCaptureCheck(TChessboard& node, const TMove& move) {
         uint8_t cover;
         const bool held = KingDistance(t, position.BlackKingSquare()) > 3 ||
                           FindWhitePieceCoveringSquare(position, tf, RankOf(t), cover) != 0;
-        if (held && !CanBlackSavePiece(position, FileOf(t), RankOf(t))) return true;
+        if (held && !HasBlackCounterReply(position, t)) return true;
     }
     return false;
 }

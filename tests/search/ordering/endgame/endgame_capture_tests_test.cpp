@@ -31,6 +31,10 @@ TEST(LonePieceCaptureCheck, RookWinsTheLonePieceInstead) {
         {"8/8/8/1k2p3/n7/1K3N2/8/8 w - - 0 1", false, "only the white king takes next to the black king"},
         {"8/8/8/1k2p3/n7/1K3N2/8/R7 w - - 0 1", true, "the rook takes next to the black king"},
         {"7k/8/8/4p3/n7/5N2/8/6K1 w - - 0 1", false, "nothing attacks the knight"},
+        // Black's reply counts only when it keeps the pawn: guarding e5, or
+        // stepping where White's taker is lost; ...e4 out of reach does neither.
+        {"7k/3p4/8/4p3/n7/5N2/8/R5K1 w - - 0 1", false, "after Rxa4 ...d6 guards the pawn on e5"},
+        {"7k/8/8/n3p3/8/5N2/8/R5K1 w - - 0 1", true, "after Rxa5 ...e4 only steps out of reach"},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
