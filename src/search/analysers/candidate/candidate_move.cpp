@@ -235,8 +235,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
     }
 
     // Tempo marks.
-    const uint16_t childTempo = GetChildTempoMark(N1);
-    const uint8_t nodeTempo = GetNodeTempoMark(N);
+    const TTempoMarks tempo = GetTempoMarks(N1);
+    const uint16_t childTempo = tempo.nChild;
+    const uint8_t nodeTempo = tempo.nNode;
 
     // Black's replies.
     TMove replies[256];
