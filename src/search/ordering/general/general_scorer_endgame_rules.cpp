@@ -154,8 +154,10 @@ int16_t ApplyBishopAndKingRule(TChessboard& node, TChessboard& child, const TGen
 int16_t ApplyLineTargetRule(TChessboard& node, TChessboard& child, const TMove& mv, int16_t score) {
     if (!(node.m_nFlags112 & 0x200) || !node.m_pSearchData || child.m_chBlackCheck != -1 || !EdgeBitsZero(node))
         return score;
-    const int target = node.m_pSearchData->m_chLineTarget;
-    if (target < 0 || target > 63) return score;
+    // The square the pinned-rook tempo test (or the queen hunt) marked, with
+    // the flag bit it sets on the node: the queen's square of the pin.
+    const int target = node.m_pSearchData->m_nMarkedSquare;
+    if (target > 63) return score;
     const int df = std::abs(FileOf(mv.to) - FileOf(target)), dr = std::abs(RankOf(mv.to) - RankOf(target));
     if (df != 0 && dr != 0 && df != dr) return score;
     uint8_t capturer = 0;

@@ -266,8 +266,10 @@ TEST(ApplyEndgameRulesAndFactors, LineTargetHalvesWhenTheKingIsHeldOnTheEdge) {
         StageRun plain(c.fen, "h2h7", 40, 5);
         const int unmarked = plain.Score();
         StageRun marked(c.fen, "h2h7", 40, 5);
+        // The square and the flag bit that the pinned-rook tempo test leaves
+        // behind for the node it marks.
         marked.node->m_nFlags112 |= 0x200;
-        marked.node->m_pSearchData->m_chLineTarget = int8_t(Sq("h1"));
+        marked.node->m_pSearchData->m_nMarkedSquare = uint8_t(Sq("h1"));
         const int score = marked.Score();
         if (c.halves)
             EXPECT_EQ(score, unmarked / 2) << c.fen;
