@@ -27,29 +27,3 @@ bool CanBlackWinMaterial(TChessboard& node) {
     return false;
 }
 
-bool IsBlackKingRouteOpen(TChessboard& child, int depth) {
-    const int black = child.BlackKingSquare(), white = child.WhiteKingSquare();
-    uint8_t dist[64];
-    for (uint8_t& d : dist)
-        d = 255;
-    uint8_t queue[64];
-    int head = 0, tail = 0;
-    dist[white] = 0;
-    queue[tail++] = uint8_t(white);
-    while (head < tail) {
-        const int s = queue[head++];
-        if (KingDistance(s, black) <= 2) return true;
-        if (dist[s] >= depth) continue;
-        for (int r = RankOf(s) - 1; r <= RankOf(s) + 1; ++r)
-            for (int f = FileOf(s) - 1; f <= FileOf(s) + 1; ++f) {
-                if (!OnBoard(f, r)) continue;
-                const int t = SquareOf(f, r);
-                if (dist[t] != 255 || IsWhitePiece(child.m_aBoard[t]) || IsSquareAttackedByBlack(child, f, r))
-                    continue;
-                dist[t] = uint8_t(dist[s] + 1);
-                queue[tail++] = uint8_t(t);
-            }
-    }
-    return false;
-}
-

@@ -14,7 +14,3 @@
 // White does not defend.
 bool CanBlackWinMaterial(TChessboard& node);
 
-
-// The white king reaches a square two steps from the black king in at most
-// `depth` steps over squares without white men that Black does not attack.
-bool IsBlackKingRouteOpen(TChessboard& child, int depth);

@@ -243,7 +243,7 @@ int16_t ApplyLonePieceForkRule(TChessboard& child, const TMove& mv, int16_t scor
 int16_t ApplyRemoteKingRule(TChessboard& node, TChessboard& child, const WhiteMoveSortFacts& facts,
                             const TGeneralScoredMove& m, int16_t score) {
     if (!facts.bRemoteKingMode) return score;
-    if (IsBlackKingRouteOpen(child, 3)) return int16_t(score / 3);
+    if (IsLastCaptureSafeNearBlackKing(child)) return int16_t(score / 3);
     if ((node.m_nHeuristics & SH_KEYSQUARE) && HasSafeBlackPawnMoveNearKing(child)) score = Low16(2 * score);
     if (facts.chRouteSquare < 0) return child.m_chBlackCheck != -1 ? score : Low16(2 * score);
     if (m.t.nLateAdd != 0) return Low16(4 * score);

@@ -140,28 +140,22 @@ TEST(PawnTests, SpareMoves) {
     }
 }
 
-TEST(LastStageKingTests, RouteAndPawnTempo) {
+TEST(LastStageKingTests, PawnTempo) {
     struct Case {
         const char* fen;
-        bool route3, pawnNextToKing;
+        bool pawnNextToKing;
     } cases[] = {
-        // The black king on e8 with d8, d7 and e7 as its flights.
-        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", true, false},
-        // The black king in the corner, the kings two apart.
-        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", true, false},
-        // A pawn next to the black king that can still push; the white king
-        // gets within two squares at b1.
-        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", true, true},
-        // A blocked pawn next to the king gives no tempo; the white king
-        // walks round b2 (guarded by c3) to b3.
-        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", true, false},
-        // Walled in by its own pawns the white king goes nowhere.
-        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false, false},
+        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", false},
+        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", false},
+        // A pawn next to the black king that can still push.
+        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", true},
+        // A blocked pawn next to the king gives no tempo.
+        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", false},
+        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
         TChessboard& b = f.SetRoot(c.fen, 9);
-        EXPECT_EQ(IsBlackKingRouteOpen(b, 3), c.route3) << c.fen;
         EXPECT_EQ(HasSafeBlackPawnMoveNearKing(b), c.pawnNextToKing) << c.fen;
     }
 }

@@ -417,6 +417,24 @@ TEST(ApplyEndgameRulesAndFactors, RemoteKingRoute) {
         run.m.t.nLateAdd = uint8_t(c.lateAdd);
         EXPECT_EQ(run.Score(), c.expected) << c.move << " " << c.routeSquare;
     }
+    // A capture within three squares of the black king that Black cannot
+    // take back divides by three before the route terms; one far from the
+    // king, or one Black retakes, does not.
+    struct Capture {
+        const char* fen;
+        const char* move;
+        int expected;
+    } captures[] = {
+        {"6k1/8/5p2/8/8/8/8/K4R2 w - - 0 1", "f1f6", 3},
+        {"6k1/8/8/8/8/8/p7/K6R w - - 0 1", "a1a2", 20},
+        {"6k1/6p1/5p2/8/8/8/8/K4R2 w - - 0 1", "f1f6", 20},
+    };
+    for (const Capture& c : captures) {
+        StageRun run(c.fen, c.move, 10);
+        run.facts.bRemoteKingMode = true;
+        run.facts.chRouteSquare = -1;
+        EXPECT_EQ(run.Score(), c.expected) << c.fen << " " << c.move;
+    }
 }
 
 TEST(ApplyEndgameRulesAndFactors, OppositionRules) {
