@@ -27,7 +27,6 @@
 #include "search/analysers/searches/move_lists.h"
 #include "search/analysers/searches/quick_mate.h"
 #include "search/ordering/general/general_scorer_capture_rules.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_rules.h"

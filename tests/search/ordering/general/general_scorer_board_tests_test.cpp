@@ -1,8 +1,7 @@
 // The board tests of the general White-move scorer, each on a few positions
 // that show its rule: the two-rooks net (also through the scorer's facts and
-// its restart), the sweeping rook's squares, Black's material threats, the
-// queen's lines against a lone rook, the unblock figures and the tests of the
-// last stage.
+// its restart), the sweeping rook's squares, the queen's lines against a lone
+// rook, the unblock figures and the tests of the last stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 #include "chess/board/search_data.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/ordering/general/general_scorer.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "support/board_builder.h"
@@ -98,30 +96,6 @@ TEST(TwoRooksCornerNet, AMoveThatClosesTheNetRestartsTheScorer) {
         EXPECT_EQ(ScoreWhiteMovesGeneral(root, int(moves.size()), moves.data(), facts, hints, handOver),
                   int(moves.size()));
         EXPECT_EQ((root.m_nFlags114 & kNetBit) != 0, c.net) << c.moves.size();
-    }
-}
-
-TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
-    struct Case {
-        const char* fen;
-        bool expected;
-    } cases[] = {
-        // A pawn takes a knight that the king defends.
-        {"7k/8/8/4p3/3N4/4K3/8/8 w - - 0 1", true},
-        // A rook takes a queen defended by the king.
-        {"7k/8/8/8/3r4/8/3Q4/3K4 w - - 0 1", true},
-        // A rook takes a loose bishop.
-        {"7k/8/8/8/3r4/8/3B4/7K w - - 0 1", true},
-        // A rook against a defended rook: no gain.
-        {"7k/8/8/8/3r4/8/3R4/3K4 w - - 0 1", false},
-        // Only the black king could take, and it is not next to anything.
-        {"7k/8/8/8/8/8/3B4/7K w - - 0 1", false},
-        // A loose white pawn does not count.
-        {"7k/8/8/8/3r4/8/3P4/7K w - - 0 1", false},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        EXPECT_EQ(CanBlackWinMaterial(f.SetRoot(c.fen, 9)), c.expected) << c.fen;
     }
 }
 
