@@ -625,8 +625,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                                 --R.m_nKingToEdgeDefences;
                         }
                     }
+                    // With both struck off the result is 0, and the nine-ply
+                    // mode still looks at Black's stuck pawns.
                     result = int16_t(n);
-                    if (n == 0) noSurvivor = true;
                 }
             } else if (pair[0].from == N1.BlackKingSquare() && pair[1].from == N1.BlackKingSquare() &&
                        !(N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
