@@ -249,7 +249,6 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bUnblockSwitchedDynamically = 0;
     s.m_pPromotionTakenAt = nullptr;
     s.m_chQueenHuntDefender = -1;
-    s.m_chLineTarget = -1;
     s.m_nForcedMateDepth = 0;
     s.m_bOppositionRules = 0;
     s.m_bNoRootProbe = 0;

@@ -174,7 +174,9 @@ struct TSearchState {
 
     // The square of the white queen that pins a lone black rook, marked by the
     // first defender level and by the pinned-rook tempo test; the queen-trap
-    // searches and the queen-against-rook rules of the ordering aim at it.
+    // searches and the queen-against-rook rules of the ordering aim at it, and
+    // the general scorer favours quiet moves onto its lines that keep the
+    // black king on the edge.
     uint8_t m_nMarkedSquare; // 0xFF none
     uint16_t m_nMarkedSquarePlies; // the plies of the node that marked it
 
@@ -308,7 +310,6 @@ struct TSearchState {
     // a mate found anywhere else in the subtree leaves no trace here.
     const TChessboard* m_pPromotionTakenAt;
     int8_t m_chQueenHuntDefender;  // a lone black pawn that defends against the queen hunt, -1 none
-    int8_t m_chLineTarget;         // a marked line target square of the general White-move scorer, -1 none
     uint8_t m_nForcedMateDepth;    // the forced-mate depth setting of SH_FINDFORCEDMATE
     uint8_t m_bOppositionRules;    // the White-move scorers apply the opposition rules
     uint8_t m_bNoRootProbe;        // the endgame path's root probe is not to run

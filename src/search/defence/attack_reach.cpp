@@ -111,7 +111,13 @@ uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int pi
     // A line crosses the target's 3x3 box in one stretch: once the walk has
     // left it again, nothing further along counts.
     auto walk = [&](int sf, int sr) {
-        if (!sf && !sr) return;
+        // A rook level with the target's rank (or file) walks with no step
+        // along the other line: it stands on its one square, which counts
+        // when it is next to the target.
+        if (!sf && !sr) {
+            if (std::abs(pf - tf) <= 1 && std::abs(pr - tr) <= 1) seen |= uint64_t(1) << piece;
+            return;
+        }
         bool entered = false;
         for (int f = pf + sf, r = pr + sr; OnBoard(f, r); f += sf, r += sr) {
             if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) {

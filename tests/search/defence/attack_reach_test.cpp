@@ -99,6 +99,11 @@ TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ba1"), Sq("h8"), Sq("a1")), 2);
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra1"), Sq("h1"), Sq("a1")), 2);
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra4"), Sq("h4"), Sq("a4")), 2);
+    // A rook beside the target on its rank: the file walk has no step and
+    // counts the rook's own square (d1), the rank walk e1 (and f1 when e1 is empty).
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Ke1 kh8 Rd1"), Sq("e1"), Sq("d1")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh2 kh8 Rd1"), Sq("e1"), Sq("d1")), 3);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh2 kh8 Re2"), Sq("e1"), Sq("e2")), 2);
 }
 
 TEST(DoesLastMovePinWhitePiece, ByTheScreeningPiece) {

@@ -63,6 +63,19 @@ TEST(BlackEscapesMate, StalemateEscapesAndMateDoesNot) {
     EXPECT_FALSE(CanBlackEscapeMate(mate, 2));
 }
 
+// At White's last ply Black escapes when White has no spare move that keeps
+// the position: Ra1-a2, White's only move that counts, repeats the position
+// of four plies before.
+TEST(BlackEscapesMate, ARepeatingSpareMoveDoesNotHold) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/8/8/p7/P7/8/RK6 w - - 0 1", 15);
+    EXPECT_FALSE(CanBlackEscapeMate(root, 1));
+    TChessboard* back = &root;
+    for (const char* m : {"a1a2", "h8g8", "a2a1", "g8h8"})
+        back = &f.Play(*back, m);
+    EXPECT_TRUE(CanBlackEscapeMate(*back, 1));
+}
+
 } // namespace
 
 }  // namespace search_probes_pawn_and_loss_test

@@ -81,6 +81,23 @@ TEST(ForcedMateSettings, ChosenOnlyFromElevenPlies) {
     }
 }
 
+// A nearly shut-in black heavy piece and a mate at hand (here in one) keep a
+// long solve from starting with the forced-mate search, but only when the
+// user lets the program apply its heuristics dynamically.
+TEST(ForcedMateSettings, QuickMateKeepsTheForcedRunOffOnlyWhenAppliedDynamically) {
+    constexpr const char* kHemmedIn = "bbk5/n1r1B1P1/PPPKPPp1/pppPrp2/p2pp3/8/8/8 w - - 0 1"; // Dawson
+    for (const uint8_t dynamic : {1, 0}) {
+        Settings s(kHemmedIn, 25);
+        s.f.data->m_bApplyDLFUDynamically = dynamic;
+        ChooseForcedMateSettings(*s.f.root, s.prep);
+        EXPECT_EQ((s.f.root->m_nHeuristics & SH_FINDFORCEDMATE) != 0, dynamic == 0) << int(dynamic);
+    }
+    // Below 24 plies the probe is not asked.
+    Settings s(kHemmedIn, 23);
+    ChooseForcedMateSettings(*s.f.root, s.prep);
+    EXPECT_TRUE(s.f.root->m_nHeuristics & SH_FINDFORCEDMATE);
+}
+
 TEST(ForcedMateSettings, NoMobileBlackPieceNoForcedRun) {
     // After a White pass Black has no move at all.
     Settings s("k7/P7/KQ6/8/8/8/8/2R5 w - - 0 1", 21);

@@ -236,8 +236,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
     }
 
     // Tempo marks.
-    const uint16_t childTempo = GetChildTempoMark(N1);
-    const uint8_t nodeTempo = GetNodeTempoMark(N);
+    const TTempoMarks tempo = GetTempoMarks(N1);
+    const uint16_t childTempo = tempo.nChild;
+    const uint8_t nodeTempo = tempo.nNode;
 
     // Black's replies.
     TMove replies[256];
@@ -625,8 +626,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                                 --R.m_nKingToEdgeDefences;
                         }
                     }
+                    // With both struck off the result is 0, and the nine-ply
+                    // mode still looks at Black's stuck pawns.
                     result = int16_t(n);
-                    if (n == 0) noSurvivor = true;
                 }
             } else if (pair[0].from == N1.BlackKingSquare() && pair[1].from == N1.BlackKingSquare() &&
                        !(N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {

@@ -59,3 +59,10 @@ uint8_t GetNodeTempoMark(const TChessboard& node) {
     if (walk.found) return CountsForTempo(*walk.found, node) ? 1 : 0;
     return walk.beyond ? 1 : 0;
 }
+
+TTempoMarks GetTempoMarks(const TChessboard& child) {
+    TTempoMarks marks;
+    marks.nChild = GetChildTempoMark(child);
+    if (marks.nChild == 0 && child.m_pPrev) marks.nNode = GetNodeTempoMark(*child.m_pPrev);
+    return marks;
+}

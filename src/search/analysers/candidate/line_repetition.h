@@ -22,3 +22,10 @@ uint16_t GetChildTempoMark(const TChessboard& child);
 // walk passes nine plies; otherwise 0. A pawn move or capture below the root
 // gives 0.
 uint8_t GetNodeTempoMark(const TChessboard& node);
+// Both marks of an analysed move, from the position after it: the node's own
+// mark is asked only when the child's is 0, and is 0 otherwise.
+struct TTempoMarks {
+    uint16_t nChild = 0;
+    uint8_t nNode = 0;
+};
+TTempoMarks GetTempoMarks(const TChessboard& child);

@@ -151,9 +151,12 @@ int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, in
 }
 
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit) {
-    // The deepest White ply and the corner test below it build records beyond
-    // the plies left; past the last stack record there is nowhere to build them.
-    if (child.m_nPlies < depth + 2) return false;
+    // Black's reply and the White plies below it play on one stack record
+    // each, the position after the deepest White move keeping at least 0
+    // plies; the corner test there plays a reply and a capture on two more.
+    // The plies left matter to nothing else: only past the last record is
+    // there nowhere to play.
+    if (child.m_nPlies < depth + (cornerLimit >= 2 ? 2 : 1)) return false;
     return BlackPly(child, cornerLimit, false, [&](TChessboard& grandchild, const TMove& reply) {
         const int16_t need = int16_t(CaptureDebit(child, reply, true) + PromotionDebit(reply) + 2);
         if (CanWhiteWinMaterialWithGainingMove(grandchild, depth, need, 0, cornerLimit)) return true;

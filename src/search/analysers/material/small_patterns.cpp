@@ -121,11 +121,6 @@ uint8_t GetLoneUnprotectedPawnAttacker(const TChessboard& node, int square) {
     return IsSquareAttackedByBlack(node, FileOf(pawn), RankOf(pawn)) ? 0 : uint8_t(pawn);
 }
 
-uint8_t ClampToInnerFile(int v) {
-    static constexpr uint8_t kInner[8] = {1, 1, 2, 3, 4, 5, 6, 6};
-    return v < 0 ? 1 : v > 7 ? 6 : kInner[v];
-}
-
 bool HasKingEdgeHeuristic(const TChessboard& node, bool flag) {
     const uint32_t h = node.m_nHeuristics;
     return (h & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) || (flag && (h & SH_ASSERTBLACKKINGSURROUNDED));

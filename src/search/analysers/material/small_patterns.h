@@ -25,8 +25,6 @@ uint8_t FindFirstBlackPieceOnLongDiagonal(const uint8_t* board, int square);
 // The square of the one black attacker of `square` when it is a pawn that no
 // black piece protects; 0 otherwise.
 uint8_t GetLoneUnprotectedPawnAttacker(const TChessboard& node, int square);
-// A file or rank pulled in to 1..6.
-uint8_t ClampToInnerFile(int fileOrRank);
 // The node keeps the black king on (or next to) the edge, or, with `flag`, surrounded.
 bool HasKingEdgeHeuristic(const TChessboard& node, bool flag);
 // The square lies on a1-h8 or h1-a8.

@@ -53,7 +53,7 @@ void ScorePromotingPawn(TDefenceFrame& frame, const TDefenceNodeFacts& facts, co
         }
     }
 
-    if (!facts.m_bLightAnalysis && facts.m_nBlackKingFlights >= 2 && !TestWhiteKingMoveLines(child, 255, 0)) {
+    if (!facts.m_bLightAnalysis && facts.m_nBlackKingFlights >= 2 && !HasSafeUnrepeatedWhiteMove(child, 255, 0)) {
         frame.m_shCoarse -= 1;
         frame.m_bKingLinePenaltyGiven = 1;
     }

@@ -9,7 +9,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/queries/square_finders.h"
 #include "chess/board/square_tests.h"
-#include "chess/predicates/mates/next_record_probes.h"
+#include "search/analysers/material/small_patterns.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& 
     }
     const int delay = sd.nDelay, sub = sd.nSub, king = terms.nKingTerm, weight = terms.nWeight;
     if (delay == 0 && king == 1 && sub == 1 && (node.m_nFlags114 & F114_EDGE_MASK) &&
-        AllBlackRepliesLoseQuickly(child)) {
+        MaxBlackKingFlightsAfterReply(child) == 0) {
         out.bSpecialMate = true;
         out.nScore = score;
         return out;

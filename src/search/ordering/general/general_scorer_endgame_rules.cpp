@@ -27,7 +27,6 @@
 #include "search/analysers/searches/move_lists.h"
 #include "search/analysers/searches/quick_mate.h"
 #include "search/ordering/general/general_scorer_capture_rules.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_rules.h"
@@ -155,8 +154,10 @@ int16_t ApplyBishopAndKingRule(TChessboard& node, TChessboard& child, const TGen
 int16_t ApplyLineTargetRule(TChessboard& node, TChessboard& child, const TMove& mv, int16_t score) {
     if (!(node.m_nFlags112 & 0x200) || !node.m_pSearchData || child.m_chBlackCheck != -1 || !EdgeBitsZero(node))
         return score;
-    const int target = node.m_pSearchData->m_chLineTarget;
-    if (target < 0 || target > 63) return score;
+    // The square the pinned-rook tempo test (or the queen hunt) marked, with
+    // the flag bit it sets on the node: the queen's square of the pin.
+    const int target = node.m_pSearchData->m_nMarkedSquare;
+    if (target > 63) return score;
     const int df = std::abs(FileOf(mv.to) - FileOf(target)), dr = std::abs(RankOf(mv.to) - RankOf(target));
     if (df != 0 && dr != 0 && df != dr) return score;
     uint8_t capturer = 0;
@@ -247,7 +248,7 @@ int16_t ApplyLonePieceForkRule(TChessboard& child, const TMove& mv, int16_t scor
 int16_t ApplyRemoteKingRule(TChessboard& node, TChessboard& child, const WhiteMoveSortFacts& facts,
                             const TGeneralScoredMove& m, int16_t score) {
     if (!facts.bRemoteKingMode) return score;
-    if (IsBlackKingRouteOpen(child, 3)) return int16_t(score / 3);
+    if (IsLastCaptureSafeNearBlackKing(child)) return int16_t(score / 3);
     if ((node.m_nHeuristics & SH_KEYSQUARE) && HasSafeBlackPawnMoveNearKing(child)) score = Low16(2 * score);
     if (facts.chRouteSquare < 0) return child.m_chBlackCheck != -1 ? score : Low16(2 * score);
     if (m.t.nLateAdd != 0) return Low16(4 * score);

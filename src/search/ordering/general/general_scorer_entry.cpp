@@ -15,7 +15,6 @@
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/small_patterns.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/king_walk_squares.h"
@@ -226,10 +225,10 @@ void CollectGeneralScorerFacts(TChessboard& node, int count, const TMove* moves,
     g.nRookShuffle = BlackMovedBack(node) ? FindWhiteRookShuffle(node) : 0;
 
     g.chSweepTarget = -1; // none without the sweeping rook
-    g.bBlackCanWin = false;
+    g.bWhiteCanWinPiece = false;
     if (heuristics & SH_SWEEPINGWHITEROOK) {
         g.chSweepTarget = FindSweepingRookTarget(node);
-        g.bBlackCanWin = CanBlackWinMaterial(node);
+        g.bWhiteCanWinPiece = CanWhiteWinBlackPiece(node);
     }
 
     g.bWhiteCaptureInCheck = HasWhiteCaptureInCheck(node, moves, count);

@@ -20,7 +20,6 @@
 #include "search/ordering/general/general_scorer_base.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_hints.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/ordering/white_move_setup.h"
 #include "chess/board/square_tests.h"

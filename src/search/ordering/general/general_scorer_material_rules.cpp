@@ -23,7 +23,6 @@
 #include "search/analysers/kings/rook_lines.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/pawn_race_tests.h"
@@ -225,7 +224,7 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
         score = int16_t(score + 1);
         if (m.nSub < 2) score = int16_t(score + 4);
     }
-    if (!g.bBlackCanWin && fr < kr - 1 && ff != kf && IsClearBetween(node, mv.from, SquareOf(kf, fr))) {
+    if (!g.bWhiteCanWinPiece && fr < kr - 1 && ff != kf && IsClearBetween(node, mv.from, SquareOf(kf, fr))) {
         if (FindMatingRookCaptureOnFile(child, mv.to) != 0 && score >= 1) score = int16_t(score - 1);
         if (tr < fr) score = int16_t(score + 1);
     }

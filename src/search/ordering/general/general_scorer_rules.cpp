@@ -6,7 +6,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/analysers/kings/piece_checks.h"
 #include "search/analysers/material/small_patterns.h"

@@ -29,7 +29,7 @@ struct TGeneralScorerFacts {
     uint8_t nDiagonalFree = 0;
     uint32_t nRookShuffle = 0;
     int8_t chSweepTarget = -1; // SH_SWEEPINGWHITEROOK target square, -1 none
-    bool bBlackCanWin = false;
+    bool bWhiteCanWinPiece = false; // SH_SWEEPINGWHITEROOK: White can win a black bishop, rook, queen or knight
     bool bWhiteCaptureInCheck = false;
     int8_t chRouteSteps = -1;         // steps - 1 of the white king's route, -1 none
     uint8_t chRouteFirstStep = 0xFF;  // the route's first step square

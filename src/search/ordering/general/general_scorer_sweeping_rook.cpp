@@ -19,7 +19,6 @@
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/searches/threat_moves.h"
 #include "search/defence/ordering/sort_defence_moves.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/probes/white_move_lists.h"

@@ -95,6 +95,16 @@ TEST(LineRepetition, TempoMarks) {
     EXPECT_EQ(GetChildTempoMark(f.Play(walk, "f1g1")), 1);
     EXPECT_EQ(GetChildTempoMark(f.Play(walk, "a2a3")), 0); // a pawn move
     EXPECT_EQ(GetChildTempoMark(root), 0);                 // no history
+    // The analysed node's own mark counts only when the child has none: after
+    // the king step both walks pass nine plies, yet only the child is marked;
+    // after the pawn move the node keeps its mark.
+    const TTempoMarks king = GetTempoMarks(f.Play(walk, "f1g1"));
+    EXPECT_EQ(king.nChild, 1);
+    EXPECT_EQ(king.nNode, 0);
+    EXPECT_EQ(GetNodeTempoMark(walk), 1);
+    const TTempoMarks pawn = GetTempoMarks(f.Play(walk, "a2a3"));
+    EXPECT_EQ(pawn.nChild, 0);
+    EXPECT_EQ(pawn.nNode, 1);
 }
 
 TEST(HasSafeUnrepeatedWhiteMove, ARepeatingMoveIsSkipped) {

@@ -53,6 +53,19 @@ TEST(MaterialSearch, AgainstEveryReplyStaysWithinThePliesLeft) {
         SetRootFromFEN(node, "7k/8/6K1/8/8/8/8/Q7 b - - 0 1", plies);
         EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(node, 3, 2)) << plies;
     }
+    // The material count does not need the plies the position has left, only
+    // records to play on: two plies hold Black's reply and White's capture
+    // (Rxa8 after any king move), the corner test one record more.
+    struct Case {
+        int plies, depth, corner;
+        bool expected;
+    } cases[] = {{2, 1, -1, true}, {4, 3, -1, true}, {2, 1, 2, false}, {4, 1, 2, true}};
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, "b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", c.plies);
+        EXPECT_EQ(CanWhiteWinMaterialAgainstEveryReply(node, c.depth, int8_t(c.corner)), c.expected)
+            << c.plies << " " << c.depth << " " << c.corner;
+    }
 }
 
 TEST(MaterialSearch, QueenPromotionCreditsSixOrEight) {

@@ -89,9 +89,6 @@ TEST(LongDiagonals, FirstBlackPieceAndMembership) {
     EXPECT_TRUE(IsOnLongDiagonal(Sq("a8")));
     EXPECT_FALSE(IsOnLongDiagonal(Sq("b1")));
     EXPECT_FALSE(IsOnLongDiagonal(64));
-    EXPECT_EQ(ClampToInnerFile(0), 1);
-    EXPECT_EQ(ClampToInnerFile(3), 3);
-    EXPECT_EQ(ClampToInnerFile(7), 6);
 }
 
 TEST(HasWhiteRookBehindOnKingLine, TheScanBeyondTheSquareDoesNotStop) {

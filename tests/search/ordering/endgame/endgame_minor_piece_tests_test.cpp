@@ -1,11 +1,10 @@
-// The bishop's step into the inner squares and the white heavy piece that
-// Black wins, as the endgame pass's minor-piece rules ask them.
+// The bishop's step into the inner squares, as the endgame pass's minor-piece
+// rules ask it.
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
 
 #include "search/analysers/kings/king_zone_patterns.h"
-#include "search/ordering/endgame/endgame_minor_piece_tests.h"
 #include "support/board_builder.h"
 
 namespace search_ordering_endgame_endgame_minor_piece_tests_test {
@@ -38,28 +37,6 @@ TEST(HasInnerDiagonalStep, FreeUnpinnedStepIntoTheInnerSquares) {
     const TChessboard b = BoardWithPieces("Kh1 Ba1 ka8");
     EXPECT_FALSE(HasInnerDiagonalStep(b, 64));
     EXPECT_FALSE(HasInnerDiagonalStep(b, -1));
-}
-
-TEST(FindAttackedWhitePiece, QueenFirstThenRookNeverAMinorPiece) {
-    struct Case {
-        const char* what;
-        const char* pieces;
-        const char* expected; // "" none
-    } const cases[] = {
-        {"a rook takes the queen", "Kh1 Qd4 Rd1 ka8 rd8", "d4"},
-        {"queen for queen, defended", "Kh1 Qd4 Rd1 ka8 qb6", ""},
-        {"a bishop wins the rook", "Kh1 Re5 ka8 bc7", "e5"},
-        {"the king takes a lone rook", "Kh1 Re2 kd2", "e2"},
-        {"queen before rook", "Kh1 Rb1 Ra2 Qh4 ka8 bg5 pc2 pb3", "h4"},
-        // Only a knight hangs: no heavy piece is won.
-        {"knight only", "Kh1 Nd4 Rh2 ka8 pe5", ""},
-        {"nothing hangs", "Kh1 Qd1 Ra1 ka8", ""},
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard b;
-        PlacePieces(b, c.pieces);
-        EXPECT_EQ(FindAttackedWhitePiece(b), *c.expected ? Sq(c.expected) : NO_SQUARE) << c.what;
-    }
 }
 
 } // namespace

@@ -146,8 +146,8 @@ TEST(ComputeBaseScore, QueenApproachRaisesAPinningMoveByAThird) {
 }
 
 // A slow quiet move of a king off the edge scores as a special mate only when
-// no Black reply survives it: every reply is mated within two moves, not only
-// the replies mated at once.
+// no Black reply survives it: after every legal reply the black king is left
+// without a flight square (a reply that leaves White no win survives).
 TEST(ComputeBaseScore, SpecialMateWhenNoReplySurvives) {
     TBaseScoreTerms t;
     t.nCap = 255;
@@ -158,8 +158,14 @@ TEST(ComputeBaseScore, SpecialMateWhenNoReplySurvives) {
         const char* move;
         bool special;
     } cases[] = {
-        // After Qh1 both Ka7 and Kb8 are mated in two, neither at once.
-        {"k7/8/2K5/8/8/8/8/6Q1 w - - 0 1", "g1h1", true},
+        // After Qb6 Black has only its pawn moves, and the king none.
+        {"k7/2K4p/8/8/8/8/8/1Q6 w - - 0 1", "b1b6", true},
+        // After Qh1 both Ka7 and Kb8 are mated in two, but on a7 the king
+        // still has b8: a flight square survives.
+        {"k7/8/2K5/8/8/8/8/6Q1 w - - 0 1", "g1h1", false},
+        // Only the knight on h1 can move, and the king stays shut in after
+        // each of its moves, though no mate follows soon.
+        {"7k/5K2/5N2/8/8/8/P7/1B5n w - - 0 1", "a2a3", true},
         // Without the king's help the black king walks away.
         {"k7/8/8/8/8/8/8/K5Q1 w - - 0 1", "g1h1", false},
     };

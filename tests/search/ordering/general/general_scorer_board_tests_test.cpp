@@ -1,8 +1,7 @@
 // The board tests of the general White-move scorer, each on a few positions
 // that show its rule: the two-rooks net (also through the scorer's facts and
-// its restart), the sweeping rook's squares, Black's material threats, the
-// queen's lines against a lone rook, the unblock figures and the tests of the
-// last stage.
+// its restart), the sweeping rook's squares, the queen's lines against a lone
+// rook, the unblock figures and the tests of the last stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 #include "chess/board/search_data.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/ordering/general/general_scorer.h"
-#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "support/board_builder.h"
@@ -101,30 +99,6 @@ TEST(TwoRooksCornerNet, AMoveThatClosesTheNetRestartsTheScorer) {
     }
 }
 
-TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
-    struct Case {
-        const char* fen;
-        bool expected;
-    } cases[] = {
-        // A pawn takes a knight that the king defends.
-        {"7k/8/8/4p3/3N4/4K3/8/8 w - - 0 1", true},
-        // A rook takes a queen defended by the king.
-        {"7k/8/8/8/3r4/8/3Q4/3K4 w - - 0 1", true},
-        // A rook takes a loose bishop.
-        {"7k/8/8/8/3r4/8/3B4/7K w - - 0 1", true},
-        // A rook against a defended rook: no gain.
-        {"7k/8/8/8/3r4/8/3R4/3K4 w - - 0 1", false},
-        // Only the black king could take, and it is not next to anything.
-        {"7k/8/8/8/8/8/3B4/7K w - - 0 1", false},
-        // A loose white pawn does not count.
-        {"7k/8/8/8/3r4/8/3P4/7K w - - 0 1", false},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        EXPECT_EQ(CanBlackWinMaterial(f.SetRoot(c.fen, 9)), c.expected) << c.fen;
-    }
-}
-
 TEST(PawnTests, SpareMoves) {
     struct Rating {
         const char* fen;
@@ -140,28 +114,22 @@ TEST(PawnTests, SpareMoves) {
     }
 }
 
-TEST(LastStageKingTests, RouteAndPawnTempo) {
+TEST(LastStageKingTests, PawnTempo) {
     struct Case {
         const char* fen;
-        bool route3, pawnNextToKing;
+        bool pawnNextToKing;
     } cases[] = {
-        // The black king on e8 with d8, d7 and e7 as its flights.
-        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", true, false},
-        // The black king in the corner, the kings two apart.
-        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", true, false},
-        // A pawn next to the black king that can still push; the white king
-        // gets within two squares at b1.
-        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", true, true},
-        // A blocked pawn next to the king gives no tempo; the white king
-        // walks round b2 (guarded by c3) to b3.
-        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", true, false},
-        // Walled in by its own pawns the white king goes nowhere.
-        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false, false},
+        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", false},
+        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", false},
+        // A pawn next to the black king that can still push.
+        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", true},
+        // A blocked pawn next to the king gives no tempo.
+        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", false},
+        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
         TChessboard& b = f.SetRoot(c.fen, 9);
-        EXPECT_EQ(IsBlackKingRouteOpen(b, 3), c.route3) << c.fen;
         EXPECT_EQ(HasSafeBlackPawnMoveNearKing(b), c.pawnNextToKing) << c.fen;
     }
 }

@@ -266,8 +266,10 @@ TEST(ApplyEndgameRulesAndFactors, LineTargetHalvesWhenTheKingIsHeldOnTheEdge) {
         StageRun plain(c.fen, "h2h7", 40, 5);
         const int unmarked = plain.Score();
         StageRun marked(c.fen, "h2h7", 40, 5);
+        // The square and the flag bit that the pinned-rook tempo test leaves
+        // behind for the node it marks.
         marked.node->m_nFlags112 |= 0x200;
-        marked.node->m_pSearchData->m_chLineTarget = int8_t(Sq("h1"));
+        marked.node->m_pSearchData->m_nMarkedSquare = uint8_t(Sq("h1"));
         const int score = marked.Score();
         if (c.halves)
             EXPECT_EQ(score, unmarked / 2) << c.fen;
@@ -417,6 +419,24 @@ TEST(ApplyEndgameRulesAndFactors, RemoteKingRoute) {
         run.facts.chRouteSquare = int8_t(c.routeSquare);
         run.m.t.nLateAdd = uint8_t(c.lateAdd);
         EXPECT_EQ(run.Score(), c.expected) << c.move << " " << c.routeSquare;
+    }
+    // A capture within three squares of the black king that Black cannot
+    // take back divides by three before the route terms; one far from the
+    // king, or one Black retakes, does not.
+    struct Capture {
+        const char* fen;
+        const char* move;
+        int expected;
+    } captures[] = {
+        {"6k1/8/5p2/8/8/8/8/K4R2 w - - 0 1", "f1f6", 3},
+        {"6k1/8/8/8/8/8/p7/K6R w - - 0 1", "a1a2", 20},
+        {"6k1/6p1/5p2/8/8/8/8/K4R2 w - - 0 1", "f1f6", 20},
+    };
+    for (const Capture& c : captures) {
+        StageRun run(c.fen, c.move, 10);
+        run.facts.bRemoteKingMode = true;
+        run.facts.chRouteSquare = -1;
+        EXPECT_EQ(run.Score(), c.expected) << c.fen << " " << c.move;
     }
 }
 

@@ -144,6 +144,14 @@ TEST(CollectGeneralScorerFacts, SweepingRookAndQueenHunt) {
     // would take a pawn up its own file; the pawn on d5 is not on the a-file.
     TSearchFixture r;
     EXPECT_EQ(FactsOf(r, "7k/8/8/R2p4/8/8/8/7K w - - 0 1", Moves({"a5a6"}), 1, SH_SWEEPINGWHITEROOK).chSweepTarget, 0);
+    // With the sweeping rook the first pass notes whether White can win a
+    // black piece: the rook takes the loose knight; a black rook attacking a
+    // white knight is no win for White.
+    TSearchFixture w1, w2;
+    EXPECT_TRUE(FactsOf(w1, "7k/8/8/8/R2n4/8/8/K7 w - - 0 1", Moves({"a4a5"}), 1, SH_SWEEPINGWHITEROOK)
+                    .bWhiteCanWinPiece);
+    EXPECT_FALSE(FactsOf(w2, "7k/8/8/8/r2N4/8/8/K7 w - - 0 1", Moves({"d4e6"}), 1, SH_SWEEPINGWHITEROOK)
+                     .bWhiteCanWinPiece);
 
     // The queen on d4 hunts the rook; the pawn on e5 is its lone, undefended
     // attacker. The hunt is looked at only from 23 plies on.
