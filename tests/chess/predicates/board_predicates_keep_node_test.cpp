@@ -235,7 +235,6 @@ struct TKeepNode {
                 if (s < 40) CanBlackPawnCoverSquare(n, s);
                 ListWhiteKingUnmaskingMoves(n, f, r, moves + 200);
                 FindPinnedBlackPieceOnRank(n, s);
-                SeesOwnKingAndSquare(n, s, king);
                 GetSquareGuardInfo(n, s);
                 TShieldLine line;
                 FindBlackKingShieldLine(n, line, s);
@@ -303,7 +302,6 @@ struct TKeepNode {
             std::copy(moves, moves + count, list);
             AddWhiteKingApproachMoves(n, list, k);
             KeepMovesOfGuardingPieces(n, list, k);
-            if (white && n.m_chWhiteCheck == -1) AddBatteryRearPieceMoves(n, k, list);
         });
         for (int i = 0; i < count && i < 40; ++i) {
             const TMove m = moves[i];

@@ -108,26 +108,6 @@ bool SafeForLiftedWhiteKing(TChessboard& b, int square) {
     return !attacked;
 }
 
-// The white queen, rooks, bishops and knights (slots, else a board scan) until
-// `test` holds for one of them; `except` is left out.
-template <typename Test> bool AnyWhiteOfficer(const TChessboard& b, int except, Test test) {
-    if (b.m_bSlotsComplete) {
-        const uint8_t* c = b.m_aPieceCounts;
-        const uint8_t* slot = b.m_aWhitePieceSquares;
-        if (c[CNT_WQ] && slot[SLOT_Q] != except && test(slot[SLOT_Q])) return true;
-        // Rooks, bishops, knights: each kind's count and first slot.
-        static constexpr uint8_t kCounts[3] = {CNT_WR, CNT_WB, CNT_WN};
-        static constexpr uint8_t kFirstSlots[3] = {SLOT_R0, SLOT_B0, SLOT_N0};
-        for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < c[kCounts[k]] && i < 2; ++i)
-                if (slot[kFirstSlots[k] + i] != except && test(slot[kFirstSlots[k] + i])) return true;
-        return false;
-    }
-    for (int s = 0; s < 64; ++s)
-        if ((b.m_aBoard[s] & 0x5C) > 0x43 && s != except && test(s)) return true;
-    return false;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- capture moves
@@ -200,20 +180,6 @@ bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank) {
             !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
             return true;
     return false;
-}
-
-bool IsLastMovedWhitePieceEnPrise(TChessboard& b) {
-    const int to = b.m_LastMove.to;
-    const uint8_t piece = b.m_aBoard[to];
-    if (piece == WK || piece == WP) return false;
-    const uint8_t* c = b.m_aPieceCounts;
-    int heavy = c[CNT_WQ] + c[CNT_WR];
-    if (heavy > 1 && heavy + c[CNT_WB] + c[CNT_WN] > 3) return false;
-    if (!b.m_pPrev) return false;
-    uint8_t before = b.m_pPrev->m_aBoard[to] & KIND_MASK;
-    if (before >= 4) return false; // the move took a piece
-    if (before == PAWN && KingDistance(to, b.BlackKingSquare()) <= 1) return false;
-    return CanBlackTakeOnSquare(b, FileOf(to), RankOf(to));
 }
 
 bool CanWhiteCaptureOn(TChessboard& b, int file, int rank) {
@@ -297,21 +263,6 @@ bool CanBlackTakeLandedWhitePiece(TChessboard& b, int square) {
     return nextToKing && SafeForLiftedBlackKing(b, square);
 }
 
-bool CanBlackCaptureWhitePiece(TChessboard& b) {
-    return CanBlackCaptureWhitePieceExcept(b, -1);
-}
-
-bool CanBlackCaptureWhitePieceExcept(TChessboard& b, int square) {
-    return AnyWhiteOfficer(b, square, [&](int s) { return CanBlackTakeOnSquare(b, FileOf(s), RankOf(s)); });
-}
-
-bool CanBlackWinPieceAfterWhiteMove(TChessboard& b, int from, int to) {
-    uint8_t moved = b.m_aBoard[from];
-    bool promotes = moved == WP && to >= 56;
-    TTrialMove trial(b, from, to, promotes ? uint8_t(WQ) : moved);
-    return promotes ? CanBlackCaptureWhitePieceExcept(b, to) : CanBlackCaptureWhitePiece(b);
-}
-
 bool CanWhiteWinOnSquareAfterMove(TChessboard& b, int file, int rank, int from, int to) {
     const int square = rank * 8 + file;
     TTrialMove trial(b, from, to, b.m_aBoard[from]);
@@ -333,52 +284,6 @@ bool CanWhiteWinOnSquareAfterMove(TChessboard& b, int file, int rank, int from, 
     uint8_t recapturer;
     if (FindBlackCapturer(b, file, rank, recapturer)) return false;
     return !(n == 1 && KingDistance(square, b.BlackKingSquare()) <= 1);
-}
-
-bool CanBlackCaptureOnAfterWhiteMove(TChessboard& b, int square, const TMove& move) {
-    const TChessboard saved = b;
-    uint8_t* a = b.m_aBoard;
-    const int from = move.from, to = move.to;
-    const uint8_t moved = a[from];
-    if (moved == WK && board_geometry::Abs((to & 7) - (from & 7)) == 2) {
-        // Castling: the rook comes from its corner to the square the king passed.
-        int corner = (to & 7) == 6 ? (from & 0x38) + 7 : (from & 0x38);
-        int passed = (from + to) / 2;
-        if (a[corner] == WR) {
-            a[corner] = 0;
-            RemoveFromCounts(b, corner, WR);
-            PutPiece(b, passed, WR);
-        }
-    }
-    if (moved == WP && (from & 7) != (to & 7) && !a[to]) {
-        int taken = (from & 0x38) + (to & 7);
-        if (a[taken]) {
-            RemoveFromCounts(b, taken, a[taken]);
-            a[taken] = 0;
-        }
-    }
-    if (a[to]) RemoveFromCounts(b, to, a[to]);
-    a[to] = 0;
-    a[from] = 0;
-    RemoveFromCounts(b, from, moved);
-    uint8_t placed = moved;
-    if (moved == WP && to >= 56) placed = uint8_t(WHITE | (move.Kind() ? move.Kind() : uint8_t(QUEEN)));
-    PutPiece(b, to, placed);
-    b.m_LastMove = move;
-    b.m_LastMove.score = 0;
-    if (b.m_nPlies) --b.m_nPlies;
-    // The black check state after the move.
-    uint8_t checkers[24];
-    int n = FindWhitePiecesThatCanGoTo(b, b.m_chBlackKingFile, b.m_chBlackKingRank, checkers);
-    b.m_chBlackCheck = int8_t(n == 0 ? -1 : n == 1 ? (checkers[0] & FOUND_SQUARE_MASK) : 64);
-
-    bool result;
-    if (n == 1 && b.m_chBlackCheck != square)
-        result = KingDistance(square, b.BlackKingSquare()) <= 1 && SafeForLiftedBlackKing(b, square);
-    else
-        result = CanBlackTakeOnSquare(b, FileOf(square), RankOf(square));
-    b = saved;
-    return result;
 }
 
 bool CanWhiteCaptureLastMovedChecker(TChessboard& b) {

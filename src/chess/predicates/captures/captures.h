@@ -34,9 +34,6 @@ uint8_t FindWhiteCapturesOnSquare(TChessboard& node, int file, int rank, uint8_t
 // unguarded neighbour, a black piece that is free to capture, or en passant;
 // in check from elsewhere only the king.
 bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank);
-// The white officer that made the last move without capturing a piece can be
-// taken (not asked while White keeps enough heavy material to spare it).
-bool IsLastMovedWhitePieceEnPrise(TChessboard& node);
 // White can take on the square and Black has no adequate answer: no recapture,
 // or the capture uncovers check, or White has more than one capturer.
 bool CanWhiteCaptureOn(TChessboard& node, int file, int rank);
@@ -54,20 +51,9 @@ uint8_t CanBlackInterposeOrCapture(TChessboard& node, int file, int rank, uint8_
 // square unguarded by White with the king lifted.
 bool CanBlackTakeLandedWhitePiece(TChessboard& child, int square);
 
-// Some white queen, rook, bishop or knight is capturable by Black.
-bool CanBlackCaptureWhitePiece(TChessboard& node);
-// The same, the piece on `square` left out.
-bool CanBlackCaptureWhitePieceExcept(TChessboard& node, int square);
-// After the white move from -> to (played for the test, a pawn reaching the
-// eighth rank becoming a queen) Black can take some white officer; a new
-// queen is not asked about.
-bool CanBlackWinPieceAfterWhiteMove(TChessboard& node, int from, int to);
 // After the white move from -> to (no promotion), White's cheapest free
 // attacker of the square wins the piece there.
 bool CanWhiteWinOnSquareAfterMove(TChessboard& node, int file, int rank, int from, int to);
-// After the white move (played for the test with castling, promotion and en
-// passant, and the black check state recomputed) Black can take on the square.
-bool CanBlackCaptureOnAfterWhiteMove(TChessboard& node, int square, const TMove& move);
 // White can take the man on the square: a man other than the king that
 // reaches it unpinned, the king from next to it when Black does not defend
 // it, or a pawn en passant against a black pawn that has just made its

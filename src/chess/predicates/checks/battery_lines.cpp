@@ -2,7 +2,6 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/move_direction.h"
 
 using board_geometry::Abs;
@@ -46,51 +45,7 @@ bool EdgeRuleAllowsPin(const TChessboard& node, int s) {
     return ((f == 0 || f == 7) && f == kf) || ((r == 0 || r == 7) && r == kr);
 }
 
-bool ContainsMove(const TMove* list, uint8_t count, int from, int to) {
-    for (uint8_t i = 0; i < count; ++i)
-        if (list[i].from == from && list[i].to == to && (list[i].promo & KIND_MASK) == 0) return true;
-    return false;
-}
-
 } // namespace
-
-uint8_t AddBatteryRearPieceMoves(TChessboard& node, uint8_t count, TMove* list) {
-    if (node.m_chWhiteCheck != -1) return count;
-    const uint8_t* a = node.m_aBoard;
-    const uint8_t* n = node.m_aPieceCounts;
-    int pieces[16], np = 0;
-    if (node.m_bSlotsComplete) {
-        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
-            pieces[np++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
-        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
-            pieces[np++] = node.m_aWhitePieceSquares[SLOT_B0 + i];
-        if (n[CNT_WQ]) pieces[np++] = node.m_aWhitePieceSquares[SLOT_Q];
-    } else {
-        for (uint8_t code : {WR, WB, WQ})
-            for (int s = 0; s < 64 && np < 16; ++s)
-                if (a[s] == code) pieces[np++] = s;
-    }
-    const int king = node.BlackKingSquare();
-    for (int i = 0; i < np; ++i) {
-        const int r = pieces[i];
-        const int df = FileOf(king) - FileOf(r), dr = RankOf(king) - RankOf(r);
-        const bool orthogonal = df == 0 || dr == 0, diagonal = !orthogonal && Abs(df) == Abs(dr);
-        const uint8_t code = a[r];
-        if (!(orthogonal && (code & ROOK)) && !(diagonal && (code & BISHOP))) continue;
-        const int front = board_geometry::OnlyPieceBetween(a, r, king);
-        if (front < 0 || !IsWhitePiece(a[front]) || !CanBlackTakeOnSquare(node, FileOf(r), RankOf(r))) continue;
-        // Away from the king: the empty squares up to the rear piece, then on past it.
-        for (int f = FileOf(front) - Sign(df), q = RankOf(front) - Sign(dr); OnBoard(f, q);
-             f -= Sign(df), q -= Sign(dr)) {
-            const int x = SquareOf(f, q);
-            if (x == r) continue;
-            if (a[x]) break;
-            if (!CanBlackTakeOnSquare(node, FileOf(x), RankOf(x)) && !ContainsMove(list, count, r, x))
-                list[count++] = TMove{uint8_t(r), uint8_t(x), 0, 0};
-        }
-    }
-    return count;
-}
 
 uint8_t GetEnPassantDiscoveredChecker(TChessboard& node, const TMove& move) {
     uint8_t* a = node.m_aBoard;
@@ -130,13 +85,6 @@ uint8_t FindPinnedBlackPieceOnRank(const TChessboard& node, int square) {
     if (dr == 0 || (df != 0 && Abs(df) != Abs(dr))) return 0;
     if (!EdgeRuleAllowsPin(node, q)) return 0;
     return IsDiscoveredCheckLine(node, FileOf(q), RankOf(q)) ? uint8_t(q) : 0;
-}
-
-bool SeesOwnKingAndSquare(const TChessboard& node, int p, int a) {
-    if (!Collinear(p, a)) return false;
-    const int king = IsWhitePiece(node.m_aBoard[p]) ? node.WhiteKingSquare() : node.BlackKingSquare();
-    if (!Collinear(p, king) || !LineIsClear(node.m_aBoard, p, king)) return false;
-    return LineIsClear(node.m_aBoard, p, a);
 }
 
 bool IsLineThroughSquareOpenAfterMove(TChessboard& node, const TMove& move, int a, int b) {

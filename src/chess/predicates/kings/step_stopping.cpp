@@ -12,6 +12,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/checking_white_moves.h"
 #include "chess/predicates/checks/move_attack.h"
 #include "chess/predicates/checks/move_direction.h"
@@ -90,14 +91,6 @@ bool CanBlackTakeMovedWhitePiece(TChessboard& b, const TMove& m) {
     if (nextToKing) return true;
     if (IsEnPassantMove(b, m)) return !WhiteEnPassantUncoversCheck(b, m);
     return !MoveUncoversLineOnto(b, m, b.BlackKingSquare(), WHITE);
-}
-
-bool PinsSteppingPiece(TChessboard& b, const TMove& m, int from, int to) {
-    const int ff = FileOf(from), fr = RankOf(from), tf = FileOf(to), tr = RankOf(to);
-    if (!IsBlackPiece(b.m_aBoard[from]) || m.to == from) return false;
-    if (MoveExposesBlackKing(b, ff, fr, tf, tr)) return false; // pinned already
-    TMovedPiece moved(b, m.from, m.to, m.Kind());
-    return MoveExposesBlackKing(b, ff, fr, tf, tr);
 }
 
 uint8_t ListWhiteEvasionsStoppingStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out) {
@@ -200,7 +193,7 @@ uint8_t ListWhiteMovesStoppingStep(TChessboard& b, int a, int bRank, int c, int 
             }
             // The pin holds unless the black king then escapes with the step
             // still open (the two tests recurse into each other, two plies a round).
-            if (PinsSteppingPiece(b, m, s1, s2) && !TestWhiteMoveAgainstKingEscape(b, m, s1, s2)) {
+            if (IsLineThroughSquareOpenAfterMove(b, m, s1, s2) && !TestWhiteMoveAgainstKingEscape(b, m, s1, s2)) {
                 const bool doubtful =
                     weak &&
                     (CanBlackTakeMovedWhitePiece(b, m) || blackGuardsWithout(s1, m.to) ||

@@ -53,7 +53,3 @@ uint8_t TestWhiteMovePinLegality(const TChessboard& node, const TMove& move);
 // attacks the square and the move uncovers no check.
 bool CanBlackTakeMovedWhitePiece(TChessboard& node, const TMove& move);
 
-// The white move puts a white line piece on, or uncovers one along, the line
-// through the black piece on `from` and the black king, so that the piece
-// may no longer step to `to`.
-bool PinsSteppingPiece(TChessboard& node, const TMove& move, int from, int to);

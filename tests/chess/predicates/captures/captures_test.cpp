@@ -227,7 +227,6 @@ TEST(CaptureTests, CapturableByBlackMatchesLegalCaptures) {
         Load(b, squares, 2); // Black to move
         if (b.m_chWhiteCheck != -1 || b.m_chBlackCheck != -1) continue;
         const TChessboard before = b;
-        bool anyOfficer = false;
         for (int s = 0; s < 64; ++s) {
             uint8_t code = b.m_aBoard[s];
             if (!IsWhitePiece(code) || code == WK) continue;
@@ -236,10 +235,8 @@ TEST(CaptureTests, CapturableByBlackMatchesLegalCaptures) {
                 expected = IsBlackPiece(b.m_aBoard[from]) && NaiveReaches(b.m_aBoard, from, s) &&
                            NaiveLegalCapture(b.m_aBoard, from, s);
             EXPECT_EQ(CanBlackTakeOnSquare(b, FileOf(s), RankOf(s)), expected) << "square " << s;
-            if (expected && code != WP) anyOfficer = true;
             ++compared;
         }
-        EXPECT_EQ(CanBlackCaptureWhitePiece(b), anyOfficer);
         EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before));
     }
     EXPECT_GT(compared, 500);
@@ -292,31 +289,6 @@ TEST(CaptureTests, EnPassantUnlessItExposesTheBlackKing) {
     child.m_LastMove = MakeMove4(Sq("c2"), Sq("c4"));
     child.m_nPlies = 2;
     EXPECT_FALSE(CanBlackTakeOnSquare(child, FileOf(Sq("c4")), RankOf(Sq("c4"))));
-}
-
-TEST(CaptureTests, LastMovedWhitePieceEnPrise) {
-    TStandaloneBoard parent;
-    PlacePieces(parent, "Ka1 Nc3 kh8 rd8");
-    TChessboard child = parent;
-    child.m_aBoard[Sq("c3")] = 0;
-    child.m_aBoard[Sq("d5")] = 0;
-    PlacePieces(child, "Ka1 Nd5 kh8 rd8");
-    child.m_pPrev = &parent;
-    child.m_LastMove = MakeMove4(Sq("c3"), Sq("d5"));
-    child.m_nPlies = 2;
-    EXPECT_TRUE(IsLastMovedWhitePieceEnPrise(child));
-    // A capture of a piece is not asked about.
-    PlacePieces(parent, "Ka1 Nc3 kh8 rd8 bd5");
-    EXPECT_FALSE(IsLastMovedWhitePieceEnPrise(child));
-    // With two heavy pieces and four officers White can spare it.
-    PlacePieces(parent, "Ka1 Nc3 Qa2 Rb2 Bc1 kh8 rd8");
-    PlacePieces(child, "Ka1 Nd5 Qa2 Rb2 Bc1 kh8 rd8");
-    EXPECT_FALSE(IsLastMovedWhitePieceEnPrise(child));
-    // A pawn capture next to the black king is not asked about.
-    PlacePieces(parent, "Ka1 Nf6 ph7 kh8 rd8");
-    PlacePieces(child, "Ka1 Nh7 kh8 rd8");
-    child.m_LastMove = MakeMove4(Sq("f6"), Sq("h7"));
-    EXPECT_FALSE(IsLastMovedWhitePieceEnPrise(child));
 }
 
 // ---------------------------------------------------------------- White's captures
@@ -411,48 +383,6 @@ TEST(CaptureTests, WinningOnASquareAfterAMove) {
     b.m_nHeuristics = SH_SWEEPINGWHITEROOK;
     EXPECT_FALSE(CanWhiteWinOnSquareAfterMove(b, 4, 7, Sq("b5"), Sq("d6")));
     b.m_nHeuristics = 0;
-}
-
-TEST(CaptureTests, BlackWinsAPieceAfterAWhiteMove) {
-    TStandaloneBoard b;
-    b.m_nPlies = 3;
-    PlacePieces(b, "Ka1 Rb6 kh8 pg7");
-    EXPECT_TRUE(CanBlackWinPieceAfterWhiteMove(b, Sq("b6"), Sq("f6"))); // g7xf6
-    EXPECT_FALSE(CanBlackWinPieceAfterWhiteMove(b, Sq("b6"), Sq("b7")));
-    // The promoted queen itself is not asked about; another hanging piece is.
-    PlacePieces(b, "Ka1 Pb7 kh8 rb2");
-    const TChessboard before = b;
-    EXPECT_FALSE(CanBlackWinPieceAfterWhiteMove(b, Sq("b7"), Sq("b8")));
-    EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before));
-    PlacePieces(b, "Ka1 Pb7 Nd4 kh8 rd2");
-    EXPECT_TRUE(CanBlackWinPieceAfterWhiteMove(b, Sq("b7"), Sq("b8")));
-}
-
-TEST(CaptureTests, BlackCaptureAfterAWhiteMove) {
-    TStandaloneBoard b;
-    b.m_nPlies = 3;
-    PlacePieces(b, "Ka1 Rd1 ke8");
-    const TChessboard before = b;
-    EXPECT_TRUE(CanBlackCaptureOnAfterWhiteMove(b, Sq("d7"), MakeMove4(Sq("d1"), Sq("d7")))); // Kxd7
-    EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before));
-    // Castling brings the rook to f1 with check: the black rook may not leave c8 for c3.
-    PlacePieces(b, "Ke1 Rh1 Nc3 kf8 rc8");
-    EXPECT_FALSE(CanBlackCaptureOnAfterWhiteMove(b, Sq("c3"), MakeMove4(Sq("e1"), Sq("g1"))));
-    EXPECT_TRUE(CanBlackCaptureOnAfterWhiteMove(b, Sq("c3"), MakeMove4(Sq("h1"), Sq("h2"))));
-    // A discovered check from b3: only the king's captures count.
-    PlacePieces(b, "Ka1 Bb3 Nd5 ke6 rb8");
-    EXPECT_FALSE(CanBlackCaptureOnAfterWhiteMove(b, Sq("b4"), MakeMove4(Sq("d5"), Sq("b4"))));
-    // The checker itself may be taken.
-    PlacePieces(b, "Ka1 Nd5 ke6 rc8");
-    EXPECT_TRUE(CanBlackCaptureOnAfterWhiteMove(b, Sq("c7"), MakeMove4(Sq("d5"), Sq("c7"))));
-    // A promotion puts the piece of the move's kind: a knight on b8 does not check h8, so the rook takes it.
-    PlacePieces(b, "Ka1 Pb7 kh8 rb2 ra8");
-    EXPECT_TRUE(CanBlackCaptureOnAfterWhiteMove(b, Sq("b8"), MakeMove4(Sq("b7"), Sq("b8"), PROMO_KNIGHT)));
-    // En passant removes the black pawn beside: the d5 pawn lands on e6, the e5 pawn is gone.
-    TStandaloneBoard parent;
-    TChessboard child = AfterBlackDoubleStep(parent, "Ka1 Pd5 pe7 pf7 kh8", "e7", "e5");
-    EXPECT_TRUE(CanBlackCaptureOnAfterWhiteMove(child, Sq("e6"), MakeMove4(Sq("d5"), Sq("e6")))); // fxe6
-    EXPECT_EQ(child.m_aBoard[Sq("e5")], BP);
 }
 
 TEST(CaptureTests, WhiteCapturesTheCheckerThatJustMoved) {

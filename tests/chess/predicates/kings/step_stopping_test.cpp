@@ -87,6 +87,16 @@ TEST(ListWhiteMovesStoppingStep, APinStopsTheStepUnlessTheKingEscapes) {
     EXPECT_EQ(Stops(open, "g8", "g7").Mark("a1", "a8"), -1);
 }
 
+TEST(ListWhiteMovesStoppingStep, AMoveThatKeepsAPinStopsTheStep) {
+    // The rook g8 is pinned by Ra8 already; Ra8-b8 keeps the line shut, so
+    // it meets g8-g7 as well as a new pin would.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "R5rk/7p/1n6/8/8/8/8/1K6 w - - 0 1", 13);
+    EXPECT_NE(Stops(b, "g8", "g7").Mark("a8", "b8"), -1);
+    // A move off the line that does not guard g7 opens it: no stop.
+    EXPECT_EQ(Stops(b, "g8", "g7").Mark("a8", "a6"), -1);
+}
+
 TEST(ListWhiteMovesStoppingStep, InCheckTheEvasionListAnswers) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "7K/6Q1/8/8/8/k7/1p6/5R1r w - - 0 1", 9);
