@@ -482,7 +482,8 @@ bool GoToFoundProblem(bool first, bool backward, bool quiet) {
                    Pick(" spełniających kryteria", " that match criteria", ", які відповідають критеріям");
         }
         shell::GoToProblem(target, true, true, false);
-        shell::SetStatusText(text);
+        // A problem left unanswered (the save question cancelled) keeps its status line.
+        if (shell::CurrentProblemId.load() == uint32_t(target)) shell::SetStatusText(text);
         shell::RequestRepaint();
         return true;
     }

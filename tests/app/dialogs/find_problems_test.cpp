@@ -156,6 +156,21 @@ TEST_F(FindProblems, StepsThroughSevenMatches) {
     EXPECT_FALSE(shell::MenuCommandStates(shell::CurrentMenuTerms())[158]);
 }
 
+// F3 declined by the save question stays on the problem, and its status line
+// does not claim the next match.
+TEST_F(FindProblems, AStepThatStaysOnTheProblemWritesNoNavigationText) {
+    TFindCriteria c;
+    c.m_sText = "mate";
+    Search(c);
+    ASSERT_TRUE(GoToFoundProblem(true, false, false));
+    shell::TakeSavedProblemState();
+    shell::CurrentProblem()->m_sDescription = L"edited";
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    shell::DispatchCommand(653); // F3
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u);
+    EXPECT_EQ(shell::GetStatusText().rfind("Problem ", 0), std::string::npos) << shell::GetStatusText();
+}
+
 TEST_F(FindProblems, SimilarPositionsCommandLeavesTheProblemOut) {
     // Problem 9's position occurs once: only similar ones could match, and none is near.
     shell::GoToProblem(9, true, false, false);
