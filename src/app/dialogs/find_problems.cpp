@@ -15,6 +15,8 @@
 #include "chess/board/position_id.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
@@ -27,6 +29,7 @@
 #include "problems/tags.h"
 #include "services/options.h"
 #include "solver/relaxation/relaxation.h"
+#include "solver/root/preanalysis.h"
 #include "solver/root/root_driver.h"
 
 namespace dialogs {
@@ -162,14 +165,25 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
         problem->m_nControl.store(0);
         problem->m_TempRegister.SetCapacity(start->m_nRootPlies < 15 ? 0x4000 : 0x80000, true);
         start->m_nRelaxStage = 1;
+        // White's first moves, in square order.
+        TMove moves[256];
+        uint8_t count = 0;
+        if (start->m_chWhiteCheck != -1) {
+            count = GenerateWhiteEvasions(*start, moves);
+        } else {
+            for (int square = 0; square < 64; ++square)
+                if (IsWhitePiece(start->m_aBoard[square]))
+                    count = uint8_t(count + GenerateWhitePieceMoves(*start, square, moves + count));
+        }
         if (start->m_nPlies > 3 && start->m_pSearchData) {
-            // The root preparation of a solve, stopped after the pre-analysis;
-            // nobody is asked to confirm the heuristics of a search.
+            // Only the pre-analysis of the root moves: the problem's search data
+            // and keys stay as they are, and nobody is asked to confirm the
+            // heuristics of a search.
             const TPreanalysisCallback ask = problem->m_pfnOnPreanalysis;
             problem->m_pfnOnPreanalysis = nullptr;
             start->m_pSearchData->m_bWindowPreanalysis = 1;
             try {
-                StartSolving(start, start->m_nRootPlies, nullptr, 0, false, false, true, false, 1);
+                PreanalyseRootMoves(start, count, moves, nullptr);
             } catch (...) {
                 start->m_pSearchData->m_bWindowPreanalysis = 0;
                 problem->m_pfnOnPreanalysis = ask;
@@ -308,8 +322,10 @@ void SearchProblems(const TFindCriteria& c) {
     bool secondPass = false;
 
     auto RunPass = [&](int tolerance) {
+        visited = 0;
         for (auto& [id, owned] : shell::OpenCollection().m_mapProblems) {
             if (!g_bFindRunning.load()) return;
+            ++visited; // every problem of the pass, so that the progress keeps pace with the collection
             if (!linesBuilt) {
                 BuildLines();
                 linesBuilt = true;
@@ -363,7 +379,6 @@ void SearchProblems(const TFindCriteria& c) {
                 if (outside) continue;
             }
             if (heuristicsSearch) {
-                ++visited;
                 if (FILE* heuristicsLog = std::fopen("SearchHeuristics.log", "at")) {
                     std::fprintf(heuristicsLog, "%d\n", int(id));
                     std::fclose(heuristicsLog);
@@ -390,7 +405,8 @@ void SearchProblems(const TFindCriteria& c) {
                         const uint8_t kings = KingMoveVariant((relaxed & SH_KEEPKINGONTHEEDGE) ? start.m_pSearchData
                                                                                                 : nullptr);
                         logText += "\n\t" + GetSpecialHeuristicsText(start) + (timed ? "* (time-dependent relaxation)" : "");
-                        if (!accepted) accepted = HeuristicAccepted(relaxed, c.m_nHeuristic, forcedMate, kings, c);
+                        if (!accepted)
+                            accepted = HeuristicAccepted(relaxed, c.m_nHeuristic, forcedMate, kings, c);
                     }
                     if (!accepted) continue;
                 }

@@ -820,7 +820,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     if (m.Checked(1300)) {
         w |= SH_KEYLINE;
         if (problem) problem->m_chKeyLineFile = -1;
-        const std::string line = m.Text(1310).substr(0, 7);
+        const std::string line = TrimLeadingSpaces(m.Text(1310).substr(0, 7));
         const char file = line.size() == 1 ? char(std::toupper((unsigned char)line[0])) : 0;
         if (file < 'A' || file > 'H') {
             HeuristicsBox(HeuristicsMessage(13));
@@ -833,10 +833,10 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     if (m.Checked(1320)) {
         w |= SH_KEYDIAGONAL;
         if (problem) problem->m_shKeyDiagonal = -1;
+        // Both fields are read, so that each bad one says so.
         const uint8_t first = ReadSquareField(m, 1330, "Key diagonal - field 1", false);
-        if (first > 63) return false;
         const uint8_t second = ReadSquareField(m, 1340, "Key diagonal - field 2", false);
-        if (second > 63) return false;
+        if (first > 63 || second > 63) return false;
         if (std::abs(first % 8 - second % 8) != std::abs(first / 8 - second / 8)) {
             HeuristicsBox(HeuristicsMessage(14));
             return false;
@@ -902,7 +902,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         const std::string relaxations = m.Text(1631).substr(0, 7);
         bool digits = !relaxations.empty();
         for (char c : relaxations) digits = digits && c >= '0' && c <= '9';
-        if (!digits || relaxations.size() > 3) {
+        if (!digits) {
             HeuristicsBox(HeuristicsMessage(17));
             return false;
         }

@@ -102,60 +102,162 @@ void FillOptionsTexts(TDialogModel& m) {
 
 void SetOptionsHelp(TDialogModel& m) {
     m[861].m_sHelp =
-        "Number of threads of the analysis (applies only to the first move of the analysis; the others are analyzed "
-        "in one thread using the temporary data obtained during the analysis of the first move).\n\nNumber of "
-        "threads is automatically selected based on the hardware (number of processors/cores).";
+        "Number of threads of the analysis (applies only to the first move of the analysis; the "
+        "others are analyzed in one thread using the temporary data obtained during the analysis of "
+        "the first move; this temporary data is removed from memory when navigating away from the "
+        "problem, so after navigating back, the main position should be analyzed again in order to "
+        "expect other moves to be evaluated in the efficient manner).\n\nNumber of threads is "
+        "automatically selected based on the hardware (number of processors/cores).\nEngine "
+        "sometimes tries to override the default selection by forcing a larger number of threads "
+        "when it gives chances to improve speed.";
     m[866].m_sHelp =
-        "Number of levels of multithreading - which means how many of the first moves of white will be analyzed in "
-        "multiple threads.\nThe most typical setting 4^2 (4 threads and 2 levels of multithreading) means that "
-        "effectively there will be up to 16 threads running at the same time.";
-    m[921].m_sHelp = m[922].m_sHelp =
-        "* Safe mode means that position repetition will not trigger adding this position to temporary register of "
-        "positions in which checkmate is doubtful.\n* Quick mode is in fact an additional, implicit heuristics that "
-        "can speed up solving significantly but in some types of positions it can cause overlooking the solution.";
+        "Number of levels of multithreading - which means how many of the first moves of white will "
+        "be analyzed in multiple threads.\nFor example 1 means that only for the first move of white "
+        "there will be multiple threads. On the other hand 2 means that also when analyzing the "
+        "second move of white, multiple threads will be spawned. The most typical setting 4^2 (4 "
+        "threads and 2 levels of multithreading) means that effectively there will be up to 16 "
+        "threads running at the same time (although quantity of threads can be increased due to "
+        "scheduler that 'juggles' threads)\n\nMultithreading levels should be adjusted to the "
+        "physical machine capabilities (number of physical cores/processors).\nThe default value "
+        "depends on number of processor/processor cores (1 multithreading level on machines with no "
+        "more than 4 processors/cores and 2 multithreading levels otherwise)\n\nNote also that there "
+        "are special cases/positions in which the engine can silently force the number of levels of "
+        "multithreading. Thus, the setting can be treated as a recommendation/indication only.";
+    for (int id : {921, 922})
+        m[id].m_sHelp =
+            "* Safe mode means that position repetition will not trigger adding this position to "
+            "temporary register of positions in which checkmate is doubtful.\n* Quick mode is in fact an "
+            "additional, implicit heuristics (never relaxed, but off in pass without heuristics) that "
+            "can speed up solving significantly but in some types of positions it can cause overlooking "
+            "the solution (particularly when there is a few movable pieces on both sides, e.g. 'duels' "
+            "of bishop vs. knight). That's why, even if quick mode is on by config, in some types of "
+            "positions the engine forces safe mode. Quick mode actually means that every position after "
+            "a position repetition will be added to a temporary register of positions in which check "
+            "mate is considered doubtful.\n\nThe most important consequence of quick mode is that "
+            "potentially (with a very low probability) it can overlook some solution even in run with "
+            "heuristics (the final run - without heuristics - is not affected).";
     m[925].m_sHelp =
-        "Scheduler is a mechanism to 'juggle' threads (switch between threads) and this way it extends the standard "
-        "multithreading capabilities.\n\nThe default value is 6 scheduler levels (but no more than 9).";
+        "Scheduler is a mechanism to 'juggle' threads (switch between threads) and this way it "
+        "extends the standard multithreading capabilities. It works for white moves that are outside "
+        "multithreading levels (so typically for 3rd, 4th and so on; up to 8th move by default). It "
+        "is intended to provide a quantum of time also for moves that were not sorted as the best "
+        "white move in some particular position.\nUsage of scheduler can be very advantagous in case "
+        "of very long moremovers\n\nThe default value is 6 scheduler levels (but no more than 9). "
+        "The meaning of this value is the following: if we have multithreading levels 4^2 and 6 "
+        "levels of multithreading, then the first two white moves of analysis will automatically be "
+        "spawned in 4 threads (4 white moves sorted as the best ones in a position for each thread), "
+        "which will typically result in 16 main threads (unless white have less valid white moves in "
+        "some position). Moves 3-8 will be analysed single threaded (only the move sorted as the "
+        "best one) with one exception: after a few seconds/milliseconds there may be a switch to "
+        "another thread to give a quantum of time of analysis to move(s) that were sorted as almost "
+        "the best. As a result, the problem will/may be analyzed by much more than 16 threads, but "
+        "no more than 16 of them will be active at the same time.\n\nNote that currently scheduler "
+        "is not working in case of passes with FindForcedMate heuristics. It activates as soon as "
+        "this heuristics is relaxed by the engine.\n\nNote also that scheduler has a side effect: it "
+        "breaks the linearity of analysis and, thus, is not suitable in passes with logger on (lines "
+        "of log file will be distored/mixed in such case) and either not quite suitable in case we "
+        "want to observe/peek the engine progress (the progress lines will contain many spurious "
+        "'blinking').\n\nNote also that there are position types in which scheduler may cause a "
+        "slowdown (the better built-in sorting/analysis of some position type, the lower need for "
+        "scheduler). For example positions that are known to solve better without scheduler are the "
+        "following positions from file sample_positions.cp: 369, 454, 1477 (this one requires also "
+        "an additional option: Use main variant as sort indications), 7948, 7965, 8595";
     m[972].m_sHelp =
-        "Custom scheduler is a possibility to use the scheduler in specific positions outside the range defined by "
-        "scheduler levels. This option should be on (it may be off when in need to increase stability)";
+        "Custom scheduler is a possibility to use the scheduler in specific positions outside the "
+        "range defined by scheduler levels. This option should be on (it may be off when in need to "
+        "increase stability)";
     m[951].m_sHelp =
-        "This field contains percentage ratio that specifies how much RAM can be occupied by temporary data "
-        "(solved subproblems) of currently solved problem.";
+        "This field contains percentage ratio that specifies how much RAM can be occupied by "
+        "temporary data (solved subproblems) of currently solved problem.\nWhen this ratio is "
+        "exceeded, the solutions of the simplest positions (usually #2 subproblems) are removed from "
+        "memory.\n\nNote that in case more than one instance of the program is run simultaneously "
+        "(or more than one problem being solved at the same time; both not recommended), this value "
+        "should be adjusted accordingly to avoid system instability / low responsiveness due to "
+        "excessive memory usage.";
     m[969].m_sHelp =
-        "This field contains percentage ratio that specifies how much RAM can be occupied by precalculated data "
-        "loaded from local disk drive.";
+        "This field contains percentage ratio that specifies how much RAM can be occupied by "
+        "precalculated data (Nalimov endgame tablebases) loaded from local disk drive.\n\nWhen this "
+        "ratio is exceeded, the precalculated data that was used the least recently, will be removed "
+        "from memory.\n\nThis program currently uses precalculated data of its own format only (.lz4 "
+        "and .lzw files located in subfolder Precalc of installation folder). Only 4-piece data (two "
+        "kings + two other pieces) are included in the standard installation package.\n\nNote that "
+        "in case more than one instance of the program is run simultaneously (or more than one "
+        "problem being solved at the same time; both not recommended), this value should be adjusted "
+        "accordingly to avoid system instability / low responsiveness due to excessive memory usage.";
     m[976].m_sHelp =
-        "This option has a direct effect on how engine analyzes position: moves in variant saved as 'Main variant' "
-        "will be treated as an indication for the engine how to sort moves.";
+        "This option has a direct effect on how engine analyzes position: moves in variant saved as "
+        "'Main variant' will be treated as an indication for the engine how to sort moves - white "
+        "moves from this variant will be sorted as the best ones.\n\nIn some cases setting this "
+        "option on can considerably speed up solving (although admittedly the main intended function "
+        "of the engine is to be able to find solution(s) fast even without such indications)";
     m[987].m_sHelp =
-        "The value of this settings specifies positions for how many first white moves should be queried in the "
-        "online tablebase. By default only the original position of a problem is queried (1 level).";
+        "The engine can automatically take advantage of 7-piece Syzygy tablebases (although it is "
+        "not fully suitable for evaluation of moremovers, since this database contains only "
+        "WDL/WinDrawLose data) by quering internet database. This involves a slowdown, which can be "
+        "considered significant, that's why this setting was introduced to reduce latencies.\n\nThe "
+        "value of this settings specifies positions for how many first white moves should be queried "
+        "in this Syzygy/Lichess database.\nBy default only the original position of a problem is "
+        "queried in Syzygy/Lichess database (1 level). By doing this the engine is able to "
+        "immediately skip the analysis of moves that lead to draw or lose.\n\nNote also that every "
+        "position downloaded from Syzygy/Lichess is stored in subfolder SavedTmpSyzygyData of "
+        "program installation folder. However these local databases are stored per problem, so the "
+        "same position may have to be looked up more than once in Syzygy/Lichess, if it appears "
+        "during analysis of different starting positions.";
     m[966].m_sHelp =
-        "This option applies only to first move of analysis and lets force analyzing position once again (all the "
-        "internal temporary data in memory are removed).";
+        "This option applies only to first move of analysis and lets force analyzing position once "
+        "again (all the internal temporary data in memory are removed). It is useful mainly when "
+        "testing the engine. In a typical usage this option should be off in order to let the engine "
+        "speed up analysis by using all the available information.";
     m[940].m_sHelp =
-        "This option, when set on, causes to display heuristics selection dialog any time a search for mate (main "
-        "problem/first move) is started. When this option is off, heuristics selection dialog will appear only when "
-        "user holds Ctrl key while clicking Start button.";
+        "This option, when set on, causes to display heuristics selection dialog any time a search "
+        "for mate (main problem/first move) is started. When this option is off, heuristics "
+        "selection dialog will appear only when user holds Ctrl key while clicking Start button.";
     m[973].m_sHelp =
-        "This option should usually be set on. However if some user would like to seek solution(s) by "
-        "himself/herself, automatically displayed main variant may be a spoiler.";
+        "This option should usually be set on. However there is one exception: if some user would "
+        "like to seek solution(s) by himself/herself, automatically displayed main variant (usually "
+        "containing solution) may be a spoiler (in such case this option should better be off)";
     m[986].m_sHelp =
-        "Setting this option on is not recommented and should be used with caution: it causes to a write log file "
-        "(one log file for each thread of analysis).";
+        "Setting this option on is not recommented and should be used with caution: it causes to a "
+        "write log file (one log file for each thread of analysis). This slows down analysis "
+        "significantly but, what's worse, log files can really be huge.\n\nNote also that engine, "
+        "due to optimizations, may skip logging a few final moves before mate (the engine often "
+        "considers #6 or #7 as a 'unit'). Also some variant may be unavailable in case a position is "
+        "taken from a temporary register (a database created on the fly).\n\nCreated log file "
+        "contains not only indented moves but also position id after each move (this position id is "
+        "shorter than FEN code and can also be copy-pasted into the program window)\n\nWhen this "
+        "option is on, scheduler should be off (scheduler levels 0, custom scheduler off), otherwise "
+        "log file may be not readable because linearity of analysis may be broken by scheduler.";
     for (int id : {982, 983, 984})
         m[id].m_sHelp =
-            "This option lets customize behaviour of program when user clicks Minimize button or uses Minimize from "
-            "system menu. Minimization to notification area (sys.tray) is also possible.";
+            "This option lets customize behaviour of program when user clicks Minimize button or uses "
+            "Minimize from system menu. Minimization to notification area (sys.tray) is also possible:\n "
+            "* No - the program is always minimized in a normal way and its icon stays on task bar,\n * "
+            "Yes - the program is always minimized to notification area (sys.tray) - the area usually "
+            "available on the right side of task bar and containing safely hardware removal (e.g. "
+            "external drives) and icons of other utility programs,\n * only with Ctrl key (the default "
+            "and recommended setting) - user can decide whether he or she wants to minimize to "
+            "notification area (sys.tray); only when Ctrl pressed while clicking Minimize will cause "
+            "minimization to notification area.";
     for (int id : {989, 990, 991})
         m[id].m_sHelp =
-            "This option lets specify if (and how) to warn when starting a second (or further) instance of this "
-            "program.";
+            "This option lets specify if (and how) to warn when starting a second (or further) instance "
+            "of this program:\n * No - don't warn at all\n * Yes (recommended) - warn by displaying a "
+            "warning popup message\n * Only info in status bar - only a text in status bar of the opened "
+            "instance will appear.\n\nRunning a second (or further) instance of this program can be "
+            "risky:\n * currently program does not detect attempts to read/use the same file (.cp file "
+            "containing chess problems) by two or more instances - instances might overwrite each "
+            "other's work\n * max memory usage ratios are configured with assumption that only one "
+            "instance is running at the same time - running more than one instance can cause excessive "
+            "memory usage and can lead to system instability (low responsiveness due to swapping unused "
+            "memory to disk)";
     for (int id : {995, 994})
         m[id].m_sHelp =
-            "This options lets switch on/off possibility to manually change behaviour of the engine. By default this "
-            "option if off, because it is risky: it can cause false negatives or false positives.";
+            "This options lets switch on/off possibility to manually change behaviour of the engine. By "
+            "default this option if off, because it is risky: it can cause false negatives (no solution "
+            "found, while in fact there can be solutions) or false positives, that's why it has to be "
+            "used by advanced users with awareness of the risks.\n\nFalse negatives are possible when "
+            "user asks the engine to skip analysis of some White's move.\nFalse positives are possible "
+            "when user asks the engine to skip analysis of some Blacks's move.";
 }
 
 void LayOutOptionsDialog(TDialogModel& m) {

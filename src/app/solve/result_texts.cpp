@@ -48,11 +48,22 @@ std::string PlayedMoveText(const TChessboard& board, const TMove& move) {
     return MoveToString(move, board.m_aBoard[move.from], board.m_aBoard[move.to] != 0);
 }
 
-// -1 stalemate, 0 none, 1 check, 2 double check, 3 mate, after White's move.
-int CheckMarkAfterWhiteMove(TChessboard& board, const TMove& move) {
+// White's move of a found solution on the board's next record: with one ply
+// left the search made it with the last ply's test, which the full move-maker
+// would judge by heuristics the last ply never applies. Null when not made.
+TChessboard* MakeSolutionMove(TChessboard& board, const TMove& move) {
     TChessboard& child = ChildOnNextRecord(board);
     TMove played = move;
-    if (!MakeWhiteMove(child, played)) return 0;
+    const uint8_t made =
+        board.m_nPlies == 1 ? MakeWindowWhiteMove(child, played) : MakeWhiteMove(child, played);
+    return made ? &child : nullptr;
+}
+
+// -1 stalemate, 0 none, 1 check, 2 double check, 3 mate, after White's move.
+int CheckMarkAfterWhiteMove(TChessboard& board, const TMove& move) {
+    TChessboard* made = MakeSolutionMove(board, move);
+    if (!made) return 0;
+    TChessboard& child = *made;
     TMove replies[256];
     int n = GenerateBlackReplies(child, replies);
     n = FilterLegalBlackMoves(child, replies, uint8_t(n));
@@ -129,10 +140,8 @@ std::wstring FoundSoFarText(uint32_t problemId) {
 
 // ---------------------------------------------------------------- move texts
 uint8_t GetSolutionMateKind(TChessboard& board, const TMove& move) {
-    TChessboard& child = ChildOnNextRecord(board);
-    TMove played = move;
-    if (!MakeWhiteMove(child, played)) return 0;
-    return IsCheckmate(&child, true);
+    TChessboard* child = MakeSolutionMove(board, move);
+    return child ? IsCheckmate(child, true) : 0;
 }
 
 std::wstring FormatSolutionMoves(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>* kinds) {

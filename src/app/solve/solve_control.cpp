@@ -249,14 +249,21 @@ void TSearchClock::Stop() {
 }
 
 TQuestionClockPause::TQuestionClockPause(TChessProblem* problem)
-    : m_pProblem(problem), m_bClock(problem && problem->m_bIdle.load() == 0), m_bBusy(g_nBusyRunning.load() != 0) {
-    if (m_bClock) shell::SetProblemClockTimer(problem->m_nId, false);
+    : m_pProblem(problem), m_bClock(problem && g_bClockRunning.load() != 0), m_bBusy(g_nBusyRunning.load() != 0) {
+    // A clock that a pause of every solve has stopped stays stopped after the question.
+    if (m_bClock) {
+        shell::SetProblemClockTimer(problem->m_nId, false);
+        g_bClockRunning = 0;
+    }
     if (m_bBusy) UpdateBusyIndicator(0);
 }
 
 TQuestionClockPause::~TQuestionClockPause() {
     if (m_bBusy) UpdateBusyIndicator(1);
-    if (m_bClock) shell::SetProblemClockTimer(m_pProblem->m_nId, true);
+    if (m_bClock) {
+        shell::SetProblemClockTimer(m_pProblem->m_nId, true);
+        g_bClockRunning = 1;
+    }
 }
 
 uint64_t TSearchClock::SolvingTimeMs(uint64_t elapsedMs) const {

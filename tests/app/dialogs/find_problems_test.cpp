@@ -17,7 +17,9 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
+#include "chess/notation/move.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "problems/problem.h"
@@ -156,6 +158,21 @@ TEST_F(FindProblems, StepsThroughSevenMatches) {
     EXPECT_FALSE(shell::MenuCommandStates(shell::CurrentMenuTerms())[158]);
 }
 
+// F3 declined by the save question stays on the problem, and its status line
+// does not claim the next match.
+TEST_F(FindProblems, AStepThatStaysOnTheProblemWritesNoNavigationText) {
+    TFindCriteria c;
+    c.m_sText = "mate";
+    Search(c);
+    ASSERT_TRUE(GoToFoundProblem(true, false, false));
+    shell::TakeSavedProblemState();
+    shell::CurrentProblem()->m_sDescription = L"edited";
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    shell::DispatchCommand(653); // F3
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u);
+    EXPECT_EQ(shell::GetStatusText().rfind("Problem ", 0), std::string::npos) << shell::GetStatusText();
+}
+
 TEST_F(FindProblems, SimilarPositionsCommandLeavesTheProblemOut) {
     // Problem 9's position occurs once: only similar ones could match, and none is near.
     shell::GoToProblem(9, true, false, false);
@@ -279,6 +296,20 @@ TEST_F(FindProblems, SearchByHeuristicsAsksFirstAndLogsEveryProblem) {
     EXPECT_EQ(FindResults().m_CriteriaLines.back(), "Search by the following heuristics: SH_FINDFORCEDMATE");
     // Every problem visited is named in the heuristics log, in id order.
     EXPECT_EQ(ReadWholeFile(dir.File("SearchHeuristics.log")), "1\n2\n3\n4\n5\n6\n7\n9\n");
+}
+
+// The heuristics of a search come from the pre-analysis of the root moves
+// alone: a problem's keys found earlier stay.
+TEST_F(FindProblems, SearchByHeuristicsKeepsTheKeysFoundBefore) {
+    shell::GoToProblem(2, true, false, false);
+    TChessProblem& problem = *shell::CurrentProblem(); // a #3
+    problem.EnsureSearchData();
+    problem.m_vKeyMoves.push_back(MakeMove4(7, 63));
+    TFindCriteria c;
+    c.m_nHeuristic = SH_FINDFORCEDMATE;
+    Search(c);
+    ASSERT_EQ(problem.m_vKeyMoves.size(), 1u);
+    EXPECT_EQ(problem.m_vKeyMoves[0].to, 63);
 }
 
 struct EnabledItems : shell::IMenuView {

@@ -242,7 +242,18 @@ TEST_F(HeuristicsDialog, KeyLineDiagonalAndUnblockList) {
     model.SetText(1310, "ee");
     EXPECT_FALSE(Read());
     EXPECT_EQ(LastMessage(), "Invalid field Key line");
-    model.SetText(1310, "e");
+    model.SetText(1310, "  e");
+    ASSERT_TRUE(Read()) << "leading spaces are dropped: " << LastMessage();
+    EXPECT_EQ(problem.m_chKeyLineFile, 4);
+    // Two bad diagonal fields: both say so.
+    box.m_Texts.clear();
+    model.SetText(1330, "x9");
+    model.SetText(1340, "i1");
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(box.m_Texts, (std::vector<std::string>{"Invalid piece (Key diagonal - field 1)",
+                                                     "Invalid piece (Key diagonal - field 2)"}));
+    model.SetText(1330, "a1");
+    model.SetText(1340, "c3");
     model.SetText(1131, "");
     EXPECT_FALSE(Read());
     EXPECT_EQ(LastMessage(), "Invalid piece (Figure not let unblock #1)");
@@ -257,6 +268,12 @@ TEST_F(HeuristicsDialog, ForcedMateModesAndRelaxations) {
     model.SetText(1631, " 6");
     EXPECT_FALSE(Read());
     EXPECT_EQ(LastMessage(), "Invalid value in field with number of heuristics relaxations for FFM (FindForcedMate)");
+    model.SetText(1631, "0007");
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(LastMessage(), "Number of heuristics relaxations for FFM is too large (max = 6 => #5)")
+        << "a long count is read as its number";
+    model.SetText(1631, "0006");
+    EXPECT_TRUE(Read()) << LastMessage();
     model.SetText(1631, "6");
     model.SetCheckState(1608, true);
     box.m_Texts.clear();

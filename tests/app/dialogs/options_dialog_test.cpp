@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/dialogs/options_dialog.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
@@ -207,6 +209,39 @@ TEST_F(OptionsDialogTest, SaveSettingsWritesTheFileButNotTheThreads) {
     EXPECT_EQ(MaxMemRatioForTempReg.load(), 33);
     EXPECT_EQ(PromptHeuristics.load(), 1);
     EXPECT_EQ(EngineThreadCount.load(), 2u); // kept in memory only
+}
+
+// Every help text is whole: its last words are there, in every language.
+TEST_F(OptionsDialogTest, EveryHelpTextIsWhole) {
+    const std::pair<std::vector<int>, const char*> endings[] = {
+        {{861}, "forcing a larger number of threads when it gives chances to improve speed."},
+        {{866}, "the setting can be treated as a recommendation/indication only."},
+        {{921, 922}, "(the final run - without heuristics - is not affected)."},
+        {{925}, "Use main variant as sort indications), 7948, 7965, 8595"},
+        {{972}, "(it may be off when in need to increase stability)"},
+        {{951, 969}, "to avoid system instability / low responsiveness due to excessive memory usage."},
+        {{976}, "find solution(s) fast even without such indications)"},
+        {{987}, "if it appears during analysis of different starting positions."},
+        {{966}, "by using all the available information."},
+        {{940}, "only when user holds Ctrl key while clicking Start button."},
+        {{973}, "(in such case this option should better be off)"},
+        {{986}, "because linearity of analysis may be broken by scheduler."},
+        {{982, 983, 984}, "will cause minimization to notification area."},
+        {{989, 990, 991}, "(low responsiveness due to swapping unused memory to disk)"},
+        {{995, 994}, "when user asks the engine to skip analysis of some Blacks's move."},
+    };
+    for (int language : {0, 1, 2}) {
+        SetLanguageId(language);
+        TDialogModel shown = MakeOptionsDialog(k16GiB);
+        shown.Init();
+        for (const auto& [ids, ending] : endings)
+            for (int id : ids) {
+                const std::string& help = shown.Controls().at(id).m_sHelp;
+                ASSERT_GE(help.size(), std::strlen(ending)) << id;
+                EXPECT_EQ(help.substr(help.size() - std::strlen(ending)), ending) << id;
+            }
+    }
+    SetLanguageId(1);
 }
 
 TEST_F(OptionsDialogTest, CancelChangesNothing) {

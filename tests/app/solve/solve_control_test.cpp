@@ -525,6 +525,37 @@ TEST_F(SolveControl, TheClockStandsWhileTheThreadQuestionIsOpen) {
     EXPECT_EQ(clocked.m_Events, (std::vector<std::string>{"start", "stop", "question", "start", "stop"}));
 }
 
+// A question during a pause of every solve leaves the stopped clock stopped;
+// with the clock running it stands for the question and runs on after it.
+TEST_F(SolveControl, AQuestionRestartsOnlyARunningClock) {
+    struct TimerPrompt : AnsweringPrompt {
+        std::vector<std::string> m_Events;
+        void StartTimer(int id, uint32_t) override {
+            if (id == shell::kClockTimerBase + 1) m_Events.push_back("start");
+        }
+        void StopTimer(int id) override {
+            if (id == shell::kClockTimerBase + 1) m_Events.push_back("stop");
+        }
+    } timers;
+    OpenFolderFile("clock.cp", "UTF-8\n1 #2\n{\n\tFEN: 7k/R7/3Q4/7p/8/8/PP6/2K5\n}\n");
+    TChessProblem* problem = Problem(1);
+    ASSERT_NE(problem, nullptr);
+    problem->m_bIdle = 0; // being solved, every solve paused
+    g_bClockRunning = 0;
+    { TQuestionClockPause pause(problem); }
+    EXPECT_TRUE(timers.m_Events.empty());
+    EXPECT_EQ(g_bClockRunning.load(), 0);
+    g_bClockRunning = 1;
+    {
+        TQuestionClockPause pause(problem);
+        EXPECT_EQ(g_bClockRunning.load(), 0);
+    }
+    EXPECT_EQ(timers.m_Events, (std::vector<std::string>{"stop", "start"}));
+    EXPECT_EQ(g_bClockRunning.load(), 1);
+    g_bClockRunning = 0;
+    problem->m_bIdle = 1;
+}
+
 // STOP before any key was found: the strip says the analysis was stopped
 // (not an empty key list with its time), no box, no log line, the board at
 // the start. The stop after keys were found is the slow suite's.

@@ -29,7 +29,9 @@
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
+#include "app/shell/commands/redo_lists.h"
 #include "app/shell/diagram_recognition.h"
+#include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
@@ -45,8 +47,10 @@
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
 #include "chess/board/board.h"
+#include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
+#include "online/tablebase_cache.h"
 #include "platform/program_log.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
@@ -54,6 +58,7 @@
 #include "search/threads/level_scheduler.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
+#include "support/movegen_reference.h"
 #include "support/offscreen_application.h"
 #include "support/recording_prompt.h"
 #include "support/start_folder_fixture.h"
@@ -593,6 +598,72 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
     shell::PasteFromClipboard(*fresh, false);
     EXPECT_EQ(std::vector<uint8_t>(fresh->GetStartBoard()->m_aBoard, fresh->GetStartBoard()->m_aBoard + 64),
               expected);
+}
+
+// A picture pasted into another problem asks the online tablebase about the
+// recognised position only, and not while the number box is open.
+TEST_F(WindowTest, APastedPictureLooksUpTheRecognisedPosition) {
+    const std::string path = dir.File("small.cp");
+    WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tDesc: picture\n\tWhite: Kg1, Qd1\n\tBlack: Kg8\n}\n"
+                         "2 #2\n{\n\tDesc: target\n\tWhite: Ka1, Rh1\n\tBlack: Kc8\n}\n");
+    shell::LoadFirstCollection(path);
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    const QImage image = Paint(window);
+    const int width = image.width(), height = image.height();
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + size_t(height - 1 - y) * size_t(width) * 4, image.constScanLine(y),
+                    size_t(width) * 4);
+    TStandaloneBoard pictured;
+    SetUpFen(pictured, "6k1/8/8/8/8/8/8/3Q2K1 w - - 0 1");
+    TStandaloneBoard old;
+    SetUpFen(old, "2k5/8/8/8/8/8/8/K6R w - - 0 1");
+    struct PicturePrompt : RecordingPrompt {
+        std::vector<uint8_t> m_Pixels;
+        int m_nWidth = 0, m_nHeight = 0;
+        std::string GetClipboardText() override { return {}; }
+        bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
+            w = m_nWidth;
+            h = m_nHeight;
+            p = m_Pixels;
+            return true;
+        }
+    } picture;
+    picture.m_Pixels = pixels;
+    picture.m_nWidth = width;
+    picture.m_nHeight = height;
+
+    TempDir cache;
+    const int16_t savedLevels = LichessLevels.load();
+    LichessLevels = 1;
+    SetLiChessCacheFolder(cache.Path());
+    SetTablebaseServer(TServerSetting{}); // no server: a lookup leaves its placeholder
+    TLiChessResult answer;
+    for (const bool numberBoxOpen : {true, false}) {
+        shell::GoToProblem(2, true, false, true);
+        TChessProblem* target = shell::CurrentProblem();
+        ASSERT_EQ(target->m_nId, 2u);
+        std::memcpy(target->GetStartBoard()->m_aBoard, old.m_aBoard, 64); // the squares before each paste
+        ASSERT_TRUE(RecountPosition(*target->GetStartBoard(), true));
+        // A move played: the paste goes back to the start board first.
+        shell::RedoMoveLists[2] = {shell::TRedoEntry{TMove{0, 1, 0, 0}, "Ka1-b1"}};
+        shell::RedoMove(true);
+        ASSERT_NE(shell::GetShownBoard(), target->GetStartBoard());
+        JoinLiChessLookupThreads();
+        ClearLiChessCache();
+        shell::bNumberComboOpen = numberBoxOpen;
+        shell::PasteFromClipboard(*target, false);
+        shell::bNumberComboOpen = false;
+        JoinLiChessLookupThreads();
+        ASSERT_EQ(std::memcmp(target->GetStartBoard()->m_aBoard, pictured.m_aBoard, 64), 0);
+        EXPECT_EQ(FindKnownPositionByFen(pictured, answer), !numberBoxOpen);
+        EXPECT_FALSE(FindKnownPositionByFen(old, answer)) << "the squares before the paste";
+    }
+    ClearLiChessCache();
+    SetLiChessCacheFolder("./SavedTmpSyzygyData/");
+    LichessLevels = savedLevels;
 }
 
 // The editors are widgets over the view: the tag box lists the tags that can

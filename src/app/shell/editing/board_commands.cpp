@@ -4,11 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "app/shell/commands/file_commands.h"
-#include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -27,6 +28,7 @@
 #include "chess/predicates/mobility/blocked.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 // The register lookup of the position line reaches into the global register.
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/stalemate.h"
 #include "globalreg/generator/register_mate_search.h"
 #include "globalreg/store/global_register.h"
@@ -82,7 +84,9 @@ TThreatFinder g_pfnFindThreats = nullptr;
 
 } // namespace
 
-void SetThreatFinder(TThreatFinder finder) { g_pfnFindThreats = finder; }
+TThreatFinder SetThreatFinder(TThreatFinder finder) {
+    return std::exchange(g_pfnFindThreats, finder);
+}
 
 std::wstring FormatThreatText(const std::vector<TThreatGroup>& groups) {
     std::wstring text;
@@ -156,6 +160,11 @@ void RedoMove(bool noLookup) {
         return;
     }
     TChessboard* child = NextStackRecord(*shown);
+    if (white && problem->m_nType == 1 && !IsBlackStalemated(child)) {
+        // The threat search starts from this node alone: no filters of the solve it came from.
+        child->m_nHeuristics = 0;
+        child->m_nSubproblemKey = GetSubproblemKey(*child);
+    }
     const std::wstring text = white ? DescribeWhiteMove(*problem, *child) : std::wstring();
     ShowProblemPosition(child, false, noLookup);
     {
@@ -182,8 +191,9 @@ void ReturnToStartPosition(bool emptyRedo, bool clearStatus) {
 }
 
 void StartNewGameProblem() {
-    // The open edit boxes keep their texts.
-    CommitOpenBoxes();
+    // The description and comment keep their texts; the other boxes are left as they are.
+    CloseDescriptionEdit(false);
+    CloseCommentEdit(false);
     if (AskToSaveChanges(false) != kGoOn) return;
     auto& problems = OpenCollection().m_mapProblems;
     auto problem = std::make_unique<TChessProblem>();

@@ -37,7 +37,8 @@ std::wstring FormatThreatText(const std::vector<TThreatGroup>& groups);
 // Solve control installs it; without one a replayed move shows the mate or
 // the last-move text only.
 using TThreatFinder = bool (*)(TChessboard& node, int plyLimit, std::vector<TThreatGroup>& groups);
-void SetThreatFinder(TThreatFinder finder);
+// Gives back the finder it replaces.
+TThreatFinder SetThreatFinder(TThreatFinder finder);
 // The status text of a White move just made on `child`: in a directmate the
 // stalemate or the threats; else the mate kind, or the move when it does not mate.
 std::wstring DescribeWhiteMove(const TChessProblem& problem, TChessboard& child);

@@ -26,6 +26,7 @@
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
+#include "online/tablebase_cache.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/clipboard_text.h"
@@ -57,8 +58,16 @@ bool PositionLocked(const TChessProblem& problem) {
 }
 
 // The start board of the problem becomes the shown one.
-void ShowStartBoardOf(TChessProblem& problem) {
-    if (GetShownBoard() != problem.GetStartBoard()) ShowProblemPosition(problem.GetStartBoard(), false, false);
+void ShowStartBoardOf(TChessProblem& problem, bool noLookup = false) {
+    if (GetShownBoard() != problem.GetStartBoard())
+        ShowProblemPosition(problem.GetStartBoard(), false, noLookup);
+}
+
+// The online answer of a pasted position is asked for once it is set up; not
+// while a variant is being shown or the number box is open.
+void LookUpPastedPosition(const TChessboard& board) {
+    if (VariantDisplayCount.load() == 0 && !bNumberComboOpen.load())
+        StartLiChessLookupThread(&board, &OnTablebaseAnswer);
 }
 
 // A text with a problem number before its stipulation ("12 #2 ...") loses the number.
@@ -168,13 +177,13 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
     const std::string moves = DropMoveNumbers(text);
     if (!moves.empty()) {
         if (TChessboard* reached = PlayMoveList(played, moves)) {
-            ShowProblemPosition(reached, false, false);
+            ShowProblemPosition(reached, false, true);
             return false;
         }
     }
     // A new start position.
     ClearRedoList(int(problem.m_nId));
-    ShowStartBoardOf(problem);
+    ShowStartBoardOf(problem, true);
     TChessboard* start = problem.GetStartBoard();
     bool castlingDiffers = false, enPassantGiven = false;
     std::wstring description;
@@ -223,7 +232,7 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
         else
             problem.m_sDescription = kMirrorPrefix + description;
     }
-    ShowProblemPosition(start, false, false);
+    ShowProblemPosition(start, false, true);
     return castlingDiffers || enPassantGiven;
 }
 
@@ -358,7 +367,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
             return;
         }
         ClearRedoList(int(problem.m_nId));
-        ShowStartBoardOf(problem);
+        ShowStartBoardOf(problem, true); // the old squares are not asked for
         uint8_t squares[64];
         uint8_t kept[64];
         std::memcpy(kept, start->m_aBoard, 64);
@@ -375,6 +384,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         RefitEnlargedWindow();
         ShowPositionInfo(*start);
         RequestRepaint();
+        LookUpPastedPosition(*start);
         return;
     }
     try {
@@ -384,6 +394,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         ShowPositionInfo(*shown);
         RequestRepaint();
         RefreshUI();
+        LookUpPastedPosition(*shown);
         if (fenNote)
             PasteInfoBox("Uwaga: Program nie uwzględnia dodatkowej informacji o roszowalności ani o biciu w przelocie "
                          "(problemy są rozwiązywane standardowo: wszystkie dostępne roszady są możliwe; bicie w "

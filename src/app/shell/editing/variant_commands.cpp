@@ -178,13 +178,24 @@ void PlayMoveAnimated(const TMove& move, int delayMs) {
     solve::AnimateMove(move, uint32_t(delayMs), nullptr);
 }
 
+// Gives back the display count that StartAnimationThread took for the thread.
+struct TVariantDisplayEnd {
+    ~TVariantDisplayEnd() { --VariantDisplayCount; }
+};
+
 // The animation thread: plays the variant on the shown board move by move.
 void AnimateVariantMoves(TProblemVariant variant, uint32_t problemId) {
+    TVariantDisplayEnd counted;
     TChessProblem* problem = CurrentProblem();
     if (!problem || problem->m_nId != problemId) {
         AnimationState = 0;
         return;
     }
+    // The played moves copy the start board, so they pass the move filters too.
+    TChessboard* start = problem->GetStartBoard();
+    const uint32_t heuristics = start->m_nHeuristics, key = start->m_nSubproblemKey;
+    start->m_nHeuristics = 0;
+    start->m_nSubproblemKey = 0;
     const size_t count = variant.m_vMoves.size();
     for (size_t i = 0; i < count; ++i) {
         if (bStopAnimation.load() || CurrentProblemId.load() != problemId) break;
@@ -214,6 +225,15 @@ void AnimateVariantMoves(TProblemVariant variant, uint32_t problemId) {
         while (AnimationState.load() > 1 && !bStopAnimation.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    {
+        // A collection opened meanwhile has freed the problem: nothing to give back.
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        auto it = OpenCollection().m_mapProblems.find(problemId);
+        if (it != OpenCollection().m_mapProblems.end() && it->second.get() == problem) {
+            start->m_nHeuristics = heuristics;
+            start->m_nSubproblemKey = key;
+        }
+    }
     AnimationState = 0;
     RequestRepaint();
     if (const TMenuRefreshPoster poster = g_pfnMenuRefreshPoster.load())
@@ -232,6 +252,8 @@ void StartAnimationThread(const TProblemVariant& variant) {
     problem->EnsureSearchData();
     AnimationState = 1;
     RefreshUI();
+    // Counted from here, so that no lookup starts before the thread's first move.
+    ++VariantDisplayCount;
     g_AnimationThread = std::thread(AnimateVariantMoves, variant, problem->m_nId);
 }
 

@@ -12,7 +12,9 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
@@ -81,6 +83,29 @@ TEST_F(BoardCommands, TakeBackAndRedoWalkThePlayedMoves) {
     EXPECT_EQ(prompt.m_Texts.back(), "Illegal move");
     EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
     EXPECT_TRUE(HasRedoMoves(Problem().m_nId));
+}
+
+// What the threat search was handed by a replayed White move.
+uint32_t g_nSeenHeuristics = 1, g_nSeenKey = 1, g_nKeyOfSeen = 0;
+bool SeeThreatNode(TChessboard& node, int, std::vector<TThreatGroup>&) {
+    g_nSeenHeuristics = node.m_nHeuristics;
+    g_nSeenKey = node.m_nSubproblemKey;
+    g_nKeyOfSeen = GetSubproblemKey(node);
+    return false;
+}
+
+TEST_F(BoardCommands, AReplayedWhiteMoveLooksForThreatsWithoutTheSolvesFilters) {
+    prompt.SetClipboardText("1.Qh5");
+    PasteFromClipboard(Problem(), false);
+    ReturnToStartPosition(false, true);
+    Problem().GetStartBoard()->m_nHeuristics = SH_SINGLEQUEENMATE;
+    Problem().GetStartBoard()->m_nSubproblemKey = 0x5A5A;
+    const TThreatFinder old = SetThreatFinder(&SeeThreatNode);
+    RedoMove(true);
+    SetThreatFinder(old);
+    EXPECT_EQ(g_nSeenHeuristics, 0u);
+    EXPECT_EQ(g_nSeenKey, g_nKeyOfSeen);
+    EXPECT_NE(GetShownBoard(), Problem().GetStartBoard());
 }
 
 TEST_F(BoardCommands, PositionInfoCountsTheMen) {

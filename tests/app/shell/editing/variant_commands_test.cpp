@@ -12,6 +12,7 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
@@ -19,6 +20,8 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
@@ -183,6 +186,32 @@ TEST_F(VariantCommands, AStoredMoveIsMadeWithoutTheSearchsMaterialCuts) {
     EXPECT_FALSE(ShowVariant(corner, false, false, true));
     ASSERT_FALSE(prompt.m_Texts.empty());
     EXPECT_EQ(prompt.m_Texts.back(), "Move a5-a7 in the stored variant is invalid");
+}
+
+// The animation plays its moves with the start board's heuristics off, like
+// the line shown at once: a king held by a single-queen blockade still moves.
+// It counts as a variant display while it runs, and gives the heuristics back.
+TEST_F(VariantCommands, TheAnimationPlaysWithTheHeuristicsOffAndCountsAsADisplay) {
+    OpenBoard("UTF-8\n1 #2\n{\n\tDesc: held\n\tWhite: Kc8, Rb8\n\tBlack: Kh8, Pg7, Ph7\n}\n");
+    TProblemVariant line;
+    line.m_sName = L"line";
+    line.m_vMoves = {{MakeMove4(58, 50), "Kc8-c7", L""}};
+    TChessboard* start = Problem().GetStartBoard();
+    Problem().EnsureSearchData();
+    start->m_nHeuristics |= SH_SINGLEQUEENMATE;
+    start->m_pSearchData->m_aBlockadeSquares.Add(58);
+    const uint32_t heuristics = start->m_nHeuristics;
+    g_bRegressionRunning = true; // the short delay
+    bStopAnimation = false;
+    EXPECT_TRUE(ShowVariant(line, false, true, true));
+    AnimationState = 2; // paused before the end
+    EXPECT_EQ(VariantDisplayCount.load(), 1);
+    AnimationState = 1;
+    JoinAnimationThread();
+    g_bRegressionRunning = false;
+    EXPECT_EQ(PliesPlayed(), 1);
+    EXPECT_EQ(VariantDisplayCount.load(), 0);
+    EXPECT_EQ(start->m_nHeuristics, heuristics);
 }
 
 TEST_F(VariantCommands, NamesWithBracesRenamesAndRemovals) {
@@ -367,6 +396,26 @@ TEST_F(VariantCommands, LeavingByTheNumberBoxAsksBeforeSaving) {
     CommitOpenBoxes();
     EXPECT_EQ(CurrentProblemId.load(), 2u);
     EXPECT_NE(ReadWholeFile(path).find("edited while the box is open"), std::string::npos);
+}
+
+// The new-game command closes the description and comment boxes keeping
+// their texts; a variant-name box still showing its prompt stores nothing.
+TEST_F(VariantCommands, ANewGameKeepsTheTypedDescriptionAndStoresNoPromptVariant) {
+    RegisterWindowCommands();
+    TakeSavedProblemState();
+    prompt.SetClipboardText("1.Qh5");
+    PasteFromClipboard(Problem(), false);
+    DispatchCommand(325);
+    UpdateDescriptionFromEdit(L"typed");
+    DispatchCommand(271);
+    ASSERT_TRUE(IsBoxOpen(TEditBox::VariantCombo));
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    DispatchCommand(166);
+    const TChessProblem& old = *OpenCollection().m_mapProblems[1];
+    EXPECT_EQ(old.m_sDescription, L"typed");
+    EXPECT_EQ(old.m_mapVariants.count(L"Select/enter name"), 0u);
+    EXPECT_TRUE(old.m_mapVariants.empty());
+    EXPECT_EQ(CurrentProblemId.load(), 3u);
 }
 
 TEST_F(VariantCommands, AVariantMenuEntryStopsJustAfterTheClickedMove) {
