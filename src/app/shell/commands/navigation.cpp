@@ -89,11 +89,14 @@ bool LeaveCurrentProblem(bool goTo) {
             std::lock_guard<std::recursive_mutex> display(DisplayLock);
             UnloadRegisterParts(false);
         }
-        // The find's own line comes back: the problem it moves to is the one it names.
-        SetStatusText(goTo ? g_sKeptFindText : std::string());
+        SetStatusText(std::string());
     }
     if (goTo) bSetupMode = false;
-    return AskToSaveChanges(noDiscard) == kGoOn;
+    if (AskToSaveChanges(noDiscard) != kGoOn) return false;
+    // The find's own line comes back only once the move is sure: the problem
+    // it moves to is the one it names.
+    if (!noDiscard && goTo) SetStatusText(g_sKeptFindText);
+    return true;
 }
 
 // A new problem with the two kings on e1 and e8, entered after the last id
@@ -158,14 +161,14 @@ void BecomeCurrent(uint32_t id, bool record) {
 } // namespace
 
 void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
+    // The find's line belongs to this one move only, made or declined.
+    struct TKeptTextEnd {
+        ~TKeptTextEnd() { g_sKeptFindText.clear(); }
+    } keptTextEnd;
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
     if (!LeaveCurrentProblem(true)) return;
     g_bShowMainVariantAfterSolve = 0;
-    // The find's line belongs to this one move only.
-    struct TKeptTextEnd {
-        ~TKeptTextEnd() { g_sKeptFindText.clear(); }
-    } keptTextEnd;
     if (!byId) {
         // The small boxes belong to the problem left.
         CloseProblemNumberCombo();
