@@ -11,6 +11,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_parser.h"
@@ -361,6 +362,9 @@ int RunConsole(const TConsoleOptions& o) {
 }
 
 int ConsoleMain(int argc, char** argv) {
+    // A run over a long collection solves problem after problem: their
+    // tables must not leave the heap larger after each one.
+    platform::MapLargeBlocksApart();
     std::vector<std::string> args(argv + 1, argv + argc);
     TConsoleOptions options;
     std::string error;
