@@ -47,15 +47,6 @@ std::string SetCompatibilitySuffix(std::string path, bool add) {
     return path;
 }
 
-std::string MakeBackupFile(const std::string& path) {
-    if (!platform::FileExists(path)) return std::string();
-    std::string backup = path + ".BAK";
-    platform::RemoveFile(backup);
-    for (unsigned n = 1; platform::PathExists(backup); ++n)
-        backup = path + ".BAK" + std::to_string(n);
-    return platform::RenameFile(path, backup) ? backup : std::string();
-}
-
 std::string FromTextMode(std::string bytes) {
     // A 0x1A that only blanks follow is the end mark of old editors. One with
     // text after it stays: the reader names it rather than drop the rest.
@@ -256,13 +247,15 @@ void WriteProblemFile(const std::string& path, const TProblemCollection& collect
         WatchPause& operator=(const WatchPause&) = delete;
     } pause;
     for (const auto& [file, text] : files) {
-        const std::string backup = MakeBackupFile(file);
-        if (!platform::WriteFileAtomically(file, text)) {
-            if (!backup.empty() && !platform::PathExists(file)) platform::RenameFile(backup, file);
+        // A save killed half-way left its temporary beside the file.
+        platform::RemoveStaleTemporaries(file);
+        // Written beside the file and renamed over it, the old file kept as
+        // its backup: the path holds a whole collection whenever the program stops.
+        platform::AtomicFile out(file);
+        if (!out.Write(text.data(), text.size()) || !out.Commit(true))
             throw WideMessageError(
                 PickText(L"Błąd zapisu pliku: ", L"Error writing file: ", L"Помилка запису файлу: ") +
                 Wide(file));
-        }
     }
 }
 
