@@ -146,6 +146,8 @@ std::string TemporaryNameFor(const std::string& path) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out) {
+    // A pipe or a device could hold the reader up for ever.
+    if (!FileExists(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

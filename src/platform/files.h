@@ -42,7 +42,8 @@ std::string TemporaryNameFor(const std::string& path);
 // that none of its writes holds.
 void RemoveStaleTemporaries(const std::string& path);
 
-// Reads a whole file as bytes; false when it cannot be opened or read.
+// Reads a whole file as bytes; false when it cannot be opened or read, or
+// is not a regular file (a pipe, a device, a folder).
 bool ReadFileBytes(const std::string& path, std::string& out);
 // Writes bytes to a temporary file beside `path`, checks the write, the
 // flush to the disk and the close, then renames it over `path`. On failure
