@@ -11,6 +11,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_parser.h"
@@ -100,6 +101,8 @@ std::string SkipReason(const TChessProblem& problem, const TConsoleOptions& o) {
 std::string OpenProblem(const std::string& path) {
     if (!platform::PathExists(path)) return "no such file";
     if (platform::DirectoryExists(path)) return "it is a folder";
+    // A pipe or a device would hold the run up, or never end: only files are read.
+    if (!platform::FileExists(path)) return "not a regular file";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::strerror(errno);
     std::fclose(file);
@@ -173,8 +176,9 @@ std::string ConsoleUsage() {
            "cannot take keeps its default, and standard error says so.\n"
            "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
            "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
-           "Exit status: 0 every line passed, 1 a line failed, 2 a wrong command line or file,\n"
-           "3 no line failed but a solve was cut short by the time limit.\n";
+           "Exit status: 0 every line passed, 1 a line failed (or a line of the regression log was lost),\n"
+           "2 a wrong command line or file (or a regression log that cannot be opened), 3 no line failed\n"
+           "but a solve was cut short by the time limit.\n";
 }
 
 bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& o, std::string& error) {
@@ -242,7 +246,8 @@ int RunConsole(const TConsoleOptions& o) {
     std::vector<TBadOptionValue> bad;
     if (!o.m_sOptionsFile.empty()) {
         if (const std::string why = OpenProblem(o.m_sOptionsFile); !why.empty()) {
-            std::fprintf(stderr, "Cannot read the options file %s: %s.\n", o.m_sOptionsFile.c_str(), why.c_str());
+            std::fprintf(stderr, "Cannot read the options file %s: %s.\n",
+                         platform::EscapeRawBytes(o.m_sOptionsFile).c_str(), why.c_str());
             return 2;
         }
         bad = ReadOptionsFrom(o.m_sOptionsFile);
@@ -255,7 +260,8 @@ int RunConsole(const TConsoleOptions& o) {
     const std::string optionsFile = o.m_sOptionsFile.empty() ? "options.ini" : o.m_sOptionsFile;
     for (const TBadOptionValue& value : bad) std::fprintf(stderr, "%s\n", BadOptionValueText(optionsFile, value).c_str());
     if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
-        std::fprintf(stderr, "Cannot open the collection %s: %s.\n", o.m_sCollection.c_str(), why.c_str());
+        std::fprintf(stderr, "Cannot open the collection %s: %s.\n", platform::EscapeRawBytes(o.m_sCollection).c_str(),
+                     why.c_str());
         return 2;
     }
     TProblemCollection collection;
@@ -270,7 +276,8 @@ int RunConsole(const TConsoleOptions& o) {
         return 2;
     }
     if (o.m_nProblemId >= 0 && !collection.m_mapProblems.count(uint32_t(o.m_nProblemId))) {
-        std::fprintf(stderr, "No problem %lld in %s.\n", (long long)o.m_nProblemId, o.m_sCollection.c_str());
+        std::fprintf(stderr, "No problem %lld in %s.\n", (long long)o.m_nProblemId,
+                     platform::EscapeRawBytes(o.m_sCollection).c_str());
         return 2;
     }
 
@@ -288,7 +295,11 @@ int RunConsole(const TConsoleOptions& o) {
             if (m_bHeld) ReleaseRegressionTestLog();
         }
     } hold{o.m_bRegression};
-    if (o.m_bRegression) RotateRegressionTestLog();
+    if (o.m_bRegression) {
+        RotateRegressionTestLog();
+        // A log that cannot be written would lose every result of the run.
+        if (RegressionTestLogLost()) return 2;
+    }
 
     // The last problem this run solves, when the process ends with the run.
     int64_t lastSolved = -1;
@@ -356,11 +367,15 @@ int RunConsole(const TConsoleOptions& o) {
         // memory back at once; its files are flushed and closed by the exit.
         if (lastAct) LeftToTheExit().push_back(owned.release());
     }
-    if (failed) return 1;
+    // Lines that did not reach the log make a run whose results are lost.
+    if (failed || (o.m_bRegression && RegressionTestLogLost())) return 1;
     return cutShort ? 3 : 0;
 }
 
 int ConsoleMain(int argc, char** argv) {
+    // A run over a long collection solves problem after problem: their
+    // tables must not leave the heap larger after each one.
+    platform::MapLargeBlocksApart();
     std::vector<std::string> args(argv + 1, argv + argc);
     TConsoleOptions options;
     std::string error;

@@ -1,5 +1,5 @@
-// File-system helpers: existence, removal, renaming, backup names and
-// writing through a temporary file so that a failed write never replaces
+// File-system helpers: existence, removal, renaming, backups and writing
+// through a temporary file, so that a failed or killed write never replaces
 // the only good copy.
 #pragma once
 #include <cstdio>
@@ -18,23 +18,36 @@ long long FileSize(const std::string& path);    // -1 when it cannot be read
 // it cannot be made.
 bool CreateEmptyFileIfMissing(const std::string& path);
 
-// The name a backup of `path` gets: path + ".BAK"; when a file of that name
-// still exists, path + ".BAK1", ".BAK2", ... the first free one.
+// The name a backup of `path` gets: path + ".BAK"; when that name is still
+// taken, path + ".BAK1", ".BAK2", ... the first free one.
 std::string NextBackupName(const std::string& path);
+
+// Keeps an existing file as its backup without taking it from its path: an
+// old path + ".BAK" is removed, and the file gets that second name (or, when
+// the old backup cannot be removed, the first free ".BAK1", ".BAK2" ...) as a
+// hard link, or as a copy where the file system has none. Returns the
+// backup's name; empty when there was no file or no backup could be made.
+std::string MakeBackupFile(const std::string& path);
 
 // Moves an existing file to its backup name. With deleteOld set, an existing
 // path + ".BAK" is removed first. Does nothing unless `path` is a regular
 // file; a failed move is not reported.
 void BackupFile(const std::string& path, bool deleteOld);
 
-// A temporary name beside `path` in the same folder (so a rename is atomic).
+// A temporary name beside `path` in the same folder (so a rename is atomic):
+// path + ".tmp<process id>_<n>".
 std::string TemporaryNameFor(const std::string& path);
+// Removes the temporaries of `path` that no write owns any more: those of a
+// process that has ended (a save killed half-way), and those of this process
+// that none of its writes holds.
+void RemoveStaleTemporaries(const std::string& path);
 
-// Reads a whole file as bytes; false when it cannot be opened or read.
+// Reads a whole file as bytes; false when it cannot be opened or read, or
+// is not a regular file (a pipe, a device, a folder).
 bool ReadFileBytes(const std::string& path, std::string& out);
-// Writes bytes to a temporary file beside `path`, checks the write and the
-// close, then renames it over `path`. On failure the temporary is removed,
-// `path` is left as it was, and false is returned.
+// Writes bytes to a temporary file beside `path`, checks the write, the
+// flush to the disk and the close, then renames it over `path`. On failure
+// the temporary is removed, `path` is left as it was, and false is returned.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // A file written under a temporary name beside its final name and renamed
@@ -50,9 +63,11 @@ class AtomicFile {
     bool IsOpen() const { return m_pFile != nullptr; }
     std::FILE* Get() const { return m_pFile; }
     bool Write(const void* data, size_t size);
-    // Flushes and closes the temporary, then (with keepBackup) moves an
-    // existing file of the final name to its ".BAK", and renames the
-    // temporary over the final name. A failed rename puts the backup back.
+    // Flushes the temporary to the disk and closes it, then (with
+    // keepBackup) gives an existing file of the final name its backup name
+    // as well (MakeBackupFile), and renames the temporary over the final
+    // name: the final name holds the old file or the new one at every
+    // moment. On failure the temporary is removed and false returned.
     bool Commit(bool keepBackup = false);
     // Closes and removes the temporary.
     void Abandon();

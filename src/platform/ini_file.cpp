@@ -80,6 +80,21 @@ std::string ReadIniString(const std::string& path, const std::string& section, c
     return defaultValue;
 }
 
+std::vector<std::pair<std::string, std::string>> ReadIniKeys(const std::string& path, const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) return keys;
+    bool inSection = false;
+    for (const std::string& line : SplitLines(bytes)) {
+        std::string name, k, v;
+        if (SectionName(line, name))
+            inSection = SameName(name, section);
+        else if (inSection && KeyValue(line, k, v))
+            keys.emplace_back(k, v);
+    }
+    return keys;
+}
+
 int ReadIniInt(const std::string& path, const std::string& section, const std::string& key,
                int defaultValue) {
     static const std::string kMissing = "\x01missing";

@@ -5,6 +5,8 @@
 // blanks, optional sign, digits; text that is not a number reads 0).
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +22,11 @@ int ReadIniInt(const std::string& path, const std::string& section, const std::s
 enum class IniNumber : unsigned char { Missing, Number, NotANumber };
 IniNumber ReadIniNumber(const std::string& path, const std::string& section, const std::string& key,
                         long long& value, std::string& text);
+
+// Every "key = value" line of the section (of each place where the section
+// begins, in the file's order), as the file writes them; empty when the file
+// or the section is missing.
+std::vector<std::pair<std::string, std::string>> ReadIniKeys(const std::string& path, const std::string& section);
 
 // Replaces the key's value in place, or adds the key at the end of its
 // section, or adds the section at the end of the file. The rest of the file

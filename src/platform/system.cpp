@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -134,5 +135,13 @@ void* AllocateTable(size_t bytes) {
 }
 
 void FreeTable(void* table, size_t) noexcept { std::free(table); }
+
+void MapLargeBlocksApart() {
+#if defined(M_MMAP_THRESHOLD)
+    // A threshold that is set stays: the allocator no longer raises it to the
+    // size of each large block freed, which would move those blocks into the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 } // namespace platform

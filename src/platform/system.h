@@ -43,4 +43,11 @@ void* AllocateTable(size_t bytes);
 // Frees a table of AllocateTable with the size it was made with.
 void FreeTable(void* table, size_t bytes) noexcept;
 
+// Has the allocator map every block of 128 KiB or more apart, and give it
+// back to the system when it is freed, whatever blocks were freed before.
+// The tables a solve makes and frees (bucket arrays, node stacks) then never
+// split the heap between the few bytes each problem keeps, and a run over
+// many problems stays at its size. Called once, at the start of a program.
+void MapLargeBlocksApart();
+
 } // namespace platform

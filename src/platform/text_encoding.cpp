@@ -100,6 +100,11 @@ std::string EscapeRawBytes(const std::string& bytes) {
     return out;
 }
 
+bool LooksLikeUtf16(const std::string& bytes) {
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) return true;
+    return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+}
+
 bool IsValidUtf8(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
         if (DecodeOne(bytes, i) < 0) return false;

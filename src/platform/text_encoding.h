@@ -9,6 +9,9 @@ std::wstring Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const std::wstring& wide);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
+// Whether a file's bytes are UTF-16 text: a byte-order mark of either byte
+// order, or at the start an ASCII character with a zero byte beside it.
+bool LooksLikeUtf16(const std::string& bytes);
 // Bytes of a file or of a user's input made fit for a message: printable
 // characters of well-formed UTF-8, line feeds and tabs stay; every other
 // byte (control bytes, bytes of no UTF-8 character, C1 controls) becomes

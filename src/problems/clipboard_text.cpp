@@ -154,8 +154,9 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* 
                 throw NotationError("Colon ':' expected after FEN identifier.");
             const std::string placement = ReadBoardWord(cursor);
             bool castlingDiffers, enPassantGiven;
-            if (placement.empty() || !SetFromFEN(node, placement, castlingDiffers, enPassantGiven))
-                throw NotationError("Improper FEN code");
+            std::string fault;
+            if (placement.empty() || !SetFromFEN(node, placement, castlingDiffers, enPassantGiven, &fault))
+                throw NotationError(ImproperFenText(fault));
             token = ReadTokenCutCR(cursor, true, false);
         } else if (keyword == "W" || keyword == "WH" || keyword == "WHITE") {
             token = ReadPieceLists(node, cursor);

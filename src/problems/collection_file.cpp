@@ -47,18 +47,12 @@ std::string SetCompatibilitySuffix(std::string path, bool add) {
     return path;
 }
 
-std::string MakeBackupFile(const std::string& path) {
-    if (!platform::FileExists(path)) return std::string();
-    std::string backup = path + ".BAK";
-    platform::RemoveFile(backup);
-    for (unsigned n = 1; platform::PathExists(backup); ++n)
-        backup = path + ".BAK" + std::to_string(n);
-    return platform::RenameFile(path, backup) ? backup : std::string();
-}
-
 std::string FromTextMode(std::string bytes) {
-    size_t end = bytes.find('\x1A');
-    if (end != std::string::npos) bytes.resize(end);
+    // A 0x1A that only blanks follow is the end mark of old editors. One with
+    // text after it stays: the reader names it rather than drop the rest.
+    const size_t end = bytes.find('\x1A');
+    if (end != std::string::npos && bytes.find_first_not_of(" \t\r\n\x1A", end) == std::string::npos)
+        bytes.resize(end);
     std::string text;
     text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -102,9 +96,18 @@ void LoadProblemFile(const std::string& requested, TProblemCollection& collectio
     LoadProblemText(text, path, collection);
 }
 
-void LoadProblemText(const std::string& text, const std::string& path, TProblemCollection& collection) {
+void LoadProblemText(const std::string& fileText, const std::string& path, TProblemCollection& collection) {
     collection.m_bLoadIncomplete = false;
     collection.m_sLoadError.clear();
+
+    // The reader reads a zero-terminated text: a zero byte would end it early,
+    // and a 0x1A that text follows is no end mark. The text is read up to the
+    // first of them, and reaching that point is an error that names the byte,
+    // so that no entry after it is dropped in silence.
+    const size_t stray = fileText.find_first_of(std::string("\0\x1A", 2));
+    const std::string prefix = stray == std::string::npos ? std::string() : fileText.substr(0, stray);
+    const std::string& text = stray == std::string::npos ? fileText : prefix;
+    const char* const end = text.c_str() + text.size();
 
     const char* cursor = text.c_str();
     // A UTF-8 byte-order mark says what the header says.
@@ -133,7 +136,32 @@ void LoadProblemText(const std::string& text, const std::string& path, TProblemC
         collection.m_bLoadIncomplete = true;
         collection.m_sLoadError = message;
     };
-    try {
+    // The errors the reader names itself are passed on as they are.
+    bool named = false;
+    // The stray byte, at the line where it stands.
+    auto strayByte = [&] {
+        stoppedAt = end;
+        named = true;
+        const bool zero = fileText[stray] == '\0';
+        const std::string byte = zero ? "\\x00 (NUL)" : "\\x1A";
+        return NotationError(PickText("Niedozwolony bajt " + byte +
+                                          " w pliku: plik jest uszkodzony albo nie jest plikiem tekstowym.",
+                                      "Unexpected byte " + byte +
+                                          " in the file: the file is damaged or is not a text file.",
+                                      "\u041d\u0435\u043e\u0447\u0456\u043a\u0443\u0432\u0430\u043d\u0438\u0439 \u0431\u0430\u0439\u0442 " + byte +
+                                          " \u0443 \u0444\u0430\u0439\u043b\u0456: \u0444\u0430\u0439\u043b \u043f\u043e\u0448\u043a\u043e\u0434\u0436\u0435\u043d\u043e \u0430\u0431\u043e \u0446\u0435 \u043d\u0435 \u0442\u0435\u043a\u0441\u0442\u043e\u0432\u0438\u0439 \u0444\u0430\u0439\u043b."));
+    };
+    auto read = [&] {
+        // A file of UTF-16 (a byte-order mark, or ASCII with a zero byte beside
+        // each character) is named as such, not read as bytes.
+        if (platform::LooksLikeUtf16(fileText)) {
+            stoppedAt = text.c_str();
+            named = true;
+            throw NotationError(PickText(
+                "Plik jest zapisany w kodowaniu UTF-16, kt\u00f3rego program nie czyta: zapisz go w UTF-8.",
+                "The file is in UTF-16, which the program does not read: save it as UTF-8.",
+                "\u0424\u0430\u0439\u043b \u0437\u0431\u0435\u0440\u0435\u0436\u0435\u043d\u043e \u0432 \u043a\u043e\u0434\u0443\u0432\u0430\u043d\u043d\u0456 UTF-16, \u044f\u043a\u043e\u0433\u043e \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 \u043d\u0435 \u0447\u0438\u0442\u0430\u0454: \u0437\u0431\u0435\u0440\u0435\u0436\u0456\u0442\u044c \u0439\u043e\u0433\u043e \u0432 UTF-8."));
+        }
         TProblemDefaults defaults;
         const char* clause = cursor;
         try {
@@ -172,6 +200,18 @@ void LoadProblemText(const std::string& text, const std::string& path, TProblemC
             const char* look = cursor;
             if (ReadTokenCutCR(look, false, false).empty()) break;
         }
+        if (stray != std::string::npos) throw strayByte();
+    };
+    try {
+        try {
+            read();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            // An error met where the text stops early is the stray byte's.
+            if (stray == std::string::npos || named || SkipBlanksAndComments(stoppedAt) != end) throw;
+            throw strayByte();
+        }
     } catch (const WideMessageError& e) {
         // The messages quote the file: a byte of a binary or UTF-16 file is shown escaped.
         std::wstring message = Wide(platform::EscapeRawBytes(platform::WideToUtf8(e.m_sMessage) + where()));
@@ -207,13 +247,15 @@ void WriteProblemFile(const std::string& path, const TProblemCollection& collect
         WatchPause& operator=(const WatchPause&) = delete;
     } pause;
     for (const auto& [file, text] : files) {
-        const std::string backup = MakeBackupFile(file);
-        if (!platform::WriteFileAtomically(file, text)) {
-            if (!backup.empty() && !platform::PathExists(file)) platform::RenameFile(backup, file);
+        // A save killed half-way left its temporary beside the file.
+        platform::RemoveStaleTemporaries(file);
+        // Written beside the file and renamed over it, the old file kept as
+        // its backup: the path holds a whole collection whenever the program stops.
+        platform::AtomicFile out(file);
+        if (!out.Write(text.data(), text.size()) || !out.Commit(true))
             throw WideMessageError(
                 PickText(L"Błąd zapisu pliku: ", L"Error writing file: ", L"Помилка запису файлу: ") +
                 Wide(file));
-        }
     }
 }
 

@@ -21,11 +21,13 @@ void LoadProblemFile(const std::string& path, TProblemCollection& collection, bo
 // messages name).
 void LoadProblemText(const std::string& text, const std::string& path, TProblemCollection& collection);
 
-// Writes every problem in ascending id order, after moving the old file to
-// its backup. The text is checked first, so that every file written loads
-// again; the file is written under a temporary name and renamed over the old
-// one only when complete. In comment-compatibility mode the path with a final
-// 'x' gets the variants' comments and the plain path a copy without them.
+// Writes every problem in ascending id order and keeps the old file as its
+// backup (platform::MakeBackupFile). The text is checked first, so that every
+// file written loads again; the file is written under a temporary name and
+// renamed over the old one only when complete, so the path always holds a
+// whole file, and temporaries that a killed save left are removed. In
+// comment-compatibility mode the path with a final 'x' gets the variants'
+// comments and the plain path a copy without them.
 void WriteProblemFile(const std::string& path, const TProblemCollection& collection);
 
 // The template of a new collection (problem 1, #2, Ke1 and Ke8). ask 0: never
@@ -43,11 +45,6 @@ std::wstring FindProblemWithSamePosition(const TProblemCollection& collection, u
 
 // The path with a final 'x' added (add) or removed (not add).
 std::string SetCompatibilitySuffix(std::string path, bool add);
-
-// Moves an existing file to path + ".BAK" (deleting an old backup first), or,
-// when that backup cannot be deleted, to the first free ".BAK1", ".BAK2" ...
-// Returns the backup's name; empty when there was no file or it could not be moved.
-std::string MakeBackupFile(const std::string& path);
 
 // A file read as text: CR LF becomes LF and a byte 0x1A ends the text.
 bool ReadTextFile(const std::string& path, std::string& text);

@@ -165,6 +165,17 @@ std::string ReadBoardWord(const char*& cursor) {
     return word;
 }
 
+const char* SkipBlanksAndComments(const char* p) {
+    for (;;) {
+        while (IsBlank(*p))
+            ++p;
+        if (p[0] != '/' || (p[1] != '*' && p[1] != '/')) return p;
+        const char* close = p[1] == '*' ? std::strstr(p + 1, "*/") : std::strchr(p, '\n');
+        if (!close) return p + std::strlen(p);
+        p = close + (p[1] == '*' ? 2 : 1);
+    }
+}
+
 bool IsNextCloseBrace(const char* text) {
     if (!text) return false;
     while (*text == ' ' || *text == '\t' || *text == '\n')

@@ -31,6 +31,9 @@ std::string ReadWord(const char*& cursor);
 // After blanks, the letters, digits and '/' of a FEN placement; the blanks
 // after it are skipped too. The text must go on after both.
 std::string ReadBoardWord(const char*& cursor);
+// Where the next token begins after blanks and comments; the end of the text
+// (its terminating zero) when none follows or a comment runs into it.
+const char* SkipBlanksAndComments(const char* cursor);
 // Whether the first character that is not a space, tab or line feed is '}'.
 bool IsNextCloseBrace(const char* text);
 // The special-heuristics bit whose name equals `name` without regard to ASCII

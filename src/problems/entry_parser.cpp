@@ -563,8 +563,10 @@ static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& curs
             fen.resize(cr);
         }
         bool castlingDiffers, enPassantGiven;
-        if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven))
-            Fail("Improper FEN code");
+        std::string fault;
+        // A placement the set-up check refuses says why.
+        if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven, &fault))
+            Fail(ImproperFenText(fault));
         token = Next(cursor);
         // A whole FEN: its side-to-move field follows the placement.
         if (UpperAscii(token) == "W" || UpperAscii(token) == "B")

@@ -53,6 +53,18 @@ template <int Kind> class TNodeCounter {
         return *this;
     }
 
+    // Folds the shards into the base word and frees them, so that an idle
+    // problem keeps one word again; the next count makes them anew. Only
+    // while no thread counts (the problem is idle).
+    void ReleaseShards() {
+        TShard* s = m_pShards.exchange(nullptr, std::memory_order_acq_rel);
+        if (!s) return;
+        uint64_t sum = 0;
+        for (unsigned i = 0; i < kShards; ++i) sum += s[i].n.load(std::memory_order_relaxed);
+        m_nBase.fetch_add(sum, std::memory_order_relaxed);
+        delete[] s;
+    }
+
     // What the calling thread has counted so far (of every problem; only the
     // difference between two readings means anything).
     static uint64_t OwnCount() { return t_nOwn; }

@@ -264,8 +264,9 @@ void ApplyDatabaseInfo(TChessboard& node, const TDatabaseProblemInfo& info) {
         bool castlingDiffers, enPassantGiven;
         TChessboard checked = node;
         if (plies) checked.m_nPlies = checked.m_nRootPlies = plies;
-        if (!SetFromFEN(checked, info.m_sFen, castlingDiffers, enPassantGiven))
-            throw NotationError("Improper FEN code");
+        std::string fault;
+        if (!SetFromFEN(checked, info.m_sFen, castlingDiffers, enPassantGiven, &fault))
+            throw NotationError(ImproperFenText(fault));
         node = checked;
     } else if (plies) {
         node.m_nPlies = node.m_nRootPlies = plies;

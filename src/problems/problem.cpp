@@ -142,9 +142,14 @@ void TChessProblem::EnsureSearchData() {
 }
 
 bool TChessProblem::ReleaseSearchData() {
-    if (!m_pBoard || !m_pBoard->m_pSearchData) return false;
-    if (!m_bIdle.load(std::memory_order_relaxed) || m_pCurrentNode != m_pBoard) return false;
+    if (!m_pBoard || !m_bIdle.load(std::memory_order_relaxed) || m_pCurrentNode != m_pBoard) return false;
     if (const TRootMoveSolver* solver = RootSolver(); solver && !solver->m_Workers.empty()) return false;
+    // What else a finished solve leaves: the node counters' shards and what
+    // the emptied position store still holds; a long run keeps none of it.
+    m_nNodes.ReleaseShards();
+    m_nNodes2.ReleaseShards();
+    m_TempRegister.ReleaseIdleParts();
+    if (!m_pBoard->m_pSearchData) return false;
     FreeSearchData(*m_pBoard);
     m_pKeyMoveNode = nullptr;
     return true;

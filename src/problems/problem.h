@@ -172,7 +172,9 @@ class TChessProblem {
     // can do without. EnsureSearchData gives the root board one when it has
     // none; ReleaseSearchData frees it when nothing points into its stack
     // (the problem is idle and shows its start position) and then forgets the
-    // node after the key move, which lived there. True when it was freed.
+    // node after the key move, which lived there. True when it was freed. An
+    // idle problem gives back the rest of what a solve left as well: the node
+    // counters' shards and the emptied register's reader slots.
     void EnsureSearchData();
     bool ReleaseSearchData();
 

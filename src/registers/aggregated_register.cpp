@@ -303,6 +303,15 @@ void TAggregatedTemporaryChessboardRegister::SetCapacity(uint32_t bucketCount, b
     if (changed || !keep) m_nDoubtfulItems.store(0, std::memory_order_relaxed);
 }
 
+void TAggregatedTemporaryChessboardRegister::ReleaseIdleParts() {
+    auto hold = LockRegister();
+    // A count of 0 reads as an absent key.
+    std::erase_if(m_DoubtfulReferences, [](const auto& entry) { return entry.second == 0; });
+    if (m_Store.m_pBuckets || !m_Subregisters.empty()) return;
+    m_pReaders.store(nullptr, std::memory_order_release);
+    m_pReadersOwner.reset();
+}
+
 void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboardRegister& other) {
     // The callers hold the register lock but cannot know the reader slots.
     WaitForReaders();

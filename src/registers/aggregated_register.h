@@ -62,6 +62,10 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     // which <= 0: every sub-register.
     void Clear(int8_t which, bool noRepaint = false);
     void SetCapacity(uint32_t bucketCount, bool keep = true);
+    // What a register emptied by Clear(0) still holds after a solve: the
+    // look-ups' reader slots (SetCapacity makes them again) and the reference
+    // counts that came back to 0. Only while no search uses the register.
+    void ReleaseIdleParts();
     void Swap(TAggregatedTemporaryChessboardRegister& other);
     void SwapTemporaryContents(TAggregatedTemporaryChessboardRegister& other);
 

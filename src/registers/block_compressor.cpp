@@ -194,7 +194,8 @@ class TChainsLease {
     std::unique_ptr<THashChains> m_pChains;
 };
 
-bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const TCodecParams& p) {
+bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const TCodecParams& p, bool shrinkToFit,
+            uint64_t maxBlockSize) {
     out.clear();
     if (size64 > UINT32_MAX) return false;
     const uint32_t size = uint32_t(size64);
@@ -256,9 +257,15 @@ bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const
         }
         PutSequence(o, in + s, size - s, 0, 0, p.m_bExtended);
         const uint64_t blockSize = uint64_t(o - base);
+        // A block its header cannot describe would read back as another
+        // block, or not at all: it is no success.
+        if (blockSize > std::min(maxBlockSize, LZ4_MAX_BLOCK_SIZE)) {
+            out = std::vector<uint8_t>();
+            return false;
+        }
         Write32(base + 8, uint32_t(blockSize));
         out.resize(blockSize);
-        out.shrink_to_fit();
+        if (shrinkToFit) out.shrink_to_fit();
         return true;
     } catch (const std::bad_alloc&) {
         out.clear();
@@ -347,15 +354,16 @@ bool ReadBlockHeader(const uint8_t* block, uint64_t available, uint64_t& blockSi
 uint64_t LZ4BlockBound(uint64_t size) { return size + size / 255 + 32; }
 
 bool CompressLZ4(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out) {
-    return Encode(data, size, out, LZ4_PARAMS);
+    return CompressLZ4Block(data, size, out, false);
 }
 
-bool CompressLZ4e(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out) {
-    return Encode(data, size, out, LZ4E_PARAMS);
+bool CompressLZ4e(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, bool shrinkToFit) {
+    return CompressLZ4Block(data, size, out, true, shrinkToFit);
 }
 
-bool CompressLZ4Block(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, bool extended) {
-    return Encode(data, size, out, extended ? LZ4E_PARAMS : LZ4_PARAMS);
+bool CompressLZ4Block(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, bool extended, bool shrinkToFit,
+                      uint64_t maxBlockSize) {
+    return Encode(data, size, out, extended ? LZ4E_PARAMS : LZ4_PARAMS, shrinkToFit, maxBlockSize);
 }
 
 bool CompressLZ4Parallel(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out) {

@@ -13,10 +13,20 @@ constexpr uint32_t LZ4_CONTAINER_HEADER_SIZE = 32;
 // Inputs above this size go to a container when there is more than one core.
 constexpr uint64_t LZ4_CONTAINER_THRESHOLD = 2097151;
 
-// One block each; `out` receives the block. False (and `out` empty) on failure.
+// The largest block a block header can describe: its size field has 32 bits.
+constexpr uint64_t LZ4_MAX_BLOCK_SIZE = UINT32_MAX;
+
+// One block each; `out` receives the block. False (and `out` empty) on
+// failure, also when the block would be larger than LZ4_MAX_BLOCK_SIZE (an
+// input of nearly 4 GiB that does not compress). With shrinkToFit false the
+// buffer keeps the room it was given, for a caller that compresses block
+// after block into one buffer.
 bool CompressLZ4(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out);
-bool CompressLZ4e(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out);
-bool CompressLZ4Block(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, bool extended);
+bool CompressLZ4e(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, bool shrinkToFit = true);
+// The same with the format chosen by `extended` ("LZ4e"), and the largest
+// block the caller can store (never more than a header describes).
+bool CompressLZ4Block(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, bool extended,
+                      bool shrinkToFit = true, uint64_t maxBlockSize = LZ4_MAX_BLOCK_SIZE);
 // One "LZ4 " block, or a container for large inputs on several cores.
 bool CompressLZ4Parallel(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out);
 // A container of `cores` blocks (0: the physical cores of the machine).

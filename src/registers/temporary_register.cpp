@@ -458,7 +458,13 @@ void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uin
             platform::RepaintMainWindow();
         }
     }
-    if (!keepArray) m_Store.FreeAll();
+    if (!keepArray) {
+        // The shard locks go with the bucket array: an idle store costs nothing,
+        // and a long run over many problems does not keep them for each one.
+        m_Store.FreeAll();
+        m_pShardLocks.reset();
+        m_pShardReaders.reset();
+    }
     TChessboardRegister<bool>::Clear();
     m_nItems.store(0, std::memory_order_relaxed);
 }

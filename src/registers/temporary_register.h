@@ -265,7 +265,7 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     // that one thread's insertions do not take the line from the look-ups
     // of the others.
     alignas(64) TRegisterCombinedMap m_Store;
-    // Allocated with the first bucket array, so that an idle store costs nothing.
+    // Allocated with the first bucket array and freed with it, so that an idle store costs nothing.
     std::unique_ptr<TShardLock[]> m_pShardLocks;
     // The look-ups' shared holds of the shard locks, counted per thread so
     // that a look-up writes no line that other threads read: the shard

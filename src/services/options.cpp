@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <set>
 
 #include "chess/board/texts.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
@@ -90,6 +93,64 @@ long long ReadChecked(const std::string& path, const char* key, long long defaul
     return defaultValue;
 }
 
+// Every key of section "chess" that the program reads: the settings read
+// here, the message count of the announcements and the hosts of the
+// description links.
+constexpr const char* kKnownKeys[] = {
+    "LanguageId", "QuickMode", "WarningOnLichessDataRepetition", "SchedulerLevels", "CheckTempRegCoherency",
+    "CustomScheduler", "ObserverLevels", "LichessLevels", "WarnAboutSecondInstanceOfProgram", "PromptHeuristics",
+    "MaxMemRatioForTempReg", "ClearRegisterOnStartSolving", "MaxMemRatioForPrecalculatedData",
+    "LetAnalyzeTheSameMoveInTwoThreads", "CommentCompatibilityMode", "ShowMainVariant",
+    "UseMainVariantAsSortIndications", "LogMoves", "RegisterInfoLog", "TryRelaxSpecialHeuristicsLog",
+    "MinimizeToTray", "AskForGlobalRegisterRecompression", "UseDataPackedForRandomAccess",
+    "GlobalRegisterForceDiskAccess", "PrecalcPath", "AskIfSaveAfterDecompressAllToMem", "MultithreadingLevels",
+    "LogToFileTmpRegLoad", "CustomizedVersion", "EnableManualEngineControl", "ScalingWarningDismissed",
+    "LastProcessedMsgId", "TablebaseHost", "TablebasePort", "MessageHost", "MessagePort", "LinkHostY",
+    "LinkHostP", "LinkHostA", "LinkHostM", "LinkHostG", "LinkHostS"};
+
+std::string LowerCaseKey(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// What of the file the settings will not read as it stands: a file that is
+// not read at all, keys no setting has, keys given more than once (names
+// compared without regard to case, as they are read).
+std::vector<TBadOptionValue> CheckOptionsFileKeys(const std::string& path) {
+    std::vector<TBadOptionValue> notes;
+    if (!platform::PathExists(path)) return notes;
+    std::string bytes;
+    if (!platform::FileExists(path) || !platform::ReadFileBytes(path, bytes)) {
+        notes.push_back({"", "", 0, 0, 0, TOptionFault::NotAFile});
+        return notes;
+    }
+    if (platform::LooksLikeUtf16(bytes)) {
+        notes.push_back({"", "", 0, 0, 0, TOptionFault::Utf16File});
+        return notes;
+    }
+    std::set<std::string> known;
+    for (const char* key : kKnownKeys) known.insert(LowerCaseKey(key));
+    std::map<std::string, size_t> repeated; // lower-case name -> its note
+    for (const auto& [key, value] : platform::ReadIniKeys(path, kSection)) {
+        const std::string name = LowerCaseKey(key);
+        if (!known.count(name)) {
+            if (repeated.emplace(name, notes.size()).second)
+                notes.push_back({key, value, 0, 0, 0, TOptionFault::UnknownKey});
+            continue;
+        }
+        auto [it, first] = repeated.emplace(name, notes.size());
+        if (first) {
+            notes.push_back({key, value, 0, 0, 0, TOptionFault::RepeatedKey, 1});
+        } else {
+            ++notes[it->second].m_nCount;
+        }
+    }
+    // Keys given once are read as they are.
+    std::erase_if(notes, [](const TBadOptionValue& n) { return n.m_nFault == TOptionFault::RepeatedKey && n.m_nCount < 2; });
+    return notes;
+}
+
 TServerSetting ReadServer(const std::string& path, const char* hostKey, const char* portKey, const char* host,
                           uint16_t port, std::vector<TBadOptionValue>& bad) {
     TServerSetting server;
@@ -137,6 +198,41 @@ std::string GetOptionsIniPath() { return GetStartDirectory() + "/options.ini"; }
 
 std::string BadOptionValueText(const std::string& file, const TBadOptionValue& bad) {
     const std::string value = "\"" + platform::EscapeRawBytes(bad.m_sText) + "\"";
+    const std::string key = platform::EscapeRawBytes(bad.m_sKey);
+    const std::string count = std::to_string(bad.m_nCount);
+    switch (bad.m_nFault) {
+    case TOptionFault::Value:
+        break;
+    case TOptionFault::UnknownKey:
+        return platform::EscapeRawBytes(file) + ": " +
+               PickText("klucz " + key + " nie jest ustawieniem programu; pomini\u0119to go.",
+                        "the key " + key + " is no setting of the program; it is not read.",
+                        "\u043a\u043b\u044e\u0447 " + key +
+                            " \u043d\u0435 \u0454 \u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f\u043c \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0438; "
+                            "\u0439\u043e\u0433\u043e \u043f\u0440\u043e\u043f\u0443\u0449\u0435\u043d\u043e.");
+    case TOptionFault::RepeatedKey:
+        return platform::EscapeRawBytes(file) + ": " +
+               PickText("klucz " + key + " podano " + count + " razy; u\u017cyto pierwszej warto\u015bci, " + value + ".",
+                        "the key " + key + " is given " + count + " times; the first value, " + value + ", is used.",
+                        "\u043a\u043b\u044e\u0447 " + key + " \u0437\u0430\u0434\u0430\u043d\u043e " + count +
+                            " \u0440\u0430\u0437\u0456\u0432; \u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e \u043f\u0435\u0440\u0448\u0435 "
+                            "\u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f, " + value + ".");
+    case TOptionFault::Utf16File:
+        return platform::EscapeRawBytes(file) + ": " +
+               PickText("plik jest zapisany w kodowaniu UTF-16, kt\u00f3rego program nie czyta (zapisz go w UTF-8); "
+                        "wszystkie ustawienia maj\u0105 warto\u015bci domy\u015blne.",
+                        "the file is in UTF-16, which the program does not read (save it as UTF-8); every setting "
+                        "keeps its default.",
+                        "\u0444\u0430\u0439\u043b \u0437\u0431\u0435\u0440\u0435\u0436\u0435\u043d\u043e \u0432 \u043a\u043e\u0434\u0443\u0432\u0430\u043d\u043d\u0456 UTF-16, \u044f\u043a\u043e\u0433\u043e "
+                        "\u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 \u043d\u0435 \u0447\u0438\u0442\u0430\u0454 (\u0437\u0431\u0435\u0440\u0435\u0436\u0456\u0442\u044c \u0439\u043e\u0433\u043e \u0432 UTF-8); "
+                        "\u0443\u0441\u0456 \u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f \u043c\u0430\u044e\u0442\u044c \u0442\u0438\u043f\u043e\u0432\u0456 \u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f.");
+    case TOptionFault::NotAFile:
+        return platform::EscapeRawBytes(file) + ": " +
+               PickText("to nie jest zwyk\u0142y plik; wszystkie ustawienia maj\u0105 warto\u015bci domy\u015blne.",
+                        "not a regular file; every setting keeps its default.",
+                        "\u0446\u0435 \u043d\u0435 \u0437\u0432\u0438\u0447\u0430\u0439\u043d\u0438\u0439 \u0444\u0430\u0439\u043b; \u0443\u0441\u0456 \u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f "
+                        "\u043c\u0430\u044e\u0442\u044c \u0442\u0438\u043f\u043e\u0432\u0456 \u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f.");
+    }
     const std::string low = std::to_string(bad.m_nLow), high = std::to_string(bad.m_nHigh),
                       fallback = std::to_string(bad.m_nDefault);
     return platform::EscapeRawBytes(file) + ": " +
@@ -152,7 +248,7 @@ std::string BadOptionValueText(const std::string& file, const TBadOptionValue& b
 std::vector<TBadOptionValue> ReadOptions() { return ReadOptionsFrom(GetOptionsIniPath()); }
 
 std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path) {
-    std::vector<TBadOptionValue> bad;
+    std::vector<TBadOptionValue> bad = CheckOptionsFileKeys(path);
     auto Int = [&](const char* key, long long defaultValue, long long low, long long high) {
         return ReadChecked(path, key, defaultValue, low, high, bad);
     };

@@ -87,13 +87,20 @@ std::string GetStartDirectory();
 // StartDirectory + "/options.ini".
 std::string GetOptionsIniPath();
 
-// A value of the options file that was not used: text that is not a whole
-// number, or a number its setting cannot hold (a percent above 100, a flag
-// other than 0 and 1, ...). The setting took its default instead.
+// What of the options file was not used as it stands. Value: text that is
+// not a whole number, or a number its setting cannot hold (a percent above
+// 100, a flag other than 0 and 1, ...), so the setting took its default.
+// UnknownKey: a key of section "chess" that no setting has (a misspelt name).
+// RepeatedKey: a key given m_nCount times, of which the first counts.
+// Utf16File, NotAFile: a file the program does not read, so every setting
+// keeps its default.
+enum class TOptionFault : uint8_t { Value, UnknownKey, RepeatedKey, Utf16File, NotAFile };
 struct TBadOptionValue {
     std::string m_sKey;
-    std::string m_sText; // the value as the file writes it
+    std::string m_sText; // the value as the file writes it (the first, for a repeated key)
     long long m_nLow = 0, m_nHigh = 0, m_nDefault = 0;
+    TOptionFault m_nFault = TOptionFault::Value;
+    int m_nCount = 0; // how often a repeated key is given
 };
 // The note of a bad value in the current language, its bytes escaped.
 std::string BadOptionValueText(const std::string& file, const TBadOptionValue& bad);

@@ -6,6 +6,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "globalreg/solve_records.h"
 #include "problems/problem.h"
 #include "problems/variant_text.h"
@@ -16,7 +17,15 @@ namespace {
 std::string g_sLogDirectory; // empty: the current folder
 constexpr const char* kTimeLimitHit = "time limit hit";
 constexpr const char* kStopped = "stopped";
+// Set when a line could not be written since the run began (or the log's
+// folder was set): the run's results are lost.
 std::atomic<bool> g_bOpenFailureReported{false};
+
+void ReportLogLost(const std::string& path) {
+    if (!g_bOpenFailureReported.exchange(true))
+        std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n",
+                     platform::EscapeRawBytes(path).c_str());
+}
 
 // This process's hold on the log while its regression run goes on: a shared
 // lock of the run lock file, which tells a run that starts beside it not to
@@ -143,11 +152,10 @@ void WriteRegressionTestLog(TChessProblem*, const std::string& text) {
     const std::string path = RegressionLogPath();
     // The log's own lock keeps the lines of other processes and a rotation apart.
     platform::FileLock log;
-    if (!log.Lock(path, true, true) || !log.Append(text)) {
-        if (!g_bOpenFailureReported.exchange(true))
-            std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n", path.c_str());
-    }
+    if (!log.Lock(path, true, true) || !log.Append(text)) ReportLogLost(path);
 }
+
+bool RegressionTestLogLost() { return g_bOpenFailureReported.load(); }
 
 std::string TimeLimitHitLine(uint32_t seconds) {
     return "Solving time limit hit: " + std::to_string(seconds) + " seconds\n";
@@ -158,9 +166,13 @@ bool RotateRegressionTestLog() {
     const std::string path = RegressionLogPath();
     // A new run of this process: the one before it has ended.
     RunHold().Unlock();
+    g_bOpenFailureReported = false;
     // Under the log's lock no line is written and no other run starts.
     platform::FileLock log;
-    if (!log.Lock(path, true, true)) return false;
+    if (!log.Lock(path, true, true)) {
+        ReportLogLost(path);
+        return false;
+    }
     platform::FileLock runs;
     const bool alone = runs.Lock(RegressionRunLockPath(), true, false);
     runs.Unlock();

@@ -54,6 +54,9 @@ std::mutex& RegressionLogLock();
 // written is reported once on stderr and the text is lost. The problem is
 // not used.
 void WriteRegressionTestLog(TChessProblem* problem, const std::string& text);
+// Whether a line could not be written since the last rotation (or since the
+// log's folder was set): the run's results did not all reach the log.
+bool RegressionTestLogLost();
 // "Solving time limit hit: <seconds> seconds\n": the log line of a solve the
 // time limit ended (the console runner and the window's regression test).
 std::string TimeLimitHitLine(uint32_t seconds);
@@ -63,6 +66,8 @@ std::string TimeLimitHitLine(uint32_t seconds);
 // the log until ReleaseRegressionTestLog, a new rotation or the process's
 // end. A run that starts while another holds the log appends to it, so the
 // lines of both and the backup of the run before stay. False when every
-// try failed (the old log then stays and is appended to).
+// try failed (the old log then stays and is appended to), or when the log
+// cannot be opened at all: that is reported on stderr and counts as lost
+// lines (RegressionTestLogLost).
 bool RotateRegressionTestLog();
 void ReleaseRegressionTestLog();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,6 +279,64 @@ TEST(ConsoleRunner, FilesThatCannotBeReadSayWhy) {
     EXPECT_NE(usage.find("myChessProblems.cp"), std::string::npos) << usage;
 }
 
+// A pipe in place of a file is refused at once (reading it would wait for
+// ever), and the names in the messages reach the terminal escaped.
+TEST(ConsoleRunner, OnlyRegularFilesAreReadAndNamesAreEscaped) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe.cp").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "pipe.cp", out, err), 2);
+    EXPECT_NE(err.find("Cannot open the collection pipe.cp: not a regular file."), std::string::npos) << err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--options pipe.ini '" + kSample + "'", out, err), 2);
+    EXPECT_NE(err.find("Cannot read the options file pipe.ini: not a regular file."), std::string::npos) << err;
+    EXPECT_EQ(RunProgram(dir.Path(), "'caf\xFF\x1B[2J.cp'", out, err), 2);
+    EXPECT_NE(err.find("Cannot open the collection caf\\xFF\\x1B[2J.cp: no such file."), std::string::npos) << err;
+    EXPECT_EQ(err.find_first_of("\xFF\x1B"), std::string::npos) << err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--options 'opt\xFF.ini' '" + kSample + "'", out, err), 2);
+    EXPECT_NE(err.find("Cannot read the options file opt\\xFF.ini: no such file."), std::string::npos) << err;
+}
+
+// One zero byte between two entries of the sample: the run reads nothing and
+// says where the byte is, rather than solve the entries before it as the
+// whole collection.
+TEST(ConsoleRunner, AZeroByteInTheCollectionIsNamed) {
+    TempDir dir;
+    std::string sample = ReadWholeFile(kSample);
+    const size_t at = sample.find("\n65 #");
+    ASSERT_NE(at, std::string::npos);
+    sample.insert(at + 1, 1, '\0');
+    WriteWholeFile(dir.File("damaged.cp"), sample);
+    const size_t line = 2 + size_t(std::count(sample.begin(), sample.begin() + long(at), '\n'));
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--all damaged.cp", out, err), 2);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file.\n"
+                       "when loading file damaged.cp, line " + std::to_string(line) + "\n"),
+              std::string::npos)
+        << err;
+    // A position the set-up check refuses says why.
+    WriteWholeFile(dir.File("kings.cp"), "1 #2\n{\n\tFEN: 4K3/8/8/8/8/8/8/4K3\n}\n");
+    EXPECT_EQ(RunProgram(dir.Path(), "kings.cp", out, err), 2);
+    EXPECT_NE(err.find("Improper FEN code: Illegal number of kings.\nwhen loading file kings.cp, line 3"),
+              std::string::npos)
+        << err;
+}
+
+// A regression run whose log cannot be written loses its results: it does
+// not start, and says why.
+TEST(ConsoleRunner, RegressionRunWithoutItsLogEndsWithAnError) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("RegressionTest.log"));
+    WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--regression two.cp", out, err), 2);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("Cannot open RegressionTest.log for appending: result lines are lost."), std::string::npos)
+        << err;
+    EXPECT_EQ(RunProgram(dir.Path(), "two.cp", out, err), 0) << "without --regression no log is needed";
+}
+
 TEST(ConsoleRunner, BadCommandLinesAreRefused) {
     TempDir dir;
     std::string out;
@@ -323,28 +383,38 @@ TEST(ConsoleRunner, TheOptionsFileReachesTheSolve) {
 }
 
 // Values the settings cannot take keep their defaults, and standard error
-// says so in English whatever the file's language; the solve runs and its
-// line stays alone on standard output.
+// says so in English whatever the file's language; so do keys no setting has
+// and keys given twice (the first counts), and a file in UTF-16. The solve
+// runs and its line stays alone on standard output.
 TEST(ConsoleRunner, BadOptionValuesAreNamedOnStandardError) {
     TempDir dir;
     WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
     WriteWholeFile(dir.File("options.ini"), "[chess]\nLanguageId=0\nLichessLevels=-1\nMaxMemRatioForTempReg=1000\n"
-                                            "QuickMode=-7\nSchedulerLevels=\xA3\x1B[2J\n");
+                                            "QuickMode=-7\nSchedulerLevels=\xA3\x1B[2J\nQuikMode=0\nquickmode=1\n"
+                                            "[window]\nWidth=800\n");
     std::string out, err;
     EXPECT_EQ(RunProgram(dir.Path(), "two.cp", out, err), 0) << out << err;
     EXPECT_EQ(out.rfind("[SnglSolution, 1thrd(s)] Test #1 M0 ok (", 0), 0u) << out;
-    EXPECT_NE(err.find("options.ini: the value \"1000\" of MaxMemRatioForTempReg is not a whole number from 0 to "
-                       "100; the default 20 is used.\n"),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("the value \"-7\" of QuickMode is not a whole number from 0 to 1; the default 1 is used."),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("the value \"\\xA3\\x1B[2J\" of SchedulerLevels is not a whole number from -1 to 8; the "
-                       "default 5 is used."),
-              std::string::npos)
-        << err;
+    for (const char* note :
+         {"options.ini: the value \"1000\" of MaxMemRatioForTempReg is not a whole number from 0 to 100; the "
+          "default 20 is used.\n",
+          "the value \"-7\" of QuickMode is not a whole number from 0 to 1; the default 1 is used.",
+          "the value \"\\xA3\\x1B[2J\" of SchedulerLevels is not a whole number from -1 to 8; the default 5 is used.",
+          "options.ini: the key QuikMode is no setting of the program; it is not read.\n",
+          "options.ini: the key QuickMode is given 2 times; the first value, \"-7\", is used.\n"})
+        EXPECT_NE(err.find(note), std::string::npos) << note << "\n" << err;
     EXPECT_EQ(err.find('\x1B'), std::string::npos) << "no raw control byte reaches the terminal";
+    EXPECT_EQ(err.find("Width"), std::string::npos) << "other sections are not the program's";
+
+    // A file in UTF-16 is not read (nor its offline setting): no problem is solved here.
+    std::string utf16;
+    for (char c : std::string("[chess]\nLichessLevels=-1\n")) utf16 += std::string{c, '\0'};
+    WriteWholeFile(dir.File("options.ini"), "\xFF\xFE" + utf16);
+    EXPECT_EQ(RunProgram(dir.Path(), "--id 9 two.cp", out, err), 2) << out << err;
+    EXPECT_NE(err.find("options.ini: the file is in UTF-16, which the program does not read (save it as UTF-8); "
+                       "every setting keeps its default."),
+              std::string::npos)
+        << err;
 }
 
 // A position of at most seven men asks the online tablebase (here a server

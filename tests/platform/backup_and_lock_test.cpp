@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -22,6 +26,53 @@ TEST(BackupFile, TakesTheFirstFreeBackupName) {
     EXPECT_FALSE(platform::FileExists(path));
     EXPECT_EQ(ReadWholeFile(path + ".BAK2"), "new");
     EXPECT_EQ(ReadWholeFile(path + ".BAK"), "one");
+}
+
+// The backup is a second name of the old file: the path keeps it until the
+// new file is renamed over it.
+TEST(BackupFile, MakeBackupFileLeavesThePathInPlace) {
+    TempDir dir;
+    const std::string path = dir.File("x.cp");
+    EXPECT_EQ(platform::MakeBackupFile(path), "") << "no file, no backup";
+    WriteWholeFile(path, "old");
+    WriteWholeFile(path + ".BAK", "older");
+    EXPECT_EQ(platform::MakeBackupFile(path), path + ".BAK");
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    EXPECT_EQ(ReadWholeFile(path + ".BAK"), "old");
+    std::filesystem::remove(path + ".BAK");
+    std::filesystem::create_directories(path + ".BAK/inside"); // cannot be removed
+    EXPECT_EQ(platform::MakeBackupFile(path), path + ".BAK1");
+    EXPECT_EQ(ReadWholeFile(path + ".BAK1"), "old");
+}
+
+// The temporaries of a save that no write owns any more go; those of a
+// running process and of this process's open writes stay, and so do other
+// names.
+TEST(AtomicFile, StaleTemporariesOfAPathAreRemoved) {
+    TempDir dir;
+    const std::string path = dir.File("c.cp");
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = path + ".tmp" + std::to_string(ended) + "_3";
+    const std::string running = path + ".tmp" + std::to_string(getppid()) + "_0";
+    const std::string ownIdle = path + ".tmp" + std::to_string(getpid()) + "_999999";
+    for (const std::string& name : {dead, running, ownIdle, path + ".tmpnotes", dir.File("d.cp.tmp1_1"), path})
+        WriteWholeFile(name, "x");
+    platform::AtomicFile open(path);
+    ASSERT_TRUE(open.IsOpen());
+    platform::RemoveStaleTemporaries(path);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_FALSE(std::filesystem::exists(ownIdle));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(path + ".tmpnotes"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("d.cp.tmp1_1")));
+    EXPECT_EQ(ReadWholeFile(path), "x");
+    ASSERT_TRUE(open.Write("new", 3));
+    ASSERT_TRUE(open.Commit(true)) << "its own temporary was kept";
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(ReadWholeFile(path + ".BAK"), "x");
 }
 
 TEST(SingleInstanceLock, SecondHolderIsRefused) {

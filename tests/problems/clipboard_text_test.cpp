@@ -141,7 +141,7 @@ TEST(ClipboardText, AFailedPasteChangesNothing) {
         {"#301\n{\n  FEN: 4k3/8/8/8/8/8/8/4K3\n}", L"Invalid stipulation: #301"},
         {"#2\n//#TAGS\n//#new\n//@SortIndications: d4\n{\n  FEN: 4k3/8/8/8/8/8/8/4K3\n MOVES: e2-e4 }",
          L"Closing bracket expected."},
-        {"#2\n{\n  FEN: 4K3/8/8/8/8/8/8/4K3\n}", L"Improper FEN code"},
+        {"#2\n{\n  FEN: 4K3/8/8/8/8/8/8/4K3\n}", L"Improper FEN code: Illegal number of kings."},
         // A pasted hint that names no square is refused, not read as another square.
         {"#2\n//@SortIndications: e4; i1\n{\n  FEN: 4k3/8/8/8/8/8/8/4K3\n}",
          L"The sort indication does not name a square of the board (a1-h8): i1"},

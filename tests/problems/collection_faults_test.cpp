@@ -317,4 +317,75 @@ TEST(CollectionFaults, WriterFormsOfMoves) {
     EXPECT_EQ(FileMoveText(MakeMove4(12, 20, 3), board, true), "");
 }
 
+// A zero byte or a 0x1A with text after it stops the reader where it stands:
+// the load fails with the byte and its line named, the entries before it stay
+// (and the collection counts as incomplete), and nothing after it is dropped
+// in silence. A 0x1A that only blanks follow is the end mark of old editors.
+TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
+    CollectionTestScope scope;
+    const std::string one = "1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
+    const std::string two = "2 #2 {\n\tD: a description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n";
+    const std::string three = "3 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
+    const std::string nul(1, '\0');
+    const std::string kNul = "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file.";
+    const std::string kEof = "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.";
+    struct Case {
+        std::string text;
+        std::string error; // empty: the load succeeds
+        std::string place; // after "when loading file <path>"
+        size_t kept;
+    } cases[] = {
+        {"UTF-8\n" + one + two + nul + three, kNul, ", line 7", 2},
+        {"UTF-8\n" + one + nul + "\n" + two + three, kNul, ", line 3", 1},
+        {"UTF-8\n" + one + "2 #2 {\n\tD: a descr" + nul + "iption\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n" + three, kNul,
+         ", line 4 (problem 2)", 1},
+        {"UTF-8\n" + one + "/* a comment" + nul + " */\n" + two, kNul, ", line 3", 1},
+        {"UTF-8\n" + one + two + nul, kNul, ", line 7", 2},
+        {"UTF-8\n" + one + two + "\x1A" + three, kEof, ", line 7", 2},
+        {"UTF-8\n" + one + "2 #2 {\n\tD: a \x1A" "description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n", kEof,
+         ", line 4 (problem 2)", 1},
+        {"UTF-8\r\n" + one + two + three + "\x1A", "", "", 3},
+        {"UTF-8\n" + one + two + three + "\x1A\r\n \x1A\n", "", "", 3},
+    };
+    TempDir dir;
+    const std::string path = dir.File("f.cp");
+    for (const Case& c : cases) {
+        // Read as a file is: a final 0x1A goes.
+        WriteWholeFile(path, c.text);
+        TProblemCollection collection;
+        const std::string error = LoadCollectionFile(path, collection);
+        const std::string trace = platform::EscapeRawBytes(c.text);
+        EXPECT_EQ(error, c.error.empty() ? "" : c.error + "\nwhen loading file " + path + c.place) << trace;
+        EXPECT_EQ(collection.m_mapProblems.size(), c.kept) << trace;
+        EXPECT_EQ(collection.m_bLoadIncomplete, !c.error.empty()) << trace;
+    }
+    // The window's language names the byte too.
+    SetLanguageId(0);
+    TProblemCollection collection;
+    EXPECT_EQ(LoadCollectionText("UTF-8\n" + one + nul + two, collection, "f.cp"),
+              "Niedozwolony bajt \\x00 (NUL) w pliku: plik jest uszkodzony albo nie jest plikiem tekstowym."
+              "\nwhen loading file f.cp, line 3");
+}
+
+// A collection saved in UTF-16 is named as such, with or without its
+// byte-order mark, whichever byte order.
+TEST(CollectionFaults, Utf16FilesAreNamed) {
+    CollectionTestScope scope;
+    auto utf16 = [](const std::string& ascii, bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string entry = "UTF-8\n1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
+    for (bool bigEndian : {false, true})
+        for (bool mark : {false, true}) {
+            TProblemCollection collection;
+            EXPECT_EQ(LoadCollectionText(utf16(entry, bigEndian, mark), collection, "f.cp"),
+                      "The file is in UTF-16, which the program does not read: save it as UTF-8."
+                      "\nwhen loading file f.cp, line 1")
+                << bigEndian << mark;
+            EXPECT_TRUE(collection.m_mapProblems.empty());
+        }
+}
+
 }  // namespace problems_collection_faults_test

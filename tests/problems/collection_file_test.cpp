@@ -253,6 +253,13 @@ TEST(CollectionFile, ErrorTexts) {
         {"1 #2 /* open", "Unexpected end of file before comment closed."},
         {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n2 #3 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n3 #2 { FEN: x }",
          "Improper FEN code"},
+        // A placement the set-up check refuses says why.
+        {"1 #2 { FEN: 4K3/8/8/8/8/8/8/4K3 }", "Improper FEN code: Illegal number of kings.\n"},
+        {"1 #2 { FEN: 8/8/8/8/8/8/8/4K3 }", "Improper FEN code: Illegal number of kings.\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/NNNNNNNN/PPPPPPPP/QQQQKQQQ }",
+         "Improper FEN code: More than 16 pieces of one colour.\n"},
+        {"1 #2 { FEN: 4k2P/8/8/8/8/8/8/4K3 }", "Improper FEN code: Pawns cannot occupy 1st nor 8th line"},
+        {"1 #2 { FEN: 4k2R/8/8/8/8/8/8/4K2r }", "Improper FEN code: Both kings attacked.\n"},
     };
     for (const Case& c : cases) {
         TProblemCollection collection;
@@ -273,7 +280,7 @@ TEST(CollectionFile, ErrorTextsEscapeTheFilesRawBytes) {
         std::string error; // the start of the message
     } cases[] = {
         {"\xA3\x01\x1B[2Jabc\n", "Alphanumeric identifier expected. Found: \\xA3\n"},
-        {std::string("\xFF\xFE" "1\0 \0#\0" "2\0\n\0", 12), "Alphanumeric identifier expected. Found: \\xFF\n"},
+        {std::string("\xFF\xFE" "1\0 \0#\0" "2\0\n\0", 12), "The file is in UTF-16, which the program does not read"},
         {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: \xA3\x7F }", "Invalid correct answer ('from' element): \\xA3\n"},
         {"1 #2 \x1B[31m { FEN: 4k3/8/8/8/8/8/8/4K3 }",
          "Opening bracket expected { or unrecognized option encountered: \\x1B\n"},
@@ -539,11 +546,17 @@ TEST(CollectionFile, ErrorsNameTheLineAndTheProblem) {
 TEST(CollectionFile, TextModeReading) {
     CollectionTestScope scope;
     TempDir dir;
-    // CR LF pairs are line feeds and 0x1A ends the text.
-    WriteFile(dir.File("crlf.cp"), "UTF-8\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n\x1Agarbage");
+    // CR LF pairs are line feeds and a final 0x1A ends the text; one that
+    // text follows is named (the stray-byte tests have the other cases).
+    WriteFile(dir.File("crlf.cp"), "UTF-8\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n\x1A");
     TProblemCollection c;
     ASSERT_EQ(LoadCollectionFile(dir.File("crlf.cp"), c), "");
     EXPECT_EQ(Problem(c, 1).m_pBoard->m_aBoard[60], BK);
+    WriteFile(dir.File("crlf.cp"), "UTF-8\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n\x1Agarbage");
+    TProblemCollection d;
+    EXPECT_EQ(LoadCollectionFile(dir.File("crlf.cp"), d),
+              "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.\nwhen loading file " +
+                  dir.File("crlf.cp") + ", line 6");
     // A file that cannot be opened.
     EXPECT_EQ(LoadCollectionFile(dir.File("missing.cp"), c), "Error opening file: " + dir.File("missing.cp"));
 }

@@ -66,6 +66,24 @@ TEST(NodeCounter, RewindBetweenReadingsKeepsLaterAndForeignNodes) {
     EXPECT_EQ(count.load(), 105u);
 }
 
+// An idle problem's counter gives its shards back and keeps its count; a
+// later discount of nodes counted before still takes them back.
+TEST(NodeCounter, ReleasedShardsKeepTheCount) {
+    TNodeCounter<0> count(7);
+    const uint64_t since = count.OwnCount();
+    std::thread other([&] { count.fetch_add(20); });
+    other.join();
+    count.fetch_add(300);
+    count.ReleaseShards();
+    EXPECT_EQ(count.load(), 327u);
+    count.ReleaseShards(); // nothing left to free
+    EXPECT_EQ(count.load(), 327u);
+    count.DiscountOwnSince(since);
+    EXPECT_EQ(count.load(), 27u);
+    count = 5;
+    EXPECT_EQ(count.load(), 5u);
+}
+
 // More threads than shards count at once: no node is lost, a reset clears
 // every shard, and each thread's discount takes back only its own nodes.
 TEST(NodeCounter, ManyThreadsCountingAtOnceSumExactly) {

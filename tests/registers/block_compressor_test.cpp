@@ -249,6 +249,32 @@ TEST(BlockCompressor, ShortIncompressibleInputGetsRoomForTheWorstCase) {
     EXPECT_GT(beyondOldBuffer, 0);
 }
 
+// A block larger than its caller can store (at most what the 32-bit size
+// field describes: an input of about 4.28 GB that does not compress) is a
+// failure with no output, never a block whose size field is cut; the second
+// form of CompressLZ4e keeps the buffer's room for the next block.
+TEST(BlockCompressor, BlockBeyondItsSizeFieldFails) {
+    const Bytes in = Unrepeating(1000);
+    for (bool ext : {false, true}) {
+        Bytes exact = Compress(in, ext);
+        Bytes out{1, 2, 3};
+        EXPECT_FALSE(CompressLZ4Block(in.data(), in.size(), out, ext, true, exact.size() - 1)) << ext;
+        EXPECT_TRUE(out.empty()) << ext;
+        ASSERT_TRUE(CompressLZ4Block(in.data(), in.size(), out, ext, true, exact.size())) << ext;
+        EXPECT_EQ(out, exact) << ext;
+    }
+    Bytes reused;
+    ASSERT_TRUE(CompressLZ4e(in.data(), in.size(), reused, false));
+    EXPECT_EQ(reused, Compress(in, true));
+    EXPECT_GE(reused.capacity(), LZ4BlockBound(in.size()));
+    const uint8_t* buffer = reused.data();
+    ASSERT_TRUE(CompressLZ4e(in.data(), 500, reused, false));
+    EXPECT_EQ(reused.data(), buffer) << "the next block is written into the same room";
+    bool ok = false;
+    EXPECT_EQ(Decompress(reused, ok), Bytes(in.begin(), in.begin() + 500));
+    EXPECT_TRUE(ok);
+}
+
 TEST(BlockDecoder, RefusesDamagedBlocks) {
     Bytes in = Wordy(3000, 21);
     Bytes packed = Compress(in);

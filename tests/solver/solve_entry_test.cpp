@@ -222,6 +222,28 @@ TEST_F(SolveEntry, IdleProblemGivesItsNodeStackBack) {
     problem.m_pCurrentNode = problem.m_pBoard;
 }
 
+// A finished solve gives its position store back whole (bucket array, shard
+// locks and their reader counts, sub-registers), and the idle problem the
+// rest (reference counts back at 0, the node counters' shards, whose nodes
+// stay counted), so that a run over many problems does not grow with each
+// one; the next solve sizes everything again.
+TEST_F(SolveEntry, IdleProblemGivesItsRegisterBackWhole) {
+    Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);
+    for (int solve = 0; solve < 2; ++solve) {
+        EXPECT_EQ(Uci(Solve()), std::set<std::string>{"e6f4"});
+        const TAggregatedTemporaryChessboardRegister& reg = problem.m_TempRegister;
+        EXPECT_EQ(reg.m_Store.m_pBuckets, nullptr);
+        EXPECT_EQ(reg.m_pShardLocks, nullptr);
+        EXPECT_EQ(reg.m_pShardReaders, nullptr);
+        EXPECT_TRUE(reg.m_Subregisters.empty());
+        const uint64_t nodes = problem.m_nNodes.load();
+        EXPECT_GT(nodes, 0u);
+        ASSERT_TRUE(problem.ReleaseSearchData());
+        EXPECT_EQ(problem.m_nNodes.load(), nodes);
+        for (const auto& [key, count] : reg.m_DoubtfulReferences) EXPECT_NE(count, 0u) << key;
+    }
+}
+
 TEST_F(SolveEntry, RegisterSizeFollowsThePlies) {
     EXPECT_EQ(TemporaryRegisterCapacity(14), 16384u);
     EXPECT_EQ(TemporaryRegisterCapacity(15), 524288u);

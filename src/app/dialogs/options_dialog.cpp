@@ -1,9 +1,11 @@
 #include "app/dialogs/options_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/shell/menu_state.h"
 #include "app/shell/window_state.h"
+#include "globalreg/store/register_loading.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -439,6 +441,8 @@ bool ApplyOptionsDialog(TDialogModel& m, uint64_t physical, bool& threadsChanged
 
     MaxMemRatioForPrecalculatedData = uint8_t(precalcRatio);
     PrecalcMemLimit = uint64_t(precalcRatio) * physical / 100;
+    // The register quota follows the new ratio at once, not at the next solve.
+    SetGlobalRegisterQuota(int64_t(std::min<uint64_t>(PrecalcMemLimit.load(), INT64_MAX)));
     MaxMemRatioForTempReg = uint8_t(tempRatio);
     SchedulerLevels = int16_t(scheduler);
     LichessLevels = int16_t(tablebase);

@@ -95,7 +95,8 @@ std::string GetFENString(const TChessboard& node, bool bPlacementOnly) {
     return ToFEN(node, buffer, bPlacementOnly);
 }
 
-bool SetFromFEN(TChessboard& board, const std::string& input, bool& bCastlingDiffers, bool& bEnPassantGiven) {
+bool SetFromFEN(TChessboard& board, const std::string& input, bool& bCastlingDiffers, bool& bEnPassantGiven,
+                std::string* fault) {
     bCastlingDiffers = false;
     bEnPassantGiven = false;
     try {
@@ -130,7 +131,12 @@ bool SetFromFEN(TChessboard& board, const std::string& input, bool& bCastlingDif
         // The set-up check runs on a copy, so a refused position loses nothing.
         TChessboard checked = board;
         std::memcpy(checked.m_aBoard, squares, 64);
-        CheckPosition(checked, true);
+        try {
+            CheckPosition(checked, true);
+        } catch (const ChessException& e) {
+            if (fault) *fault = e.m_strMessage;
+            return false;
+        }
         board = checked;
         bCastlingDiffers = (CastlingRights(board) & ~letters) != 0;
         bEnPassantGiven = enPassantGiven;
@@ -138,6 +144,10 @@ bool SetFromFEN(TChessboard& board, const std::string& input, bool& bCastlingDif
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::string ImproperFenText(const std::string& fault) {
+    return fault.empty() ? std::string("Improper FEN code") : "Improper FEN code: " + fault;
 }
 
 bool IsValidFEN(const std::string& text) {

@@ -20,7 +20,13 @@ std::string GetFENString(const TChessboard& node, bool bPlacementOnly);
 // is left as it was. bCastlingDiffers: the board allows a castling whose letter
 // the text did not give; bEnPassantGiven: the text names an en-passant square.
 // The side to move and the clocks are not read; the caller sets the plies.
-bool SetFromFEN(TChessboard& board, const std::string& text, bool& bCastlingDiffers, bool& bEnPassantGiven);
+// A placement the set-up check refuses (kings, men per side, pawns on the
+// edge ranks, checks) gives the check's text in `fault` when one is given.
+bool SetFromFEN(TChessboard& board, const std::string& text, bool& bCastlingDiffers, bool& bEnPassantGiven,
+                std::string* fault = nullptr);
+// The error of a FEN that cannot be set: "Improper FEN code", and after it
+// the set-up check's reason when there is one.
+std::string ImproperFenText(const std::string& fault);
 bool IsValidFEN(const std::string& text);
 // Reads a FEN placement into 64 squares; false on anything that is not a
 // placement of eight ranks of eight files. A letter that names no piece

@@ -49,7 +49,8 @@ bool CompressRegisterBuckets(const std::string& name, std::FILE* source, uint64_
     std::vector<uint8_t> block;
     for (uint64_t bucket = 0; bucket < buckets && !failed; ++bucket) {
         const uint64_t n = std::min<uint64_t>(sourceBytes - done, BUCKET_SOURCE_BYTES);
-        if (std::fread(work.data(), 1, n, source) != n || !CompressLZ4e(work.data(), n, block) ||
+        // One buffer serves every bucket: it keeps the room of the first.
+        if (std::fread(work.data(), 1, n, source) != n || !CompressLZ4e(work.data(), n, block, false) ||
             !out.Write(block.data() + LZ4_BLOCK_HEADER_SIZE, block.size() - LZ4_BLOCK_HEADER_SIZE)) {
             failed = true;
         } else {
@@ -58,7 +59,6 @@ bool CompressRegisterBuckets(const std::string& name, std::FILE* source, uint64_
             done += n;
         }
         WriteProgressLog(logName, bucket, done, sourceBytes, packed);
-        block = std::vector<uint8_t>();
     }
     if (failed) return false;
     TPackedTableHeader header{};

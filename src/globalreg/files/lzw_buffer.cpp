@@ -278,6 +278,9 @@ bool CRandomAccessLZWBuffer<E, B, S, T>::LoadFromFile(const std::string& name, b
         }
     }
     if (disk) m_Image.assign(table, 0);
+    // The image holds the size without the seed mark, as a packed image does:
+    // a later save of it writes the mark again from m_bPlainSeed.
+    header.m_nPackedSize = packedSize;
     std::memcpy(m_Image.data(), &header, sizeof header);
     const uint64_t rest = (disk ? table : packedSize) - sizeof header;
     if (rest && std::fread(m_Image.data() + sizeof header, 1, rest, file) != rest) return fail();

@@ -395,12 +395,16 @@ bool TGlobalRegister::LoadPlainFile(const std::string& path, bool generating, bo
 }
 
 bool TGlobalRegister::ServeFromDisk(const std::string& path) {
+    m_pData.reset();
+    m_nDataBytes = 0;
     m_pDiskFile = std::fopen(path.c_str(), "rb");
     if (!m_pDiskFile) return false;
     const int64_t size = platform::FileSize(path);
     m_nDiskFileBytes = size < 0 ? 0 : uint64_t(size);
     RecompressRegister(path, 3);
-    return m_pDiskFile != nullptr;
+    // Packing the run-coded form may have read the data into memory and
+    // closed the file: the register then serves from its plain array.
+    return m_pDiskFile != nullptr || m_pData != nullptr;
 }
 
 bool TGlobalRegister::DecompressRegisterFile(const std::string& path) {

@@ -20,6 +20,7 @@
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mates/black_defences.h"
+#include "chess/predicates/mates/checkmate.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/unblock_figures.h"
@@ -152,10 +153,12 @@ uint8_t GetSquareBetweenKings(const TChessboard& node) {
 }
 
 bool AllBlackRepliesPass(TChessboard& node, const TMove& move) {
-    if (node.m_nPlies < 2) return false;
+    if (node.m_nPlies == 0) return false; // no move is left to White
     TChessboard& child = ChildOnNextRecord(node);
     TMove played = move;
     if (!MakeWhiteMove(child, played)) return false;
+    // The last ply: a reply could not be played, so only a mate passes.
+    if (child.m_nPlies == 0) return IsCheckmate(&child, false) != 0;
     TMove replies[248];
     const int n = GenerateBlackReplies(child, replies);
     int made = 0;

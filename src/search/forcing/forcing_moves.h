@@ -32,7 +32,8 @@ bool HasOppositionKingMove(TChessboard& node);
 // a rank; 0 otherwise.
 uint8_t GetSquareBetweenKings(const TChessboard& node);
 // The White move is made and every legal black reply is met by a quicker mate
-// (up to 13 plies); no legal reply counts only when Black is mated.
+// (up to 13 plies); no legal reply counts only when Black is mated. With one
+// ply left the move passes exactly when it mates.
 bool AllBlackRepliesPass(TChessboard& node, const TMove& move);
 
 // White has a safe check (a discovered one whose checker Black cannot take,

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/options_dialog.h"
 #include "chess/board/texts.h"
+#include "globalreg/store/register_loading.h"
 #include "platform/ini_file.h"
 #include "services/options.h"
 #include "support/recording_prompt.h"
@@ -122,6 +123,19 @@ TEST_F(OptionsDialogTest, LevelsAdjustedOrRefused) {
     EXPECT_FALSE(Apply());
     EXPECT_EQ(box.m_Texts.back(), "Too many threads and/or multithreading levels.");
     EXPECT_EQ(MultithreadingLevels.load(), 2); // unchanged
+}
+
+// A new ratio of the precalculated data sets the register quota at once: a
+// solve set it to its own figure, which must not hold until the next solve.
+TEST_F(OptionsDialogTest, NewPrecalcRatioSetsTheRegisterQuota) {
+    struct Restore {
+        ~Restore() { ResetGlobalRegisterQuota(); }
+    } restore;
+    SetGlobalRegisterQuota(12345);
+    model.SetText(969, "10");
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(PrecalcMemLimit.load(), k16GiB / 10);
+    EXPECT_EQ(GetGlobalRegisterQuota(), int64_t(k16GiB / 10));
 }
 
 TEST_F(OptionsDialogTest, RefusedFieldsChangeNothing) {

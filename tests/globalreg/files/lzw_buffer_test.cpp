@@ -72,6 +72,13 @@ template <class Buffer> void RoundTripForms(uint32_t rare) {
             TUnpackedTable all = reader.UnpackAll();
             ASSERT_EQ(all.m_nBytes, raw16.size() * reader.GetElementSize());
             EXPECT_EQ(std::memcmp(all.m_pData.get(), entries, all.m_nBytes), 0);
+            // An image read whole saves again, the same bytes with the same seed mark.
+            if (!disk) {
+                const std::string again = dir.File("again.packed.lzw");
+                ASSERT_TRUE(reader.SaveToFile(again, false, wide ? PACKED_FLAG_TWO_BYTE_ENTRIES : 0));
+                EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+                EXPECT_EQ(reader.GetPackedSize(), ReadWholeFile(path).size() + 8);
+            }
         }
     }
 }

@@ -33,6 +33,17 @@ TEST(AllBlackRepliesPass, StalemateFailsMateHolds) {
     EXPECT_TRUE(AllBlackRepliesPass(root, Mv("c1", "c8")));
 }
 
+// With one ply left the move passes exactly when it mates: Ra8 mates, Ra7
+// leaves Black a king move, and a stalemating move is no mate either.
+TEST(AllBlackRepliesPass, LastPlyPassesOnlyAMate) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 1);
+    EXPECT_TRUE(AllBlackRepliesPass(root, Mv("a1", "a8")));
+    EXPECT_FALSE(AllBlackRepliesPass(root, Mv("a1", "a7")));
+    SetRootFromFEN(root, "k7/2K5/8/1P6/8/8/8/8 w - - 0 1", 1);
+    EXPECT_FALSE(AllBlackRepliesPass(root, Mv("b5", "b6")));
+}
+
 TEST(HasOppositionKingMove, FarKingsNever) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/8/8/8/8/8/4K2R w - - 0 1", 9);
