@@ -56,7 +56,7 @@ Verdict GlobalRegisterVerdict(TChessboard& node, uint16_t plies) {
 }
 
 bool GateOpenForNode(const TChessboard& node) {
-    return IsShortRegisterGateOpen(node) && MayLookUp(node);
+    return IsShortRegisterGateOpen(node, TQuickerMateGate::SavedMoves) && MayLookUp(node);
 }
 
 // Tries White's moves in order; `take` receives each move that every reply

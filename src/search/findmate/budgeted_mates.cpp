@@ -53,7 +53,7 @@ int RecaptureBonus(TChessboard& node, TChessboard& child, const TMove& move, int
 template <bool Promoting> bool MateWithinBudget(TChessboard& node, int budget, int8_t tracked, int8_t goal) {
     if (IsMateInOne(node)) return true;
     if (budget <= 1 || node.m_nPlies <= 1) return false;
-    if (IsShortRegisterGateOpen(node) && IsRegisterSafeNode(node)) {
+    if (IsShortRegisterGateOpen(node, TQuickerMateGate::SavedMoves) && IsRegisterSafeNode(node)) {
         const uint8_t known = FindInTemporaryRegister(node, node.m_nPlies);
         if (known >= 1 && known <= 127) return true;
     }

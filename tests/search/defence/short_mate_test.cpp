@@ -208,6 +208,10 @@ TEST_F(ShortMateRegister, FewPliesReadOnlyInQuickerMateLookUps) {
     EXPECT_EQ(FindMateInTwoCached(root), 0);
     sd.m_shQuickerMateSavedMoves = 0;
     EXPECT_EQ(FindMateInTwoCached(root), 1);
+    // The extra moves a look-up grants its mates are not what opens it here.
+    sd.m_shAdditionalMoves = 1;
+    EXPECT_EQ(FindMateInTwoCached(root), 1);
+    sd.m_shAdditionalMoves = 0;
     sd.m_nQuickerMateNesting = 0;
     EXPECT_EQ(Entries(), planted); // never written with fewer than three plies
 }

@@ -92,6 +92,22 @@ TEST_F(FirstMoveDetection, OnlyEscapingBlackMove) {
     }
 }
 
+// Black's king has two flights, a7 and b8 (the h-pawn keeps the game alive),
+// so no single escape. A register that knows the position after Kb8 as a mate
+// within three plies leaves a7 the only one: the five-ply test asks the
+// register as the cached mate search does.
+TEST_F(FirstMoveDetection, RegisterMateStrikesOffAnEscape) {
+    TChessboard& node = Root("k7/8/2K5/8/8/8/7P/8 b - - 0 1", 20);
+    TMove out = MakeMove4(7, 7);
+    EXPECT_EQ(FindOnlyEscapingBlackMove(node, out), 0);
+    TStandaloneBoard afterKb8;
+    SetRootFromFEN(afterKb8, "1k6/8/2K5/8/8/8/7P/8 w - - 0 1", 19);
+    fixture.problem.m_TempRegister.Add(3, afterKb8.m_aBoard, true);
+    EXPECT_EQ(FindOnlyEscapingBlackMove(node, out), 1);
+    EXPECT_EQ(out.from, Sq("a8"));
+    EXPECT_EQ(out.to, Sq("a7"));
+}
+
 // The activation squares follow each activation move's piece forward from
 // its root square; an empty set lists nothing and a listed square is not
 // added twice.

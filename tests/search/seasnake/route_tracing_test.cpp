@@ -88,6 +88,19 @@ TEST_F(RouteTracing, FrozenPiece) {
     EXPECT_EQ(IsBlackPieceFrozen(white, Sq("e7"), 9, lists), 1);
 }
 
+// The knight's one move Nf2 allows no mate in one but a mate in two
+// (Kb6 and Re8): the first move of that mate refutes it, so the white piece
+// that makes it is tied to its post and the refutation depth is one.
+TEST_F(RouteTracing, LongerMateTiesItsFirstMover) {
+    TChessboard& node = Root("k7/8/2K5/8/8/6p1/6P1/4R2n b - - 0 1", 20);
+    EXPECT_EQ(IsBlackPieceFrozen(node, Sq("h1"), 9, lists), 1);
+    const TMove first = fixture.data->m_MatingMove;
+    ASSERT_LT(first.from, 64);
+    EXPECT_TRUE(first.from == Sq("c6") || first.from == Sq("e1")) << int(first.from);
+    EXPECT_TRUE(lists.m_Tied.Contains(first.from));
+    EXPECT_EQ(lists.m_nRefutationDepth, 1);
+}
+
 TEST_F(RouteTracing, PawnRunScan) {
     struct Case {
         const char* fen;

@@ -139,7 +139,7 @@ template <MateInTwoForm F> SearchOutcome SearchMateInTwo(TChessboard& node) {
 template <MateInTwoForm F> uint8_t FindMateCached(TChessboard& node) {
     using R = FormRules<F>;
     const bool longSolve = node.m_nRootPlies > 9;
-    if (IsShortRegisterGateOpen(node) && IsRegisterSafeNode(node)) {
+    if (IsShortRegisterGateOpen(node, TQuickerMateGate::SavedMoves) && IsRegisterSafeNode(node)) {
         TShortResult known;
         if (LookUpShortResult(node, known)) {
             if (known.m_nMate >= 1 && known.m_nMate <= R::kKnownPlies) return 1;

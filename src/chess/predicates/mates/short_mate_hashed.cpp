@@ -4,7 +4,7 @@
 #include "chess/predicates/mates/short_search_register.h"
 
 bool FindShortMateHashed(TChessboard& node) {
-    if (node.m_pPrev && IsShortRegisterGateOpen(node) && IsRegisterSafeNode(node)) {
+    if (node.m_pPrev && IsShortRegisterGateOpen(node, TQuickerMateGate::ExtraMoves) && IsRegisterSafeNode(node)) {
         TShortResult known;
         if (LookUpShortResult(node, known)) {
             if (known.m_nMate >= 1 && known.m_nMate <= 9) return true;

@@ -75,10 +75,12 @@ bool LookUpShortResult(TChessboard& node, TShortResult& result) {
     return true;
 }
 
-bool IsShortRegisterGateOpen(const TChessboard& node) {
+bool IsShortRegisterGateOpen(const TChessboard& node, TQuickerMateGate gate) {
+    if (node.m_nRootPlies <= 9) return false;
+    if (node.m_nPlies >= 3) return true;
     const TSearchData* sd = node.m_pSearchData;
-    return node.m_nRootPlies > 9 &&
-           (node.m_nPlies >= 3 || (sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0));
+    if (!sd || !sd->m_nQuickerMateNesting) return false;
+    return (gate == TQuickerMateGate::SavedMoves ? sd->m_shQuickerMateSavedMoves : sd->m_shAdditionalMoves) > 0;
 }
 
 uint8_t FindInTemporaryRegister(TChessboard& node, uint16_t plies) {

@@ -11,10 +11,16 @@
 // on their squares) are the true ones. A node without a parent passes.
 bool IsRegisterSafeNode(const TChessboard& node);
 
+// Which count of a running quicker-mate look-up lets a short search read the
+// register with fewer than 3 plies left: the cached mate-in-two family goes by
+// the moves the look-up saved, the heuristic searches by the extra moves its
+// mates may use. The two differ when a look-up saved moves but grants none.
+enum class TQuickerMateGate : uint8_t { SavedMoves, ExtraMoves };
+
 // The short searches read the register only in a solve of more than 9 plies,
-// at a node with at least 3 plies left or inside a quicker-mate look-up that
-// shortened the budget.
-bool IsShortRegisterGateOpen(const TChessboard& node);
+// at a node with at least 3 plies left or inside a quicker-mate look-up whose
+// `gate` count is positive.
+bool IsShortRegisterGateOpen(const TChessboard& node, TQuickerMateGate gate);
 
 // Under one-colour play modes 1 and 2 a black bishop stands on the first empty
 // square of the mode's colour (a1 or b1, then every second square) for the

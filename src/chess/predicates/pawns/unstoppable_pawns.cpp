@@ -247,9 +247,9 @@ bool BlackKingAhead(const TChessboard& node, int file, int rank) {
     return node.m_chBlackKingRank > rank && board_geometry::Abs(node.m_chBlackKingFile - file) <= 1;
 }
 
-// The promotion estimate of both pawn tests; `freeOfficers` is how many black
-// officers outside the mobile ones the race estimate tolerates.
-bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
+} // namespace
+
+bool CanWhitePawnPromoteSafely(TChessboard& node, int square) {
     const uint8_t* a = node.m_aBoard;
     const uint8_t* n = node.m_aPieceCounts;
     const int f = FileOf(square), r = RankOf(square);
@@ -264,7 +264,7 @@ bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
     const int mobile = CountMobileBlackQueens(node) + CountMobileBlackRooks(node) +
                        CountMobileBlackBishops(node) + CountBlockedBlackKnights(node);
     const bool kingAhead = BlackKingAhead(node, f, r);
-    if (blackOfficers - mobile <= freeOfficers && !IsBlackPawnAheadInZone(node, f, r)) {
+    if (blackOfficers <= mobile && !IsBlackPawnAheadInZone(node, f, r)) {
         if (node.m_chBlackKingRank < r) {
             if (7 - r <= (plies + 1) / 2) return true;
         } else if (whiteOfficers && KingDistance(node.WhiteKingSquare(), square) < ((plies + 1) & ~1) / 3) {
@@ -294,11 +294,6 @@ bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
             return false;
     return true;
 }
-
-} // namespace
-
-bool CanWhitePawnPromoteSafely(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 0); }
-
 
 bool CanWhitePawnPromoteInTime(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;

@@ -32,7 +32,7 @@ bool IsTold(const TChessboard& node) { return node.m_pProblem && !MayStoreShortR
 
 // 1 mate, 0 no mate, -1 search it.
 int Probe(TChessboard& node, uint16_t plies) {
-    if (!IsShortRegisterGateOpen(node) || !IsRegisterSafeNode(node)) return -1;
+    if (!IsShortRegisterGateOpen(node, TQuickerMateGate::ExtraMoves) || !IsRegisterSafeNode(node)) return -1;
     const uint8_t answer = FindInTemporaryRegister(node, plies);
     if (answer == kRegMate) return 1;
     if (answer == kRegNoMate) return 0;

@@ -14,6 +14,7 @@
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
@@ -147,8 +148,7 @@ uint8_t CountLegalBlackMoves(TChessboard& node, TMove* moves) {
 
 bool IsKnownMateInTemporaryRegister(TChessboard& node) {
     const TSearchData* sd = node.m_pSearchData;
-    if (!sd || node.m_nRootPlies < 10) return false;
-    if (node.m_nPlies < 3 && !(sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves >= 1)) return false;
+    if (!sd || !IsShortRegisterGateOpen(node, TQuickerMateGate::ExtraMoves)) return false;
     return IsKnownMateInRegister(node) == 1;
 }
 

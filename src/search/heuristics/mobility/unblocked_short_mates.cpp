@@ -125,7 +125,7 @@ bool AreBlackHeavyPiecesStuck(TChessboard& node) {
 
 bool FindForcedReplyMateInTwo(TChessboard& node) {
     const bool registerSafe = IsRegisterSafeNode(node);
-    if (registerSafe && IsShortRegisterGateOpen(node)) {
+    if (registerSafe && IsShortRegisterGateOpen(node, TQuickerMateGate::ExtraMoves)) {
         TShortResult known;
         if (LookUpShortResult(node, known)) {
             if (known.m_nMate >= 1 && known.m_nMate <= 3) return true;

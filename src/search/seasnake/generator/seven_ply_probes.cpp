@@ -72,7 +72,7 @@ uint8_t IsMateWithinSevenPlies(TChessboard& node) {
 uint8_t IsMateWithTrackedPiece(TChessboard& node, uint8_t tracked, uint8_t goal) {
     if (IsMateInOne(node)) return 1;
     if (node.m_nPlies <= 1) return 0;
-    if (IsShortRegisterGateOpen(node) && IsRegisterSafeNode(node) &&
+    if (IsShortRegisterGateOpen(node, TQuickerMateGate::ExtraMoves) && IsRegisterSafeNode(node) &&
         FindInTemporaryRegister(node, node.m_nPlies) == 1)
         return 1;
     if (LookForQuickerMate<7>(&node)) return 1;

@@ -98,6 +98,27 @@ TEST(FindForcedReplyMateInTwo, RegisterEntriesAndStores) {
     EXPECT_EQ(noReply.Stored().m_nMate, 0);
 }
 
+// With two plies left the register answers only inside a quicker-mate
+// look-up whose mates may use extra moves; moves the look-up saved do not
+// open it for this search.
+TEST(FindForcedReplyMateInTwo, TwoPliesReadTheRegisterOnlyWithExtraMoves) {
+    const struct {
+        int16_t extra, saved;
+        bool mate;
+    } kCases[] = {{1, 0, true}, {0, 1, false}, {0, 0, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "extra " << c.extra << " saved " << c.saved);
+        RegisterNode known(kNoMate, 11, 2);
+        known.fx.problem.m_TempRegister.Add(2, known.node, true);
+        TSearchData& sd = *known.fx.data;
+        sd.m_nQuickerMateNesting = 1;
+        sd.m_shAdditionalMoves = c.extra;
+        sd.m_shQuickerMateSavedMoves = c.saved;
+        EXPECT_EQ(FindForcedReplyMateInTwo(known.node), c.mate);
+        sd.m_nQuickerMateNesting = 0;
+    }
+}
+
 TEST(FindMateBySafeMoves, BudgetAndSafety) {
     Node edge(kEdgeStep, 5);
     EXPECT_TRUE(FindMateBySafeMoves(edge.node, 3));  // Kb6 Kb8 Rh8
