@@ -10,6 +10,7 @@
 #include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/seasnake/first_move_detection.h"
 #include "support/board_builder.h"
+#include "support/node_checks.h"
 #include "support/search_fixture.h"
 
 namespace search_seasnake_first_move_detection_test {
