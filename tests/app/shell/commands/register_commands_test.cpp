@@ -5,6 +5,7 @@
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
+#include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/register_commands.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/problem_file.h"
@@ -203,10 +204,8 @@ TEST_F(GenerationStop, StopEndsARunningGenerationWithinASecond) {
 }
 
 
-// The data-files command verifies every type on disk as a solve: the stop
-// command, pumped in while the queen's table is checked, ends the whole walk
-// and the program log says so.
-struct DataFilesVerification : SolveWindowTest {
+// The commands over a generated table: the queen's, on disk.
+struct QueenTable : SolveWindowTest {
     void SetUp() override {
         SolveWindowTest::SetUp();
         OpenFolderFile("q.cp", "UTF-8\n1 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n");
@@ -218,7 +217,10 @@ struct DataFilesVerification : SolveWindowTest {
     TRegisterFolder folder;
 };
 
-TEST_F(DataFilesVerification, StopEndsTheWalkAsAStoppedVerification) {
+// The data-files command verifies every type on disk as a solve: the stop
+// command, pumped in while the queen's table is checked, ends the whole walk
+// and the program log says so.
+TEST_F(QueenTable, StopEndsTheDataFilesWalkAsAStoppedVerification) {
     GenerationStop::StoppingPrompt stopper;
     stopper.m_bAnswer = true; // verify what is on disk
     DispatchCommand(189);
@@ -236,6 +238,22 @@ TEST_F(DataFilesVerification, StopEndsTheWalkAsAStoppedVerification) {
     EXPECT_FALSE(shell::IsCurrentProblemSolving());
     EXPECT_EQ(solve::g_nBusyRunning.load(), 0);
     EXPECT_EQ(CurrentProblem()->m_bIdle.load(), 1);
+}
+
+
+// The longest mate replaces the shown position: a move taken back before it
+// belongs to the old one and can no longer be redone.
+TEST_F(QueenTable, LongestMateLeavesNoMoveToRedo) {
+    TChessProblem* problem = CurrentProblem();
+    RedoMoveLists[problem->m_nId].push_back({TMove{3, 11, 0, 0}, "Qd1-d2"}); // as a take-back leaves it
+    ASSERT_TRUE(HasRedoMoves(problem->m_nId));
+    DispatchCommand(173);
+    ASSERT_FALSE(prompt.m_StatusTexts.empty());
+    EXPECT_EQ(prompt.m_StatusTexts.back().rfind("#10 (1/", 0), 0u) << prompt.m_StatusTexts.back();
+    EXPECT_FALSE(HasRedoMoves(problem->m_nId));
+    const std::string shown = GetFENString(*GetShownBoard(), true);
+    DispatchCommand(151);
+    EXPECT_EQ(GetFENString(*GetShownBoard(), true), shown) << "nothing is replayed on the new position";
 }
 
 } // namespace app_shell_commands_register_commands_test
