@@ -25,14 +25,19 @@ constexpr int64_t kSaturation = int64_t(1) << 40;
 
 } // namespace
 
+int64_t LevelFanOut(const TChessboard& node) {
+    const int64_t t = node.m_pSearchData->m_nThreadsPerLevel;
+    if (const TRootMoveSolver* solver = RootSolverOf(node)) {
+        const uint32_t cap = solver->m_nPrevThreadCount.load(std::memory_order_relaxed);
+        if (cap > 1 && cap < uint32_t(t)) return int64_t(cap);
+    }
+    return t;
+}
+
 int32_t GetThreadOrdinal(const TChessboard& node) {
     const uint16_t d = uint16_t(MovesPlayed(node));
     const int64_t t = node.m_pSearchData->m_nThreadsPerLevel;
-    int64_t fanOut = t;
-    if (const TRootMoveSolver* solver = RootSolverOf(node)) {
-        const uint32_t cap = solver->m_nPrevThreadCount.load(std::memory_order_relaxed);
-        if (cap > 1 && cap < uint32_t(t)) fanOut = int64_t(cap);
-    }
+    const int64_t fanOut = LevelFanOut(node);
     int64_t cur = t, prev = 0;
     for (int i = 1; i < d; ++i) {
         prev = cur;

@@ -8,6 +8,10 @@ struct TChessboard;
 // this value, so that no product of fan-outs can wrap into a small number.
 constexpr int32_t kThreadOrdinalPastLast = 0x80000;
 
+// The fan-out per level that split threads are numbered by: the search
+// data's threads per level, or the root-move solver's per-level cap when the
+// root runs two or more threads and that cap lies between 2 and one below it.
+int64_t LevelFanOut(const TChessboard& node);
 // The ordinal a multithreading level split at this node gives its first
 // worker; worker i gets this value + i (callers keep the low 16 bits).
 // Values above 0x7FFFF are returned as kThreadOrdinalPastLast.

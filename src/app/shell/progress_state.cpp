@@ -20,6 +20,7 @@
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "problems/thread_ordinals.h"
 #include "problems/special_heuristics_names.h"
 #include "search/threads/level_scheduler.h"
 #include "services/options.h"
@@ -160,7 +161,8 @@ void OnEngineProgress(TChessboard* node, const void* key) {
         const int h = data->m_shThreadNo;
         const uint64_t b = data->m_nThreadsPerLevel;
         const int m = problem->m_nMultithreadingLevels;
-        const uint64_t k = m <= 2 ? b : b * PowerOf(std::min<uint64_t>(b, 64) + 1, m - 2);
+        const uint64_t f = uint64_t(LevelFanOut(*node));
+        const uint64_t k = m <= 2 ? b : b * PowerOf(std::min<uint64_t>(f, 64) + 1, m - 2);
         const int levelOrdinal = (m >= 2 && uint64_t(h) >= k) ? int(h - k + 1) : 0;
         auto it = ordinals.find(threadKey);
         if (it == ordinals.end()) {
@@ -194,7 +196,7 @@ void OnEngineProgress(TChessboard* node, const void* key) {
     g_nActiveHeuristics.store(GetEffectiveHeuristics(*node), std::memory_order_relaxed);
     g_HeuristicNames = HeuristicNameFields(g_nActiveHeuristics.load(std::memory_order_relaxed), node);
     g_nPassNumber = node->m_nRelaxStage;
-    g_nPassLetter = 0;
+    g_nPassLetter = data ? data->m_nRelaxationCount : 0;
     g_nTempRegisterElements = problem->m_TempRegister.GetElementsIn();
     g_fProgressPercent = problem->m_fProgressPercent.load(std::memory_order_relaxed);
     g_nNodeCount = int64_t(problem->m_nNodes.load(std::memory_order_relaxed));
@@ -342,7 +344,15 @@ std::string TempRegisterEstimateText(uint32_t elements) {
 }
 
 void GeneratorProgressCallback(int16_t moves, double percent, bool boundFlag, int16_t lowerBound) {
-    std::string text = TempRegisterEstimateText(0);
+    std::string text;
+    {
+        // The generator fills the problem's temporary register and sends no
+        // engine reports: the strip's count is taken here.
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        if (const TChessProblem* problem = CurrentProblem())
+            g_nTempRegisterElements = problem->m_TempRegister.GetElementsIn();
+        text = TempRegisterEstimateText(g_nTempRegisterElements);
+    }
     if (const uint64_t held = GetRegisterMemoryUse()) text += " GR=" + FormatMemorySize(held);
     char line[160];
     if (lowerBound < 0)

@@ -168,7 +168,8 @@ bool PastePositionOfTypeByIndex(TChessboard& shown, const std::string& clipboard
     return true;
 }
 
-void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backward) {
+void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backward,
+                         const std::function<void()>& returnToStart) {
     TGlobalRegisterUse use(GetGlobalRegisterForPosition(shown));
     if (!use) {
         InfoBox(NoTypeText());
@@ -214,6 +215,7 @@ void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backwa
         // Past the last entry the next forward step asks to start again.
         walk.m_bAtEnd = size_t(walk.m_nShown) >= walk.m_nListed;
     }
+    if (returnToStart) returnToStart();
     RecountPosition(candidate, false);
     shown = candidate;
     char status[96];

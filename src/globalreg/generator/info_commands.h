@@ -5,6 +5,7 @@
 // mate. The window wires the commands; these work on the shown board.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "chess/board/board.h"
@@ -25,5 +26,8 @@ bool StepPositionOfType(TChessboard& shown, int step);
 // not a number (after "Expected a integer number") or without a register.
 bool PastePositionOfTypeByIndex(TChessboard& shown, const std::string& text);
 // The next (or previous) position holding the type's longest mate; the
-// status line gets "#mate (shown/listed)".
-void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backward);
+// status line gets "#mate (shown/listed)". Before a position is shown the
+// window's `returnToStart` takes back the moves played and empties the moves
+// to redo, which belong to the position replaced.
+void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backward,
+                         const std::function<void()>& returnToStart = {});

@@ -376,7 +376,8 @@ bool IsMaterialCombinationSkipped(const std::string& t) {
     return false;
 }
 
-void VerifyPrecalcFilesOnDisk(bool verify, TChessProblem& problem, TChessboard& shown, const TChessboard* startBoard) {
+void VerifyPrecalcFilesOnDisk(bool verify, TChessProblem& problem, TChessboard& shown, const TChessboard* startBoard,
+                              const TGenerationCommandHooks& hooks) {
     bool active = verify && !startBoard;
     const std::string startType = startBoard ? GetPosTypeText(*startBoard) : std::string();
     for (int men = 3; men <= 7; ++men) {
@@ -407,15 +408,19 @@ void VerifyPrecalcFilesOnDisk(bool verify, TChessProblem& problem, TChessboard& 
                 shown = rep;
                 platform::WriteGuiLog("Starting verification of precalculated data for position type %s",
                                       text.c_str());
+                if (hooks.m_pfnEnter) hooks.m_pfnEnter(problem);
                 problem.m_nControl.store(0);
                 SetGenerationInProgress(true, text);
                 const uint64_t faults = PrecalcVerifyThreadProc(problem, shown, false);
                 SetGenerationInProgress(false, text);
+                // The stop is read before the window leaves its solving state,
+                // which may put the control value back.
+                const bool stopped = problem.m_nControl.load() == 3;
+                if (hooks.m_pfnLeave) hooks.m_pfnLeave(problem);
                 SetVerificationUnattended(false);
                 shown = before;
                 std::string line = "Verification of precalculated data for position type " + text;
                 line += faults ? " complete: " + std::to_string(faults) + " failure(s) detected" : " complete - all OK";
-                const bool stopped = problem.m_nControl.load() == 3;
                 if (stopped) line += " but stopped by user.";
                 platform::WriteGuiLog("%s", line.c_str());
                 if (stopped) return;

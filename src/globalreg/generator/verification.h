@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chess/board/board.h"
+#include "globalreg/generator/generation_command.h"
 
 class TChessProblem;
 
@@ -24,8 +25,11 @@ uint64_t PrecalcVerifyThreadProc(TChessProblem& problem, TChessboard& shown, boo
 // The data files on disk: every position type of three to seven men, group
 // by group; lists the types whose data are missing and, with `verify`,
 // verifies every type present unattended (from the type of `startBoard`
-// on when one is given).
-void VerifyPrecalcFilesOnDisk(bool verify, TChessProblem& problem, TChessboard& shown, const TChessboard* startBoard);
+// on when one is given). The hooks' enter and leave frame each verification,
+// so the window counts the problem as being solved meanwhile (stop and pause
+// reach the run) and refreshes its menus; their thread count is not used.
+void VerifyPrecalcFilesOnDisk(bool verify, TChessProblem& problem, TChessboard& shown, const TChessboard* startBoard,
+                              const TGenerationCommandHooks& hooks = {});
 
 // Steps a type text of `length` letters to the next material combination
 // (letters ordered Q R B N P q r b n p, non-decreasing, the first one White's;

@@ -378,6 +378,52 @@ TEST(ProgressStrip, FiguresOnlyOverTheProblemThatIsSolved) {
     ResetEngineProgress();
 }
 
+// A report below the root carries the search's pass letter and numbers its
+// thread by the root-move solver's per-level cap; the generator's status
+// line counts the current problem's temporary register.
+TEST(ProgressStrip, ReportsCarryPassLetterThreadOrdinalAndRegister) {
+    ResetWindowState();
+    ResetEngineProgress();
+    auto owned = std::make_unique<TChessProblem>();
+    owned->m_nId = 4;
+    owned->SetThreadCount(4);
+    owned->m_nMultithreadingLevels = 3;
+    owned->RootSolver()->m_nPrevThreadCount = 2;
+    TChessboard* root = owned->m_pBoard;
+    root->m_nRootPlies = root->m_nPlies = 7;
+    TSearchData& data = *root->m_pSearchData;
+    data.m_nThreadsPerLevel = 4;
+    data.m_shThreadNo = 13; // 4 x (2 + 1) threads come before it: the user's thread 2
+    data.m_nRelaxationCount = 2;
+    owned->m_TempRegister.SetCapacity(16384);
+    for (uint32_t i = 0; i < 9000; ++i) {
+        uint8_t board[64] = {};
+        for (int sq = 0; sq < 14; ++sq)
+            if (i >> sq & 1) board[sq + 8] = 0x42;
+        owned->m_TempRegister.Add(5, board, true);
+    }
+    const uint32_t elements = owned->m_TempRegister.GetElementsIn();
+    TChessboard child = *root;
+    child.m_pPrev = root;
+    child.m_nPlies = 6;
+    OpenCollection().m_mapProblems[4] = std::move(owned);
+    CurrentProblemId = 4;
+    g_nWatchedThread = 2;
+    SetStatusText("status");
+    OnEngineProgress(&child, "Solving");
+    EXPECT_FALSE(g_bStatusMessageShown) << "the watched thread's report was dropped";
+    EXPECT_EQ(g_nPassLetter, 2);
+    g_nWatchedThread = -1;
+
+    ASSERT_GE(elements, 8000u);
+    GeneratorProgressCallback(5, 12.5, false, -1);
+    EXPECT_EQ(GetStatusText().rfind(TempRegisterEstimateText(elements) + " ", 0), 0u) << GetStatusText();
+    EXPECT_NE(GetStatusText().rfind("TR=0MB", 0), 0u);
+    ResetWindowState();
+    ResetEngineProgress();
+    g_nPassLetter = 0;
+}
+
 // The pass field notes safe mode only when quick mode is the setting; the
 // resources field counts the threads while the problem's scheduler runs.
 TEST(ProgressStrip, PassAndResourcesFields) {

@@ -280,7 +280,7 @@ void RegisterWindowCommands() {
         TChessProblem* problem = CurrentProblem();
         TChessboard* shown = GetShownBoard();
         if (!problem || !shown || !AtStartPosition()) return;
-        ShowMaxMatePosition(*problem, *shown, id == 174);
+        ShowMaxMatePosition(*problem, *shown, id == 174, [] { ReturnToStartPosition(true, false); });
         RequestRepaint();
     });
     On({172}, [](int) { PrecalculatePositionType(); });

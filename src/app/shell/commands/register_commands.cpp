@@ -55,6 +55,32 @@ std::string NarrowExceptionText() {
     }
 }
 
+// While a verification runs the problem counts as being solved, so solve
+// commands refuse it and the stop and pause commands reach the run through its
+// control value; the busy mark and the clock run as for a solve, the menus
+// follow, and all of it is put back on every way out.
+class TVerificationMarks {
+  public:
+    explicit TVerificationMarks(TChessProblem& p) : m_Problem(p) {
+        m_Problem.m_nControl = 0;
+        m_Problem.m_bIdle = 0;
+        m_Run.emplace(m_Problem);
+        RefreshUI();
+    }
+    ~TVerificationMarks() {
+        m_Run.reset();
+        m_Problem.m_bIdle = 1;
+        RefreshUI();
+        RequestRepaint();
+    }
+    TVerificationMarks(const TVerificationMarks&) = delete;
+    TVerificationMarks& operator=(const TVerificationMarks&) = delete;
+
+  private:
+    TChessProblem& m_Problem;
+    std::optional<solve::TWindowThreadRun> m_Run;
+};
+
 } // namespace
 
 uint32_t TemporaryRegisterLoadCapacity(uint16_t rootPlies) { return rootPlies < 15 ? 16384u : 524288u; }
@@ -197,27 +223,7 @@ void VerifyGeneratedData(bool partial) {
     TChessboard* shown = GetShownBoard();
     if (!problem || !shown) return;
     SetVerificationUnattended(false);
-    // The problem counts as being solved meanwhile, so solve commands refuse
-    // it and the stop and pause commands reach the run through its control
-    // value; the busy mark and the clock run as for a solve, and all of it is
-    // put back on every way out.
-    struct TVerificationMarks {
-        TChessProblem& problem;
-        std::optional<solve::TWindowThreadRun> run;
-        explicit TVerificationMarks(TChessProblem& p) : problem(p) {
-            problem.m_nControl = 0;
-            problem.m_bIdle = 0;
-            run.emplace(problem);
-        }
-        ~TVerificationMarks() {
-            run.reset();
-            problem.m_bIdle = 1;
-            RefreshUI();
-            RequestRepaint();
-        }
-        TVerificationMarks(const TVerificationMarks&) = delete;
-        TVerificationMarks& operator=(const TVerificationMarks&) = delete;
-    } marks(*problem);
+    TVerificationMarks marks(*problem);
     // The type of the played position stays in use (its loaded parts kept) for the whole run.
     struct TTypeInUse {
         std::string type;
@@ -243,7 +249,11 @@ void VerifyDataFilesOnDisk(bool resume) {
                      "error detection, error logs will be created)",
                      "Перевірити, чи правильні дані?\n\n(це значно уповільнить роботу - якщо будуть виявлені "
                      "помилки, в результаті будуть створені журнали помилок)"));
-    VerifyPrecalcFilesOnDisk(verify, *problem, *shown, resume ? shown : nullptr);
+    std::optional<TVerificationMarks> marks;
+    TGenerationCommandHooks hooks;
+    hooks.m_pfnEnter = [&marks](TChessProblem& p) { marks.emplace(p); };
+    hooks.m_pfnLeave = [&marks](TChessProblem&) { marks.reset(); };
+    VerifyPrecalcFilesOnDisk(verify, *problem, *shown, resume ? shown : nullptr, hooks);
     RequestRepaint();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
+#include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/register_commands.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/problem_file.h"
@@ -14,6 +15,8 @@
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "platform/program_log.h"
+#include "globalreg/generator/generator_driver.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
 #include "problems/problem.h"
@@ -198,6 +201,59 @@ TEST_F(GenerationStop, StopEndsARunningGenerationWithinASecond) {
     EXPECT_FALSE(shell::IsCurrentProblemSolving());
     EXPECT_FALSE(solve::IsProblemStopPending(int32_t(CurrentProblem()->m_nId)));
     EXPECT_EQ(solve::g_nBusyRunning.load(), 0);
+}
+
+
+// The commands over a generated table: the queen's, on disk.
+struct QueenTable : SolveWindowTest {
+    void SetUp() override {
+        SolveWindowTest::SetUp();
+        OpenFolderFile("q.cp", "UTF-8\n1 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n");
+        UseDataPackedForRandomAccess = 0;
+        GlobalRegisterForceDiskAccess = 0;
+        ASSERT_EQ(GenerateGlobalRegister(*CurrentProblem(), nullptr, 1), 1);
+        UnloadRegisterParts(false);
+    }
+    TRegisterFolder folder;
+};
+
+// The data-files command verifies every type on disk as a solve: the stop
+// command, pumped in while the queen's table is checked, ends the whole walk
+// and the program log says so.
+TEST_F(QueenTable, StopEndsTheDataFilesWalkAsAStoppedVerification) {
+    GenerationStop::StoppingPrompt stopper;
+    stopper.m_bAnswer = true; // verify what is on disk
+    DispatchCommand(189);
+    ASSERT_NE(stopper.stopAt.time_since_epoch().count(), 0) << "the verification never pumped the window's events";
+    EXPECT_TRUE(stopper.solvingSeen);
+    EXPECT_GE(stopper.busySeen, 1);
+    const std::string log = ReadWholeFile(platform::ProgramLogPath());
+    EXPECT_NE(log.find("Starting verification of precalculated data for position type Q\n"), std::string::npos);
+    EXPECT_NE(log.find("Verification of precalculated data for position type Q complete - all OK but stopped by user.\n"),
+              std::string::npos)
+        << log;
+    // Stopped at the first type: the rook's table is never looked at, no list is shown.
+    EXPECT_EQ(log.find("position type R"), std::string::npos);
+    EXPECT_EQ(stopper.m_Texts.size(), 1u) << "only the question whether to verify";
+    EXPECT_FALSE(shell::IsCurrentProblemSolving());
+    EXPECT_EQ(solve::g_nBusyRunning.load(), 0);
+    EXPECT_EQ(CurrentProblem()->m_bIdle.load(), 1);
+}
+
+
+// The longest mate replaces the shown position: a move taken back before it
+// belongs to the old one and can no longer be redone.
+TEST_F(QueenTable, LongestMateLeavesNoMoveToRedo) {
+    TChessProblem* problem = CurrentProblem();
+    RedoMoveLists[problem->m_nId].push_back({TMove{3, 11, 0, 0}, "Qd1-d2"}); // as a take-back leaves it
+    ASSERT_TRUE(HasRedoMoves(problem->m_nId));
+    DispatchCommand(173);
+    ASSERT_FALSE(prompt.m_StatusTexts.empty());
+    EXPECT_EQ(prompt.m_StatusTexts.back().rfind("#10 (1/", 0), 0u) << prompt.m_StatusTexts.back();
+    EXPECT_FALSE(HasRedoMoves(problem->m_nId));
+    const std::string shown = GetFENString(*GetShownBoard(), true);
+    DispatchCommand(151);
+    EXPECT_EQ(GetFENString(*GetShownBoard(), true), shown) << "nothing is replayed on the new position";
 }
 
 } // namespace app_shell_commands_register_commands_test
