@@ -237,9 +237,11 @@ bool TRelaxation::AlmostStrictApplies() {
         return true;
     if (WhiteOfficers() + BlackOfficers(node) <= 3 && men == around - 2) return true;
     SquareList23 mobile{};
+    // Black's only legal move, made by a rook next to its king.
     if (CountMobileBlackPiecesAfterPass(node, &mobile) == 1 && mobile.m_nCount == 1) {
         const int s = mobile[0];
         if (node.m_aBoard[s] == BR && KingDistance(s, bk) == 1 && n[CNT_WQ] == 1 &&
+            CountLegalBlackPieceMovesAfterPass(node, s) == 1 &&
             CountMobileWhitePieces(node) <= 2 &&
             HasSafeCheckByPiece(node, FirstSquareHolding(node, WQ)))
             return true;

@@ -255,6 +255,22 @@ TEST_F(Relaxation, SuspendedUnblockBitComesBackAtTheNextCall) {
     EXPECT_TRUE(d->m_bEdgeAlmostStrict || !d->m_bEdgeStrict);
 }
 
+// The almost-strict edge for a king whose only way out is a move of the rook
+// beside it asks for a single legal move. Here the cornered king (one man next
+// to it, four officers) is held by the queen alone, the other black men and the
+// white minor pieces are locked, and the rook on g8 has many moves: the
+// almost-strict form does not come, and the strict edge is dropped instead.
+TEST_F(Relaxation, AlmostStrictEdgeWantsTheRooksSingleMove) {
+    Position("Ke1 Qf7 Na1 Bb1 Pa2 Pb3 Pc2 kh8 rg8 pa3 pb4 pc3", 15);
+    root->m_nHeuristics = SH_KEEPKINGONTHEEDGE | SH_KEYLINE;
+    d->m_bEdgeStrict = 1;
+    d->m_bEdgeAlmostStrict = 0;
+    d->m_bEdgeStrictWithFlights = 0;
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_EQ(d->m_bEdgeAlmostStrict, 0);
+    EXPECT_EQ(d->m_bEdgeStrict, 0);
+}
+
 TEST_F(Relaxation, CountingTheStepsLeavesEverythingAsItWas) {
     root->m_nHeuristics = SH_ZUGZWANG | SH_SINGLEQUEENMATE | SH_KEYLINE;
     const TChessboard before = *root;

@@ -22,10 +22,14 @@ int CheckingSquareAfterPass(const TChessboard& node) {
     return check >= 0 && check < 64 ? check : -1;
 }
 
-bool HasLegalMoveFrom(TChessboard& node, int square) {
+uint8_t CountLegalMovesFrom(TChessboard& node, int square) {
     TMove list[64];
     uint8_t n = GenerateBlackPieceMoves(node, square, list);
-    return n != 0 && FilterLegalBlackMoves(node, list, n) != 0;
+    return n == 0 ? 0 : FilterLegalBlackMoves(node, list, n);
+}
+
+bool HasLegalMoveFrom(TChessboard& node, int square) {
+    return CountLegalMovesFrom(node, square) != 0;
 }
 
 template <bool Count> uint8_t BlackMobility(TChessboard& node, SquareList23* squares) {
@@ -52,4 +56,10 @@ uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node) {
 
 uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares) {
     return BlackMobility<true>(node, squares);
+}
+
+uint8_t CountLegalBlackPieceMovesAfterPass(TChessboard& node, int square) {
+    if (node.WhiteToMove()) return CountLegalBlackPieceMovesAfterPass(PassWhiteTurn(node), square);
+    if (square < 0 || square > 63 || !IsBlackPiece(node.m_aBoard[square])) return 0;
+    return CountLegalMovesFrom(node, square);
 }

@@ -16,3 +16,7 @@ uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node);
 // Each counted piece's square is added to `squares` when given and not
 // listed already, while the list has room.
 uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares = nullptr);
+
+// The same pass; then the number of legal moves of the black piece on
+// `square` (0 for a square without one).
+uint8_t CountLegalBlackPieceMovesAfterPass(TChessboard& node, int square);
