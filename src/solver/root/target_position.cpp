@@ -3,7 +3,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/forcing/target_position.h"
+#include "search/forcing/reference_steering.h"
 
 namespace {
 
@@ -43,22 +43,26 @@ bool TTargetMoveSet::Insert(const TMove& move) {
 bool FindMoveTowardTargetPosition(TChessboard& node, const TChessboard& target, const SquareList23& list,
                                   TTargetMoveSet& set) {
     SquareList23 whiteOff, blackOff;
-    const bool whiteShort = CompareWhiteMaterialWithTarget(node, target, list, whiteOff);
-    const bool blackShort = CompareBlackMaterialWithTarget(node, target, list, blackOff);
-    if (whiteShort || blackShort) return false;
+    whiteOff.Clear();
+    blackOff.Clear();
+    if (CountWhiteDifferences(node, target, list, whiteOff) || CountBlackDifferences(node, target, list, blackOff))
+        return false;
     if (whiteOff.Count() >= 2 || blackOff.Count() >= 2) return false;
 
     TMove moves[256];
     const int count = GenerateWhiteSearchMoves(node, moves);
-    ScoreMovesTowardTarget(node, count, moves, target, list);
+    OrderMovesTowardsReference(node, moves, count, target, list);
+    // Plain forcing lines: every white move may serve, and a black capture breaks the way.
     auto forcedWithin = [&](int plies) {
-        return [&, plies](TChessboard& child) { return CanForceTargetPosition(child, plies, target, list); };
+        return [&, plies](TChessboard& child) {
+            return CanWhiteForceReferencePosition(child, plies, target, list, false, false);
+        };
     };
     if (whiteOff.Count() == 0 && blackOff.Count() == 0)
         return AddFirstPassing(node, count, moves, set, forcedWithin(4));
     if (AddFirstPassing(node, count, moves, set, [&](TChessboard& child) {
-            return MatchesTargetPosition(child, target, list) ||
-                   CanForceTargetPosition(child, 2, target, list);
+            return MatchesReferencePosition(child, target, list) ||
+                   CanWhiteForceReferencePosition(child, 2, target, list, false, false);
         }))
         return true;
     return AddFirstPassing(node, count, moves, set, forcedWithin(4));

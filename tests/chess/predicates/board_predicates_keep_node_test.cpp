@@ -79,7 +79,6 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
         IsSquareAttackedByWhiteWithoutKing(n, f, r);
         ListKnightChecksOnWhiteKing(n, f, r, out);
         IsFileOpenAhead(n, f, r);
-        CountOpenOrthogonalNeighbours(n, s);
         CountOpenDiagonalNeighbours(n, s);
         GetCheapestWhiteCapturerCode(n, f, r);
         if (!code) {
@@ -136,8 +135,6 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
                     if (t != s && KingDistance(t, king) <= 1 && !IsBlackPiece(a[t]))
                         ListWhiteMovesStoppingStep(n, f, r, FileOf(t), RankOf(t), out);
         }
-        for (int side = -1; side <= 1; side += 2)
-            FindWhiteDiagonalSliderOnRay(n, f, r, side, 1);
         TraceSquareBackThroughMoves(n, s);
         TraceSquareAfterFirstMove(n, s);
         if (IsBlackPiece(code) && code != BK) CameFromBlackPawnNotAfterQueenLoss(n, s);
@@ -161,7 +158,6 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
     CountUnlistedBlackPieces(n);
     AreBlackPiecesBlockedAfterCapture(n);
     CanWhitePawnPromoteInTime(n);
-    GetBestWhiteCaptureValue(n);
     GetBestBlackPromotionGainSimple(n);
     if (n.m_pPrev) {
         IsMovedWhitePieceEnPrise(n);

@@ -1,5 +1,4 @@
-// The small scans: the diagonal slider on a ray, the last white pawn, the
-// always-true predicate; and the sea-snake pawn tests.
+// The last white pawn, and the sea-snake pawn tests.
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
@@ -14,12 +13,9 @@ namespace chess_queries_board_scans_test {
 
 namespace {
 
-TEST(BoardScans, SliderOnARayAndTheLastPawn) {
+TEST(BoardScans, TheLastPawn) {
     TStandaloneBoard b;
     PlacePieces(b, "Kh1 kh8 rc3 Qf6 Ra5");
-    EXPECT_EQ(FindWhiteDiagonalSliderOnRay(b, 2, 2, 1, 1), Sq("f6"));
-    EXPECT_EQ(FindWhiteDiagonalSliderOnRay(b, 2, 2, -1, 1), 255);  // b4, a5: a rook
-    EXPECT_EQ(FindWhiteDiagonalSliderOnRay(b, 2, 2, -1, -1), 255); // off the board
     EXPECT_EQ(FindLastWhitePawnSquare(b), 255);
     PlacePieces(b, "Kh1 kh8 Pa2 Pg5 Pb5");
     EXPECT_EQ(FindLastWhitePawnSquare(b), Sq("g5"));

@@ -70,15 +70,14 @@ TEST_F(TargetPosition, NoMoveWhenTheTargetIsOutOfReach) {
     EXPECT_EQ(set.m_nCount, 0);
 }
 
-// The black king shuttles between h7 and h8: the rook reaches its target
-// square by a detour of two moves while Black's only reply comes in between.
+// The black king shuttles between h7 and h8: a rook detour would reach the
+// target, but the rook's check from h1 mates at once and is tried first.
 TEST_F(TargetPosition, MoveThatForcesTheTargetWithinTwoPlies) {
     Root("5B2/5K1k/8/8/8/8/8/R7 w - - 0 1", 15);
     Target("5B1k/5K2/8/8/8/8/R7/8 b - - 0 1");
     const std::vector<std::string> hints = Hints();
     ASSERT_EQ(hints.size(), 1u);
-    EXPECT_EQ(hints[0].substr(0, 3), "a1a") << hints[0];
-    EXPECT_GE(hints[0][3], '3') << "a1-a2 at once leaves White no way back to the target";
+    EXPECT_EQ(hints[0], "a1h1") << "the mate at once ends every line, and checks are tried first";
 }
 
 // The node stands as the target does but with White to move: White must lose
@@ -89,6 +88,16 @@ TEST_F(TargetPosition, TempoLineWhenNothingStandsOff) {
     const std::vector<std::string> hints = Hints();
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0].substr(0, 2), "a2") << "only the rook can wander and come back: " << hints[0];
+}
+
+// The black king can never be made to stand still on h8 again, but a
+// forcing line that ends in mate serves as well as reaching the target.
+TEST_F(TargetPosition, ALineEndingInMateCountsAsForcing) {
+    Root("7k/8/5K2/8/8/8/8/R7 w - - 0 1", 15);
+    Target("7k/8/5K2/8/8/8/1R6/8 b - - 0 1");
+    const std::vector<std::string> hints = Hints();
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_TRUE(hints[0] == "a1a7" || hints[0] == "f6f7" || hints[0] == "f6g6") << hints[0];
 }
 
 TEST(TargetMoveSet, OrderedAndEachMoveOnce) {

@@ -43,16 +43,6 @@ template <bool White> bool CanKnightJump(const TChessboard& b, int file, int ran
     return false;
 }
 
-template <size_t N> uint8_t CountOpen(const TChessboard& b, int square, const int (&steps)[N][2]) {
-    const uint8_t colour = b.m_aBoard[square] & COLOUR_MASK;
-    uint8_t n = 0;
-    for (const auto& d : steps) {
-        const int f = FileOf(square) + d[0], r = RankOf(square) + d[1];
-        if (OnBoard(f, r) && !(b.At(f, r) & colour)) ++n;
-    }
-    return n;
-}
-
 // The first square of a direction holds a white king, pawn or bishop (or,
 // for the queen, any white piece but a queen): White holds it when a white
 // pawn can take there, or when White guards it with the black piece lifted
@@ -145,12 +135,14 @@ bool AreKnightSquaresBlackOrOff(const TChessboard& b, int file, int rank, int fl
     return true;
 }
 
-uint8_t CountOpenOrthogonalNeighbours(const TChessboard& b, int square) {
-    return CountOpen(b, square, kOrthogonalSteps);
-}
-
 uint8_t CountOpenDiagonalNeighbours(const TChessboard& b, int square) {
-    return CountOpen(b, square, kDiagonalSteps);
+    const uint8_t colour = b.m_aBoard[square] & COLOUR_MASK;
+    uint8_t n = 0;
+    for (const auto& d : kDiagonalSteps) {
+        const int f = FileOf(square) + d[0], r = RankOf(square) + d[1];
+        if (OnBoard(f, r) && !(b.At(f, r) & colour)) ++n;
+    }
+    return n;
 }
 
 uint8_t GetCheapestWhiteCapturerCode(const TChessboard& b, int file, int rank) {

@@ -52,10 +52,9 @@ bool CanBlackPieceMove(TChessboard& node, int file, int rank);
 // the black king counts as one only when `flag` is exactly 1.
 bool AreKnightSquaresBlackOrOff(const TChessboard& node, int file, int rank, int flag);
 
-// The neighbours of `square` along a file or rank (diagonal neighbours for
-// the second) whose piece shares no colour bit with the piece on `square`:
-// empty squares and enemy pieces count; with `square` empty every neighbour does.
-uint8_t CountOpenOrthogonalNeighbours(const TChessboard& node, int square);
+// The diagonal neighbours of `square` whose piece shares no colour bit with
+// the piece on `square`: empty squares and enemy pieces count; with `square`
+// empty every neighbour does.
 uint8_t CountOpenDiagonalNeighbours(const TChessboard& node, int square);
 
 // The code of the cheapest white piece other than the king that can take on

@@ -7,6 +7,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/captures/captures.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
 
@@ -15,17 +16,6 @@ namespace {
 bool OnEdge(int square) {
     const int f = FileOf(square), r = RankOf(square);
     return f == 0 || f == 7 || r == 0 || r == 7;
-}
-
-// Diagonal neighbours of the square that are on the board and hold no black piece.
-int FreeDiagonalNeighbours(const TChessboard& node, int square) {
-    int n = 0;
-    for (int df : {-1, 1})
-        for (int dr : {-1, 1}) {
-            const int f = FileOf(square) + df, r = RankOf(square) + dr;
-            if (OnBoard(f, r) && !IsBlackPiece(node.At(f, r))) ++n;
-        }
-    return n;
 }
 
 // The target of the route from the pawn on `square`, or -1 when the route
@@ -119,7 +109,8 @@ bool IsMinorPieceLeavingEdge(const TChessboard& node) {
     if (IsSquareAttackedByBlack(*parent, FileOf(a), RankOf(a))) return false;
     if (!IsSquareAttackedByBlack(node, FileOf(b), RankOf(b))) return false;
     if (piece == BN) return true;
-    return FreeDiagonalNeighbours(*parent, a) == 1 && FreeDiagonalNeighbours(node, b) > 1;
+    // The bishop stands on both squares, so its open neighbours are those without a black piece.
+    return CountOpenDiagonalNeighbours(*parent, a) == 1 && CountOpenDiagonalNeighbours(node, b) > 1;
 }
 
 uint8_t FindFigureSlot(const TChessboard& node, int square) {

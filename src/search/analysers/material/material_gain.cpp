@@ -10,26 +10,8 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/mobility/black_mobility_tests.h"
-#include "chess/predicates/pawns/board_tests_en_passant.h"
 
 #include "search/analysers/material/material_search.h"
-
-namespace {
-
-// The black piece next to the white king is free to take: Black does not
-// guard it with the king lifted.
-bool KingTakesFreely(TChessboard& b, int square) {
-    if (KingDistance(square, b.WhiteKingSquare()) != 1) return false;
-    TLiftedPiece king(b, b.WhiteKingSquare());
-    return !IsSquareAttackedByBlack(b, FileOf(square), RankOf(square));
-}
-
-bool WhiteTakes(TChessboard& b, int square) {
-    uint8_t found;
-    return KingTakesFreely(b, square) || CanWhiteCaptureOnSquare(b, FileOf(square), RankOf(square), found);
-}
-
-} // namespace
 
 bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain) {
     if (node.m_nPlies == 0) return false;
@@ -72,53 +54,6 @@ bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain) 
             return false;
     }
     return legal || node.m_chBlackCheck != -1;
-}
-
-uint8_t GetBestWhiteCaptureValue(TChessboard& node) {
-    const int check = node.m_chWhiteCheck;
-    const int wk = node.WhiteKingSquare();
-    if (node.WhiteToMove() && check != -1) {
-        uint8_t best = 0;
-        {
-            TLiftedPiece king(node, wk);
-            for (int df = -1; df <= 1; ++df)
-                for (int dr = -1; dr <= 1; ++dr) {
-                    const int f = FileOf(wk) + df, r = RankOf(wk) + dr;
-                    if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-                    const uint8_t code = node.At(f, r);
-                    if (IsBlackPiece(code) && code != BK && !IsSquareAttackedByBlack(node, f, r))
-                        best = std::max(best, PieceValue(code));
-                }
-        }
-        if (check == 64) return best;
-        const uint8_t checker = node.m_aBoard[check];
-        if (best >= PieceValue(checker)) return best;
-        if (WhiteTakes(node, check)) return PieceValue(checker);
-        // A pawn that has just made its double step can be taken en passant.
-        const TMove& last = node.m_LastMove;
-        if (checker == BP && RankOf(check) == 4 && node.m_pPrev && last.to == check &&
-            last.from == check + 16) {
-            for (int side = -1; side <= 1; side += 2) {
-                const int f = FileOf(check) + side;
-                if (f < 0 || f > 7 || node.At(f, 4) != WP) continue;
-                if (!TestWhiteMovePin(node, MakeMove4(SquareOf(f, 4), check + 8))) return PieceValue(checker);
-            }
-        }
-        return best;
-    }
-    uint8_t best = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (code != BB && code != BR && code != BQ && code != BN) continue;
-        bool counts;
-        if (check == -1 || check == s) {
-            counts = WhiteTakes(node, s);
-        } else {
-            counts = KingTakesFreely(node, s);
-        }
-        if (counts) best = std::max(best, PieceValue(code));
-    }
-    return best;
 }
 
 uint8_t GetBestBlackPromotionGainSimple(TChessboard& node) {

@@ -1,6 +1,5 @@
 // Material questions asked before a move is searched: can White win material
-// by force within a few plies, what is the best black piece White can take at
-// once, and what does a black promotion gain at once.
+// by force within a few plies, and what does a black promotion gain at once.
 #pragma once
 #include <cstdint>
 
@@ -12,12 +11,6 @@
 // longer win on material refutes). `gain` is the running balance, 0 at the top.
 // Moves are played on the child slots.
 bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain);
-
-// The value of the best black piece White can take at once. With White in
-// check: the pieces next to the white king that Black does not guard, or the
-// checking piece when it can be taken (en passant included).
-uint8_t GetBestWhiteCaptureValue(TChessboard& node);
-
 
 // The best gain of one black promotion next move by that square test: 8 for
 // a push, 8 plus the white piece's value for a capture.

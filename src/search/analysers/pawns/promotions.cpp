@@ -6,15 +6,11 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
-#include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 
-#include "search/analysers/kings/small_tests.h"
-#include "search/forced_mate_lists/threat_filters.h"
 
 namespace {
 
@@ -140,67 +136,4 @@ uint8_t GenerateWhitePawnMovesFrom6th(TChessboard& b, uint8_t count, TMove* list
         }
     }
     return count;
-}
-
-namespace {
-
-constexpr int kListCapacity = 248;
-
-} // namespace
-
-bool EveryBlackReplyAllowsPromotion(TChessboard& b) {
-    TMove replies[kListCapacity];
-    int n = 0;
-    if (b.m_chBlackCheck == -1) {
-        for (int s = 0; s < 64; ++s)
-            if (IsBlackPiece(b.m_aBoard[s])) n += GenerateBlackPieceMoves(b, s, replies + n);
-        if (b.m_nColorPlay & 3) {
-            int king = b.BlackKingSquare();
-            replies[n++] = MakeMove4(king, king);
-        }
-    } else {
-        n = GenerateBlackEvasions(b, replies);
-    }
-    bool anyReply = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(b);
-        int8_t result = MakeBlackMove(child, replies[i], 0);
-        if (result == 0) continue;
-        anyReply = true;
-        if (result == -1 || !CanWhitePawnPromoteNow(child)) return false;
-    }
-    // No reply at all: mate counts as success, stalemate does not.
-    return anyReply || b.m_chBlackCheck != -1;
-}
-
-bool HasPromotionForcingWhiteMove(TChessboard& b) {
-    if (CanWhitePawnPromoteNow(b)) return true;
-    TMove candidates[255]; // the threat moves may fill a list up to 255
-    int n = 0;
-    for (int s = 40; s < 48; ++s)
-        if (b.m_aBoard[s] == WP) n += GenerateWhitePieceMoves(b, s, candidates + n);
-    n = AddCheckingAndThreatMoves(b, uint8_t(n), candidates);
-    if (b.m_nPlies >= 2) {
-        // Captures that leave Black out of check (checking ones are in the list already).
-        for (int s = 0; s < 64; ++s) {
-            if (!IsWhitePiece(b.m_aBoard[s])) continue;
-            TMove captures[64];
-            int k = GenerateCapturesOfPiece(b, s, captures);
-            for (int i = 0; i < k && n < kListCapacity; ++i) {
-                bool listed = false;
-                for (int j = 0; j < n && !listed; ++j)
-                    listed = IsSameMove(candidates[j], captures[i]);
-                if (listed) continue;
-                TChessboard& child = ChildOnNextRecord(b);
-                TMove move = captures[i];
-                if (MakeWhiteMove(child, move) && child.m_chBlackCheck == -1) candidates[n++] = captures[i];
-            }
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(b);
-        TMove move = candidates[i];
-        if (MakeWhiteMove(child, move) && EveryBlackReplyAllowsPromotion(child)) return true;
-    }
-    return false;
 }

@@ -1,7 +1,6 @@
 // White's last steps to promotion: the queen promotions that the forced-mate
-// levels add to their candidates, the pawn advances from the sixth rank that
-// threaten a checking promotion, and the tests whether White can force a
-// promotion.
+// levels add to their candidates and the pawn advances from the sixth rank that
+// threaten a checking promotion.
 #pragma once
 #include <cstdint>
 
@@ -17,15 +16,6 @@ uint8_t GenerateWhitePromotions(const TChessboard& board, uint8_t count, TMove* 
 
 // The square holds a black queen with fewer than three squares to go to.
 bool IsBlackQueenNearlyTrapped(const TChessboard& board, int square);
-
-// Black to move: every legal reply still lets a white pawn promote at once (a
-// reply that leaves White unable to win answers false). Without replies:
-// true when mated, false when stalemated.
-bool EveryBlackReplyAllowsPromotion(TChessboard& board);
-// White to move: a pawn promotes at once, or a move (a sixth-rank pawn move,
-// a checking or threatening move, a capture) leaves every black reply facing
-// a promotion.
-bool HasPromotionForcingWhiteMove(TChessboard& board);
 
 // Appends the white pawn moves from the sixth rank to the seventh (push, then
 // the captures towards file - 1 and file + 1) that are legal, cannot be taken

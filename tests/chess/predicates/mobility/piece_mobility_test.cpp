@@ -232,10 +232,11 @@ TEST(PieceMobility, KnightSquaresCountTheKingOnlyWithFlagOne) {
 TEST(PieceMobility, OpenNeighboursAndSafeDirections) {
     TStandaloneBoard b;
     PlacePieces(b, "Kh1 ra8 Nb8 kh8");
-    EXPECT_EQ(CountOpenOrthogonalNeighbours(b, 56), 2); // a7 empty, b8 white
-    EXPECT_EQ(CountOpenDiagonalNeighbours(b, 56), 1);
-    PlacePieces(b, "Kh1 ra8 nb8 pa7 kh8");
-    EXPECT_EQ(CountOpenOrthogonalNeighbours(b, 56), 0);
+    EXPECT_EQ(CountOpenDiagonalNeighbours(b, 56), 1); // b7 only
+    PlacePieces(b, "Kh1 ba8 nb7 kh8");
+    EXPECT_EQ(CountOpenDiagonalNeighbours(b, 56), 0);
+    PlacePieces(b, "Kh1 bd4 nc3 Pe5 kh8");
+    EXPECT_EQ(CountOpenDiagonalNeighbours(b, Sq("d4")), 3); // c5, e3 empty; e5 white
     // The rook d4: a white knight to take on the right, the only other open
     // way (down) is the excluded one.
     PlacePieces(b, "Kh1 rd4 Ne4 pc4 pd5 kh8");

@@ -1,5 +1,5 @@
-// Material questions: the forced gain with a caller's test, the best white
-// capture, and the gain of a black promotion.
+// Material questions: the forced gain with a caller's test and the gain of a
+// black promotion.
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
@@ -58,19 +58,6 @@ TEST(CanWhiteWinMaterialForCallback, ReplyThatLeavesWhiteNoWinRefutes) {
     SetRootFromFEN(b, "k7/8/8/8/3n4/5N2/8/7K b - - 0 1", 8);
     TGainTestScope scope(b, Accept);
     EXPECT_FALSE(CanWhiteWinMaterialForCallback(b, 2, 0));
-}
-
-TEST(GetBestWhiteCaptureValue, DoubleCheckLeavesOnlyTheKing) {
-    TStandaloneBoard b;
-    // The rook g8 and the knight f3 both check the king g1.
-    PlacePieces(b, "Kg1 Rd1 rg8 nf3 qd5 bf2 ka8");
-    UpdateCheckStates(b);
-    b.m_nPlies = b.m_nRootPlies = 9;
-    ASSERT_EQ(b.m_chWhiteCheck, 64);
-    EXPECT_EQ(GetBestWhiteCaptureValue(b), 3); // Kxf2; the queen d5 does not count
-    PlacePieces(b, "Kh1 Rd1 qd5 pe6 ka8");
-    UpdateCheckStates(b);
-    EXPECT_EQ(GetBestWhiteCaptureValue(b), 9);
 }
 
 TEST(BlackPromotionGain, PushCaptureAndPin) {
