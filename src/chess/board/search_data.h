@@ -453,3 +453,26 @@ inline TChessboard& ChildOnNextRecord(TChessboard& node) {
     child.m_pPrev = &node;
     return child;
 }
+
+// The hand-over fields lent to White's moves of a node being ordered (the
+// move analysers read them there), given back when the lender ends: a thread
+// whose dealt list they hold still finds it afterwards.
+class THandOverMovesLoan {
+  public:
+    THandOverMovesLoan(TSearchState& data, uint8_t count, TMove* moves)
+        : m_Data(data), m_nCount(data.m_nHandOverCount), m_pMoves(data.m_pHandOverMoves) {
+        data.m_nHandOverCount = count;
+        data.m_pHandOverMoves = moves;
+    }
+    ~THandOverMovesLoan() {
+        m_Data.m_nHandOverCount = m_nCount;
+        m_Data.m_pHandOverMoves = m_pMoves;
+    }
+    THandOverMovesLoan(const THandOverMovesLoan&) = delete;
+    THandOverMovesLoan& operator=(const THandOverMovesLoan&) = delete;
+
+  private:
+    TSearchState& m_Data;
+    const uint8_t m_nCount;
+    TMove* const m_pMoves;
+};

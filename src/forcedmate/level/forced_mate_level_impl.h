@@ -5,7 +5,7 @@
 #pragma once
 #include "forcedmate/level/forced_mate_level.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -121,6 +121,12 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     const uint8_t handedOver = sd.m_nHandOverFlag;
     sd.m_nHandOverFlag = 0;
     m_bHandedOver = handedOver != 0;
+    // The dealt moves are copied now: the lookups and the orderings below
+    // lend the hand-over fields to lists of their own.
+    if (m_bHandedOver) {
+        m_nCount = sd.m_nHandOverCount;
+        std::copy_n(sd.m_pHandOverMoves, m_nCount, m_aMoves);
+    }
     // A root asking about its listed moves alone: the exits that answer for
     // the node as a whole are left out.
     const bool listOnly = handedOver == kHandOverListedMovesOnly;
@@ -186,11 +192,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::LookForQuickerMate() {
 
 template <FfmKey K> void TForcedMateLevel<K>::BuildMoveList() {
     if constexpr (HasModeThreeFallback(K.mode)) m_bKnightCycle = IsRepetitionAfterKnightMoves(P, 8) ? 1 : 0;
-    if (m_bHandedOver) {
-        m_nCount = sd.m_nHandOverCount;
-        std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
-        return;
-    }
+    if (m_bHandedOver) return; // copied at entry
     const uint8_t flag = HasModeThreeFallback(K.mode) ? m_bKnightCycle : 0;
     auto ofKind = [&](uint8_t kind) {
         return K.verify == 1 ? GenerateFFMAttackerMoves(P, kind, m_aMoves, flag)

@@ -1,5 +1,5 @@
 // The attacker level of the FindMate search (White to move).
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -200,6 +200,12 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
 };
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
+    // A thread's dealt moves are copied now: the orderings that the re-runs
+    // and lookups below make lend the hand-over fields to lists of their own.
+    if (m_nHandOverAtEntry) {
+        m_nCount = sd.m_nHandOverCount;
+        std::copy_n(sd.m_pHandOverMoves, m_nCount, m_aMoves);
+    }
     int8_t r = EnterAttackerLevel<V, L, M>(b, m_bProbe);
     if (r != kGoOn) return r;
 
@@ -246,9 +252,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool f
     const uint32_t w = b.m_nHeuristics;
     if (m_nHandOverAtEntry) {
         sd.m_nHandOverFlag = 0;
-        m_nCount = sd.m_nHandOverCount;
-        std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
-        m_bHandedOver = true;
+        m_bHandedOver = true; // the list copied at entry
         return kGoOn;
     }
     if (w & SH_ZUGZWANGTRIANGLES) {
