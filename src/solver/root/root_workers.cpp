@@ -346,6 +346,9 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
 
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
+        // The pass releases each target's doubtful results as it ends; the
+        // start word's stay referenced for the passes that follow.
+        TakeDoubtfulReference();
         TMoveList found;
         if (TrySingleQueenMateRoot(&node, found)) {
             for (const TMove& m : found)
