@@ -109,7 +109,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     TAttackerLevel(TChessboard& node, bool probeRegister)
         : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
           m_nHandOverAtEntry(sd.m_nHandOverFlag),
-          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0) {}
+          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0), m_Published(sd, p) {}
 
     int8_t Run();
     // A mate was proved by one of the node's own moves, now in m_MatingMove.
@@ -125,6 +125,8 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     // The best-defence variants: the best-defence node count at entry, and the
     // ply pair whose level and move start counts this level keeps.
     const uint64_t m_nEntryCount;
+    // The node's ply entry names m_aMoves while the level runs.
+    TPlyMovesLoan m_Published;
     int Pair() const { return p / 2; }
     // After a store, the analysed position and the nodes its analysis took.
     void Record(uint32_t low, uint32_t high) {
@@ -177,10 +179,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
             m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
         }
     }
-    void Publish() {
-        sd.m_aMoveCount[p] = m_nCount;
-        sd.m_apMoveList[p] = m_aMoves;
-    }
+    void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
     int8_t SearchBatch();
     int8_t SearchSerially();
     int8_t SearchWithScheduler();

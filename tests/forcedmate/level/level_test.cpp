@@ -100,7 +100,9 @@ TEST(ForcedMateLevel, AnEmptyListGivesNoMate) {
         TSearchFixture f;
         TChessboard& node = Node(f, kNoChecks, 5, 11);
         EXPECT_EQ(level(&node, 100), 0);
-        EXPECT_EQ(f.data->m_aMoveCount[5], 0) << "the empty list is published";
+        // The level's list is gone with it: its ply entry is given back.
+        EXPECT_EQ(f.data->m_aMoveCount[5], 0);
+        EXPECT_EQ(f.data->m_apMoveList[5], nullptr);
     }
 }
 

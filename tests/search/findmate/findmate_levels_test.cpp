@@ -36,6 +36,20 @@ TEST(AttackerLevel, KingAndRookMateInTwoNeedsThreePlies) {
     EXPECT_EQ((FindMateLevel<0, true>(f.root, true)), 1); // the moves-log form decides the same
 }
 
+// The levels publish their move lists in the per-ply tables while they run
+// (the progress display copies them) and give every entry back when they
+// end: no entry names a list in a frame that has returned.
+TEST(AttackerLevel, NoPlyEntryOutlivesTheLevels) {
+    TSearchFixture f;
+    f.SetRoot(kNoQuickMate, 9);
+    f.root->m_nRootPlies = 13;
+    EXPECT_EQ(Attack(f.root), 0);
+    for (int ply = 0; ply < kStackRecords; ++ply) {
+        EXPECT_EQ(f.data->m_apMoveList[ply], nullptr) << ply;
+        EXPECT_EQ(f.data->m_aMoveCount[ply], 0) << ply;
+    }
+}
+
 TEST(AttackerLevel, OnePlyLeftCountsOneNodeAndAsksMateInOne) {
     for (const char* fen : {"k7/8/1K6/8/8/8/8/7R w - - 0 1", kNoQuickMate}) {
         TSearchFixture f;
