@@ -338,26 +338,25 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
         if (!PutLastMateFirst()) NextScanBatch();
         return false;
     }
-    uint8_t generated = GenerateAllWhiteMoves(b, m_aMoves);
-    m_nCount = generated;
+    m_nCount = GenerateAllWhiteMoves(b, m_aMoves);
     if (w & SH_USEBLOCKBLACKPAWNSLEVEL) return false;
-    int answers = 0;
+    int answers = 0, trimmed = 0;
     if (filter) {
         // The sort by replies leaves out only the moves the move-maker refuses,
         // so every legal move is still tried.
         m_nCount = uint8_t(SortWhiteMovesByReplies(b, m_nCount, m_aMoves));
-        generated = m_nCount;
     } else {
-        m_nCount =
-            uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched));
+        m_nCount = uint8_t(
+            SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched, &trimmed));
         if (answers) return true; // a tablebase answer shows mating moves
         if (!shallow && sd.m_bSuggestQueenMoves && IsSameAsReferenceExceptPawns(b, sd))
             PutSuggestedMovesFirst(&b, m_nCount, m_aMoves);
     }
     m_nCountAfterOrdering = m_nCount;
-    // Moves the ordering or the filter left out are never tried: a failure over
-    // the rest is not a proof that no move mates.
-    if (m_nCount < generated) D += generated - m_nCount;
+    // Playable moves the trim left out are never tried: a failure over the
+    // rest is not a proof that no move mates. The moves the ordering drops as
+    // refused are no moves of White's (nor are they when the loop meets them).
+    D += trimmed;
     return false;
 }
 

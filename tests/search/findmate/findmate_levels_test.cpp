@@ -276,6 +276,21 @@ TEST_F(SkipWorstMoves, MovesLeftOutByTheTrimMakeAFailureDoubtful) {
     EXPECT_EQ(f.RegisterAnswer(*f.root, 9), REG_DOUBTFUL); // no "no mate" from an incomplete search
 }
 
+// The ordering drops the moves the move-maker refuses (here the pinned
+// knight's); they were never White's to play, so a failure over the rest is
+// a plain "no mate" (White has no mate at all: king and knight against a
+// king and a bishop), in the heuristic pass and in the final one.
+TEST(AttackerLevel, IllegalMovesTheOrderingDropsLeaveAFailureClean) {
+    for (uint8_t stage : {uint8_t(1), uint8_t(2)})
+        for (uint16_t plies : {uint16_t(9), uint16_t(11)}) {
+            TSearchFixture f;
+            TChessboard& node = f.SetRoot("7b/8/8/8/8/8/1N6/K6k w - - 0 1", plies, stage);
+            node.m_nRootPlies = 13;
+            EXPECT_EQ(Attack(&node), 0) << int(stage) << " " << plies;
+            EXPECT_EQ(f.RegisterAnswer(node, plies), REG_NO_MATE) << int(stage) << " " << plies;
+        }
+}
+
 } // namespace
 
 // The measurement switch that leaves Black's replies in generated order must
