@@ -61,7 +61,7 @@ template <int V, bool L, bool M> int8_t ProbeAttackerRegisters(TChessboard& b, b
         if (r != -2) return r;
     }
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
-    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
+    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsPositionDeterminedByBoard(b)) return kGoOn;
     int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
     if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
     if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {

@@ -511,7 +511,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
     bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
     if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
-        IsRegisterIdentityFixed(child)) {
+        IsPositionDeterminedByBoard(child)) {
         const int8_t r = ProbeTemporaryRegister(child, child.m_nPlies, 0);
         if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
             if (r != REG_ANSWER_MATE) {

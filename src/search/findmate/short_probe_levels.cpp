@@ -40,7 +40,7 @@ constexpr int8_t kSearch = -2;
 // The node may be read from or written to the position stores: a long enough
 // solve and node, a board that fixes the position.
 bool MayLookUp(const TChessboard& node) {
-    return node.m_nRootPlies > 9 && node.m_nPlies > 2 && IsRegisterIdentityFixed(node);
+    return node.m_nRootPlies > 9 && node.m_nPlies > 2 && IsPositionDeterminedByBoard(node);
 }
 
 // Stores the node in the sub-register of its heuristics: mated within

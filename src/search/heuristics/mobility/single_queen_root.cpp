@@ -228,7 +228,7 @@ int8_t SearchRootMove(TChessboard* node, uint8_t nearTarget) {
 
     if (!atRoot) {
         const bool extended = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves > 0;
-        if (b.m_nRootPlies > 9 && (plies >= 3 || extended) && IsRegisterIdentityFixed(b)) {
+        if (b.m_nRootPlies > 9 && (plies >= 3 || extended) && IsPositionDeterminedByBoard(b)) {
             const int8_t r = ProbeTemporaryRegister(b, plies, plies);
             if (r == REG_ANSWER_MATE || r == REG_ANSWER_NO_MATE || r == REG_ANSWER_DOUBTFUL) return r;
         }
