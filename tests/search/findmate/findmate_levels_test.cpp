@@ -246,21 +246,9 @@ struct SkipWorstMoves : ::testing::Test {
         TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/KQ5R w - - 0 1", 9, relaxStage, heuristics);
         root.m_nRootPlies = 11;
         f.problem.m_nPliesCopy = 11;
-        TMove white[findmate::kMaxLevelMoves], black[findmate::kMaxLevelMoves];
-        const uint8_t n = findmate::GenerateAllWhiteMoves(root, white);
+        const int n = f.ForEachReplyPosition(
+            root, [&](TChessboard& grandchild) { f.problem.m_TempRegister.Add(7, grandchild, false); });
         ASSERT_EQ(n, 33);
-        for (uint8_t i = 0; i < n; ++i) {
-            TChessboard* child = &ChildOnNextRecord(root);
-            if (!MakeWhiteMove(*child, white[i])) continue;
-            const uint8_t replies = findmate::GenerateAllBlackMoves(*child, black);
-            for (uint8_t k = 0; k < replies; ++k) {
-                TChessboard* grandchild = NextStackRecord(*child);
-                *grandchild = *child;
-                grandchild->m_pPrev = child;
-                if (MakeBlackMove(*grandchild, black[k], 0) > 0)
-                    f.problem.m_TempRegister.Add(7, *grandchild, false);
-            }
-        }
     }
 };
 

@@ -9,8 +9,6 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/movegen/make_move.h"
-#include "search/findmate/move_generation.h"
 
 namespace search_analysers_searches_quick_mate_test {
 
@@ -81,21 +79,9 @@ TEST(QuickMateOpenAnswers, NoNoMateIsStoredOnAnOpenShorterAnswer) {
     TSearchFixture f;
     TChessboard& node = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 7, 1, SH_3MOVESTOMATE);
     node.m_nRootPlies = 11;
-    TMove white[256], black[256];
-    const uint8_t n = findmate::GenerateAllWhiteMoves(node, white);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard* child = &ChildOnNextRecord(node);
-        if (!MakeWhiteMove(*child, white[i])) continue;
-        const uint8_t replies = findmate::GenerateAllBlackMoves(*child, black);
-        for (uint8_t k = 0; k < replies; ++k) {
-            TChessboard* grandchild = NextStackRecord(*child);
-            *grandchild = *child;
-            grandchild->m_pPrev = child;
-            if (MakeBlackMove(*grandchild, black[k], 0) > 0)
-                f.problem.m_TempRegister.AddToSubregister(5, grandchild->m_aBoard, node.m_nHeuristics,
-                                                          node.m_nSubproblemKey);
-        }
-    }
+    f.ForEachReplyPosition(node, [&](TChessboard& grandchild) {
+        f.problem.m_TempRegister.AddToSubregister(5, grandchild.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
+    });
     EXPECT_EQ(FindQuickMateDeep(node), 0);
     EXPECT_NE(f.RegisterAnswer(node, 7), REG_NO_MATE);
 }
