@@ -105,6 +105,23 @@ std::set<std::string> SplitUciList(const std::string& text) {
     return moves;
 }
 
+int TSearchFixture::ForEachReplyPosition(TChessboard& node, const std::function<void(TChessboard&)>& visit) {
+    TMove white[findmate::kMaxLevelMoves], black[findmate::kMaxLevelMoves];
+    const uint8_t n = findmate::GenerateAllWhiteMoves(node, white);
+    for (uint8_t i = 0; i < n; ++i) {
+        TChessboard* child = &ChildOnNextRecord(node);
+        if (!MakeWhiteMove(*child, white[i])) continue;
+        const uint8_t replies = findmate::GenerateAllBlackMoves(*child, black);
+        for (uint8_t k = 0; k < replies; ++k) {
+            TChessboard* grandchild = NextStackRecord(*child);
+            *grandchild = *child;
+            grandchild->m_pPrev = child;
+            if (MakeBlackMove(*grandchild, black[k], 0) > 0) visit(*grandchild);
+        }
+    }
+    return n;
+}
+
 std::set<std::string> TSearchFixture::ProvenKeys() {
     TMove moves[findmate::kMaxLevelMoves];
     const uint8_t count = findmate::GenerateAllWhiteMoves(*root, moves);

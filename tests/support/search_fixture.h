@@ -2,6 +2,7 @@
 // level and no scheduler, the root position from a FEN with White to move.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -32,6 +33,10 @@ class TSearchFixture {
     // The root's legal first moves after which the defender level proves every
     // Black defence mated within the plies left (checkmate with one ply).
     std::set<std::string> ProvenKeys();
+    // Visits every position after one White move from `node` and one Black
+    // reply (legal moves only), built on the next stack records; the number of
+    // White moves generated comes back.
+    int ForEachReplyPosition(TChessboard& node, const std::function<void(TChessboard&)>& visit);
 
     TChessProblem problem;
     TChessboard* root;

@@ -463,3 +463,53 @@ inline TChessboard& ChildOnNextRecord(TChessboard& node) {
     child.m_pPrev = &node;
     return child;
 }
+
+// The per-ply entry (count and list) of a node's ply, lent to a move list in
+// the frame of the routine that searches the node: published while it runs
+// and given back when it ends, so that no entry outlives the list it names
+// (the progress display copies the entries of the reporting thread's line).
+class TPlyMovesLoan {
+  public:
+    TPlyMovesLoan(TSearchState& data, uint16_t ply)
+        : m_Data(data), m_nPly(ply), m_nCount(data.m_aMoveCount[ply]), m_pList(data.m_apMoveList[ply]) {}
+    ~TPlyMovesLoan() {
+        m_Data.m_aMoveCount[m_nPly] = m_nCount;
+        m_Data.m_apMoveList[m_nPly] = m_pList;
+    }
+    TPlyMovesLoan(const TPlyMovesLoan&) = delete;
+    TPlyMovesLoan& operator=(const TPlyMovesLoan&) = delete;
+
+    void Publish(uint8_t count, TMove* list) {
+        m_Data.m_aMoveCount[m_nPly] = count;
+        m_Data.m_apMoveList[m_nPly] = list;
+    }
+
+  private:
+    TSearchState& m_Data;
+    const uint16_t m_nPly;
+    const uint8_t m_nCount;
+    TMove* const m_pList;
+};
+
+// The hand-over fields lent to White's moves of a node being ordered (the
+// move analysers read them there), given back when the lender ends: a thread
+// whose dealt list they hold still finds it afterwards.
+class THandOverMovesLoan {
+  public:
+    THandOverMovesLoan(TSearchState& data, uint8_t count, TMove* moves)
+        : m_Data(data), m_nCount(data.m_nHandOverCount), m_pMoves(data.m_pHandOverMoves) {
+        data.m_nHandOverCount = count;
+        data.m_pHandOverMoves = moves;
+    }
+    ~THandOverMovesLoan() {
+        m_Data.m_nHandOverCount = m_nCount;
+        m_Data.m_pHandOverMoves = m_pMoves;
+    }
+    THandOverMovesLoan(const THandOverMovesLoan&) = delete;
+    THandOverMovesLoan& operator=(const THandOverMovesLoan&) = delete;
+
+  private:
+    TSearchState& m_Data;
+    const uint8_t m_nCount;
+    TMove* const m_pMoves;
+};

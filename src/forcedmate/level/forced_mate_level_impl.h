@@ -5,7 +5,7 @@
 #pragma once
 #include "forcedmate/level/forced_mate_level.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -64,7 +64,7 @@ template <FfmKey K> class TForcedMateLevel {
     TForcedMateLevel(TChessboard& node, uint16_t n, TFfmRunFlags flags)
         : P(node), sd(*node.m_pSearchData), n(IsEntry(K) ? uint16_t(0x7FFF) : n), B(Budget(this->n)),
           p(node.m_nPlies), m_nEntryHeuristics(node.m_nHeuristics), m_bUseTempRegister(flags.useTempRegister),
-          m_bLimitDepthAfterQueenMove(flags.limitDepthAfterQueenMove) {}
+          m_bLimitDepthAfterQueenMove(flags.limitDepthAfterQueenMove), m_Published(sd, p) {}
 
     int8_t Run();
 
@@ -79,6 +79,8 @@ template <FfmKey K> class TForcedMateLevel {
     // queen-move limit a queen move against a thin defence shortens the child.
     const bool m_bUseTempRegister;
     const bool m_bLimitDepthAfterQueenMove;
+    // The node's ply entry names m_aMoves while the level runs.
+    TPlyMovesLoan m_Published;
     bool m_bHandedOver = false;
     bool m_bRepeated = false, m_bGrandparentRepeated = false;
     uint8_t m_bKnightCycle = 0;
@@ -90,10 +92,7 @@ template <FfmKey K> class TForcedMateLevel {
     int8_t SearchMoves();
     // kGoOn when White's move i fails, else the level's result.
     int8_t TryWhiteMove(int i);
-    void Publish() {
-        sd.m_aMoveCount[p] = m_nCount;
-        sd.m_apMoveList[p] = m_aMoves;
-    }
+    void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
     bool MaySplit() const;
     TFfmRunFlags Flags() const { return TFfmRunFlags{m_bUseTempRegister, m_bLimitDepthAfterQueenMove}; }
     // The run-time values of a partner: `Partner` applied to this member's full key.
@@ -121,6 +120,12 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     const uint8_t handedOver = sd.m_nHandOverFlag;
     sd.m_nHandOverFlag = 0;
     m_bHandedOver = handedOver != 0;
+    // The dealt moves are copied now: the lookups and the orderings below
+    // lend the hand-over fields to lists of their own.
+    if (m_bHandedOver) {
+        m_nCount = sd.m_nHandOverCount;
+        std::copy_n(sd.m_pHandOverMoves, m_nCount, m_aMoves);
+    }
     // A root asking about its listed moves alone: the exits that answer for
     // the node as a whole are left out.
     const bool listOnly = handedOver == kHandOverListedMovesOnly;
@@ -186,11 +191,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::LookForQuickerMate() {
 
 template <FfmKey K> void TForcedMateLevel<K>::BuildMoveList() {
     if constexpr (HasModeThreeFallback(K.mode)) m_bKnightCycle = IsRepetitionAfterKnightMoves(P, 8) ? 1 : 0;
-    if (m_bHandedOver) {
-        m_nCount = sd.m_nHandOverCount;
-        std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
-        return;
-    }
+    if (m_bHandedOver) return; // copied at entry
     const uint8_t flag = HasModeThreeFallback(K.mode) ? m_bKnightCycle : 0;
     auto ofKind = [&](uint8_t kind) {
         return K.verify == 1 ? GenerateFFMAttackerMoves(P, kind, m_aMoves, flag)
@@ -263,8 +264,8 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
         count = SortDefenceMoves<kind, false, K.log>(&W, count, replies);
         if (count < 0) return kGoOn;
     }
-    sd.m_aMoveCount[W.m_nPlies] = uint8_t(count);
-    sd.m_apMoveList[W.m_nPlies] = replies;
+    TPlyMovesLoan publishedReplies(sd, W.m_nPlies);
+    publishedReplies.Publish(uint8_t(count), replies);
 
     // The child's move allowance: after a queen move against a thin defence
     // of the inner squares the line gets 4 more moves at most.

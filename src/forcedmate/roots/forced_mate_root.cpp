@@ -55,7 +55,7 @@ bool EntrySearchProvesMove(TChessboard& root, const TMove& move, FindForcedMateL
 
 template <int Mode, int VH, bool Log> class TForcedMateRoot {
   public:
-    explicit TForcedMateRoot(TChessboard& node) : N0(node), sd(*node.m_pSearchData) {}
+    explicit TForcedMateRoot(TChessboard& node) : N0(node), sd(*node.m_pSearchData), m_Published(sd, node.m_nPlies) {}
 
     int8_t Run();
 
@@ -64,6 +64,8 @@ template <int Mode, int VH, bool Log> class TForcedMateRoot {
 
     TChessboard& N0;
     TSearchData& sd;
+    // The root's ply entry, lent to m_aList when a hand-over reorders it.
+    TPlyMovesLoan m_Published;
     FindForcedMateLevelFn m_pReply = nullptr;
     FindForcedMateLevelFn m_pModeThree = nullptr;
     bool m_bKnightCycle = false;
@@ -112,8 +114,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Run
         }
         if (i != before) {
             // The hand-over moved the abandoned move away: the display sees the new order.
-            sd.m_aMoveCount[N0.m_nPlies] = m_nCount;
-            sd.m_apMoveList[N0.m_nPlies] = m_aList;
+            m_Published.Publish(m_nCount, m_aList);
         }
         if (TryFirstMove(i)) return 1;
     }
@@ -141,8 +142,8 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Try
         if (count < 0) return 0;
     }
     const uint16_t ply = N1.m_nPlies;
-    sd.m_aMoveCount[ply] = uint8_t(count);
-    sd.m_apMoveList[ply] = replies;
+    TPlyMovesLoan publishedReplies(sd, ply);
+    publishedReplies.Publish(uint8_t(count), replies);
 
     int accepted = 0;
     for (int j = 0; j < count; ++j) {

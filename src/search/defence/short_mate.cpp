@@ -35,10 +35,12 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
 
 } // namespace
 
-uint8_t IsShortMate(TChessboard& node) {
+uint8_t IsShortMate(TChessboard& node) { return ShortMateVerdict(node) == 1 ? 1 : 0; }
+
+int8_t ShortMateVerdict(TChessboard& node) {
     const int p = node.m_nPlies;
-    if (p == 1) return IsMateInOne(node);
-    if (p <= 4) return FindMateWithinThreePlies(node);
+    if (p == 1) return IsMateInOne(node) ? 1 : 0;
+    if (p <= 4) return FindMateWithinThreePlies(node) ? 1 : 0;
 
     const bool longSolve = node.m_nRootPlies > 9;
     if (longSolve && IsRegisterSafeNode(node)) {
@@ -57,7 +59,7 @@ uint8_t IsShortMate(TChessboard& node) {
         mate = outcome == WhiteMoveOutcome::Mates;
         cut |= outcome == WhiteMoveOutcome::Cut;
     }
-    if (!mate && cut) return 0;
+    if (!mate && cut) return -1;
     if (longSolve && MayStoreShortResult(node) && IsRegisterSafeNode(node)) StoreShortResult(node, 5, mate);
     return mate ? 1 : 0;
 }

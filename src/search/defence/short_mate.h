@@ -15,3 +15,8 @@
 // written; the node's board carries the one-colour marker during a register
 // access and is restored.
 uint8_t IsShortMate(TChessboard& node);
+// The same test with its open answer told apart: 1 mate, 0 no mate within
+// the budget (proven: every White move met a reply that escapes), -1 not
+// known (the defence ordering cut a move's replies). A caller that stores a
+// "no mate" of its own built on this one must not build it on a -1.
+int8_t ShortMateVerdict(TChessboard& node);

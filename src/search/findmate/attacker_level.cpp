@@ -1,5 +1,5 @@
 // The attacker level of the FindMate search (White to move).
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -61,7 +61,7 @@ template <int V, bool L, bool M> int8_t ProbeAttackerRegisters(TChessboard& b, b
         if (r != -2) return r;
     }
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
-    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
+    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsPositionDeterminedByBoard(b)) return kGoOn;
     int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
     if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
     if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {
@@ -109,7 +109,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     TAttackerLevel(TChessboard& node, bool probeRegister)
         : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
           m_nHandOverAtEntry(sd.m_nHandOverFlag),
-          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0) {}
+          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0), m_Published(sd, p) {}
 
     int8_t Run();
     // A mate was proved by one of the node's own moves, now in m_MatingMove.
@@ -125,6 +125,8 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     // The best-defence variants: the best-defence node count at entry, and the
     // ply pair whose level and move start counts this level keeps.
     const uint64_t m_nEntryCount;
+    // The node's ply entry names m_aMoves while the level runs.
+    TPlyMovesLoan m_Published;
     int Pair() const { return p / 2; }
     // After a store, the analysed position and the nodes its analysis took.
     void Record(uint32_t low, uint32_t high) {
@@ -177,10 +179,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
             m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
         }
     }
-    void Publish() {
-        sd.m_aMoveCount[p] = m_nCount;
-        sd.m_apMoveList[p] = m_aMoves;
-    }
+    void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
     int8_t SearchBatch();
     int8_t SearchSerially();
     int8_t SearchWithScheduler();
@@ -200,6 +199,12 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
 };
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
+    // A thread's dealt moves are copied now: the orderings that the re-runs
+    // and lookups below make lend the hand-over fields to lists of their own.
+    if (m_nHandOverAtEntry) {
+        m_nCount = sd.m_nHandOverCount;
+        std::copy_n(sd.m_pHandOverMoves, m_nCount, m_aMoves);
+    }
     int8_t r = EnterAttackerLevel<V, L, M>(b, m_bProbe);
     if (r != kGoOn) return r;
 
@@ -246,9 +251,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool f
     const uint32_t w = b.m_nHeuristics;
     if (m_nHandOverAtEntry) {
         sd.m_nHandOverFlag = 0;
-        m_nCount = sd.m_nHandOverCount;
-        std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
-        m_bHandedOver = true;
+        m_bHandedOver = true; // the list copied at entry
         return kGoOn;
     }
     if (w & SH_ZUGZWANGTRIANGLES) {
@@ -335,26 +338,25 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
         if (!PutLastMateFirst()) NextScanBatch();
         return false;
     }
-    uint8_t generated = GenerateAllWhiteMoves(b, m_aMoves);
-    m_nCount = generated;
+    m_nCount = GenerateAllWhiteMoves(b, m_aMoves);
     if (w & SH_USEBLOCKBLACKPAWNSLEVEL) return false;
-    int answers = 0;
+    int answers = 0, trimmed = 0;
     if (filter) {
         // The sort by replies leaves out only the moves the move-maker refuses,
         // so every legal move is still tried.
         m_nCount = uint8_t(SortWhiteMovesByReplies(b, m_nCount, m_aMoves));
-        generated = m_nCount;
     } else {
-        m_nCount =
-            uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched));
+        m_nCount = uint8_t(
+            SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched, &trimmed));
         if (answers) return true; // a tablebase answer shows mating moves
         if (!shallow && sd.m_bSuggestQueenMoves && IsSameAsReferenceExceptPawns(b, sd))
             PutSuggestedMovesFirst(&b, m_nCount, m_aMoves);
     }
     m_nCountAfterOrdering = m_nCount;
-    // Moves the ordering or the filter left out are never tried: a failure over
-    // the rest is not a proof that no move mates.
-    if (m_nCount < generated) D += generated - m_nCount;
+    // Playable moves the trim left out are never tried: a failure over the
+    // rest is not a proof that no move mates. The moves the ordering drops as
+    // refused are no moves of White's (nor are they when the loop meets them).
+    D += trimmed;
     return false;
 }
 

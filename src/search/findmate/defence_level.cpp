@@ -67,7 +67,7 @@ constexpr int8_t kTopDoubtful = int8_t(255), kTopRepetition = int8_t(253);
 template <int Variant, bool LogMoves> class TDefenderLevel {
   public:
     explicit TDefenderLevel(TChessboard& node)
-        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies) {}
+        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_Published(sd, p) {}
 
     int8_t Run();
 
@@ -84,6 +84,8 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     TChessProblem* P;
     TSearchData& sd;
     const uint16_t p;
+    // The node's ply entry names m_aMoves while the level runs.
+    TPlyMovesLoan m_Published;
 
     TMove m_aMoves[kMaxLevelMoves + 1];
     uint8_t m_nCount = 0;
@@ -150,10 +152,7 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     void SwitchToOneColourPlay(TChessboard& child);
     int8_t SearchReply(TChessboard& child);
     void PassOverPromotionSiblings(int& k, const TChessboard& child);
-    void Publish() {
-        sd.m_aMoveCount[p] = m_nCount;
-        sd.m_apMoveList[p] = m_aMoves;
-    }
+    void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
     void LogResult(const TChessboard& node, int result) {
         if constexpr (LogMoves) LogMoveResult(node, result);
     }
@@ -512,7 +511,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
     bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
     if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
-        IsRegisterIdentityFixed(child)) {
+        IsPositionDeterminedByBoard(child)) {
         const int8_t r = ProbeTemporaryRegister(child, child.m_nPlies, 0);
         if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
             if (r != REG_ANSWER_MATE) {

@@ -1,6 +1,7 @@
 #include "search/findmate/known_mate.h"
 
 #include "chess/board/board.h"
+#include "chess/board/castling.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -13,7 +14,7 @@ uint8_t ProbeKnownMateInRegister(TChessboard* node, bool anyRoot) {
     const bool extraMoves = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves > 0;
     if (!anyRoot && node->m_nRootPlies <= 9) return KNOWN_UNKNOWN;
     if (node->m_nPlies < 3 && !extraMoves) return KNOWN_UNKNOWN;
-    if (!findmate::IsRegisterIdentityFixed(*node)) return KNOWN_UNKNOWN;
+    if (!IsPositionDeterminedByBoard(*node)) return KNOWN_UNKNOWN;
     TMateCounts counts{};
     bool found;
     {

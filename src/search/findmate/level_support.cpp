@@ -1,18 +1,8 @@
 #include "search/findmate/level_support.h"
 
-#include "chess/board/castling.h"
 #include "platform/system.h"
 
 namespace findmate {
-
-bool IsRegisterIdentityFixed(const TChessboard& node) {
-    if (!(node.m_nColorPlay & 3)) return HasNoCastlingOrEnPassant(node);
-    // One-colour play keeps its own register keys (the marker bishop); only
-    // castling and en passant matter here.
-    TChessboard copy = node;
-    copy.m_nColorPlay &= uint8_t(~3);
-    return HasNoCastlingOrEnPassant(copy);
-}
 
 namespace {
 

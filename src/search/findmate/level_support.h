@@ -124,7 +124,4 @@ inline TControlOutcome HandleControl(TChessboard& node, TMove* moves, uint8_t co
     return HandleControlRequest(node, moves, count, i, defender);
 }
 
-// The position is the same as `other` as far as the registers can tell.
-bool IsRegisterIdentityFixed(const TChessboard& node);
-
 } // namespace findmate

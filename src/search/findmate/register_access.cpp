@@ -1,5 +1,6 @@
 #include "search/findmate/register_access.h"
 
+#include "chess/board/castling.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
@@ -55,7 +56,7 @@ bool MayStore(const TChessboard& node) {
         if (c.value >= 2 && AimsAt(c.target, sd.m_shThreadNo)) return false;
     }
     if (Abandoned(sd) || sd.m_nAbandonCount.load(std::memory_order_relaxed) != 0) return false;
-    return IsRegisterIdentityFixed(node);
+    return IsPositionDeterminedByBoard(node);
 }
 
 void StoreNoMate(TChessboard& node) {

@@ -42,7 +42,7 @@ constexpr int8_t kSearch = -2;
 // The node may be read from or written to the position stores: a long enough
 // solve and node, a board that fixes the position.
 bool MayLookUp(const TChessboard& node) {
-    return node.m_nRootPlies > 9 && node.m_nPlies > 2 && IsRegisterIdentityFixed(node);
+    return node.m_nRootPlies > 9 && node.m_nPlies > 2 && IsPositionDeterminedByBoard(node);
 }
 
 // Stores the node in the sub-register of its heuristics: mated within
@@ -222,11 +222,11 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
 
     bool legal = false;
     int mayRepeat = -1; // asked once, at the first child that needs it
+    TPlyMovesLoan published(sd, p);
     for (int k = 0; k < count; ++k) {
         if (HandleControl(b, moves, uint8_t(count), k, true) != TControlOutcome::Go)
             return SHORT_PROBE_REPETITION;
-        sd.m_aMoveCount[p] = uint8_t(count);
-        sd.m_apMoveList[p] = moves;
+        published.Publish(uint8_t(count), moves);
         TChessboard& child = ChildOnNextRecord(b);
         const int8_t made = MakeBlackMove(child, moves[k], 0);
         if (made == 0) continue;

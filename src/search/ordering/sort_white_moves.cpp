@@ -147,11 +147,18 @@ void SortBySignedScoreStably(TMove* moves, int count) {
 }
 
 int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount, uint8_t& hintCounter,
-                   bool shallowDepth, uint8_t* unblockSwitchedOn) {
+                   bool shallowDepth, uint8_t* unblockSwitchedOn, int* trimmed) {
     TChessboard& b = *node;
     findmate::TNestingGuard nesting(b.m_pSearchData->m_nOrderingNesting);
     answerCount = 0;
     hintCounter = 0;
+    if (trimmed) *trimmed = 0;
+    // The skip-worst trim of the kept (playable) moves, counted for the caller.
+    auto trim = [&](int kept) {
+        const int left = TrimWorstWhiteMoves(b.m_nHeuristics, kept);
+        if (trimmed) *trimmed = kept - left;
+        return left;
+    };
     ApplyPromotedQueenRule(b);
     WhiteMoveSortFacts facts;
     if (int answered = TablebaseStage(b, count, moves, answerCount, facts); answered >= 0) return answered;
@@ -162,9 +169,7 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
     if (SetUpWhiteMoveSort(b, facts, shallowDepth, unblockSwitchedOn) == TWhiteMoveScorer::General) {
         bool endgameHandOver = false;
         int kept = ScoreWhiteMovesGeneral(b, count, moves, facts, hintCounter, endgameHandOver);
-        if (!endgameHandOver)
-            return PutCaptureKnightMoveFirst(moves, TrimWorstWhiteMoves(b.m_nHeuristics, kept), knightFound,
-                                             knightLine);
+        if (!endgameHandOver) return PutCaptureKnightMoveFirst(moves, trim(kept), knightFound, knightLine);
     }
     b.m_pSearchData->m_bGeneralScoring = 0;
     const int kept = RunEndgamePath(b, count, moves, facts);
@@ -174,5 +179,5 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
     // The refused moves (127, or 126 after the decrement) sort behind every
     // legal one, so the first `kept` moves are the legal ones.
     SortBySignedScoreStably(moves, count);
-    return PutCaptureKnightMoveFirst(moves, TrimWorstWhiteMoves(b.m_nHeuristics, kept), knightFound, knightLine);
+    return PutCaptureKnightMoveFirst(moves, trim(kept), knightFound, knightLine);
 }

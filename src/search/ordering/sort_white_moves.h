@@ -14,9 +14,12 @@
 // entry) counts the moves the general scorer marks. shallowDepth is the
 // attacker level's own flag (false for every other caller); when
 // unblockSwitchedOn is given, it is set to 1 if the set-up switched
-// SH_DONTLETFIGUREUNBLOCK on for the node.
+// SH_DONTLETFIGUREUNBLOCK on for the node. When trimmed is given, it gets the
+// number of playable moves the skip-worst trim left out (the moves behind the
+// kept ones are otherwise the refused ones, or, with a tablebase answer, the
+// ones it shows not to win).
 int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount, uint8_t& hintCounter,
-                   bool shallowDepth = false, uint8_t* unblockSwitchedOn = nullptr);
+                   bool shallowDepth = false, uint8_t* unblockSwitchedOn = nullptr, int* trimmed = nullptr);
 
 // The skip-worst trim under SH_SKIPWORSTWHITEMOVES: from 25 moves on, the
 // best four fifths are kept, never fewer than 25.

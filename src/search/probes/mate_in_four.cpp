@@ -20,14 +20,19 @@ Outcome TryWhiteMove(TChessboard& node, TMove move) {
     const int count = GenerateBlackReplies(child, replies);
     const int ordered = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
     if (ordered < 0) return Outcome::Uncertain;
-    bool played = false;
+    bool played = false, open = false;
     for (int i = 0; i < ordered; ++i) {
         TChessboard& grandchild = ChildOnNextRecord(child);
         const int8_t made = MakeBlackMove(grandchild, replies[i], 0);
         if (made == 0) continue;
-        if (made != 1 || !IsShortMate(grandchild)) return Outcome::Fails;
+        if (made != 1) return Outcome::Fails;
         played = true;
+        // A reply the short test could not decide leaves the move open.
+        const int8_t verdict = ShortMateVerdict(grandchild);
+        if (verdict == 0) return Outcome::Fails;
+        if (verdict < 0) open = true;
     }
+    if (open) return Outcome::Uncertain;
     // Without a reply it is mate only when Black is in check.
     return played || child.m_chBlackCheck != -1 ? Outcome::Mates : Outcome::Fails;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
@@ -85,9 +86,11 @@ template <bool LogMoves> class TRootDriver {
         m_pProblem->m_pfnOnFoundSoFar(move.AsU32(), text.c_str(), m_pProblem->m_nId,
                                       withDescription ? m_pProblem->m_sDescription.c_str() : nullptr);
     }
+    // The root's ply entry names m_aList from the passes on, and what it named
+    // before comes back when the driver ends.
     void PublishRootList() {
-        m_Data.m_aMoveCount[m_pNode->m_nPlies] = m_nCount;
-        m_Data.m_apMoveList[m_pNode->m_nPlies] = m_aList;
+        if (!m_Published) m_Published.emplace(m_Data, m_pNode->m_nPlies);
+        m_Published->Publish(m_nCount, m_aList);
     }
     TControl HandleControl(int& k);
     TKey OnKeyMove(const TMove& move);
@@ -102,6 +105,7 @@ template <bool LogMoves> class TRootDriver {
     TMovesLogClose m_LogClose;
     TOneColourUndo m_OneColour;
     TMove m_aList[kRootGenerationRoom];
+    std::optional<TPlyMovesLoan> m_Published;
     int8_t m_aResults[kRootListRoom];
     uint8_t m_nCount = 0;
     uint8_t m_nMovesLeft = 0;

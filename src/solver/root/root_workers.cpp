@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -346,6 +347,9 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
 
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
+        // The pass releases each target's doubtful results as it ends; the
+        // start word's stay referenced for the passes that follow.
+        TakeDoubtfulReference();
         TMoveList found;
         if (TrySingleQueenMateRoot(&node, found)) {
             for (const TMove& m : found)
@@ -506,6 +510,13 @@ template <bool WithWindow, bool LogMoves> class TRootMoveSolverRun {
     TSearchData& m_Data;
     TMoveList& m_Keys;
     TMove m_aList[kRootGenerationRoom];
+    // The root's ply entry names m_aList while the run searches, and what it
+    // named before comes back when the run ends.
+    std::optional<TPlyMovesLoan> m_Published;
+    void PublishRootList() {
+        if (!m_Published) m_Published.emplace(m_Data, m_Root.m_nPlies);
+        m_Published->Publish(m_nCount, m_aList);
+    }
     uint8_t m_nCount = 0;
     uint64_t m_nStart = 0;
     std::vector<platform::Thread> m_Threads;
@@ -731,8 +742,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
             n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == active.all + 1)
             p.m_nMultithreadingLevels = 1;
         SwitchToPreliminaryEdgeHeuristics(root);
-        sd.m_aMoveCount[root.m_nPlies] = m_nCount;
-        sd.m_apMoveList[root.m_nPlies] = m_aList;
+        PublishRootList();
         const TChessboard saved = root;
 
         if (TestOneColourPlay(&root)) {
@@ -741,8 +751,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
                 LogMoves ? FindMateFirstPly(&root, plies, &m_Keys, 0, false, clearOption, false, false, 1)
                          : StartSolving(&root, plies, &m_Keys, 0, false, clearOption, false, false, 1);
             static_cast<TChessboard&>(root) = saved;
-            sd.m_aMoveCount[root.m_nPlies] = m_nCount;
-            sd.m_apMoveList[root.m_nPlies] = m_aList;
+            PublishRootList();
             if (reduced == 1 && SettleKnownKeys() == 1) return 1;
         }
         if (root.m_nPlies > 20) {

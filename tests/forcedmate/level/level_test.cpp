@@ -100,7 +100,9 @@ TEST(ForcedMateLevel, AnEmptyListGivesNoMate) {
         TSearchFixture f;
         TChessboard& node = Node(f, kNoChecks, 5, 11);
         EXPECT_EQ(level(&node, 100), 0);
-        EXPECT_EQ(f.data->m_aMoveCount[5], 0) << "the empty list is published";
+        // The level's list is gone with it: its ply entry is given back.
+        EXPECT_EQ(f.data->m_aMoveCount[5], 0);
+        EXPECT_EQ(f.data->m_apMoveList[5], nullptr);
     }
 }
 
@@ -345,6 +347,62 @@ TEST(ForcedMateSplit, SplitAndSerialSearchesAgree) {
     EXPECT_EQ(FindForcedMateLevel<kEntryVerified>(refused.node, 5), expected) << "searched serially";
     EXPECT_GE(g_nThreadStarts.load(), 1);
     g_pfnFailLevelThreadStart = nullptr;
+}
+
+// A thread of a split gets its dealt moves and must play them alone, also in
+// the members whose quicker-mate lookups order White's moves (and so use the
+// search data's list fields) before the level reaches its own list: a
+// middlegame node of 13 plies, one quiet move dealt, the budget of a thread.
+TEST(ForcedMateSplit, AThreadPlaysTheOneMoveDealtToIt) {
+    struct Case {
+        const char* name;
+        int8_t (*level)(TChessboard*, uint16_t);
+    } cases[] = {{"mode 3, depth 9", &FindForcedMateLevel<Key(3, 1, 9)>},
+                 {"mode 7, depth 11", &FindForcedMateLevel<Key(7, 1, 11)>}};
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        f.SetRoot("2r2rk1/pp3ppp/2n1p3/3pP3/3P4/5N2/PP3PPP/2R2RK1 w - - 0 1", 15);
+        TChessboard& node = *PlayLine(f, "h2h3 h7h6");
+        ASSERT_EQ(node.m_nPlies, 13);
+        TMove dealt[1] = {MoveFromUci("a2a3")};
+        HandOver(f, dealt, 1);
+        EXPECT_EQ(c.level(&node, 32767), 0) << c.name;
+        // The last White move made from the node, and its place in the list.
+        EXPECT_EQ(TSearchFixture::MoveText(f.data->m_pStack[13].m_LastMove), "a2a3") << c.name;
+        EXPECT_EQ(f.data->m_aMoveIndex[13], 0) << c.name;
+    }
+}
+
+// The threads of a split run the member that split, lookups included: the
+// split and the serial search agree, on a node that the threads prove mated
+// (depth 9) and on one that has no mate of checks (depth 11).
+TEST(ForcedMateSplit, MembersWithLookupsSplitAsTheySearchSerially) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        int8_t (*level)(TChessboard*, uint16_t);
+        int8_t expected;
+    } cases[] = {
+        {"mode 2, depth 9", "6k1/5pp1/7p/8/8/8/1r3PPP/3QR1K1 w - - 0 1", &FindForcedMateLevel<Key(2, 1, 9)>, 1},
+        {"mode 2, depth 11", "r5k1/5pp1/7p/8/8/8/5PPP/3QR1K1 w - - 0 1", &FindForcedMateLevel<Key(2, 1, 11)>, 0},
+    };
+    for (const Case& c : cases) {
+        int8_t results[2];
+        for (uint8_t levels : {uint8_t(0), uint8_t(2)}) {
+            TSearchFixture f;
+            f.SetRoot(c.fen, 15);
+            TChessboard& node = *PlayLine(f, "g2g3 g7g6");
+            f.problem.m_nMultithreadingLevels = levels;
+            f.data->m_nThreadsPerLevel = 2;
+            g_nThreadStarts = 0;
+            g_pfnFailLevelThreadStart = CountThreadStart;
+            results[levels ? 1 : 0] = c.level(&node, 32766);
+            g_pfnFailLevelThreadStart = nullptr;
+            EXPECT_EQ(g_nThreadStarts.load(), levels ? 2 : 0) << c.name;
+        }
+        EXPECT_EQ(results[0], c.expected) << c.name << ", serially";
+        EXPECT_EQ(results[1], results[0]) << c.name << ", split";
+    }
 }
 
 TEST(ForcedMateSplit, ANodeInTheSideBlockIsNeverSplit) {

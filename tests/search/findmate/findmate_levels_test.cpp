@@ -36,6 +36,20 @@ TEST(AttackerLevel, KingAndRookMateInTwoNeedsThreePlies) {
     EXPECT_EQ((FindMateLevel<0, true>(f.root, true)), 1); // the moves-log form decides the same
 }
 
+// The levels publish their move lists in the per-ply tables while they run
+// (the progress display copies them) and give every entry back when they
+// end: no entry names a list in a frame that has returned.
+TEST(AttackerLevel, NoPlyEntryOutlivesTheLevels) {
+    TSearchFixture f;
+    f.SetRoot(kNoQuickMate, 9);
+    f.root->m_nRootPlies = 13;
+    EXPECT_EQ(Attack(f.root), 0);
+    for (int ply = 0; ply < kStackRecords; ++ply) {
+        EXPECT_EQ(f.data->m_apMoveList[ply], nullptr) << ply;
+        EXPECT_EQ(f.data->m_aMoveCount[ply], 0) << ply;
+    }
+}
+
 TEST(AttackerLevel, OnePlyLeftCountsOneNodeAndAsksMateInOne) {
     for (const char* fen : {"k7/8/1K6/8/8/8/8/7R w - - 0 1", kNoQuickMate}) {
         TSearchFixture f;
@@ -232,21 +246,9 @@ struct SkipWorstMoves : ::testing::Test {
         TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/KQ5R w - - 0 1", 9, relaxStage, heuristics);
         root.m_nRootPlies = 11;
         f.problem.m_nPliesCopy = 11;
-        TMove white[findmate::kMaxLevelMoves], black[findmate::kMaxLevelMoves];
-        const uint8_t n = findmate::GenerateAllWhiteMoves(root, white);
+        const int n = f.ForEachReplyPosition(
+            root, [&](TChessboard& grandchild) { f.problem.m_TempRegister.Add(7, grandchild, false); });
         ASSERT_EQ(n, 33);
-        for (uint8_t i = 0; i < n; ++i) {
-            TChessboard* child = &ChildOnNextRecord(root);
-            if (!MakeWhiteMove(*child, white[i])) continue;
-            const uint8_t replies = findmate::GenerateAllBlackMoves(*child, black);
-            for (uint8_t k = 0; k < replies; ++k) {
-                TChessboard* grandchild = NextStackRecord(*child);
-                *grandchild = *child;
-                grandchild->m_pPrev = child;
-                if (MakeBlackMove(*grandchild, black[k], 0) > 0)
-                    f.problem.m_TempRegister.Add(7, *grandchild, false);
-            }
-        }
     }
 };
 
@@ -260,6 +262,21 @@ TEST_F(SkipWorstMoves, MovesLeftOutByTheTrimMakeAFailureDoubtful) {
     Prepare(1, SH_SKIPWORSTWHITEMOVES);
     EXPECT_EQ(Attack(f.root), -1);
     EXPECT_EQ(f.RegisterAnswer(*f.root, 9), REG_DOUBTFUL); // no "no mate" from an incomplete search
+}
+
+// The ordering drops the moves the move-maker refuses (here the pinned
+// knight's); they were never White's to play, so a failure over the rest is
+// a plain "no mate" (White has no mate at all: king and knight against a
+// king and a bishop), in the heuristic pass and in the final one.
+TEST(AttackerLevel, IllegalMovesTheOrderingDropsLeaveAFailureClean) {
+    for (uint8_t stage : {uint8_t(1), uint8_t(2)})
+        for (uint16_t plies : {uint16_t(9), uint16_t(11)}) {
+            TSearchFixture f;
+            TChessboard& node = f.SetRoot("7b/8/8/8/8/8/1N6/K6k w - - 0 1", plies, stage);
+            node.m_nRootPlies = 13;
+            EXPECT_EQ(Attack(&node), 0) << int(stage) << " " << plies;
+            EXPECT_EQ(f.RegisterAnswer(node, plies), REG_NO_MATE) << int(stage) << " " << plies;
+        }
 }
 
 } // namespace

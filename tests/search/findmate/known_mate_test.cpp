@@ -1,6 +1,11 @@
+#include "search/findmate/known_mate.h"
+
 #include <gtest/gtest.h>
 
-#include "search/findmate/known_mate.h"
+#include <cstring>
+#include <string>
+
+#include "search/findmate/register_access.h"
 #include "support/search_fixture.h"
 
 namespace search_findmate_known_mate_test {
@@ -47,6 +52,29 @@ TEST_F(KnownMate, AnEnPassantChanceHidesTheEntry) {
     fx.problem.m_TempRegister.InsertBoard(10, child.m_aBoard, true);
     // The entry holds for the board, but Black may take en passant here.
     EXPECT_EQ(ProbeKnownMateInRegister(&child), KNOWN_UNKNOWN);
+}
+
+// The register keys a position by its board; the board shows a castling
+// right (king on e1, rook on h1) that the line below the root has kept (the
+// knight went and came back) or lost (the king did). A mate proven with the
+// right is no mate without it: the entry answers only where the board tells
+// the right, as the forced-mate levels that store such mates decide, and the
+// searches store only there as well.
+TEST(KnownMateRights, AnEntryAnswersOnlyWhereTheBoardTellsTheCastlingRight) {
+    struct Case {
+        const char* line;
+        bool rightKept;
+    } cases[] = {{"a1b3 e8d8 b3a1 d8e8", true}, {"e1f1 e8d8 f1e1 d8e8", false}};
+    for (const Case& c : cases) {
+        TSearchFixture fx;
+        TChessboard* node = &fx.SetRoot("4k3/8/8/8/8/8/8/N3K2R w K - 0 1", 13);
+        fx.problem.m_TempRegister.InsertBoard(9, node->m_aBoard, true);
+        for (size_t at = 0; at < std::strlen(c.line); at += 5)
+            node = &fx.Play(*node, std::string(c.line + at, 4));
+        ASSERT_EQ(node->m_nPlies, 9);
+        EXPECT_EQ(ProbeKnownMateInRegister(node), c.rightKept ? KNOWN_MATE : KNOWN_UNKNOWN) << c.line;
+        EXPECT_EQ(findmate::MayStore(*node), c.rightKept) << c.line;
+    }
 }
 
 } // namespace

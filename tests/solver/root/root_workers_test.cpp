@@ -8,13 +8,16 @@
 #include <thread>
 
 #include "chess/board/fen.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/engine_progress.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
 #include "services/options.h"
+#include "solver/root/preanalysis.h"
 #include "solver/root/root_workers.h"
 #include "solver/solve_entry.h"
 #include "support/board_builder.h"
@@ -185,6 +188,37 @@ TEST_F(RootWorkers, EveryKeyOnceInTheAllKeysMode) {
               SplitUciList("f1e2 f1e1 f1g1 h1a8 h1b7 h1c6 h1d5 h1e4 h1f3 h1g2 d2c1 d2e1 d2e3 e5f3 "
                            "e5g6 e5f7 h6g5 h6f8 h6g7 h6h5 h6c6 h6d6 h6e6 h6f6 h6g6 h6h8 h6h7"));
     EXPECT_EQ(keys.size(), 27u);
+}
+
+// The pre-analysis asks for the single-queen pass, as a heuristics request
+// would, leaving the targets for the pass to find.
+int AskForTheSingleQueenPass(TChessboard* node, int, TMove*) {
+    node->m_nHeuristics |= SH_SINGLEQUEENMATE;
+    node->m_pSearchData->m_bSingleQueenPending = 255;
+    node->m_nSubproblemKey = GetSubproblemKey(*node);
+    return 1;
+}
+
+// Each worker runs the queen pass first, into the register that every
+// worker's search after it reads: a queen-only failure recorded there must
+// not hide the keys that need the king. White mates in 6 in many ways; the
+// keys are those the defender level proves, in the final pass, on a fresh
+// register.
+TEST_F(RootWorkers, TheSingleQueenPassHidesNoKeyOfTheSearchesAfterIt) {
+    const char* const fen = "k7/7p/8/2K5/8/8/8/2Q5 w - - 0 1";
+    std::set<std::string> expected;
+    {
+        TSearchFixture plain;
+        plain.SetRoot(fen, 11, 2);
+        expected = plain.ProvenKeys();
+    }
+    ASSERT_GE(expected.size(), 2u);
+    Problem(2, fen, 11, true);
+    problem.m_pfnOnPreanalysis = &AskForTheSingleQueenPass;
+    g_bAskForHeuristicsOnce.store(1);
+    EXPECT_EQ(Solve(), 1);
+    g_bAskForHeuristicsOnce.store(0);
+    EXPECT_EQ(KeyTexts(keys), expected);
 }
 
 TEST_F(RootWorkers, SameKeyOfTwoWorkersIsMergedOnce) {

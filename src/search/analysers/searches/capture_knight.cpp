@@ -50,7 +50,7 @@ int8_t ProbeRegisters(TChessboard& b, TMoveTreeNode* tree) {
         }
     }
     const bool extended = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves > 0;
-    if (b.m_nRootPlies <= 9 || !(b.m_nPlies >= 3 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
+    if (b.m_nRootPlies <= 9 || !(b.m_nPlies >= 3 || extended) || !IsPositionDeterminedByBoard(b)) return kGoOn;
     const int8_t r = ProbeTemporaryRegister(b, b.m_nPlies, 0);
     if (r == REG_ANSWER_MATE) {
         if (tree) tree->AddTemporaryRegisterMarker();

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class TKnown : uint8_t { Mate, NoMate, Unknown };
+enum class TKnown : uint8_t { Mate, NoMate, Doubtful, Unknown };
 
 // The register's verdict for the node under the depth key.
 TKnown LookUp(TChessboard& node, uint16_t depth) {
@@ -28,24 +28,27 @@ TKnown LookUp(TChessboard& node, uint16_t depth) {
     case REG_NO_MATE:
         return TKnown::NoMate;
     case REG_DOUBTFUL:
-        return node.m_nRelaxStage >= 2 ? TKnown::Unknown : TKnown::NoMate;
+        return node.m_nRelaxStage >= 2 ? TKnown::Unknown : TKnown::Doubtful;
     default:
         return TKnown::Unknown;
     }
 }
 
-uint8_t Store(TChessboard& node, uint16_t depth, bool mate) {
+int8_t Store(TChessboard& node, uint16_t depth, bool mate) {
     if (node.m_nRootPlies > 9 && node.m_nPlies >= 3 && MayStoreShortResult(node) && IsRegisterSafeNode(node))
         StoreShortResult(node, depth, mate);
     return mate ? 1 : 0;
 }
 
-// The grandchild (White to move) is mated within the remaining depth.
-template <uint16_t Depth> bool IsMatedShortly(TChessboard& node) {
+template <uint16_t Depth> int8_t SearchQuickMate(TChessboard& node);
+
+// The grandchild (White to move) is mated within the remaining depth: 1, 0,
+// or -1 when the shorter search left it open.
+template <uint16_t Depth> int8_t MatedShortly(TChessboard& node) {
     if constexpr (Depth == 5)
-        return FindMateWithinThreePlies(node) != 0;
+        return FindMateWithinThreePlies(node) ? 1 : 0;
     else
-        return FindQuickMate(node) != 0;
+        return node.m_nPlies <= 4 ? int8_t(FindMateWithinThreePlies(node) ? 1 : 0) : SearchQuickMate<5>(node);
 }
 
 enum class TVerdict : uint8_t { Mates, Fails, Doubtful };
@@ -57,7 +60,7 @@ template <uint16_t Depth> TVerdict JudgeWhiteMove(TChessboard& child) {
     int count = GenerateBlackReplies(child, replies);
     count = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, count, replies);
     if (count < 0) return TVerdict::Doubtful;
-    bool anyReply = false;
+    bool anyReply = false, open = false;
     for (int i = 0; i < count; ++i) {
         TChessboard& grandchild = ChildOnNextRecord(child);
         TMove reply = replies[i];
@@ -65,18 +68,25 @@ template <uint16_t Depth> TVerdict JudgeWhiteMove(TChessboard& child) {
         if (made == 0) continue;
         if (made != 1) return TVerdict::Fails;
         anyReply = true;
-        if (!IsMatedShortly<Depth>(grandchild)) return TVerdict::Fails;
+        const int8_t mated = MatedShortly<Depth>(grandchild);
+        if (mated == 0) return TVerdict::Fails;
+        if (mated < 0) open = true;
     }
+    if (open) return TVerdict::Doubtful;
     // No reply: mate in check, stalemate otherwise.
     return anyReply || child.m_chBlackCheck != -1 ? TVerdict::Mates : TVerdict::Fails;
 }
 
-template <uint16_t Depth> uint8_t SearchQuickMate(TChessboard& node) {
+// 1 mate within the depth, 0 proven none, -1 not known (a doubtful entry in
+// a heuristic pass, or a move the ordering or a shorter search left open).
+template <uint16_t Depth> int8_t SearchQuickMate(TChessboard& node) {
     switch (LookUp(node, Depth)) {
     case TKnown::Mate:
         return 1;
     case TKnown::NoMate:
         return 0;
+    case TKnown::Doubtful:
+        return -1;
     case TKnown::Unknown:
         break;
     }
@@ -98,7 +108,7 @@ template <uint16_t Depth> uint8_t SearchQuickMate(TChessboard& node) {
         }
     }
     // A move cut by the ordering may still mate: nothing is known then.
-    if (doubtful) return 0;
+    if (doubtful) return -1;
     return Store(node, Depth, false);
 }
 
@@ -106,10 +116,10 @@ template <uint16_t Depth> uint8_t SearchQuickMate(TChessboard& node) {
 
 uint8_t FindQuickMate(TChessboard& node) {
     if (node.m_nPlies <= 4) return FindMateWithinThreePlies(node);
-    return SearchQuickMate<5>(node);
+    return SearchQuickMate<5>(node) == 1 ? 1 : 0;
 }
 
 uint8_t FindQuickMateDeep(TChessboard& node) {
     if (node.m_nPlies < 7) return FindQuickMate(node);
-    return SearchQuickMate<7>(node);
+    return SearchQuickMate<7>(node) == 1 ? 1 : 0;
 }

@@ -88,7 +88,7 @@ bool ScoreSingleQueenWhiteMoves(TChessboard& b, int count, TMove* moves, uint8_t
     }
     const TSearchData& sd = *b.m_pSearchData;
     const int bk = b.BlackKingSquare();
-    if (sd.m_bSingleQueenPending == 1) {
+    if (sd.m_bSingleQueenPending != 0) { // the targets are still to be found
         const int corner = ChooseSingleQueenCorner(b);
         for (int i = 0; i < count; ++i) {
             TMove& m = moves[i];
@@ -154,7 +154,7 @@ bool ScoreSingleQueenWhiteMoves(TChessboard& b, int count, TMove* moves, uint8_t
 uint16_t FilterSingleQueenBlackMoves(TChessboard& b, int count, TMove* moves, uint8_t target) {
     const uint8_t* n = b.m_aPieceCounts;
     if (n[CNT_WQ] != 1 && !n[CNT_WP]) return 0xFFFF;
-    const bool alternative = b.m_pSearchData->m_bSingleQueenPending == 1;
+    const bool alternative = b.m_pSearchData->m_bSingleQueenPending != 0;
     int legal = 0;
     for (int i = 0; i < count; ++i) {
         TMove& m = moves[i];
@@ -196,8 +196,8 @@ int8_t SearchSingleQueenBlackLevel(TChessboard& b, uint8_t flag) {
         count = kept;
     }
     const int ply = b.m_nPlies;
-    sd.m_aMoveCount[ply] = uint8_t(count);
-    sd.m_apMoveList[ply] = moves;
+    TPlyMovesLoan published(sd, uint16_t(ply));
+    published.Publish(uint8_t(count), moves);
     int made = 0;
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(b);

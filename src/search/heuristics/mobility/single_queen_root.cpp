@@ -60,7 +60,8 @@ int WhiteQueenSquare(const TChessboard& b) {
 
 // The target list is worked out at this node and each target searched in
 // turn: 1 a target mates, -1 one was doubtful, 0 none; 2 when the targets
-// cannot be chosen here and the search goes on with the current one.
+// cannot be chosen here and the search goes on with the current one. At the
+// root one search runs every target itself and gathers all their keys.
 int8_t ChooseTargetsHere(TChessboard* node, uint8_t nearTarget) {
     TChessboard& b = *node;
     TSearchData& sd = *b.m_pSearchData;
@@ -79,14 +80,15 @@ int8_t ChooseTargetsHere(TChessboard* node, uint8_t nearTarget) {
     for (int k = 0; k < 4; ++k)
         sd.m_aSingleQueenSquares[k] = uint8_t(packed >> (8 * k));
     sd.m_bSingleQueenPending = 0;
+    const bool atRoot = b.m_nPlies == b.m_nRootPlies;
     bool doubtful = false;
     for (int k = 0; k < 4 && sd.m_aSingleQueenSquares[k] != kNoTarget; ++k) {
         sd.m_nSingleQueenSquare = uint8_t(k);
         RecomputeSubproblemKey(b);
         const int8_t r = SearchRootMove(node, nearTarget);
-        if (r == 1) {
+        if (r == 1 || atRoot) {
             ResetTargets(b);
-            return 1;
+            return r;
         }
         if (r < 0) doubtful = true;
     }
@@ -144,24 +146,61 @@ int8_t SearchWhiteMoves(TChessboard& b, TMove* moves, int count, uint8_t nearTar
         mated->Add(moves[i]);
         if ((P->m_nSolveMode & 1) != 0) return 1;
     }
-    if (atRoot && !sd.m_vKeyMoves.empty()) return 1;
-    // A node searched whole is recorded under the single-queen word and key,
-    // where only this search reads it: doubtful in the heuristic's
-    // sub-register, else not mated within the plies left.
-    if ((!atRoot || threads == 1) && MayStore(b)) {
-        if (!doubtful)
-            StoreNoMate(b);
-        else if (b.m_nHeuristics != 0)
-            StoreDoubtful(b);
-    }
+    if (atRoot) return doubtful ? -1 : 0; // the keys are counted over all targets
+    // No mate here proves nothing: White tried the queen's moves alone, and
+    // Black's level gives up the lines it does not follow. The node is marked
+    // doubtful under the single-queen word and key, where only this search
+    // reads it, and never goes into the register's store of proofs.
+    if (b.m_nHeuristics != 0 && MayStore(b)) StoreDoubtful(b);
     return doubtful ? -1 : 0;
 }
 
-// The root's own frame holds the set of proven moves, so the levels below
-// carry no such room on the stack.
-[[gnu::noinline]] int8_t SearchRootList(TChessboard& b, TMove* moves, int count, uint8_t nearTarget) {
+// White's moves of a node for the current target, scored towards it; true
+// when the ordering found the queen's mate in one on the target.
+bool GenerateForTarget(TChessboard& b, TMove* moves, int& count) {
+    const uint8_t* n = b.m_aPieceCounts;
+    if (n[CNT_WQ]) {
+        const int queen = WhiteQueenSquare(b);
+        count = queen < 0 ? 0 : GenerateWhitePieceMoves(b, queen, moves);
+    } else {
+        count = GenerateWhiteSearchMoves(b, moves);
+    }
+    return ScoreSingleQueenWhiteMoves(b, count, moves, CurrentTarget(*b.m_pSearchData));
+}
+
+// The root runs the targets from the current one on (up to the fourth, ending
+// at an empty byte), each over White's moves ordered for it, and gathers the
+// keys of them all; a first-key solve ends at the first. Moves proven for one
+// target are not searched again for the next, and a target's doubtful marks
+// are released once it is done (no later search asks under its key). The
+// root's own frame holds the set of proven moves, so the levels below carry
+// no such room on the stack.
+[[gnu::noinline]] int8_t SearchRootTargets(TChessboard& b, uint8_t nearTarget) {
+    TSearchData& sd = *b.m_pSearchData;
+    TChessProblem* P = b.m_pProblem;
     TMatedMoves mated;
-    return SearchWhiteMoves(b, moves, count, nearTarget, &mated);
+    TMove moves[kMoveRoom];
+    TPlyMovesLoan published(sd, b.m_nPlies);
+    bool doubtful = false;
+    const int first = sd.m_nSingleQueenSquare;
+    for (int k = first; k < 4; ++k) {
+        if (k > first) {
+            if (sd.m_aSingleQueenSquares[k] == kNoTarget) break;
+            sd.m_nSingleQueenSquare = uint8_t(k);
+            RecomputeSubproblemKey(b);
+        }
+        const uint8_t near = nearTarget ? nearTarget : IsNearTarget(b, CurrentTarget(sd));
+        int count = 0;
+        GenerateForTarget(b, moves, count);
+        published.Publish(uint8_t(count), moves);
+        const int8_t r = SearchWhiteMoves(b, moves, count, near, &mated);
+        if (b.m_nHeuristics) P->m_TempRegister.RemoveDoubtful(b.m_nHeuristics, b.m_nSubproblemKey);
+        if (r < 0) doubtful = true;
+        if (!sd.m_vKeyMoves.empty() && (P->m_nSolveMode & 1) != 0) return 1;
+        if (StopApplies(b) || Abandoned(sd)) break;
+    }
+    if (!sd.m_vKeyMoves.empty()) return 1;
+    return doubtful ? -1 : 0;
 }
 
 } // namespace
@@ -180,18 +219,16 @@ int8_t SearchRootMove(TChessboard* node, uint8_t nearTarget) {
         if (r != -2) return r;
     }
 
-    uint8_t target = CurrentTarget(sd);
-    if (sd.m_bSingleQueenPending == 1) {
+    // A pending byte other than 0 (1, or 255 as the preparation leaves it)
+    // means that the targets are still to be found.
+    if (sd.m_bSingleQueenPending != 0) {
         const int8_t r = ChooseTargetsHere(node, nearTarget);
         if (r != 2) return r;
-        target = CurrentTarget(sd);
-    } else if (!nearTarget) {
-        nearTarget = IsNearTarget(b, target);
     }
 
     if (!atRoot) {
         const bool extended = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves > 0;
-        if (b.m_nRootPlies > 9 && (plies >= 3 || extended) && IsRegisterIdentityFixed(b)) {
+        if (b.m_nRootPlies > 9 && (plies >= 3 || extended) && IsPositionDeterminedByBoard(b)) {
             const int8_t r = ProbeTemporaryRegister(b, plies, plies);
             if (r == REG_ANSWER_MATE || r == REG_ANSWER_NO_MATE || r == REG_ANSWER_DOUBTFUL) return r;
         }
@@ -209,21 +246,15 @@ int8_t SearchRootMove(TChessboard* node, uint8_t nearTarget) {
         sd.m_nLastProgressTick = platform::TickCount64();
     }
 
+    // At the root the mating move itself is wanted (the loop finds it); below
+    // it the ordering's mate in one settles the node.
+    if (atRoot) return SearchRootTargets(b, nearTarget);
+    if (!nearTarget) nearTarget = IsNearTarget(b, CurrentTarget(sd));
     TMove moves[kMoveRoom];
-    int count;
-    if (n[CNT_WQ]) {
-        const int queen = WhiteQueenSquare(b);
-        count = queen < 0 ? 0 : GenerateWhitePieceMoves(b, queen, moves);
-    } else {
-        count = GenerateWhiteSearchMoves(b, moves);
-    }
-    // Below the root the ordering's mate in one settles the node; at the root
-    // the mating move itself is wanted, and the loop finds it.
-    if (ScoreSingleQueenWhiteMoves(b, count, moves, target) && !atRoot) return 1;
-    sd.m_aMoveCount[plies] = uint8_t(count);
-    sd.m_apMoveList[plies] = moves;
-
-    if (atRoot) return SearchRootList(b, moves, count, nearTarget);
+    int count = 0;
+    if (GenerateForTarget(b, moves, count)) return 1;
+    TPlyMovesLoan published(sd, plies);
+    published.Publish(uint8_t(count), moves);
     return SearchWhiteMoves(b, moves, count, nearTarget, nullptr);
 }
 
@@ -237,9 +268,10 @@ bool TrySingleQueenMateRoot(TChessboard* root, TMoveList& keys) {
     RecomputeSubproblemKey(b);
     // Keys of an earlier run must not read as this one's.
     sd.m_vKeyMoves.clear();
-    for (int k = 0; k < 4; ++k) {
-        if (sd.m_aSingleQueenSquares[k] == kNoTarget && sd.m_bSingleQueenPending == 0) break;
-        sd.m_nSingleQueenSquare = uint8_t(k);
+    // One search from the first target runs them all (or finds them itself
+    // while they are still to be found).
+    if (sd.m_aSingleQueenSquares[0] != kNoTarget || sd.m_bSingleQueenPending != 0) {
+        sd.m_nSingleQueenSquare = 0;
         RecomputeSubproblemKey(b);
         // A mate without a move (an endgame table at the root) names no key.
         if (SearchRootMove(root, 0) == 1 && !sd.m_vKeyMoves.empty()) {
@@ -247,8 +279,6 @@ bool TrySingleQueenMateRoot(TChessboard* root, TMoveList& keys) {
                 if (!MoveVectorContains(keys.m_vMoves, m.from, m.to, m.promo)) keys.push_back(m);
             return true;
         }
-        // While the targets are still to be found the search chooses them itself.
-        if (sd.m_bSingleQueenPending != 0) break;
     }
     b.m_nHeuristics = word & ~SH_SINGLEQUEENMATE;
     RecomputeSubproblemKey(b);

@@ -268,8 +268,9 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
     TSearchData& sd = *node.m_pSearchData;
     sd.m_bGeneralScoring = 1;
     count = std::min(count, kMaxMoves);
-    sd.m_nHandOverCount = uint8_t(count);
-    sd.m_pHandOverMoves = moves;
+    // The analysers read the node's moves through the hand-over fields; a
+    // thread's dealt list there is given back when the scoring ends.
+    const THandOverMovesLoan whiteMoves(sd, uint8_t(count), moves);
     TGeneralScorerFacts g;
     CollectGeneralScorerFacts(node, count, moves, facts, g);
 

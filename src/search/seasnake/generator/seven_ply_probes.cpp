@@ -31,15 +31,19 @@ WhiteMoveOutcome TrySevenPlyMove(TChessboard& node, const TMove& w) {
     // An exact probe: the ordering must not cut a reply on the heuristics.
     const int examined = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
     if (examined < 0) return WhiteMoveOutcome::Doubtful;
-    bool played = false;
+    bool played = false, open = false;
     for (int i = 0; i < examined; ++i) {
         TChessboard& after = ChildOnNextRecord(child);
         const int8_t made = MakeBlackMove(after, replies[i], 0);
         if (made == 0) continue;
         if (made != 1) return WhiteMoveOutcome::Fails;
         played = true;
-        if (!IsShortMate(after)) return WhiteMoveOutcome::Fails;
+        // A reply the short test could not decide leaves the move open.
+        const int8_t verdict = ShortMateVerdict(after);
+        if (verdict == 0) return WhiteMoveOutcome::Fails;
+        if (verdict < 0) open = true;
     }
+    if (open) return WhiteMoveOutcome::Doubtful;
     // No reply played: mate in check, stalemate otherwise.
     return played || child.m_chBlackCheck != -1 ? WhiteMoveOutcome::Mates : WhiteMoveOutcome::Fails;
 }

@@ -7,6 +7,8 @@
 #include "registers/aggregated_register.h"
 #include "search/analysers/searches/quick_mate.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
+#include "chess/board/heuristic_bits.h"
 
 namespace search_analysers_searches_quick_mate_test {
 
@@ -67,6 +69,21 @@ TEST_F(QuickMate, VerdictsStoredUnderTheFunctionsDepth) {
     TMateCounts counts{};
     ASSERT_TRUE(other.m_TempRegister.GetCounts(deep.m_aBoard, counts));
     EXPECT_EQ(counts.m_nMate, 7);
+}
+
+// The seven-ply search builds on the five-ply one below each reply; a
+// five-ply answer it could not settle (here a doubtful mark of the heuristic
+// pass on every grandchild) is no proof, and no "no mate" within seven is
+// stored on it. White does mate within seven plies (Kb6 and Rh8).
+TEST(QuickMateOpenAnswers, NoNoMateIsStoredOnAnOpenShorterAnswer) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 7, 1, SH_3MOVESTOMATE);
+    node.m_nRootPlies = 11;
+    f.ForEachReplyPosition(node, [&](TChessboard& grandchild) {
+        f.problem.m_TempRegister.AddToSubregister(5, grandchild.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
+    });
+    EXPECT_EQ(FindQuickMateDeep(node), 0);
+    EXPECT_NE(f.RegisterAnswer(node, 7), REG_NO_MATE);
 }
 
 TEST_F(QuickMate, NoMateWithinFivePliesIsStored) {

@@ -10,6 +10,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "globalreg/engine_progress.h"
 #include "registers/temporary_register.h"
 #include "support/search_fixture.h"
@@ -187,18 +188,118 @@ TEST_F(SingleQueenRoot, SkipOrderAfterAProvenMoveSkipsNoOtherMove) {
     EXPECT_EQ(Keys(), g_Skip.keys);
 }
 
-// A node below the root that the queen search does not mate is recorded as
-// not mated under the single-queen word; a mated one as mated.
+// A node below the root that the queen search does not mate is marked
+// doubtful under the single-queen word, never "no mate": the search left
+// White's other moves out. A mated one is recorded as mated.
 TEST_F(SingleQueenRoot, SearchedNodesBelowTheRootAreRecorded) {
     TChessboard& far = Root("k7/8/8/8/8/8/8/K5Q1 w - - 0 1", 3, uint8_t(SquareOf(1, 6)));
     far.m_nRootPlies = 13;
     ASSERT_EQ(f.RegisterAnswer(far, 3), REG_UNKNOWN);
     EXPECT_EQ(SearchRootMove(&far, 0), 0);
-    EXPECT_EQ(f.RegisterAnswer(far, 3), REG_NO_MATE);
+    EXPECT_EQ(f.RegisterAnswer(far, 3), REG_DOUBTFUL);
+    EXPECT_EQ(f.problem.m_TempRegister.Find(3, far.m_aBoard, 0, 0), REG_UNKNOWN) << "under no heuristics";
     TChessboard& hemmed = Root(kHemmedKing, 3, uint8_t(SquareOf(1, 7)));
     hemmed.m_nRootPlies = 13;
     EXPECT_EQ(SearchRootMove(&hemmed, 0), 1);
     EXPECT_EQ(f.RegisterAnswer(hemmed, 3), REG_MATE);
+}
+
+// White mates in both (with the king's help), but not with the queen alone:
+// after the queen search of the node (5 plies under a root of 11, the
+// targets still to be found, as the pass leaves them or as the preparation
+// does), the register must not answer "no mate" for the board, and the full
+// search that follows still mates.
+TEST_F(SingleQueenRoot, TheQueenSearchStoresNoUnprovenNoMate) {
+    for (const char* fen : {"k7/7p/8/2K5/8/8/8/2Q5 w - - 0 1", "7k/p7/8/5K2/8/8/8/4Q3 w - - 0 1"}) {
+        TSearchFixture fresh;
+        TChessboard& plain = fresh.SetRoot(fen, 5);
+        plain.m_nRootPlies = 11;
+        ASSERT_EQ(Attack(&plain), 1) << fen;
+        for (uint8_t pending : {uint8_t(1), uint8_t(255)}) {
+            TSearchFixture g;
+            TChessboard& node = g.SetRoot(fen, 5, 1, SH_SINGLEQUEENMATE);
+            node.m_nFlags112 &= uint16_t(~0x800);
+            node.m_nRootPlies = 11;
+            g.data->m_bSingleQueenPending = pending;
+            EXPECT_LT(SearchRootMove(&node, 0), 1) << fen;
+            EXPECT_NE(g.problem.m_TempRegister.Find(5, node.m_aBoard, 0, 0), REG_NO_MATE) << fen << " " << int(pending);
+            node.m_nHeuristics = 0;
+            node.m_nSubproblemKey = 0;
+            EXPECT_EQ(Attack(&node), 1) << fen << " " << int(pending);
+        }
+    }
+}
+
+// Four targets (c1 first): the first alone proves one key. The search at the
+// root runs every target and gathers the keys of them all (each a key of the
+// full search), also when it chooses the targets itself; a first-key solve
+// stops at the first.
+const char* const kFourTargets = "k7/p7/P7/8/8/2K5/8/6Q1 w - - 0 1";
+
+TEST_F(SingleQueenRoot, TheRootGathersTheKeysOfEveryTarget) {
+    Root(kFourTargets, 9);
+    const std::set<std::string> proven = f.ProvenKeys();
+    const uint32_t packed = FindSingleQueenMateSquares(*f.root);
+    ASSERT_EQ(packed & 255, uint32_t(SquareOf(2, 0))) << "the first target is c1";
+    std::set<std::string> each, first;
+    for (int k = 0; k < 4; ++k) {
+        Root(kFourTargets, 9, uint8_t(packed >> (8 * k)));
+        f.problem.m_TempRegister.Clear(0, false);
+        ASSERT_EQ(SearchRootMove(f.root, 0), 1) << k;
+        for (const std::string& key : Keys()) {
+            each.insert(key);
+            if (k == 0) first.insert(key);
+        }
+    }
+    ASSERT_LT(first.size(), each.size());
+    for (const std::string& key : each)
+        EXPECT_EQ(proven.count(key), 1u) << key;
+    for (uint8_t pending : {uint8_t(0), uint8_t(1), uint8_t(255)}) {
+        TChessboard& root = Root(kFourTargets, 9);
+        f.problem.m_TempRegister.Clear(0, false);
+        TSearchData& sd = *f.data;
+        for (int k = 0; k < 4; ++k)
+            sd.m_aSingleQueenSquares[k] = pending ? uint8_t(k ? 0 : 255) : uint8_t(packed >> (8 * k));
+        sd.m_bSingleQueenPending = pending;
+        TMoveList keys;
+        EXPECT_TRUE(TrySingleQueenMateRoot(&root, keys)) << int(pending);
+        std::set<std::string> found;
+        for (const TMove& m : keys)
+            found.insert(TSearchFixture::MoveText(m));
+        EXPECT_EQ(found, each) << int(pending);
+        if (pending) {
+            // The targets were chosen here, and the record is left to be chosen again.
+            EXPECT_EQ(sd.m_aSingleQueenSquares[0], 255);
+            EXPECT_EQ(sd.m_nSingleQueenSquare, 0);
+            EXPECT_EQ(sd.m_bSingleQueenPending, 1);
+        }
+    }
+    TChessboard& once = Root(kFourTargets, 9);
+    f.problem.m_TempRegister.Clear(0, false);
+    f.data->m_bSingleQueenPending = 1;
+    f.problem.m_nSolveMode = 1;
+    TMoveList one;
+    EXPECT_TRUE(TrySingleQueenMateRoot(&once, one));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(each.count(TSearchFixture::MoveText(one[0])), 1u);
+}
+
+// The pass gives the root's entry of the per-ply tables back (a root-move
+// worker's entry names the solver's list, which the progress display reads),
+// and each target's doubtful marks are released when the target is done.
+TEST_F(SingleQueenRoot, ThePassLeavesTheRootTablesAndNoDoubtfulMarks) {
+    TChessboard& root = Root("k7/7p/8/2K5/8/8/8/2Q5 w - - 0 1", 11);
+    f.data->m_bSingleQueenPending = 1;
+    TMove solverList[2] = {MoveFromUci("c1c2"), MoveFromUci("c5c6")};
+    f.data->m_aMoveCount[11] = 2;
+    f.data->m_apMoveList[11] = solverList;
+    TMoveList keys;
+    EXPECT_FALSE(TrySingleQueenMateRoot(&root, keys));
+    EXPECT_EQ(f.data->m_aMoveCount[11], 2);
+    EXPECT_EQ(f.data->m_apMoveList[11], solverList);
+    for (int ply = 0; ply < 11; ++ply)
+        EXPECT_EQ(f.data->m_apMoveList[ply], nullptr) << ply;
+    EXPECT_EQ(f.problem.m_TempRegister.GetDoubtfulElementsIn(), 0u);
 }
 
 } // namespace

@@ -31,6 +31,7 @@ TEST(SingleQueenFilters, BlackPieceMoveDropsTheLine) {
 TEST(SingleQueenFilters, WhiteMovesTowardsTheTarget) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/4Q3 w - - 0 1", 9);
+    f.data->m_bSingleQueenPending = 0; // the targets are known
     TMove moves[256];
     const int count = GenerateWhiteSearchMoves(root, moves);
     // The black king on the target a8 with a mate in one at hand.

@@ -55,6 +55,10 @@ TEST(GeneralScorerLoop, MateInOneGoesFirstAndRefusedMovesGoLast) {
     std::vector<TMove> moves = Moves({"h1h2", "b6b7", "b6c6", "h1a1", "h1h8"});
     uint8_t hints = 0;
     bool handOver = false;
+    // A thread's dealt list in the hand-over fields is there again afterwards.
+    TMove dealt[1] = {MoveFromUci("b6c6")};
+    f.data->m_nHandOverCount = 1;
+    f.data->m_pHandOverMoves = dealt;
     ASSERT_EQ(Score(*f.root, moves, hints, handOver), 4);
     EXPECT_EQ(TSearchFixture::MoveText(moves[0]), "h1h8");
     EXPECT_EQ(moves[0].score, 0);
@@ -64,7 +68,8 @@ TEST(GeneralScorerLoop, MateInOneGoesFirstAndRefusedMovesGoLast) {
     EXPECT_EQ(moves[4].score, SCORE_DROPPED);
     for (int i = 1; i < 4; ++i)
         EXPECT_LT(moves[i].score, SCORE_DROPPED);
-    EXPECT_EQ(f.data->m_nHandOverCount, 5);
+    EXPECT_EQ(f.data->m_nHandOverCount, 1);
+    EXPECT_EQ(f.data->m_pHandOverMoves, dealt);
 }
 
 // A stalemating quiet move is useless: it keeps its place among the kept
