@@ -4,7 +4,6 @@
 #include "chess/board/finders.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/black_checks.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"

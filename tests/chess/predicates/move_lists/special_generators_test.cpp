@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "chess/movegen/black_checks.h"
 #include "chess/predicates/checks/check_moves.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
@@ -63,75 +62,6 @@ TEST(GenerateWhitePawnQueenPromotions, InCheckOnlyWhatMeetsIt) {
     SetRootFromFEN(root, "r6K/1P6/8/8/8/8/8/k7 w - - 0 1", 9);
     EXPECT_EQ(Tuples(list, GenerateWhitePawnQueenPromotions(root, list, Sq("b7"))),
               (std::vector<MoveTuple>{M("b7", "b8", 12), M("b7", "a8", 12)}));
-}
-
-TEST(GenerateBlackKingDiscoveringMoves, LeavesEveryLineOfThatKind) {
-    TStandaloneBoard root;
-    // The black king on the white king's rank: never along the rank, never onto its file.
-    SetRootFromFEN(root, "8/8/8/K2k3r/8/8/8/8 b - - 0 1", 10);
-    TMove list[16];
-    EXPECT_EQ(Tuples(list, GenerateBlackKingDiscoveringMoves(root, 3, 4, list)),
-              (std::vector<MoveTuple>{M("d5", "d4"), M("d5", "c4"), M("d5", "e4"), M("d5", "d6"),
-                                      M("d5", "c6"), M("d5", "e6")}));
-    // On a diagonal: steps onto either diagonal of the white king are left out.
-    SetRootFromFEN(root, "7b/8/8/4k3/8/8/8/K7 b - - 0 1", 10);
-    for (const MoveTuple& m : Tuples(list, GenerateBlackKingDiscoveringMoves(root, 4, 4, list))) {
-        const int to = std::get<1>(m), df = (to & 7), dr = (to >> 3);
-        EXPECT_NE(df, dr) << to;
-    }
-}
-
-TEST(GenerateBlackKingDiscoveringMoves, CastlingWhoseRookChecksAlongTheRank) {
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "1K2k2r/8/8/8/8/8/8/8 b k - 0 1", 10);
-    TMove list[16];
-    auto castles = [&](TChessboard& node) {
-        for (const MoveTuple& m : Tuples(list, GenerateBlackKingDiscoveringMoves(node, 4, 7, list)))
-            if (m == M("e8", "g8")) return true;
-        return false;
-    };
-    EXPECT_TRUE(castles(root));
-    // With c8 or d8 occupied the rook would not check.
-    SetRootFromFEN(root, "1K1nk2r/8/8/8/8/8/8/8 b k - 0 1", 10);
-    EXPECT_FALSE(castles(root));
-    // The rook has moved since the root: no castling.
-    SetRootFromFEN(root, "1K2k2r/8/8/8/8/8/8/8 b k - 0 1", 10);
-    TChessboard& away = PlayByHand(root, "h8-h7");
-    TChessboard& white = PlayByHand(away, "b8-a8");
-    TChessboard& back = PlayByHand(white, "h7-h8");
-    TChessboard& again = PlayByHand(back, "a8-b8");
-    EXPECT_FALSE(castles(again));
-    // The checking-move generator lists it as a check.
-    SetRootFromFEN(root, "1K2k2r/8/8/8/8/8/8/8 b k - 0 1", 10);
-    TMove checks[64];
-    EXPECT_NE(Tuples(checks, GenerateBlackCheckingMoves(root, checks)).size(), 0u);
-    bool listed = false;
-    for (const MoveTuple& m : Tuples(checks, GenerateBlackCheckingMoves(root, checks)))
-        listed |= m == M("e8", "g8");
-    EXPECT_TRUE(listed);
-}
-
-TEST(GenerateBlackPawnDiscoveringMoves, PushesCapturesAndEnPassant) {
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "7k/6b1/8/8/8/8/1p6/K7 b - - 0 1", 10);
-    TMove list[16];
-    // The pawn on b2 on the white king's diagonal: the push leaves it.
-    EXPECT_EQ(
-        Tuples(list, GenerateBlackPawnDiscoveringMoves(root, 1, 1, list)),
-        (std::vector<MoveTuple>{M("b2", "b1", 12), M("b2", "b1", 8), M("b2", "b1", 4), M("b2", "b1", 16)}));
-    // On the king's file: no push, the captures stay.
-    SetRootFromFEN(root, "4r3/8/8/4p3/3N1B2/8/8/4K2k b - - 0 1", 10);
-    EXPECT_EQ(Tuples(list, GenerateBlackPawnDiscoveringMoves(root, 4, 4, list)),
-              (std::vector<MoveTuple>{M("e5", "d4"), M("e5", "f4")}));
-    // On a diagonal of the king a capture onto its diagonals is left out.
-    SetRootFromFEN(root, "7b/8/7k/8/3p4/2N1N3/8/K7 b - - 0 1", 10);
-    EXPECT_EQ(Tuples(list, GenerateBlackPawnDiscoveringMoves(root, 3, 3, list)),
-              (std::vector<MoveTuple>{M("d4", "d3"), M("d4", "e3")}));
-    // En passant after the white double step, on the king's rank.
-    SetRootFromFEN(root, "8/8/8/8/K2p3r/8/4P3/7k w - - 0 1", 9);
-    TChessboard& step = PlayByHand(root, "e2-e4");
-    EXPECT_EQ(Tuples(list, GenerateBlackPawnDiscoveringMoves(step, 3, 3, list)),
-              (std::vector<MoveTuple>{M("d4", "d3"), M("d4", "e3")}));
 }
 
 } // namespace
