@@ -45,6 +45,9 @@ void TakeSavedProblemState(bool isNew) {
     g_bSavedStateStale = false;
 }
 
+// The whole entry as a save would write it is compared, not a list of chosen
+// fields: an edit to the answer, the expected moves, the options or a comment
+// must raise the save question too, or a discard would lose it unasked.
 bool HasUnsavedChanges() {
     if (!CurrentProblem()) return false;
     if (g_bProblemIsNew || g_bSavedStateStale) return true;

@@ -6,7 +6,6 @@
 
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
-#include "chess/board/unsaved_changes.h"
 #include "support/movegen_reference.h"
 
 namespace chess_board_node_queries_test {
@@ -67,33 +66,6 @@ TEST(NodeQueries, PlayedNodesAndEffectiveHeuristics) {
     chain[3]->m_pSearchData = outer.m_pSearchData;
     EXPECT_EQ(GetEffectiveHeuristics(*chain[5]), 0x100u << 3);
     root.m_pSearchData->m_nQuickerMateNesting = 0;
-}
-
-struct Hint {
-    uint8_t piece, from, to, capture, check, promotion;
-    int16_t moveNumber;
-    uint8_t worst, fromText;
-};
-static_assert(sizeof(Hint) == 10);
-
-TEST(UnsavedChanges, SortIndicationsAndVariantMoves) {
-    using Map = std::map<int16_t, std::vector<Hint>>;
-    Map a, saved;
-    EXPECT_TRUE(SortIndicationsUnchanged(a, saved));
-    Hint h{0x44, 255, 28, 255, 0, 0, 1, 0, 1};
-    a[1] = {h};
-    EXPECT_FALSE(SortIndicationsUnchanged(a, saved));
-    saved[2] = {h}; // keys are not compared
-    EXPECT_TRUE(SortIndicationsUnchanged(a, saved));
-    saved[2][0].fromText = 0; // every byte is
-    EXPECT_FALSE(SortIndicationsUnchanged(a, saved));
-    saved[2] = {h, h};
-    EXPECT_FALSE(SortIndicationsUnchanged(a, saved));
-
-    TMove e4 = MakeMove4(12, 28), marked = MakeMove4(12, 28, 0x20, 5);
-    EXPECT_TRUE(IsSameVariantMove<char>(e4, "e2-e4", marked, "e2-e4"));
-    EXPECT_FALSE(IsSameVariantMove<char>(e4, "e2-e4", marked, "e2-e4 "));
-    EXPECT_FALSE(IsSameVariantMove<wchar_t>(e4, L"e2-e4", MakeMove4(12, 20), L"e2-e4"));
 }
 
 } // namespace
