@@ -20,9 +20,12 @@ public:
 
 TempDir* g_pLogFolder = nullptr;
 // No test talks to an outside server: a test that read the options (and
-// with them the public tablebase host) leaves no host behind it.
+// with them the public tablebase host) leaves no host behind it. The lookup
+// threads a test started (by showing a position) end with it: one still
+// running holds the single lookup slot into whichever test comes next.
 class ForgetServers : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
+        JoinLiChessLookupThreads();
         SetTablebaseServer(TServerSetting{});
         SetMessageServer(TServerSetting{});
     }

@@ -79,13 +79,6 @@ bool StopForAll(const TChessboard& b) {
            p->m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
 }
 
-void EnterResult(uint64_t key, TGlobalRegister* reg) {
-    TGlobalRegisterList& list = GlobalRegisterList();
-    std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
-    list.m_mapRegisters[key] = reg;
-    list.NoteRegistersChanged();
-}
-
 // Deletes a register that was never published.
 void DiscardRegister(TGlobalRegister* reg) {
     if (!reg) return;
@@ -96,6 +89,29 @@ void DiscardRegister(TGlobalRegister* reg) {
     }
     reg->Unload();
     delete reg;
+}
+
+// Publishes the outcome of a load under its key and returns the register the
+// caller may use (with one use taken), null when there is none. A register
+// already published under the key stays there and `reg` is freed: two loads
+// of one type (a reservation ended by another loader of the same key) must
+// neither overwrite the first register nor hide it behind a failed load, or
+// that register is owned by no one.
+TGlobalRegister* EnterResult(uint64_t key, TGlobalRegister* reg) {
+    TGlobalRegisterList& list = GlobalRegisterList();
+    TGlobalRegister* published = nullptr;
+    {
+        std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
+        auto it = list.m_mapRegisters.find(key);
+        if (it == list.m_mapRegisters.end() || !it->second || it->second == reg) {
+            list.m_mapRegisters[key] = reg;
+            list.NoteRegistersChanged();
+            return reg;
+        }
+        published = list.AcquireGlobalRegister(it->second) ? it->second : nullptr;
+    }
+    DiscardRegister(reg);
+    return published;
 }
 
 TGlobalRegister* LookUp(TChessboard& b, TForm form) {
@@ -136,6 +152,14 @@ TGlobalRegister* LookUp(TChessboard& b, TForm form) {
             if (StopForAll(b)) return nullptr;
             continue;
         }
+        // A load of the key may have ended between the look above and the
+        // reservation: its register is in the list now, and a second one
+        // loaded beside it would be lost.
+        if (FindInList(key, found)) {
+            EndRegisterReservation(key);
+            RegisterLoadLock().unlock();
+            return found;
+        }
         // This thread loads the type; the others wait for its result.
         TGlobalRegister* reg = nullptr;
         bool loadLockHeld = true;
@@ -160,17 +184,15 @@ TGlobalRegister* LookUp(TChessboard& b, TForm form) {
                                sd->m_shAdditionalMoves != 0;
             if (reg->LoadRegister(list.m_nGenerating.load() != 0, force)) {
                 reg->m_bLoaded = 1;
-                EnterResult(key, reg);
-                result = reg;
+                result = EnterResult(key, reg);
             } else {
                 DiscardRegister(reg);
-                EnterResult(key, nullptr);
+                result = EnterResult(key, nullptr);
             }
         } catch (...) {
             if (loadLockHeld) RegisterLoadLock().unlock();
             DiscardRegister(reg);
-            EnterResult(key, nullptr);
-            result = nullptr;
+            result = EnterResult(key, nullptr);
         }
         EndRegisterReservation(key);
         return result;

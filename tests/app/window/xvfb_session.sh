@@ -36,7 +36,10 @@ if [ "${1:-}" != "--inside" ]; then
   # The test talks to no outside server: no online tablebase lookups.
   printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
   cd "$work"
-  timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$(realpath "$0")" --inside "$program" "$artefacts"
+  # Trees run these tests at once: each looks for a free display from a
+  # number of its own (xvfb-run -a starts at :99 and moves on only after a
+  # server failed), so two runs seldom race for one display.
+  timeout 300 xvfb-run -n $((100 + (RANDOM + $$) % 900)) -a -s "-screen 0 1024x768x24" "$(realpath "$0")" --inside "$program" "$artefacts"
   exit $?
 fi
 

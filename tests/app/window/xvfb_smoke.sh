@@ -18,7 +18,10 @@ cd "$work"
 unset QT_QPA_PLATFORM
 # Qt's own libraries keep some memory until exit; that is not ours to report.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" \
+# Trees run these tests at once: each looks for a free display from a
+# number of its own (xvfb-run -a starts at :99 and moves on only after a
+# server failed), so two runs seldom race for one display.
+timeout 90 xvfb-run -n $((100 + (RANDOM + $$) % 900)) -a -s "-screen 0 1024x768x24" \
   "$program" --smoke-png "$artefacts/smoke.png" "$(basename "$collection")"
 test -s "$artefacts/smoke.png"
 echo "painted: $artefacts/smoke.png"

@@ -129,6 +129,31 @@ TEST_F(RegisterList, LookUpFindsOnlyListedRegistersWithoutTakingUses) {
     list.TouchPosType(reg);
 }
 
+// Another thread publishes the type and ends its load while this look-up
+// has missed the list and waits for the load lock: the look-up must take the
+// published register, not load a second one (or enter its failed load) over
+// it, which left the published register owned by no one.
+TEST_F(RegisterList, LookUpThatMissedTheListTakesARegisterPublishedMeanwhile) {
+    const TChessboard b = BoardWithPieces("Ke1 Qd1 ke8");
+    TGlobalRegister* found = nullptr;
+    RegisterLoadLock().lock();
+    std::thread lookUp([&] {
+        TChessboard copy = b;
+        found = GetGlobalRegisterForPlainType(copy);
+    });
+    platform::SleepMs(200); // the look-up has missed the list by now
+    TGlobalRegister* published = Enter(2, 0);
+    RegisterLoadLock().unlock();
+    lookUp.join();
+    EXPECT_EQ(found, published);
+    {
+        std::lock_guard<platform::CriticalSection> a(list.m_csRegisters);
+        ASSERT_EQ(list.m_mapRegisters.count(2), 1u);
+        EXPECT_EQ(list.m_mapRegisters[2], published);
+    }
+    if (found) list.TouchPosType(found);
+}
+
 } // namespace
 
 }  // namespace globalreg_store_register_list_test
