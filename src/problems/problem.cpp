@@ -11,7 +11,6 @@
 #include "services/process_services.h"
 #include "solver/root/root_driver.h" // Calls up: the heuristics probe solves a copy of the problem from its root.
 
-
 namespace {
 std::atomic<unsigned> g_nProcessorCountOverride{0};
 }
@@ -82,7 +81,6 @@ TChessProblem::TChessProblem(const TChessProblem& s)
       m_nPliesCopy(s.m_nPliesCopy), m_bUseMainVariantAsSortIndications(s.m_bUseMainVariantAsSortIndications),
       m_PositionCache(s.m_PositionCache), m_SeaSnakeGuardMap(s.m_SeaSnakeGuardMap),
       m_SeaSnakeOnlyAfter(s.m_SeaSnakeOnlyAfter), m_SeaSnakeSecondMoves(s.m_SeaSnakeSecondMoves),
-
       m_mapTags(s.m_mapTags), m_mapSortIndications(s.m_mapSortIndications),
       m_mapMainVariantSortIndications(s.m_mapMainVariantSortIndications),
       m_chPreferredMoveSquare(s.m_chPreferredMoveSquare), m_nSolveStartTick(s.m_nSolveStartTick.load()),

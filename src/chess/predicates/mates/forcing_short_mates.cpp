@@ -248,8 +248,7 @@ template <TForm F> bool FindForcingMateCached(TChessboard& node) {
     TSearchData* sd = node.m_pSearchData;
     if constexpr (F == TForm::Three) {
         // Inside a quicker-mate search a mate may use the extra moves that search allows.
-        const bool extraPlies = sd && sd->m_nQuickerMateNesting && sd->m_shAdditionalMoves > 0;
-        if (node.m_nRootPlies > 9 && (node.m_nPlies > 2 || extraPlies) && IsRegisterSafeNode(node)) {
+        if (IsShortRegisterGateOpen(node, TQuickerMateGate::ExtraMoves) && IsRegisterSafeNode(node)) {
             TShortResult known;
             if (LookUpShortResult(node, known)) {
                 if (known.m_nMate >= 1 && known.m_nMate <= 5) return true;

@@ -160,7 +160,6 @@ uint8_t FindKingRouteStep(TChessboard& node, int steps, uint8_t from, const TPos
     return NO_SQUARE;
 }
 
-
 void AddSeaSnakeSetSquares(const TChessboard& node, SquareList23& list) {
     const TChessProblem* problem = node.m_pProblem;
     if (!problem) return;
