@@ -148,7 +148,7 @@ void RunClosingTerms(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     }
 
     // Deep in the first forced-mate modes: a piece White cannot take and no
-    // king manoeuvre for White.
+    // safe White move that keeps the position without repeating it.
     if (node.m_nPlies >= 20 && forcedMate && f.m_pSearchData && f.m_pSearchData->m_nFFMMode < 3 &&
         reply.m_chMovedPiece != BK && !HasSafeUnrepeatedWhiteMove(child, 255, 0) &&
         !CanWhiteCaptureOn(child, reply.m_chToFile, reply.m_chToRank))
