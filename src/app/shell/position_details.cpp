@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 
@@ -96,6 +97,8 @@ TChessboard* RegisterProbeOfShownPosition(TChessboard& shown, TChessboard& copy,
     copy.m_pSearchData = &data;
     data.m_pRootBoard = shown.m_pSearchData ? shown.m_pSearchData->m_pRootBoard : &copy;
     data.m_bSingleQueenPending = 255; // nothing left over from an earlier position
+    // A solve line may carry the heuristic already; the set-up itself is what is asked.
+    copy.m_nHeuristics &= ~uint32_t(SH_SINGLEQUEENMATE);
     return DetectSingleQueenMate(copy) ? &copy : nullptr;
 }
 

@@ -52,6 +52,10 @@ TEST(RegisterProbe, LargeMaterialOnlyInTheSingleQueenSetUp) {
     PlacePieces(free, "Kg5 Qd1 Pb6 ke8 ba8 pb7 bh8 pg7"); // the king stands free
     free.m_nPlies = free.m_nRootPlies = 9;
     EXPECT_EQ(RegisterProbeOfShownPosition(free, copy, window), nullptr);
+    // A node of a solve line that already carries the heuristic is judged by
+    // its board, not by the flag.
+    free.m_nHeuristics |= SH_SINGLEQUEENMATE;
+    EXPECT_EQ(RegisterProbeOfShownPosition(free, copy, window), nullptr);
 }
 
 TEST(DetailValueTexts, FollowTheSourceAndThePliesLeft) {
