@@ -101,6 +101,34 @@ TEST_F(RouteTracing, LongerMateTiesItsFirstMover) {
     EXPECT_EQ(lists.m_nRefutationDepth, 1);
 }
 
+// The rook's squares are weighed by its own lines. With the queen on b7 a
+// line from b6 is open to a white major, so each free neighbour must pass the
+// line-through test, and passing it marks a second square; the neighbours'
+// own lines (each shut) do not count. With the rook on e2 its own lines are
+// shut, so no neighbour is weighed at all: one square, though the queens d6
+// and f4 stand on the files of its neighbours d2 and f2.
+TEST_F(RouteTracing, RookSquaresAreWeighedByTheRooksOwnLines) {
+    struct Case {
+        const char* fen;
+        const char* rook;
+        uint8_t answer;
+        int squares;
+    } cases[] = {
+        {"8/1Q6/1r6/6K1/4R3/k7/8/8 w - - 0 1", "b6", 2, 1},
+        {"5n2/k7/3Q4/8/5Q1K/8/4r3/8 w - - 0 1", "e2", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ClearSeaSnakeTraceLists(lists);
+        TChessboard& node = Root(c.fen, 21);
+        const int rook = Sq(c.rook);
+        SquareList23 squares{};
+        EXPECT_EQ(ListRookPendulumSquares(node, FileOf(rook), RankOf(rook), squares, lists), c.answer);
+        ASSERT_EQ(squares.Count(), c.squares);
+        EXPECT_EQ(squares[0], rook);
+    }
+}
+
 TEST_F(RouteTracing, PawnRunScan) {
     struct Case {
         const char* fen;
