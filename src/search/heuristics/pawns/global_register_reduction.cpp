@@ -17,7 +17,6 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "search/heuristics/mobility/safe_moves.h"
-#include "search/heuristics/mobility/single_queen.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

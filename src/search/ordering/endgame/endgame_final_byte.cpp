@@ -16,7 +16,6 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "globalreg/types/position_types.h"
-#include "search/heuristics/mobility/single_queen.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 
 namespace {
