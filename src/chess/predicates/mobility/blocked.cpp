@@ -1,5 +1,7 @@
 #include "chess/predicates/mobility/blocked.h"
 
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 
@@ -77,4 +79,31 @@ uint8_t IsSingleQueenPosition(TChessboard& b, uint8_t form) {
     const uint8_t* n = b.m_aPieceCounts;
     if (b.m_nPlies < 8 || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] < 2 || n[CNT_WQ] != 1) return 0;
     return IsSingleQueenPatternWithoutQueen(b, form != 0) ? 1 : 0;
+}
+
+bool PassesSingleQueenGate(TChessboard& node) {
+    const bool atRoot = node.m_nPlies == node.m_nRootPlies;
+    const TChessboard* parent = node.m_pPrev;
+    const TMove& last = node.m_LastMove;
+    const bool captured = parent && last.to < 64 && last.from != last.to && parent->m_aBoard[last.to] != EMPTY;
+    if (!(node.m_nHeuristics & SH_SINGLEQUEENMATE)) {
+        const bool promotion = (last.promo & PROMO_KIND_MASK) != 0;
+        if (!atRoot && !captured && !promotion) return false;
+        const uint8_t* n = node.m_aPieceCounts;
+        bool pattern = false;
+        if (node.m_nPlies > 7 && n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] > 1 && n[CNT_WQ] == 1) {
+            int queen = -1;
+            for (int s = 0; s < 64 && queen < 0; ++s)
+                if (node.m_aBoard[s] == WQ) queen = s;
+            if (queen >= 0) {
+                TLiftedPiece lifted(node, queen);
+                pattern = IsBlackBlockedWithoutQueen2(node) && IsSingleQueenMatePattern(node);
+            }
+        }
+        if (!pattern && !IsSingleQueenPosition(node, 1)) return false;
+    }
+    if (atRoot) return true;
+    if (!node.m_aPieceCounts[CNT_WQ]) return false;
+    const TSearchData* sd = node.m_pSearchData;
+    return !(captured && sd && CaptureBreaksBlockade(*sd, last.to));
 }

@@ -21,3 +21,10 @@ bool IsSingleQueenPatternWithoutQueen(TChessboard& node, bool firstForm);
 // are blocked (form non-zero: the first form, else the second) and the
 // single-queen mate pattern holds. The queen is put back.
 uint8_t IsSingleQueenPosition(TChessboard& node, uint8_t form);
+
+// With more than five men a register answers a node reached by a move only in
+// a single-queen position: below the root the move captured or promoted (not
+// needed under SH_SINGLEQUEENMATE) and the position is a single-queen one in
+// either form; White keeps its queen, and a capture did not break the
+// blockade. Reads the node's last move and its parent; the board is put back.
+bool PassesSingleQueenGate(TChessboard& node);

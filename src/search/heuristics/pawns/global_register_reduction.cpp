@@ -17,7 +17,6 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "search/heuristics/mobility/safe_moves.h"
-#include "search/heuristics/mobility/single_queen.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -54,41 +53,9 @@ bool PawnMatters(const TChessboard& node, int p) {
     return false;
 }
 
-bool LastMoveWasCapture(const TChessboard& node) {
-    const TChessboard* parent = node.m_pPrev;
-    const TMove& m = node.m_LastMove;
-    return parent && m.from != m.to && parent->m_aBoard[m.to] != EMPTY;
-}
-
 bool RefuseRegister(TChessboard& node) {
     node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
     return false;
-}
-
-// The six-men-and-more gate: only single-queen blockade positions.
-bool PassesSingleQueenGate(TChessboard& node) {
-    const bool atRoot = node.m_nPlies == node.m_nRootPlies;
-    if (!(node.m_nHeuristics & SH_SINGLEQUEENMATE)) {
-        const bool promotion = (node.m_LastMove.promo & PROMO_KIND_MASK) != 0;
-        if (!atRoot && !LastMoveWasCapture(node) && !promotion) return false;
-        const uint8_t* n = node.m_aPieceCounts;
-        bool pattern = false;
-        if (node.m_nPlies > 7 && n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] > 1 && n[CNT_WQ] == 1) {
-            int queen = -1;
-            for (int s = 0; s < 64 && queen < 0; ++s)
-                if (node.m_aBoard[s] == WQ) queen = s;
-            if (queen >= 0) {
-                TLiftedPiece lifted(node, queen);
-                pattern = IsBlackBlockedWithoutQueen2(node) && IsSingleQueenMatePattern(node);
-            }
-        }
-        if (!pattern && !IsSingleQueenPosition(node, 1)) return false;
-    }
-    if (atRoot) return true;
-    if (!node.m_aPieceCounts[CNT_WQ]) return false;
-    const TSearchData* sd = node.m_pSearchData;
-    if (sd && LastMoveWasCapture(node) && CaptureBreaksBlockade(*sd, node.m_LastMove.to)) return false;
-    return true;
 }
 
 // Black has no legal move (the pass of one-colour play counts as one).

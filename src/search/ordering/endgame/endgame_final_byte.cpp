@@ -16,7 +16,6 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "globalreg/types/position_types.h"
-#include "search/heuristics/mobility/single_queen.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 
 namespace {
@@ -85,30 +84,6 @@ void TakeOff(TChessboard& b, int square) {
     RemoveFromCounts(b, square, code);
 }
 
-// The checks of a reply that leaves many men on the board: only a capture
-// or a promotion below the root, and a position of the lone queen's kind.
-bool ManyMenReplyPasses(const TChessboard& position, TChessboard& child, const TMove& reply) {
-    const bool root = child.m_nPlies == child.m_nRootPlies;
-    const bool capture = !reply.IsNull() && position.m_aBoard[reply.to] != EMPTY;
-    if (!(child.m_nHeuristics & SH_SINGLEQUEENMATE)) {
-        if (!root && !capture && reply.Kind() == PROMO_NONE) return false;
-        bool pattern = false;
-        if (child.m_nPlies >= 8 && BlackOfficers(child) > 1 && child.m_aPieceCounts[CNT_WQ] == 1) {
-            int queen = 0;
-            while (queen < 64 && child.m_aBoard[queen] != WQ)
-                ++queen;
-            if (queen < 64) {
-                TLiftedPiece lifted(child, queen);
-                pattern = IsBlackBlockedWithoutQueen2(child) && IsSingleQueenMatePattern(child);
-            }
-        }
-        if (!pattern && !IsSingleQueenPosition(child, 1)) return false;
-    }
-    if (root) return true;
-    if (child.m_aPieceCounts[CNT_WQ] == 0) return false;
-    return !(capture && child.m_pSearchData && CaptureBreaksBlockade(*child.m_pSearchData, reply.to));
-}
-
 uint16_t ProbeReducedPosition(TChessboard& p) {
     SquareList23 pawns{};
     for (int s = 8; s < 56; ++s)
@@ -141,7 +116,7 @@ uint16_t ProbeReducedPosition(TChessboard& p) {
             child.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
             return 0;
         }
-        if (men > 5 && !ManyMenReplyPasses(p, child, replies[i])) return 0;
+        if (men > 5 && !PassesSingleQueenGate(child)) return 0;
         TGlobalRegister* reg = GetGlobalRegisterForPosition(child);
         if (!reg) return 0;
         child.m_nFlags112 |= F112_GLOBAL_REGISTER;
