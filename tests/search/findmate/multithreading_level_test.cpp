@@ -271,6 +271,22 @@ TEST_F(MultithreadingLevel, FailedThreadStartReleasesTheStartedOnes) {
     EXPECT_EQ(g_nCalls, 0); // the two started threads ended without searching
 }
 
+// Running out of memory while the third of four threads is started: the two
+// started ones are cancelled and waited for before the records go, and the
+// caller hears "not split" rather than an exception it would take as no mate.
+TEST_F(MultithreadingLevel, OutOfMemoryStartingAThreadCancelsTheStartedOnes) {
+    data->m_nThreadsPerLevel = 4;
+    g_pfnFailLevelThreadStart = [](int t) -> bool {
+        if (t == 2) throw std::bad_alloc();
+        return false;
+    };
+    g_Attacker = [](TChessboard*) -> int8_t { return 1; };
+    int8_t result = 42;
+    EXPECT_NO_THROW(result = Split(Moves(4)));
+    EXPECT_EQ(result, LEVEL_START_FAILED);
+    EXPECT_EQ(g_nCalls, 0);
+}
+
 TEST_F(MultithreadingLevel, OrdinalsPastTheThreadNumbersAreNotSplit) {
     // 64 threads per level ten moves below the root: the first ordinal is far past 32,767.
     data->m_nThreadsPerLevel = 64;
