@@ -309,10 +309,12 @@ template <class TRecord> void LevelRun<TRecord>::WaitForAllThreads() {
     platform::WaitAll(m_vStarted, platform::kWaitInfinite);
 }
 
-// The window forgets the threads' lines.
+// The window forgets the threads' lines. The callback is looked up for each
+// thread: it may be taken away meanwhile (the window closing, a precalculation
+// starting), and a removed one is not called again.
 template <class TRecord> void LevelRun<TRecord>::Finish() {
-    if (EngineProgressCallback progress = GetEngineProgressCallback())
-        for (TChessboard* stack : m_vStacks) progress(nullptr, stack);
+    for (TChessboard* stack : m_vStacks)
+        if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(nullptr, stack);
 }
 
 } // namespace

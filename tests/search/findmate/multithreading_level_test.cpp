@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -285,6 +286,23 @@ TEST_F(MultithreadingLevel, OutOfMemoryStartingAThreadCancelsTheStartedOnes) {
     EXPECT_NO_THROW(result = Split(Moves(4)));
     EXPECT_EQ(result, LEVEL_START_FAILED);
     EXPECT_EQ(g_nCalls, 0);
+}
+
+// The progress callback may be taken away while the level forgets its
+// threads' lines (the window closing): each thread's call looks again.
+TEST_F(MultithreadingLevel, ProgressCallbackRemovedMidwayIsNotCalledAgain) {
+    static int calls;
+    calls = 0;
+    EngineProgressCallback previous = GetEngineProgressCallback();
+    SetEngineProgressCallback([](TChessboard*, const void*) {
+        ++calls;
+        SetEngineProgressCallback(nullptr);
+    });
+    data->m_nThreadsPerLevel = 3;
+    g_Attacker = [](TChessboard*) -> int8_t { return 0; };
+    EXPECT_EQ(Split(Moves(3)), 0);
+    SetEngineProgressCallback(previous);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MultithreadingLevel, OrdinalsPastTheThreadNumbersAreNotSplit) {
