@@ -38,8 +38,9 @@ constexpr std::array<FindForcedMateLevelFn, kValueSets> kValueSetMembers =
     MakeValueSetMembers(std::make_index_sequence<kValueSets>{});
 
 // The keys beside the value sets that a thread record can name: the
-// queen-capture entry levels (depth -11) and the stand-alone levels (depth 0
-// and 3), whose splits hand their own values to their threads.
+// queen-capture entry levels (depth -11), whose splits hand their own values
+// to their threads. The stand-alone levels of the special heuristics run on
+// small budgets and never split, so a record naming them selects nothing.
 struct TKeyEntry {
     FfmKey key;
     FindForcedMateLevelFn level;
@@ -48,9 +49,9 @@ template <FfmKey K> constexpr TKeyEntry EntryOf() {
     return TKeyEntry{K, &FindForcedMateLevel<K>};
 }
 constexpr TKeyEntry kOtherKeys[] = {
-    EntryOf<ffm_keys::kEntryVerified>(),   EntryOf<ffm_keys::kEntryUnverified>(),
-    EntryOf<ffm_keys::Key(2, -1, -11)>(),  EntryOf<ffm_keys::kStandAloneMode0>(),
-    EntryOf<ffm_keys::kStandAloneMode3Fallback>(), EntryOf<ffm_keys::kStandAloneDepth3>(),
+    EntryOf<ffm_keys::kEntryVerified>(),
+    EntryOf<ffm_keys::kEntryUnverified>(),
+    EntryOf<ffm_keys::Key(2, -1, -11)>(),
 };
 
 // The spawner member tables. A dispatch block is one (VerifyHeuristics,
