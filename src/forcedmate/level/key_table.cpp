@@ -38,8 +38,9 @@ constexpr std::array<FindForcedMateLevelFn, kValueSets> kValueSetMembers =
     MakeValueSetMembers(std::make_index_sequence<kValueSets>{});
 
 // The keys beside the value sets that a thread record can name: the
-// queen-capture entry levels (depth -11) and the stand-alone levels (depth 0
-// and 3), whose splits hand their own values to their threads.
+// queen-capture entry levels (depth -11), whose splits hand their own values
+// to their threads. The stand-alone levels of the special heuristics run on
+// small budgets and never split, so a record naming them selects nothing.
 struct TKeyEntry {
     FfmKey key;
     FindForcedMateLevelFn level;
@@ -48,95 +49,12 @@ template <FfmKey K> constexpr TKeyEntry EntryOf() {
     return TKeyEntry{K, &FindForcedMateLevel<K>};
 }
 constexpr TKeyEntry kOtherKeys[] = {
-    EntryOf<ffm_keys::kEntryVerified>(),   EntryOf<ffm_keys::kEntryUnverified>(),
-    EntryOf<ffm_keys::Key(2, -1, -11)>(),  EntryOf<ffm_keys::kStandAloneMode0>(),
-    EntryOf<ffm_keys::kStandAloneMode3Fallback>(), EntryOf<ffm_keys::kStandAloneDepth3>(),
+    EntryOf<ffm_keys::kEntryVerified>(),
+    EntryOf<ffm_keys::kEntryUnverified>(),
+    EntryOf<ffm_keys::Key(2, -1, -11)>(),
 };
-
-// The spawner member tables. A dispatch block is one (VerifyHeuristics,
-// moves log) pair; its eight (register, queen-move limit, depth) triples
-// stand in dispatch order.
-struct TSpawnerTriple {
-    bool useTempRegister;
-    bool limitDepthAfterQueenMove;
-    int16_t depth;
-};
-constexpr TSpawnerTriple kSpawnerTriples[8] = {{true, true, 9},  {true, true, 11},  {true, false, 9},
-                                               {true, false, 11}, {false, true, 9}, {false, true, 11},
-                                               {false, false, 9}, {false, false, 11}};
-constexpr uint8_t kRootTriple109 = 1 << 2;  // register on, no queen-move limit, depth 9
-constexpr uint8_t kRootTriple1011 = 1 << 3; // the same with depth 11
-// The triples of a threat mode whose splits the roots reach, the same for
-// every VerifyHeuristics: (1, 0, 9) in modes 0-6 and (1, 0, 11) in modes 7-9;
-// modes 2 and 3 add (1, 0, 11) with the log off, the members below the
-// queen-capture entry.
-struct TRootEnteredTriples {
-    uint8_t logOn;
-    uint8_t logOff;
-};
-constexpr TRootEnteredTriples kRootEnteredTriples[10] = {
-    {kRootTriple109, kRootTriple109},                   // 0
-    {kRootTriple109, kRootTriple109},                   // 1
-    {kRootTriple109, kRootTriple109 | kRootTriple1011}, // 2
-    {kRootTriple109, kRootTriple109 | kRootTriple1011}, // 3
-    {kRootTriple109, kRootTriple109},                   // 4
-    {kRootTriple109, kRootTriple109},                   // 5
-    {kRootTriple109, kRootTriple109},                   // 6
-    {kRootTriple1011, kRootTriple1011},                 // 7
-    {kRootTriple1011, kRootTriple1011},                 // 8
-    {kRootTriple1011, kRootTriple1011},                 // 9
-};
-constexpr int8_t kSpawnerBlockVerify[] = {-1, 0, 1};
-
-constexpr size_t kMostSpawnerMembers = 42;
-struct TSpawnerMemberTable {
-    std::array<FfmKey, kMostSpawnerMembers> keys{};
-    size_t count = 0;
-};
-constexpr TSpawnerMemberTable MakeSpawnerMemberTable(uint8_t mode) {
-    TSpawnerMemberTable table;
-    for (int8_t verify : kSpawnerBlockVerify)
-        for (bool log : {true, false}) {
-            const uint8_t root = log ? kRootEnteredTriples[mode].logOn : kRootEnteredTriples[mode].logOff;
-            for (int t = 0; t < 8; ++t) {
-                if (root & (1 << t)) continue;
-                const TSpawnerTriple& x = kSpawnerTriples[t];
-                table.keys[table.count++] =
-                    FfmKey{mode, verify, log, x.useTempRegister, x.limitDepthAfterQueenMove, x.depth};
-            }
-        }
-    return table;
-}
-template <size_t... M>
-constexpr std::array<TSpawnerMemberTable, sizeof...(M)> MakeSpawnerMemberTables(std::index_sequence<M...>) {
-    return {{MakeSpawnerMemberTable(uint8_t(M))...}};
-}
-constexpr std::array<TSpawnerMemberTable, 10> kSpawnerMemberTables =
-    MakeSpawnerMemberTables(std::make_index_sequence<10>{});
-static_assert(kSpawnerMemberTables[0].count == 42 && kSpawnerMemberTables[2].count == 39 &&
-              kSpawnerMemberTables[3].count == 39 && kSpawnerMemberTables[9].count == 42);
 
 } // namespace
-
-SpawnerFamily SpawnerFamilyOf(const FfmKey& key) {
-    if (ValueSetIndex(key) < 0) return SpawnerFamily::None;
-    for (int t = 0; t < 8; ++t) {
-        const TSpawnerTriple& x = kSpawnerTriples[t];
-        if (x.useTempRegister != key.useTempRegister || x.limitDepthAfterQueenMove != key.limitDepthAfterQueenMove ||
-            x.depth != key.depth)
-            continue;
-        const TRootEnteredTriples& root = kRootEnteredTriples[key.mode];
-        return ((key.log ? root.logOn : root.logOff) & (1 << t)) ? SpawnerFamily::RootEntered
-                                                                  : SpawnerFamily::ModeMember;
-    }
-    return SpawnerFamily::None;
-}
-
-std::span<const FfmKey> SpawnerMembersOfMode(uint8_t mode) {
-    if (mode >= kSpawnerMemberTables.size()) return {};
-    const TSpawnerMemberTable& table = kSpawnerMemberTables[mode];
-    return {table.keys.data(), table.count};
-}
 
 FindForcedMateLevelFn FindForcedMateMember(const FfmKey& key) {
     const int i = ValueSetIndex(key);

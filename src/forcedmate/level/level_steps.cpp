@@ -5,6 +5,7 @@
 #include "chess/board/castling.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -294,7 +295,7 @@ bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboa
     if (blackOfficers) {
         int square = 255;
         for (int s = 0; s < 64 && square == 255; ++s)
-            if (R.m_aBoard[s] >= 0x84) square = s;
+            if (IsBlackOfficer(R.m_aBoard[s])) square = s; // a blocked pawn's code is higher, yet no officer
         index = AddUnblockFigure(R, square);
     }
     findmate::RecomputeSubproblemKey(R);

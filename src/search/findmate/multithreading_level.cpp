@@ -60,6 +60,7 @@ template <class TRecord> class LevelRun {
     std::vector<TMove> m_vDealt;
     std::vector<uint8_t> m_vDealtCounts;
     std::vector<platform::Thread> m_vHandles; // still waited for
+    std::vector<platform::Thread> m_vStarted; // every thread started, for the final waits
     std::vector<int> m_vIndices;              // record of each handle
     std::vector<TChessboard*> m_vStacks;      // the clones' node stacks, for the progress display
 };
@@ -95,6 +96,7 @@ int8_t LevelRun<TRecord>::Run(uint8_t count, TMove* moves, const TRecord& instan
         m_vDealtCounts.assign(size_t(m_nThreads), 0);
         m_pRecords.reset(new TRecord[size_t(m_nThreads)]);
         m_vHandles.reserve(size_t(m_nThreads));
+        m_vStarted.reserve(size_t(m_nThreads));
         m_vIndices.reserve(size_t(m_nThreads));
         m_vStacks.reserve(size_t(m_nThreads));
     } catch (const std::bad_alloc&) {
@@ -177,12 +179,21 @@ bool LevelRun<TRecord>::StartThread(int t, int16_t threadNo, const TRecord& inst
     } catch (const std::exception&) {
         return false; // "Cannot allocate memory" from the clone, or an allocation failure
     }
-    if (g_pfnFailLevelThreadStart && g_pfnFailLevelThreadStart(t)) return false;
-    rec.m_hThread = platform::Thread::Start(threadProc, &rec, SearchThreadStackBytes(m_pNode->m_nRootPlies),
-                                            m_pProblem->m_nThreadPriority);
+    // Starting a thread allocates too: running out of memory there is a thread
+    // that could not be had, and the started ones must be cancelled before the
+    // records they wait on go.
+    try {
+        if (g_pfnFailLevelThreadStart && g_pfnFailLevelThreadStart(t)) return false;
+        rec.m_hThread = platform::Thread::Start(threadProc, &rec, SearchThreadStackBytes(m_pNode->m_nRootPlies),
+                                                m_pProblem->m_nThreadPriority);
+    } catch (const std::exception&) {
+        return false;
+    }
     if (!rec.m_hThread) return false;
     rec.m_dwThreadId = rec.m_hThread.Id();
+    // Both lists have room for every thread: appending allocates nothing.
     m_vHandles.push_back(rec.m_hThread);
+    m_vStarted.push_back(rec.m_hThread);
     m_vIndices.push_back(t);
     return true;
 }
@@ -190,7 +201,7 @@ bool LevelRun<TRecord>::StartThread(int t, int16_t threadNo, const TRecord& inst
 // The threads started before `started` are told to quit and waited for.
 template <class TRecord> int8_t LevelRun<TRecord>::FailStart(int started) {
     for (int t = 0; t < started; ++t) m_pRecords[t].m_chState.exchange(LEVEL_THREAD_QUIT);
-    platform::WaitAll(m_vHandles, platform::kWaitInfinite);
+    WaitForAllThreads();
     return LEVEL_START_FAILED;
 }
 
@@ -292,17 +303,18 @@ template <class TRecord> int8_t LevelRun<TRecord>::StopHandDown() {
     return 0;
 }
 
+// Allocates nothing: it is the wait that keeps the records alive for their
+// threads, and it must not fail on the way out.
 template <class TRecord> void LevelRun<TRecord>::WaitForAllThreads() {
-    std::vector<platform::Thread> all;
-    all.reserve(size_t(m_nThreads));
-    for (int t = 0; t < m_nThreads; ++t) all.push_back(m_pRecords[t].m_hThread);
-    platform::WaitAll(all, platform::kWaitInfinite);
+    platform::WaitAll(m_vStarted, platform::kWaitInfinite);
 }
 
-// The window forgets the threads' lines.
+// The window forgets the threads' lines. The callback is looked up for each
+// thread: it may be taken away meanwhile (the window closing, a precalculation
+// starting), and a removed one is not called again.
 template <class TRecord> void LevelRun<TRecord>::Finish() {
-    if (EngineProgressCallback progress = GetEngineProgressCallback())
-        for (TChessboard* stack : m_vStacks) progress(nullptr, stack);
+    for (TChessboard* stack : m_vStacks)
+        if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(nullptr, stack);
 }
 
 } // namespace

@@ -353,6 +353,21 @@ TEST(ForcedMateSplit, SplitAndSerialSearchesAgree) {
 // the members whose quicker-mate lookups order White's moves (and so use the
 // search data's list fields) before the level reaches its own list: a
 // middlegame node of 13 plies, one quiet move dealt, the budget of a thread.
+// After 1.Rxd8 Ke4 Black's one officer is the walled-in bishop on h8; the
+// blocked pawn on a2 stands on a lower square but is no officer, so the second
+// try lists the bishop, and a pawn's release is never asked for.
+TEST(ForcedMateRescue, TheSecondTryListsTheLoneOfficerNotABlockedPawn) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, "3q3b/6p1/8/4k3/8/1B6/p7/N2R3K w - - 0 1", 5, 5);
+    TChessboard& afterWhite = f.Play(node, "d1d8");
+    TChessboard& afterReply = f.Play(afterWhite, "e5e4");
+    afterReply.m_aBoard[8] = uint8_t(BP | BLOCKED_PAWN_MARK);
+    afterReply.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
+    f.data->m_nUnblockReleased = 0;
+    EXPECT_FALSE(ffm_level::RescueReplyByFindMate(node, afterWhite, afterReply, false));
+    EXPECT_EQ(f.data->m_nUnblockReleased, 0);
+}
+
 TEST(ForcedMateSplit, AThreadPlaysTheOneMoveDealtToIt) {
     struct Case {
         const char* name;

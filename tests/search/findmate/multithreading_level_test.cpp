@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -269,6 +270,39 @@ TEST_F(MultithreadingLevel, FailedThreadStartReleasesTheStartedOnes) {
     g_Attacker = [](TChessboard*) -> int8_t { return 1; };
     EXPECT_EQ(Split(Moves(4)), LEVEL_START_FAILED);
     EXPECT_EQ(g_nCalls, 0); // the two started threads ended without searching
+}
+
+// Running out of memory while the third of four threads is started: the two
+// started ones are cancelled and waited for before the records go, and the
+// caller hears "not split" rather than an exception it would take as no mate.
+TEST_F(MultithreadingLevel, OutOfMemoryStartingAThreadCancelsTheStartedOnes) {
+    data->m_nThreadsPerLevel = 4;
+    g_pfnFailLevelThreadStart = [](int t) -> bool {
+        if (t == 2) throw std::bad_alloc();
+        return false;
+    };
+    g_Attacker = [](TChessboard*) -> int8_t { return 1; };
+    int8_t result = 42;
+    EXPECT_NO_THROW(result = Split(Moves(4)));
+    EXPECT_EQ(result, LEVEL_START_FAILED);
+    EXPECT_EQ(g_nCalls, 0);
+}
+
+// The progress callback may be taken away while the level forgets its
+// threads' lines (the window closing): each thread's call looks again.
+TEST_F(MultithreadingLevel, ProgressCallbackRemovedMidwayIsNotCalledAgain) {
+    static int calls;
+    calls = 0;
+    EngineProgressCallback previous = GetEngineProgressCallback();
+    SetEngineProgressCallback([](TChessboard*, const void*) {
+        ++calls;
+        SetEngineProgressCallback(nullptr);
+    });
+    data->m_nThreadsPerLevel = 3;
+    g_Attacker = [](TChessboard*) -> int8_t { return 0; };
+    EXPECT_EQ(Split(Moves(3)), 0);
+    SetEngineProgressCallback(previous);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MultithreadingLevel, OrdinalsPastTheThreadNumbersAreNotSplit) {
