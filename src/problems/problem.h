@@ -185,6 +185,9 @@ class TChessProblem {
     bool RaiseSolvingState(uint8_t value, int16_t threadNo);
     // A pending skip (2) becomes run (0); pause and stop stay.
     void ClearSkipRequest();
+    // Asks the threads (-1 all) to abandon the move they analyse at `plyBound`
+    // plies; `action` 0 leaves it behind, 1 swaps it with the next, else to the end.
+    void RequestSkip(int16_t plyBound, int16_t threadNo, uint8_t action);
     // One more analysed root move: the percentage of factor x moves.
     void UpdateProgressPercent();
     // Counts a relaxed heuristic setting once into the progress total.
@@ -304,6 +307,9 @@ class TChessProblem {
     int16_t m_shSavedControlThreadNo = -1;
     std::atomic<int16_t> m_shSkipPlyBound{0};
     std::atomic<uint8_t> m_nSkipParam{0}; // 1 swap with the next move, else to the end; 0 keep
+    // Raised by every skip request: a search that began before it, or while one
+    // was pending, may hold answers made up by the skip (solving_control.h).
+    std::atomic<uint32_t> m_nSkipEpoch{0};
     TNodeCounter<0> m_nNodes;
     TNodeCounter<1> m_nNodes2;
     // Working area of the searches: the best-defence tally of the searching

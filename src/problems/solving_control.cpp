@@ -41,6 +41,18 @@ void TChessProblem::ClearSkipRequest() {
     if (m_nControl.load(std::memory_order_relaxed) == 2) m_nControl.store(0, std::memory_order_relaxed);
 }
 
+void TChessProblem::RequestSkip(int16_t plyBound, int16_t threadNo, uint8_t action) {
+    TControlLockGuard lock(this);
+    m_shSavedControlThreadNo = m_shControlThreadNo.load(std::memory_order_relaxed);
+    m_nSavedControl = m_nControl.load(std::memory_order_relaxed);
+    m_shControlThreadNo.store(threadNo, std::memory_order_relaxed);
+    m_shSkipPlyBound.store(plyBound, std::memory_order_relaxed);
+    m_nSkipParam.store(action, std::memory_order_relaxed);
+    m_nControl.store(2, std::memory_order_seq_cst);
+    // After the value: a search that reads the new epoch also sees the request.
+    m_nSkipEpoch.fetch_add(1, std::memory_order_seq_cst);
+}
+
 void TChessProblem::UpdateProgressPercent() {
     if ((m_bFromPlayedPosition && m_bNoProgressWhilePlayed) || m_bUseAnalysedPositions) return;
     const uint64_t analysed = m_nAnalysedMoves.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -10,6 +10,8 @@
 //   problem->RaiseSolvingState(value, threadNo) only raises; at an equal value
 //                                               only widens to -1 or repeats
 //   problem->ClearSkipRequest()                 2 becomes 0
+//   problem->RequestSkip(plyBound, threadNo, action) the skip (2), its saved
+//                                               value and a new skip epoch
 //   problem->UpdateProgressPercent(), RecordRelaxedHeuristicSetting(heuristics, key),
 //   SetCoreMarker(), WaitForLookups(ms, bound)
 // Skip hand-over fields, written by solve control under the lock:
@@ -51,4 +53,20 @@ inline bool IsStopHeard(const TChessProblem* problem, int16_t threadNo) {
 }
 inline bool IsStopHeard(const TChessboard& node) {
     return IsStopHeard(node.m_pProblem, node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : int16_t(-1));
+}
+
+// A skip makes the levels below the skipped move answer without searching (a
+// White move as refuted, a Black reply as mated), so whatever a search above
+// them concludes is not proved. A search takes the epoch at its start and asks
+// before it stores or reports: a skip requested since then, or pending at the
+// start, may lie below it. Two atomic loads, no lock.
+constexpr uint32_t kSkipPendingAtStart = 0xFFFFFFFFu;
+inline uint32_t SkipEpochAtStart(const TChessProblem* problem) {
+    if (!problem) return 0; // a search outside any solve: nobody skips there
+    const uint32_t epoch = problem->m_nSkipEpoch.load(std::memory_order_seq_cst);
+    return problem->m_nControl.load(std::memory_order_seq_cst) == 2 ? kSkipPendingAtStart : epoch;
+}
+inline bool SkippedSince(const TChessProblem* problem, uint32_t startEpoch) {
+    if (!problem) return false;
+    return startEpoch == kSkipPendingAtStart || problem->m_nSkipEpoch.load(std::memory_order_seq_cst) != startEpoch;
 }

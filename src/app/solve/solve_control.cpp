@@ -453,16 +453,7 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action) {
     if (!problem || !IsProblemSolving(int32_t(problem->m_nId), false)) return;
     // The result register's files are not used for a solve whose move was skipped.
     if (problem->m_nSolveMode & 0x2) problem->m_ResultRegister.m_bNoFiles = 1;
-    {
-        TControlLockGuard guard(problem);
-        problem->m_shSavedControlThreadNo = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
-        problem->m_nSavedControl = problem->m_nControl.load(std::memory_order_relaxed);
-        problem->m_shControlThreadNo.store(thread, std::memory_order_relaxed);
-        problem->m_shSkipPlyBound.store(int16_t(level == 599 ? (problem->m_nPlies + 1) / 2 : level),
-                                        std::memory_order_relaxed);
-        problem->m_nControl.store(2, std::memory_order_relaxed);
-        problem->m_nSkipParam.store(action, std::memory_order_relaxed);
-    }
+    problem->RequestSkip(int16_t(level == 599 ? (problem->m_nPlies + 1) / 2 : level), thread, action);
     shell::SetStatusText("");
     RepaintSolveWindow();
 }

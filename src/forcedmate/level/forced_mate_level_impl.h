@@ -12,6 +12,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "problems/solving_control.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
 #include "chess/predicates/move_lists/move_list_services.h"
@@ -64,7 +65,8 @@ template <FfmKey K> class TForcedMateLevel {
     TForcedMateLevel(TChessboard& node, uint16_t n, TFfmRunFlags flags)
         : P(node), sd(*node.m_pSearchData), n(IsEntry(K) ? uint16_t(0x7FFF) : n), B(Budget(this->n)),
           p(node.m_nPlies), m_nEntryHeuristics(node.m_nHeuristics), m_bUseTempRegister(flags.useTempRegister),
-          m_bLimitDepthAfterQueenMove(flags.limitDepthAfterQueenMove), m_Published(sd, p) {}
+          m_bLimitDepthAfterQueenMove(flags.limitDepthAfterQueenMove), m_nSkipEpoch(SkipEpochAtStart(node.m_pProblem)),
+          m_Published(sd, p) {}
 
     int8_t Run();
 
@@ -79,6 +81,9 @@ template <FfmKey K> class TForcedMateLevel {
     // queen-move limit a queen move against a thin defence shortens the child.
     const bool m_bUseTempRegister;
     const bool m_bLimitDepthAfterQueenMove;
+    // A skip since the level began may have made up a reply's answer: its mate is not stored then.
+    const uint32_t m_nSkipEpoch;
+    bool MayStoreMate() const { return m_bUseTempRegister && !SkippedSince(P.m_pProblem, m_nSkipEpoch); }
     // The node's ply entry names m_aMoves while the level runs.
     TPlyMovesLoan m_Published;
     bool m_bHandedOver = false;
@@ -103,7 +108,7 @@ template <FfmKey K> class TForcedMateLevel {
     // A proven mate by White's move leading to `afterWhite`: stored, then
     // (log on) the mate line on that move.
     int8_t MateByMove(const TChessboard& afterWhite) {
-        if (m_bUseTempRegister) StoreMateAndReturn(P, B);
+        if (MayStoreMate()) StoreMateAndReturn(P, B);
         if constexpr (K.log) LogMoveResult(afterWhite, 1);
         return 1;
     }
@@ -185,7 +190,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::LookForQuickerMate() {
     const bool found = LookForQuickerMateOfDepth(P, B, K.depth, m_bRepeated || m_bGrandparentRepeated, depth);
     restore.Restore();
     if (!found) return kGoOn;
-    if (m_bUseTempRegister) return StoreMateAndReturn(P, depth);
+    if (MayStoreMate()) return StoreMateAndReturn(P, depth);
     return 1;
 }
 

@@ -108,7 +108,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
   public:
     TAttackerLevel(TChessboard& node, bool probeRegister)
         : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
-          m_nHandOverAtEntry(sd.m_nHandOverFlag),
+          m_nHandOverAtEntry(sd.m_nHandOverFlag), m_nSkipEpoch(SkipEpochAtStart(P)),
           m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0), m_Published(sd, p) {}
 
     int8_t Run();
@@ -122,6 +122,10 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     const uint16_t p;
     const bool m_bProbe;
     const uint8_t m_nHandOverAtEntry;
+    // A skip since the level began may have made up a child's answer: nothing it
+    // concludes is stored then.
+    const uint32_t m_nSkipEpoch;
+    bool MayStoreOwn() const { return MayStore(b) && !SkippedSince(P, m_nSkipEpoch); }
     // The best-defence variants: the best-defence node count at entry, and the
     // ply pair whose level and move start counts this level keeps.
     const uint64_t m_nEntryCount;
@@ -533,7 +537,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Mate(int moveIn
     const TMove& black = b.m_LastMove;
     if (b.m_pPrev && (black.promo & PROMO_KIND_MASK))
         sd.m_pPromotionTakenAt = m_aMoves[moveIndex].to == black.to ? &b : nullptr;
-    if (MayStore(b)) {
+    if (MayStoreOwn()) {
         StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
         Record(0, 0);
     }
@@ -669,7 +673,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Finish() {
             TControlReading c = ReadControl(P);
             if (c.value >= 2 && AimsAt(c.target, sd.m_shThreadNo)) return RESULT_NO_MATE;
         }
-        const bool store = m_nHandOverAtEntry < 2 && MayStore(b);
+        const bool store = m_nHandOverAtEntry < 2 && MayStoreOwn();
         const bool quick = b.m_nRelaxStage < 2 && !P->m_bSafeMode.load();
         if (!quick) {
             const uint16_t m = OwnMark();
