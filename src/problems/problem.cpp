@@ -96,6 +96,7 @@ TChessProblem::TChessProblem(const TChessProblem& s)
     m_shSavedControlThreadNo = s.m_shSavedControlThreadNo;
     m_nSkipParam.store(s.m_nSkipParam.load());
     m_nSkipEpoch.store(s.m_nSkipEpoch.load());
+    m_bCutShortBySkip.store(s.m_bCutShortBySkip.load());
     if (s.m_pFirstMoveMap) m_pFirstMoveMap = std::make_unique<TFirstMoveMap>(*s.m_pFirstMoveMap);
     {
         std::lock_guard lock(const_cast<TChessProblem&>(s).m_csRelaxedHeuristicSettings);

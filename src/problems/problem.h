@@ -310,6 +310,9 @@ class TChessProblem {
     // Raised by every skip request: a search that began before it, or while one
     // was pending, may hold answers made up by the skip (solving_control.h).
     std::atomic<uint32_t> m_nSkipEpoch{0};
+    // A first move whose search a skip crossed was still open when the solve
+    // ended: its keys are no complete answer (cleared when a solve starts).
+    std::atomic<uint8_t> m_bCutShortBySkip{0};
     TNodeCounter<0> m_nNodes;
     TNodeCounter<1> m_nNodes2;
     // Working area of the searches: the best-defence tally of the searching

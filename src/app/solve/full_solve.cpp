@@ -246,7 +246,8 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
         shell::RequestRepaint();
         return;
     }
-    const bool stopped = problem.m_bStopRequested.load() != 0;
+    // A skipped first move left open makes the keys no complete answer, as a stop does.
+    const bool stopped = problem.m_bStopRequested.load() != 0 || problem.m_bCutShortBySkip.load() != 0;
 
     if (!IsShownProblem(id))
         ReportToOtherProblem(problem, keys, stopped || timedOut != 0);

@@ -323,6 +323,8 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
             }
             const TMove move = m_aList[k];
             const uint32_t word = node->m_nHeuristics;
+            // A skip that crosses this move's search leaves its answer unproved.
+            const uint32_t skipEpoch = SkipEpochAtStart(p);
             bool key = false;
             bool searched = false;
             if (stage > kStageQuick && (word & SH_FINDFORCEDMATE) && node->m_nPlies > 3) {
@@ -333,6 +335,12 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 const int r = LogMoves ? RunFindForcedMateLogged(node) : RunFindForcedMate(node);
                 node->m_nHeuristics = savedWord;
                 node->m_nSubproblemKey = savedKey;
+                if (SkippedSince(p, skipEpoch)) {
+                    if (m_aResults[k] < 0) m_aResults[k] = kRootOpenAfterSkip;
+                    ++m_nMovesLeft;
+                    p->UpdateProgressPercent();
+                    continue;
+                }
                 if (r == 0) {
                     ++m_nMovesLeft;
                     if (stage > kStageQuick) p->UpdateProgressPercent();
@@ -365,6 +373,10 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 if constexpr (LogMoves) LogMoveLine(*child, move, true);
                 if (stage == kStageQuick && plies > 1) {
                     if (!QuickKeyMoveTest(child)) continue;
+                    if (SkippedSince(p, skipEpoch)) {
+                        m_aResults[k] = kRootOpenAfterSkip;
+                        continue;
+                    }
                     m_aResults[k] = 1;
                     key = true;
                 } else {
@@ -385,7 +397,10 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     }
                     if (stage == kStageHeuristics && Played() && TestOneColourPlay(child)) ApplyOneColourPlay(child);
                     int8_t r = FindDefenceLevel<0, LogMoves>(child);
-                    if (r == 0 && IsRootSearchCutShort(*node)) r = -1; // open, not refuted
+                    if (SkippedSince(p, skipEpoch))
+                        r = kRootOpenAfterSkip;
+                    else if (r == 0 && IsRootSearchCutShort(*node))
+                        r = -1; // open, not refuted
                     m_aResults[k] = r;
                     searched = true;
                     key = r == 1;
@@ -417,6 +432,8 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
     }
 
     node->m_nRelaxStage = std::min<uint8_t>(node->m_nRelaxStage, kStagePlain);
+    if (std::find(m_aResults, m_aResults + m_nCount, kRootOpenAfterSkip) != m_aResults + m_nCount)
+        p->m_bCutShortBySkip.store(1, std::memory_order_relaxed);
     if (reportEnd && p->m_pfnOnFoundSoFar) {
         const TMove first = m_nCount ? m_aList[0] : TMove{0, 0, 0, 0};
         p->m_pfnOnFoundSoFar(first.AsU32(), nullptr, p->m_nId, nullptr);

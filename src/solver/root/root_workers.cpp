@@ -119,6 +119,7 @@ template <bool LogMoves> class TWorkerLoop {
     void Settle(size_t index);
     void SettleWithResult(size_t index, int8_t result);
     void LeaveOpen(size_t index);
+    void LeaveOpenAfterSkip(size_t index);
     bool Key(size_t index, const TMove& move);
     void Reported();
     uint8_t End() {
@@ -162,6 +163,8 @@ template <bool LogMoves> typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMo
     size_t best = SIZE_MAX;
     for (size_t i = 0; i < q.m_RootMoves.size(); ++i) {
         if (Result(m_Solver.m_aMoveResult, i) >= 0 || q.m_aMoveTaken[i] < m_nPassesDone) continue;
+        // A worker in the pass without heuristics has no later pass for a skipped move.
+        if (Result(m_Solver.m_aMoveResult, i) == kRootOpenAfterSkip && Pass2()) continue;
         if (!twoOnOneMove && q.m_aMoveBusy[i] != 0) continue;
         if (q.m_aMoveTaken[i] == 0) {
             best = i;
@@ -301,6 +304,18 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::LeaveOpen(size_t index) {
     Release(index);
 }
 
+// A search that a skip request crossed proves nothing either way: the move is
+// open for a later pass, also after the pass without heuristics.
+template <bool LogMoves> void TWorkerLoop<LogMoves>::LeaveOpenAfterSkip(size_t index) {
+    {
+        std::lock_guard lock(m_Solver.m_csQueue);
+        int8_t& result = Result(m_Solver.m_aMoveResult, index);
+        if (result < 0) result = kRootOpenAfterSkip;
+        Release(index);
+    }
+    m_Problem.UpdateProgressPercent();
+}
+
 // A key move; true when the worker ends (the first-solution modes).
 template <bool LogMoves> bool TWorkerLoop<LogMoves>::Key(size_t index, const TMove& move) {
     TMoveList& keys = m_Worker.m_KeyMoves;
@@ -391,6 +406,8 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             return End();
         }
         const TMove move = m_Solver.m_RootMoves[index];
+        // A skip that crosses this move's search leaves its answer unproved.
+        const uint32_t skipEpoch = SkipEpochAtStart(&p);
         if ((node.m_nHeuristics & SH_FINDFORCEDMATE) && plies > 1) {
             sd.m_dwFirstMoveToAnalyse = sd.m_dwCurrentRootMove = move;
             sd.m_aMoveIndex[plies] = sd.m_aMoveIndex2[plies] = uint8_t(index);
@@ -399,7 +416,9 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             const int mate = LogMoves ? RunFindForcedMateLogged(&node) : RunFindForcedMate(&node);
             node.m_nHeuristics = word;
             node.m_nSubproblemKey = key;
-            if (mate == 1) {
+            if (SkippedSince(&p, skipEpoch)) {
+                LeaveOpenAfterSkip(index);
+            } else if (mate == 1) {
                 if (Key(index, move)) return 1;
                 Reported();
             } else {
@@ -436,7 +455,9 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             }
         }
         const int8_t answer = FindDefenceLevel<0, LogMoves>(&child);
-        if (answer == 1) {
+        if (SkippedSince(&p, skipEpoch)) {
+            LeaveOpenAfterSkip(index);
+        } else if (answer == 1) {
             if (Key(index, move)) return 1;
         } else if (answer == 0 && IsRootSearchCutShort(node)) {
             LeaveOpen(index);
@@ -808,6 +829,12 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
     else
         WaitFirstKey();
     FreeWorkers();
+    if (AllSolutions(p) || m_Keys.empty()) {
+        std::lock_guard lock(root.m_csQueue);
+        for (size_t i = 0; i < root.m_aMoveResult.size(); ++i)
+            if (Result(root.m_aMoveResult, i) == kRootOpenAfterSkip)
+                p.m_bCutShortBySkip.store(1, std::memory_order_relaxed);
+    }
     if (p.m_pfnOnFoundSoFar) p.m_pfnOnFoundSoFar(m_aList[0].AsU32(), nullptr, p.m_nId, nullptr);
     return result;
 }
