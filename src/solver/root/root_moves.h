@@ -58,7 +58,7 @@ void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int 
 // The result of a first move whose search a skip request crossed: neither a
 // key nor a refutation (the levels below answered without searching). It is
 // open, searched again in a later pass; left so, the solve was cut short.
-constexpr int8_t kRootOpenAfterSkip = -3;
+constexpr int8_t kRootOpenAfterSkip = -128; // no level answers it
 
 // The search of a first move answered while a stop or a skip order aimed at
 // this thread stood, or after the thread's abandon: the levels it cut short
