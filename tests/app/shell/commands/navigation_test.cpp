@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
@@ -12,6 +17,7 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
@@ -276,6 +282,61 @@ TEST_F(Navigation, TheKeptFindTextComesWithTheFoundProblem) {
     EXPECT_EQ(GetStatusText(), "Problem 1 of 2 that match criteria");
     GoToProblem(30, true, true, true);
     EXPECT_EQ(GetStatusText(), "");
+}
+
+// A move being played when the user leaves the problem: the move stands on
+// the board before the next problem becomes current, the window paints
+// meanwhile but holds the user's input back (a key typed then would act on the
+// problem being left), and the main variant's auto-play is off before the move
+// ends, so that the move starts no further solve of the problem left.
+struct PumpingPrompt : AnsweringPrompt {
+    std::atomic<int> pumps{0}, inputPumps{0};
+    void PumpMessages() override { ++inputPumps; }
+    void PumpMessagesExceptInput() override { ++pumps; }
+};
+
+TEST_F(Navigation, NextAndNewProblemWaitForTheMoveBeingPlayed) {
+    PumpingPrompt pumping;
+    pumping.m_nThreeWay = platform::Answer::No;
+    // Events reached inside an animation of the window thread itself (a box it
+    // shows) may move to another problem: that animation is not waited for.
+    auto inside = std::async(std::launch::async, [] {
+        solve::TAnimationCount own;
+        GoToProblem(20, true, true, true);
+    });
+    const bool ended = inside.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the navigation waits for the animation that called it";
+    if (!ended) {
+        solve::g_nAnimationCounter.fetch_sub(1); // lets it go
+        inside.wait();
+        solve::g_nAnimationCounter.fetch_add(1);
+    }
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+    for (const int command : {145, 147}) { // next, new problem
+        SCOPED_TRACE(command);
+        const uint32_t left = CurrentProblemId.load();
+        g_bShowMainVariantAfterSolve = 1;
+        pumping.pumps = 0;
+        pumping.inputPumps = 0;
+        std::atomic<bool> playing{false};
+        uint32_t currentAtTheEnd = 0;
+        uint8_t autoPlayAtTheEnd = 255;
+        std::thread move([&] {
+            solve::TAnimationCount counted;
+            playing = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            currentAtTheEnd = CurrentProblemId.load();
+            autoPlayAtTheEnd = g_bShowMainVariantAfterSolve.load();
+        });
+        while (!playing.load()) std::this_thread::yield();
+        DispatchCommand(command);
+        move.join();
+        EXPECT_EQ(currentAtTheEnd, left);
+        EXPECT_EQ(autoPlayAtTheEnd, 0);
+        EXPECT_NE(CurrentProblemId.load(), left);
+        EXPECT_GT(pumping.pumps.load(), 0);
+        EXPECT_EQ(pumping.inputPumps.load(), 0);
+    }
 }
 
 } // namespace app_shell_commands_navigation_test
