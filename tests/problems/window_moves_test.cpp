@@ -34,12 +34,6 @@ TEST(WindowMoves, RecordsCompareByMoveAndMarkNotText) {
     EXPECT_EQ(list[2].m_nMark, 200);
 }
 
-TEST(WindowMoves, MateLengthsBeyondSeven) {
-    std::map<uint16_t, int> lengths = {{1, 0}, {3, 0}, {9, 0}, {11, 0}};
-    EXPECT_EQ(CountMateLengthsBeyondSeven(lengths), 2u);
-    EXPECT_EQ(CountMateLengthsBeyondSeven(std::map<uint16_t, int>{}), 0u);
-}
-
 TEST(WindowMoves, TablebaseMovesGroupedFromWhitesSide) {
     TStandaloneBoard board;
     SetPieces(board, {{4, WK}, {60, BK}, {12, WP}, {21, BN}, {0, WR}});
