@@ -30,7 +30,8 @@ std::vector<TMoveWithText>::const_iterator FindMoveWithText(std::vector<TMoveWit
                                                             const TMoveWithText& record);
 size_t CountUnmarkedMoves(std::vector<TMoveWithText>::const_iterator begin,
                           std::vector<TMoveWithText>::const_iterator end);
-// Ascending by mark (unsigned); records with equal marks in no set order.
+// Ascending by mark (unsigned); records with equal marks keep their order, so
+// that the first of the lowest mark is still the builder's first.
 void SortMovesWithTextByMark(std::vector<TMoveWithText>& list);
 
 // The tablebase's moves of the position grouped by a value seen from White's
