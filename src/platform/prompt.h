@@ -39,6 +39,9 @@ class IUiServices {
     virtual void SetStatusText(int part, const std::string& text) {}
     // Handles the window's pending events, for long loops on the window thread.
     virtual void PumpMessages() {}
+    // The same, holding the user's keys and clicks back until a later pump:
+    // for a wait whose end those must not come before.
+    virtual void PumpMessagesExceptInput() {}
     // The key (a letter, or one of the Key* codes below) is held down now.
     virtual bool IsKeyDown(int key) { return false; }
     // Calls OnTimer(id) of the window every intervalMs until stopped.

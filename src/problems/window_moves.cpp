@@ -37,8 +37,8 @@ size_t CountUnmarkedMoves(std::vector<TMoveWithText>::const_iterator begin,
 }
 
 void SortMovesWithTextByMark(std::vector<TMoveWithText>& list) {
-    std::sort(list.begin(), list.end(),
-              [](const TMoveWithText& a, const TMoveWithText& b) { return a.m_nMark < b.m_nMark; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TMoveWithText& a, const TMoveWithText& b) { return a.m_nMark < b.m_nMark; });
 }
 
 namespace {

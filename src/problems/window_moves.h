@@ -30,16 +30,9 @@ std::vector<TMoveWithText>::const_iterator FindMoveWithText(std::vector<TMoveWit
                                                             const TMoveWithText& record);
 size_t CountUnmarkedMoves(std::vector<TMoveWithText>::const_iterator begin,
                           std::vector<TMoveWithText>::const_iterator end);
-// Ascending by mark (unsigned); records with equal marks in no set order.
+// Ascending by mark (unsigned); records with equal marks keep their order, so
+// that the first of the lowest mark is still the builder's first.
 void SortMovesWithTextByMark(std::vector<TMoveWithText>& list);
-
-// Keys other than the mate lengths 1, 3, 5 and 7.
-template <class Value> size_t CountMateLengthsBeyondSeven(const std::map<uint16_t, Value>& map) {
-    size_t n = map.size();
-    for (uint16_t k : {1, 3, 5, 7})
-        n -= map.count(k);
-    return n;
-}
 
 // The tablebase's moves of the position grouped by a value seen from White's
 // side (positive: White wins, the smaller the quicker; 32767 without a

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <string>
 
 #include "chess/board/search_data.h"
-#include "problems/window_moves.h"
 #include "online/tablebase_answer.h"
+#include "problems/window_moves.h"
 #include "support/problem_test_helpers.h"
 
 namespace problems_window_moves_test {
@@ -34,10 +36,22 @@ TEST(WindowMoves, RecordsCompareByMoveAndMarkNotText) {
     EXPECT_EQ(list[2].m_nMark, 200);
 }
 
-TEST(WindowMoves, MateLengthsBeyondSeven) {
-    std::map<uint16_t, int> lengths = {{1, 0}, {3, 0}, {9, 0}, {11, 0}};
-    EXPECT_EQ(CountMateLengthsBeyondSeven(lengths), 2u);
-    EXPECT_EQ(CountMateLengthsBeyondSeven(std::map<uint16_t, int>{}), 0u);
+// The choice among losing defences names the first reply without the threat
+// mark, so a list longer than a sort's small-range cut-off must keep its order.
+TEST(WindowMoves, SortByMarkKeepsTheBuildersOrder) {
+    std::vector<TMoveWithText> list;
+    for (uint8_t i = 0; i < 40; ++i)
+        list.push_back({MakeMove4(i, uint8_t(63 - i)), std::to_string(i), uint8_t((i * 7) % 3 == 0 ? 0 : 1)});
+    SortMovesWithTextByMark(list);
+    std::vector<int> unmarked, marked;
+    for (size_t k = 0; k < list.size(); ++k) {
+        (list[k].m_nMark ? marked : unmarked).push_back(std::stoi(list[k].m_sText));
+    }
+    for (size_t k = 1; k < list.size(); ++k)
+        EXPECT_LE(list[k - 1].m_nMark, list[k].m_nMark);
+    EXPECT_TRUE(std::is_sorted(unmarked.begin(), unmarked.end()));
+    EXPECT_TRUE(std::is_sorted(marked.begin(), marked.end()));
+    EXPECT_EQ(unmarked.size() + marked.size(), 40u);
 }
 
 TEST(WindowMoves, TablebaseMovesGroupedFromWhitesSide) {
@@ -160,4 +174,4 @@ TEST_F(ShortKey, LineShorterThanTheHintsIsNotWalkedOffTheRoot) {
 
 } // namespace
 
-}  // namespace problems_window_moves_test
+} // namespace problems_window_moves_test

@@ -142,11 +142,8 @@ void ReloadProblemFile() {
         RequestRepaint();
         return;
     }
+    ReplaceOpenCollection(fresh);
     {
-        std::lock_guard<std::recursive_mutex> display(DisplayLock);
-        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-        SetShownBoard(nullptr);
-        OpenCollection().m_mapProblems.swap(fresh.m_mapProblems);
         std::lock_guard<std::mutex> nav(NavigationLock);
         NavigationHistory.clear();
         NavigationPosition = -1;

@@ -128,20 +128,22 @@ void MakeDefaultProblem() {
 
 } // namespace
 
+// The file is read apart and then replaces what was open, so that no
+// problem is freed while its board is still the shown one.
 void LoadFirstCollection(const std::string& commandLine) {
     try {
         FillThemeNameLookup();
         try {
             const std::string path = commandLine.empty() ? GetDefaultProblemFilePath() : commandLine;
-            LoadProblemFile(path, OpenCollection(), commandLine.empty());
+            TProblemCollection fresh;
+            LoadProblemFile(path, fresh, commandLine.empty());
+            ReplaceOpenCollection(fresh);
             SetProblemFilePath(path);
         } catch (...) {
             const std::string text = WithUnreadableFileReason(
                 HandledExceptionText(), commandLine.empty() ? GetDefaultProblemFilePath() : commandLine);
-            {
-                std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-                OpenCollection().m_mapProblems.clear();
-            }
+            TProblemCollection none;
+            ReplaceOpenCollection(none);
             ShowStartupError(text);
         }
         if (!OpenCollection().m_mapProblems.empty()) ShowFirstProblem();

@@ -41,6 +41,18 @@ TChessProblem* CurrentProblem() {
 TChessboard* GetShownBoard() { return g_pShownBoardState.load(std::memory_order_acquire); }
 void SetShownBoard(TChessboard* board) { g_pShownBoardState.store(board, std::memory_order_release); }
 
+// The shown board is let go under the display lock: an online answer or a
+// paint on another thread reads it under that lock, and must find it or none,
+// never a board of a problem freed meanwhile.
+void ReplaceOpenCollection(TProblemCollection& fresh) {
+    std::lock_guard<std::recursive_mutex> display(DisplayLock);
+    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+    SetShownBoard(nullptr);
+    OpenCollection().m_mapProblems.swap(fresh.m_mapProblems);
+    OpenCollection().m_bLoadIncomplete = fresh.m_bLoadIncomplete;
+    OpenCollection().m_sLoadError = fresh.m_sLoadError;
+}
+
 std::atomic<bool> bSetupMode{false};
 std::atomic<bool> g_bBoardFlipped{false};
 std::atomic<bool> g_bProgressPanelEnlarged{false};

@@ -34,6 +34,10 @@ TChessProblem* CurrentProblem();
 TChessboard* GetShownBoard();
 void SetShownBoard(TChessboard* board);
 
+// The open collection takes the problems read into `fresh`, and how far that
+// read came; `fresh` is left with the old problems, for the caller to free.
+void ReplaceOpenCollection(TProblemCollection& fresh);
+
 // Modes and view.
 extern std::atomic<bool> bSetupMode;
 extern std::atomic<bool> g_bBoardFlipped;

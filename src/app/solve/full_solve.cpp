@@ -98,15 +98,20 @@ std::string NoSolutionText(const TChessProblem& problem) {
 void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) {
     TAnimationCount counted;
     ShowMoveHighlight(key, delayMs);
-    if (TChessboard* shown = shell::GetShownBoard();
-        shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
-        TChessboard& child = ChildOnNextRecord(*shown);
-        TMove played = key;
-        if (MakeWhiteMove(child, played)) {
-            shell::ShowProblemPosition(&child, false, false);
-            shell::ConsumeRedoMove(key, -1);
+    bool made = false;
+    {
+        // The check and the showing under one lock: a user who moves in
+        // between would otherwise get the key on another problem's node.
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        if (TChessboard* shown = shell::GetShownBoard();
+            shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
+            TChessboard& child = ChildOnNextRecord(*shown);
+            TMove played = key;
+            made = MakeWhiteMove(child, played) != 0;
+            if (made) shell::ShowProblemPosition(&child, false, false);
         }
     }
+    if (made) shell::ConsumeRedoMove(key, -1);
     g_bAnimating = 0;
     g_bBoardLock = 0;
     shell::RequestRepaint();

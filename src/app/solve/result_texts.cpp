@@ -283,6 +283,22 @@ bool IsAnalysedBoardShown(const TAnalysedBoard& analysed) {
            std::equal(shown->m_aBoard, shown->m_aBoard + 64, then.m_aBoard);
 }
 
+namespace {
+thread_local int64_t t_nOwnAnimations = 0;
+} // namespace
+
+TAnimationCount::TAnimationCount() {
+    ++t_nOwnAnimations;
+    g_nAnimationCounter.fetch_add(1);
+}
+
+TAnimationCount::~TAnimationCount() {
+    g_nAnimationCounter.fetch_sub(1);
+    --t_nOwnAnimations;
+}
+
+int64_t OwnAnimationCount() { return t_nOwnAnimations; }
+
 void WaitUntilNoMoveAnimation() {
     while (g_nAnimationCounter.load() != 0)
         std::this_thread::yield();

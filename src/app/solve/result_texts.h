@@ -113,11 +113,14 @@ bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record,
 // threads waiting for the board never take it in the middle of one.
 class TAnimationCount {
   public:
-    TAnimationCount() { g_nAnimationCounter.fetch_add(1); }
-    ~TAnimationCount() { g_nAnimationCounter.fetch_sub(1); }
+    TAnimationCount();
+    ~TAnimationCount();
     TAnimationCount(const TAnimationCount&) = delete;
     TAnimationCount& operator=(const TAnimationCount&) = delete;
 };
+// The move animations counted by the calling thread itself: a wait for the
+// board that window events reach inside an animation must not wait for that one.
+int64_t OwnAnimationCount();
 // Waits, yielding, until no move animation is counted: an analysis thread
 // takes the shown board only then.
 void WaitUntilNoMoveAnimation();

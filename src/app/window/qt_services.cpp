@@ -158,6 +158,10 @@ void TQtUiServices::PumpMessages() {
     if (OnWindowThread()) QCoreApplication::processEvents();
 }
 
+void TQtUiServices::PumpMessagesExceptInput() {
+    if (OnWindowThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool TQtUiServices::IsKeyDown(int key) {
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
     if (key == platform::KeyShift) return held & Qt::ShiftModifier;

@@ -19,6 +19,7 @@ class TQtUiServices : public platform::IUiServices {
     std::string AskSaveFileName(const std::string& extension) override;
     void SetStatusText(int part, const std::string& text) override;
     void PumpMessages() override;
+    void PumpMessagesExceptInput() override;
     bool IsKeyDown(int key) override;
     void StartTimer(int id, uint32_t intervalMs) override;
     void StopTimer(int id) override;

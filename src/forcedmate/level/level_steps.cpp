@@ -15,7 +15,6 @@
 #include "chess/queries/square_finders.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
-#include "platform/threads.h"
 #include "problems/thread_ordinals.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/quicker_mate.h"
@@ -202,10 +201,11 @@ TControlOutcome HandleControlBeforeMove(TChessboard& node, TMove* moves, uint8_t
             sd.m_nSuspendState.load(std::memory_order_relaxed) != 0;
         if (!controlled) return TControlOutcome::Go;
         if (findmate::StopApplies(node) || findmate::Abandoned(sd)) return TControlOutcome::ReturnNoMate;
+        // The reading that confirmed the hand-over is the one acted on: a pause
+        // set since must not hold the level in the FindMate family's longer sleeps.
         if (findmate::HandOverApplies(node))
-            return findmate::HandleControlRequest(node, moves, count, i, false);
-        // A resumption wakes it at once.
-        platform::SleepUntilFlagChanges(sd.m_nSuspendState, sd.m_nSuspendState.load(), 10);
+            return findmate::HandleConfirmedHandOver(node, moves, count, i, false);
+        findmate::WaitOnControl(node, 10);
     }
 }
 
@@ -296,7 +296,8 @@ bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboa
         int square = 255;
         for (int s = 0; s < 64 && square == 255; ++s)
             if (IsBlackOfficer(R.m_aBoard[s])) square = s; // a blocked pawn's code is higher, yet no officer
-        index = AddUnblockFigure(R, square);
+        // Counts that show an officer no square holds list nothing.
+        if (square < 64) index = AddUnblockFigure(R, square);
     }
     findmate::RecomputeSubproblemKey(R);
     const bool mated = findMate();

@@ -1,6 +1,6 @@
 #include "search/findmate/level_support.h"
 
-#include "platform/system.h"
+#include "platform/threads.h"
 
 namespace findmate {
 
@@ -52,6 +52,28 @@ bool RestoreSavedControl(TChessboard& node, bool defender) {
 
 } // namespace
 
+void (*g_pfnControlWait)(TChessboard& node, uint32_t ms) = nullptr;
+
+void WaitOnControl(TChessboard& node, uint32_t ms) {
+    if (g_pfnControlWait) {
+        g_pfnControlWait(node, ms);
+        return;
+    }
+    // A resumption or an abandon by the scheduler wakes the level at once.
+    const std::atomic<uint8_t>& suspend = node.m_pSearchData->m_nSuspendState;
+    platform::SleepUntilFlagChanges(suspend, suspend.load(std::memory_order_relaxed), ms);
+}
+
+TControlOutcome HandleConfirmedHandOver(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender) {
+    TChessProblem* p = node.m_pProblem;
+    const int bound = p->m_shSkipPlyBound.load(std::memory_order_relaxed);
+    if (int(node.m_nPlies) < bound)
+        return !defender && bound - int(node.m_nPlies) == 1 ? TControlOutcome::ReturnMate
+                                                            : TControlOutcome::ReturnNoMate;
+    PostponeAbandonedMove(moves, count, i, p->m_nSkipParam.load(std::memory_order_relaxed));
+    return RestoreSavedControl(node, defender) ? TControlOutcome::Go : TControlOutcome::ReturnNoMate;
+}
+
 TControlOutcome HandleControlRequest(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender) {
     TChessProblem* p = node.m_pProblem;
     const int16_t me = node.m_pSearchData->m_shThreadNo;
@@ -59,15 +81,10 @@ TControlOutcome HandleControlRequest(TChessboard& node, TMove* moves, uint8_t co
         TControlReading c = ReadControl(p);
         if (c.value == 0 || !AimsAt(c.target, me)) return TControlOutcome::Go;
         if (c.value >= 3) return TControlOutcome::ReturnNoMate;
-        if (c.value == 2) {
-            int bound = p->m_shSkipPlyBound.load(std::memory_order_relaxed);
-            if (int(node.m_nPlies) < bound)
-                return !defender && bound - int(node.m_nPlies) == 1 ? TControlOutcome::ReturnMate
-                                                                    : TControlOutcome::ReturnNoMate;
-            PostponeAbandonedMove(moves, count, i, p->m_nSkipParam.load(std::memory_order_relaxed));
-            return RestoreSavedControl(node, defender) ? TControlOutcome::Go : TControlOutcome::ReturnNoMate;
-        }
-        platform::SleepMs(100); // a pause
+        if (c.value == 2) return HandleConfirmedHandOver(node, moves, count, i, defender);
+        // A pause: the scheduler may still abandon the move meanwhile.
+        if (Abandoned(*node.m_pSearchData)) return TControlOutcome::ReturnNoMate;
+        WaitOnControl(node, 100);
     }
 }
 

@@ -114,11 +114,21 @@ inline bool HandOverApplies(const TChessboard& node) {
 enum class TControlOutcome : uint8_t { Go, ReturnNoMate, ReturnMate };
 
 // The control handling of a level in front of move i of its list (count
-// moves): returns at a stop; below the hand-over ply returns (the attacker
-// answers mate exactly one ply below it, the defender never); at or above it
-// postpones the abandoned move i - 1 as the hand-over mode says (i steps back)
-// and restores the saved control value; sleeps through a pause.
+// moves), for the FindMate family: returns at a stop; a hand-over is handled
+// by HandleConfirmedHandOver; sleeps through a pause 100 ms at a time and
+// returns when the scheduler abandons the move meanwhile.
 TControlOutcome HandleControlRequest(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender);
+// A hand-over aimed at this thread, as one reading under the control lock
+// found it: below the hand-over ply the level returns (the attacker answers
+// mate exactly one ply below it, the defender never); at or above it the
+// abandoned move i - 1 is postponed as the hand-over mode says (i steps back)
+// and the saved control value is put back.
+TControlOutcome HandleConfirmedHandOver(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender);
+// The sleep of a level waiting on the control value or on its suspension:
+// `ms` at most, sooner when the thread's suspend byte changes.
+void WaitOnControl(TChessboard& node, uint32_t ms);
+// Test hook: when set, called in place of that sleep, with its length.
+extern void (*g_pfnControlWait)(TChessboard& node, uint32_t ms);
 inline TControlOutcome HandleControl(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender) {
     if (node.m_pProblem->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
     return HandleControlRequest(node, moves, count, i, defender);

@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -153,7 +154,8 @@ uint8_t AddCapturesNearBlackKing(TChessboard& node, uint8_t count, TMove* moves)
             const uint8_t code = node.m_aBoard[s];
             if (!IsBlackPiece(code)) continue;
             const bool near = df >= -2 && df <= 2 && dr >= -2 && dr <= 2;
-            if ((code & 0x88) != 0x88 && !(code >= 0x84 && near)) continue;
+            // Near the king any officer counts; a blocked pawn's code is higher, yet no officer.
+            if ((code & 0x88) != 0x88 && !(IsBlackOfficer(code) && near)) continue;
             const bool mustThreaten = s == justMoved;
             if (mustThreaten && node.m_nPlies < 5) continue;
             if (!ReachesBlackKingZone(node, f, r) || IsSquareAttackedByBlack(node, f, r)) continue;

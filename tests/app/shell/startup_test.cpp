@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <mutex>
 
 #include "app/shell/database_links.h"
 #include "app/shell/problem_file.h"
@@ -11,6 +13,7 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
@@ -112,6 +115,31 @@ TEST_F(FirstCollection, TheTitleNamesTheOpenFileAndTheBoxWhyNoneIs) {
     LoadFirstCollection(dir.File("sub/../myChessProblems.cp"));
     EXPECT_EQ(g_Titles, (std::vector<std::string>{dir.File("myChessProblems.cp"), dir.File("myChessProblems.cp")}));
     SetWindowTitleHook(nullptr);
+}
+
+// An online answer is handled under the display lock; a collection read in
+// meanwhile, readable or not, must not free the board the answer compares
+// with. The answer comes while the replacement has had time to reach the old
+// problems: it finds the board still shown, or none.
+TEST_F(FirstCollection, AnAnswerDuringTheReplacementReadsNoFreedBoard) {
+    const std::string readable = dir.File("one.cp"); // problem 1, as the default problem
+    CreateNewProblemFile(readable, nullptr, 0);
+    for (const std::string& next : {dir.File("missing.cp"), readable}) {
+        SCOPED_TRACE(next);
+        LoadFirstCollection(dir.File("missing.cp"));
+        ASSERT_NE(GetShownBoard(), nullptr);
+        const std::string fen = GetFENString(*GetShownBoard(), false);
+        std::future<void> replaced;
+        {
+            std::lock_guard<std::recursive_mutex> answering(DisplayLock);
+            replaced = std::async(std::launch::async, [&] { LoadFirstCollection(next); });
+            replaced.wait_for(std::chrono::milliseconds(300));
+            OnTablebaseAnswer(fen.c_str(), 1);
+        }
+        replaced.get();
+        ASSERT_NE(CurrentProblem(), nullptr);
+        EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+    }
 }
 
 TEST_F(FirstCollection, EditsAreUnsavedUntilTheStateIsTaken) {

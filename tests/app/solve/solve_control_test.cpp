@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -127,6 +128,49 @@ TEST_F(SolveControl, SolvingAMateInTwoReportsTheKey) {
     EXPECT_EQ(g_nBusyRunning.load(), 0);
     EXPECT_EQ(g_nFullSolvesRunning.load(), 0);
     EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+}
+
+// The user moves to another problem while the found key is about to be
+// played: the key goes on the solved problem's board or nowhere, never on the
+// problem reached. The window holds the display lock while it moves, from the
+// key's highlight on.
+std::promise<void> g_Highlighted;
+std::shared_future<void> g_Moving;
+std::atomic<bool> g_bHighlightSeen{false};
+void HoldAtTheKeyHighlight() {
+    if (g_bAnimating.load() == 1 && g_nHighlightTo.load() == 255 && !g_bHighlightSeen.exchange(true)) {
+        g_Highlighted.set_value();
+        g_Moving.wait();
+    }
+}
+
+TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
+    g_Highlighted = std::promise<void>();
+    g_bHighlightSeen = false;
+    std::promise<void> moving;
+    g_Moving = moving.get_future().share();
+    shell::SetRepaintHook(&HoldAtTheKeyHighlight);
+    TChessProblem* other = Problem(10);
+    TChessboard* const otherNode = other->m_pCurrentNode;
+    shell::DispatchCommand(140); // solve problem 9
+    const bool highlighted =
+        g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        moving.set_value();
+        if (highlighted) {
+            // Long enough for the solving thread to reach the shown board.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            shell::CurrentProblemId = 10;
+            shell::ShowProblemPosition(other->GetStartBoard(), false, true);
+        }
+    }
+    WaitForSolveThreads();
+    shell::SetRepaintHook(nullptr);
+    ASSERT_TRUE(highlighted);
+    EXPECT_EQ(shell::GetShownBoard(), other->GetStartBoard());
+    EXPECT_TRUE(other->m_pCurrentNode == otherNode || other->m_pCurrentNode == other->GetStartBoard());
+    EXPECT_EQ(shell::GetShownBoard()->m_pProblem, other);
 }
 
 // The clearing message is painted before the clear holds the window thread.

@@ -368,6 +368,22 @@ TEST(ForcedMateRescue, TheSecondTryListsTheLoneOfficerNotABlockedPawn) {
     EXPECT_EQ(f.data->m_nUnblockReleased, 0);
 }
 
+// The counts show a black officer that no square holds (the bishop taken off
+// the board behind the counts' back): the second try lists nothing rather
+// than a square off the board.
+TEST(ForcedMateRescue, AnOfficerTheBoardDoesNotHoldIsNotListed) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, "3q3b/6p1/8/4k3/8/1B6/p7/N2R3K w - - 0 1", 5, 5);
+    TChessboard& afterWhite = f.Play(node, "d1d8");
+    TChessboard& afterReply = f.Play(afterWhite, "e5e4");
+    afterReply.m_aBoard[63] = EMPTY;
+    afterReply.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
+    ASSERT_EQ(afterReply.m_aPieceCounts[CNT_BB], 1);
+    EXPECT_FALSE(ffm_level::RescueReplyByFindMate(node, afterWhite, afterReply, false));
+    EXPECT_EQ(afterReply.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
+    EXPECT_EQ(f.data->m_nUnblockFigures, 0);
+}
+
 TEST(ForcedMateSplit, AThreadPlaysTheOneMoveDealtToIt) {
     struct Case {
         const char* name;

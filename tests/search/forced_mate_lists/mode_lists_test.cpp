@@ -70,6 +70,10 @@ TEST(ModeLists, CapturesNearBlackKing) {
     // The queen protected by a pawn: not considered.
     TChessboard& guarded = fx.SetRoot("7k/8/5p2/4q3/8/8/K7/4R3 w - - 0 1", 9);
     EXPECT_EQ(AddCapturesNearBlackKing(guarded, 0, moves), 0);
+    // A blocked pawn two squares from the king, unprotected: no officer, no capture.
+    TChessboard& pawn = fx.SetRoot("7k/8/5p2/8/8/8/K7/5R2 w - - 0 1", 9);
+    pawn.m_aBoard[45] = uint8_t(BP | BLOCKED_PAWN_MARK);
+    EXPECT_EQ(AddCapturesNearBlackKing(pawn, 0, moves), 0);
 }
 
 TEST(ModeLists, ModeFiveThreatStep) {

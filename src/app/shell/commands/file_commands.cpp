@@ -410,14 +410,7 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
     }
     ClearAllRedoLists();
     EmptyNavigationHistory();
-    {
-        std::lock_guard<std::recursive_mutex> display(DisplayLock);
-        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-        SetShownBoard(nullptr);
-        OpenCollection().m_mapProblems.swap(fresh->m_mapProblems);
-        OpenCollection().m_bLoadIncomplete = fresh->m_bLoadIncomplete;
-        OpenCollection().m_sLoadError = fresh->m_sLoadError;
-    }
+    ReplaceOpenCollection(*fresh);
     fresh.reset();
     CollectionTagSet.clear();
     ClearEditHistory();

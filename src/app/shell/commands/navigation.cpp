@@ -20,6 +20,7 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
+#include "app/solve/result_texts.h" // Calls up: the count of the move animations running.
 #include "app/solve/solve_control.h" // Calls up: solve control asks before quitting while solves run.
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
@@ -99,6 +100,22 @@ bool LeaveCurrentProblem(bool goTo) {
     return true;
 }
 
+// A move being played puts its position on the shown board: the window waits
+// for it to stand before another problem is shown, painting and serving the
+// animating thread meanwhile. The user's keys and clicks wait with it: typed
+// during the move they belong to the problem being reached, and run on the
+// problem being left they would start its solve or paste into it. The auto-play
+// of the main variant ends first, so that the move starts no further solve of
+// the problem left. An animation of this thread (events reached inside one)
+// ends only after the wait: it is not waited for.
+void StopAutoPlayAndWaitForMoveBeingPlayed() {
+    g_bShowMainVariantAfterSolve = 0;
+    while (solve::g_nAnimationCounter.load() > solve::OwnAnimationCount()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        platform::Ui().PumpMessagesExceptInput();
+    }
+}
+
 // A new problem with the two kings on e1 and e8, entered after the last id
 // and shown; the history gets it when record is set.
 void EnterNewProblem(bool record) {
@@ -168,7 +185,7 @@ void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
     if (!LeaveCurrentProblem(true)) return;
-    g_bShowMainVariantAfterSolve = 0;
+    StopAutoPlayAndWaitForMoveBeingPlayed();
     if (!byId) {
         // The small boxes belong to the problem left.
         CloseProblemNumberCombo();
@@ -218,7 +235,7 @@ void NewProblem() {
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
     if (!LeaveCurrentProblem(false)) return;
-    g_bShowMainVariantAfterSolve = 0;
+    StopAutoPlayAndWaitForMoveBeingPlayed();
     EnterNewProblem(true);
     RefitEnlargedWindow();
     if (!IsAnyProblemSolving()) ClearLiChessCache();

@@ -33,6 +33,7 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
+#include "problems/window_moves.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/defence/short_mate.h"
 #include "search/findmate/findmate_levels.h"
@@ -398,21 +399,26 @@ void TBestDefenceRun::RefineShortAnswer(TMove& first) {
         } else if (chosen.size() >= 2) {
             // Among the replies without the threat mark, the one the search spent most nodes on.
             const std::map<uint32_t, uint64_t>& counts = p.m_mapDefenceNodeCounts;
-            int most = -1;
+            bool found = false;
             uint64_t mostNodes = 0;
-            for (size_t i = 0; i < chosen.size(); ++i) {
-                if (chosen[i].m_bThreatMark) continue;
-                auto it = counts.find(chosen[i].m_Move.AsU32() & 0xFFFFFF);
+            for (const TMoveWithText& entry : chosen) {
+                const auto [move, mark] = GetMoveAndMark(entry);
+                if (mark != 0) continue;
+                auto it = counts.find(move.AsU32() & 0xFFFFFF);
                 if (it == counts.end()) continue;
-                if (most < 0 || it->second > mostNodes) {
-                    most = int(i);
+                if (!found || it->second > mostNodes) {
+                    found = true;
+                    refined = move;
                     mostNodes = it->second;
                 }
             }
-            if (most >= 0) {
-                refined = chosen[size_t(most)].m_Move;
-                if (IsDifferentMove(refined, chosen.front().m_Move))
-                    std::swap(chosen.front(), chosen[size_t(most)]);
+            if (found) {
+                // The reply moves to the head of the list: its own entry, the one without the threat mark.
+                if (IsDifferentMove(refined, chosen.front().m_Move)) {
+                    const auto it = FindMoveWithText(chosen.cbegin(), chosen.cend(), {refined, "", 0});
+                    if (it != chosen.cend())
+                        SwapMovesWithText(chosen.front(), chosen[size_t(it - chosen.cbegin())]);
+                }
             } else {
                 refined = chosen.front().m_Move;
             }
@@ -423,8 +429,7 @@ void TBestDefenceRun::RefineShortAnswer(TMove& first) {
         // The refined list replaces the register's even when it is empty: its
         // replies are no longer the answer's equivalents.
         m_Equivalent = chosen;
-        m_nSeparator = uint8_t(std::count_if(chosen.begin(), chosen.end(),
-                                             [](const TReplyEntry& e) { return !e.m_bThreatMark; }));
+        m_nSeparator = uint8_t(CountUnmarkedMoves(chosen.cbegin(), chosen.cend()));
         first = refined;
     } catch (...) {
         // The refinement only sharpens the search's answer, which stands when it fails.

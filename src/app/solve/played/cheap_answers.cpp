@@ -120,7 +120,7 @@ int8_t FindDefenceInTemporaryRegister(TChessboard& node, TReplyList& list, bool 
                     t -= 2;
             if (t == 0) {
                 refuted = true;
-                list.push_back({replies[j], CheapReplyText(child)});
+                list.push_back({replies[j], CheapReplyText(child), 0});
             } else if (sweep == 2) {
                 buckets[uint16_t(t)].push_back(j);
             }
@@ -154,7 +154,7 @@ int8_t FindDefenceInTemporaryRegister(TChessboard& node, TReplyList& list, bool 
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = replies[j];
         if (MakeBlackMove(child, reply, 0) == 0) continue;
-        list.push_back({replies[j], CheapReplyText(child)});
+        list.push_back({replies[j], CheapReplyText(child), 0});
     }
     return list.empty() ? kTemporaryRegisterUndecided : int8_t(1);
 }
@@ -215,10 +215,10 @@ int16_t FindDefenceInGlobalRegister(TChessboard& node, TReplyList& list, bool th
         }
     }
     if ((best != kCheapRefutes && !allKnown) || bestReply < 0) return kGlobalRegisterNoAnswer;
-    list.push_back({replies[bestReply], texts[size_t(bestReply)]});
+    list.push_back({replies[bestReply], texts[size_t(bestReply)], 0});
     if (thorough)
         for (const auto& [i, flagged] : classified)
-            if (flagged && i != bestReply) list.push_back({replies[i], texts[size_t(i)]});
+            if (flagged && i != bestReply) list.push_back({replies[i], texts[size_t(i)], 0});
     return best == kCheapRefutes ? int16_t(0) : best;
 }
 

@@ -11,19 +11,17 @@
 
 #include "chess/notation/move.h"
 
+#include "problems/window_moves.h"
+
 struct TChessboard;
 
 namespace solve::played {
 
-// One reply of Black as the analysis lists it: the move, its text as played
-// on the board, and the threat mark of the choice among losing defences (set
-// when White's only key move after the reply is the threat move).
-struct TReplyEntry {
-    TMove m_Move{};
-    std::string m_sText;
-    bool m_bThreatMark = false;
-};
-using TReplyList = std::vector<TReplyEntry>;
+// The replies of Black as the analysis lists them: the move, its text as
+// played on the board, and as the mark the threat mark of the choice among
+// losing defences (1 when White's only key move after the reply is the threat
+// move, else 0).
+using TReplyList = std::vector<TMoveWithText>;
 
 // The temporary-register answer: the register does not decide the position.
 constexpr int8_t kTemporaryRegisterUndecided = int8_t(254);

@@ -18,6 +18,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
+#include "problems/window_moves.h"
 #include "search/defence/short_mate.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/register_access.h"
@@ -102,14 +103,14 @@ TMove ChooseStrongestLosingDefence(TChessboard& node, uint16_t k, const TMove* t
                 continue;
             }
             if (IsMatedTooFast(child, k, level)) continue;
-            TReplyEntry entry{replies[j], GetLastMoveText(child).text, false};
+            TMoveWithText entry{replies[j], GetLastMoveText(child).text, 0};
             if (SolveReplyForKeys(child, k, keys) < 1) {
                 restart = true;
                 continue;
             }
             int n = int(keys.size());
             if (threat && n == 1 && IsSameMove(keys[0], *threat)) {
-                entry.m_bThreatMark = true;
+                entry.m_nMark = 1;
                 ++marked;
             }
             // A single key that forces a unique line makes White's task easiest to see through.
@@ -128,9 +129,8 @@ TMove ChooseStrongestLosingDefence(TChessboard& node, uint16_t k, const TMove* t
     out = working;
     if (best < 0) return TMove{};
     if (marked == 0) return replies[best];
-    std::stable_sort(out.begin(), out.end(), [](const TReplyEntry& a, const TReplyEntry& b) {
-        return !a.m_bThreatMark && b.m_bThreatMark;
-    });
+    // The replies that parry the threat first, each group in generation order.
+    SortMovesWithTextByMark(out);
     return out.front().m_Move;
 }
 
@@ -181,16 +181,16 @@ TMove ChooseDefenceByElimination(TChessboard& node, bool warnWithoutData) {
     return candidates.empty() ? TMove{} : replies[*candidates.begin()];
 }
 
-TReplyEntry PreferQueenPromotion(TReplyList& list) {
-    if (list.empty()) return TReplyEntry{};
-    const TReplyEntry& first = list.front();
+TMoveWithText PreferQueenPromotion(TReplyList& list) {
+    if (list.empty()) return TMoveWithText{};
+    const TMoveWithText& first = list.front();
     const uint8_t kind = first.m_Move.Kind();
     if (kind != PROMO_NONE && kind != PROMO_QUEEN) {
         for (size_t i = 1; i < list.size(); ++i) {
-            const TReplyEntry& other = list[i];
+            const TMoveWithText& other = list[i];
             if (other.m_Move.from == first.m_Move.from && other.m_Move.to == first.m_Move.to &&
-                other.m_Move.Kind() == PROMO_QUEEN && (!other.m_bThreatMark || first.m_bThreatMark)) {
-                std::swap(list.front(), list[i]);
+                other.m_Move.Kind() == PROMO_QUEEN && (other.m_nMark == 0 || first.m_nMark != 0)) {
+                SwapMovesWithText(list.front(), list[i]);
                 break;
             }
         }

@@ -34,6 +34,6 @@ TMove ChooseDefenceByElimination(TChessboard& node, bool warnWithoutData);
 // An under-promotion listed first gives way to the queen promotion of the
 // same pawn when that is listed too (with a clear threat mark unless the
 // first entry's is set). Returns the first entry afterwards.
-TReplyEntry PreferQueenPromotion(TReplyList& list);
+TMoveWithText PreferQueenPromotion(TReplyList& list);
 
 } // namespace solve::played

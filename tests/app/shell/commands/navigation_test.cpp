@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
@@ -12,14 +17,18 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
+#include "support/fake_http_server.h"
 #include "support/start_folder_fixture.h"
+#include "support/temp_dir.h"
 
 namespace app_shell_commands_navigation_test {
 
@@ -276,6 +285,158 @@ TEST_F(Navigation, TheKeptFindTextComesWithTheFoundProblem) {
     EXPECT_EQ(GetStatusText(), "Problem 1 of 2 that match criteria");
     GoToProblem(30, true, true, true);
     EXPECT_EQ(GetStatusText(), "");
+}
+
+// A move being played when the user leaves the problem: the move stands on
+// the board before the next problem becomes current, the window paints
+// meanwhile but holds the user's input back (a key typed then would act on the
+// problem being left), and the main variant's auto-play is off before the move
+// ends, so that the move starts no further solve of the problem left.
+struct PumpingPrompt : AnsweringPrompt {
+    std::atomic<int> pumps{0}, inputPumps{0};
+    void PumpMessages() override { ++inputPumps; }
+    void PumpMessagesExceptInput() override { ++pumps; }
+};
+
+TEST_F(Navigation, NextAndNewProblemWaitForTheMoveBeingPlayed) {
+    PumpingPrompt pumping;
+    pumping.m_nThreeWay = platform::Answer::No;
+    // Events reached inside an animation of the window thread itself (a box it
+    // shows) may move to another problem: that animation is not waited for.
+    auto inside = std::async(std::launch::async, [] {
+        solve::TAnimationCount own;
+        GoToProblem(20, true, true, true);
+    });
+    const bool ended = inside.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the navigation waits for the animation that called it";
+    if (!ended) {
+        solve::g_nAnimationCounter.fetch_sub(1); // lets it go
+        inside.wait();
+        solve::g_nAnimationCounter.fetch_add(1);
+    }
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+    for (const int command : {145, 147}) { // next, new problem
+        SCOPED_TRACE(command);
+        const uint32_t left = CurrentProblemId.load();
+        g_bShowMainVariantAfterSolve = 1;
+        pumping.pumps = 0;
+        pumping.inputPumps = 0;
+        std::atomic<bool> playing{false};
+        uint32_t currentAtTheEnd = 0;
+        uint8_t autoPlayAtTheEnd = 255;
+        std::thread move([&] {
+            solve::TAnimationCount counted;
+            playing = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            currentAtTheEnd = CurrentProblemId.load();
+            autoPlayAtTheEnd = g_bShowMainVariantAfterSolve.load();
+        });
+        while (!playing.load()) std::this_thread::yield();
+        DispatchCommand(command);
+        move.join();
+        EXPECT_EQ(currentAtTheEnd, left);
+        EXPECT_EQ(autoPlayAtTheEnd, 0);
+        EXPECT_NE(CurrentProblemId.load(), left);
+        EXPECT_GT(pumping.pumps.load(), 0);
+        EXPECT_EQ(pumping.inputPumps.load(), 0);
+    }
+}
+
+// The side panel shows its "Moves made so far" page on the problem reached.
+TEST_F(Navigation, MovingToAProblemShowsTheMovesPage) {
+    for (const int command : {145, 159}) { // next, first (by id)
+        g_bDetailsTabSelected = true;
+        DispatchCommand(command);
+        EXPECT_FALSE(g_bDetailsTabSelected.load()) << command;
+    }
+}
+
+// The lookups of the online tablebase that the window starts, answered by a
+// local server: a position shown for its own sake is asked for; one passing
+// by, while a variant is played or the number box moves through the
+// problems, is not, and leaves the answers of the problem before in memory.
+struct NavigationLookups : Navigation {
+    FakeHttpServer server;
+    TempDir cache;
+    int16_t savedLevels = LichessLevels.load();
+    void SetUp() override {
+        Navigation::SetUp();
+        JoinLiChessLookupThreads(); // the opening's own lookup would meet the server
+        SetLiChessCacheFolder(cache.Path());
+        TServerSetting setting;
+        setting.m_sHost = "127.0.0.1";
+        setting.m_nPort = server.Port();
+        setting.m_Timeouts.m_nLowSpeedSeconds = 2;
+        setting.m_Timeouts.m_nTotalSeconds = 5;
+        SetTablebaseServer(setting);
+        // A king move, legal in every problem of the file.
+        server.SetReply(200, "{\"category\":\"win\",\"dtm\":9,\"dtz\":3,\"moves\":["
+                             "{\"uci\":\"e1e2\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2}]}");
+        ClearLiChessCache();
+        LichessLevels = 1;
+    }
+    void TearDown() override {
+        JoinLiChessLookupThreads();
+        ClearLiChessCache();
+        SetLiChessCacheFolder("./SavedTmpSyzygyData/");
+        SetTablebaseServer(TServerSetting{});
+        LichessLevels = savedLevels;
+        Navigation::TearDown();
+    }
+    size_t Lookups() {
+        JoinLiChessLookupThreads();
+        return server.Requests().size();
+    }
+    static bool Known(uint32_t id) {
+        TLiChessResult answer;
+        return FindKnownPositionByFen(*OpenCollection().m_mapProblems[id]->GetStartBoard(), answer);
+    }
+};
+
+TEST_F(NavigationLookups, APassingPositionIsNotLookedUp) {
+    DispatchCommand(145); // to problem 20: looked up
+    ASSERT_EQ(Lookups(), 1u);
+    ASSERT_TRUE(Known(20));
+
+    DispatchCommand(154); // the number box, moving to 30
+    GoToSelectedProblemNumber(1, L"30");
+    ASSERT_EQ(CurrentProblemId.load(), 30u);
+    EXPECT_EQ(Lookups(), 1u);
+    EXPECT_TRUE(Known(20)); // not a fresh problem: the answers stay
+    CloseProblemNumberCombo(); // the board shown again once the box closes: now it counts
+    EXPECT_EQ(Lookups(), 2u);
+    EXPECT_FALSE(Known(20));
+    EXPECT_TRUE(Known(30));
+
+    ++VariantDisplayCount; // a variant being played meanwhile
+    DispatchCommand(146);
+    --VariantDisplayCount;
+    ASSERT_EQ(CurrentProblemId.load(), 20u);
+    EXPECT_EQ(Lookups(), 2u);
+    EXPECT_TRUE(Known(30));
+}
+
+// Leaving the set-up mode looks the accepted board up unless a variant is
+// played or the number box is open; entering it looks nothing up and says
+// what stands on the board.
+TEST_F(NavigationLookups, TheAcceptedBoardIsLookedUpUnlessPassing) {
+    enum class Passing { None, Variant, NumberBox };
+    for (const Passing passing : {Passing::None, Passing::Variant, Passing::NumberBox}) {
+        SCOPED_TRACE(int(passing));
+        ClearLiChessCache();
+        const size_t before = Lookups();
+        DispatchCommand(137); // on
+        ASSERT_TRUE(bSetupMode.load());
+        EXPECT_EQ(GetStatusText(), "2+1"); // Ke1, Qd1 against Ke8
+        EXPECT_EQ(Lookups(), before);
+        if (passing == Passing::Variant) ++VariantDisplayCount;
+        if (passing == Passing::NumberBox) bNumberComboOpen = true;
+        DispatchCommand(137); // off: the position accepted
+        if (passing == Passing::Variant) --VariantDisplayCount;
+        if (passing == Passing::NumberBox) bNumberComboOpen = false;
+        ASSERT_FALSE(bSetupMode.load());
+        EXPECT_EQ(Lookups(), before + (passing == Passing::None ? 1u : 0u));
+    }
 }
 
 } // namespace app_shell_commands_navigation_test

@@ -49,7 +49,7 @@ using namespace solve::played;
 TReplyList Entries(std::initializer_list<const char*> texts) {
     TReplyList list;
     for (const char* text : texts)
-        list.push_back({TMove{}, text});
+        list.push_back({TMove{}, text, 0});
     return list;
 }
 

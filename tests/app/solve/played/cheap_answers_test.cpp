@@ -14,7 +14,7 @@ using namespace solve::played;
 
 std::vector<std::string> ReplyMoves(const TReplyList& list) {
     std::vector<std::string> moves;
-    for (const TReplyEntry& entry : list)
+    for (const TMoveWithText& entry : list)
         moves.push_back(TSearchFixture::MoveText(entry.m_Move));
     return moves;
 }

@@ -21,8 +21,8 @@ std::string Uci(const TMove& move) {
 
 std::vector<std::string> EntryMoves(const TReplyList& list) {
     std::vector<std::string> moves;
-    for (const TReplyEntry& entry : list)
-        moves.push_back(Uci(entry.m_Move) + (entry.m_bThreatMark ? "*" : ""));
+    for (const TMoveWithText& entry : list)
+        moves.push_back(Uci(entry.m_Move) + (entry.m_nMark ? "*" : ""));
     return moves;
 }
 
@@ -133,16 +133,16 @@ TEST(QueenPromotion, AnUnderPromotionGivesWayToTheQueen) {
         TReplyList list;
         const char* first;
     } cases[] = {
-        {{{rook, "b2-b1R"}, {king, "Ka8-a7"}, {queen, "b2-b1Q"}}, "b2b1q"},
-        {{{knight, "b2-b1N"}, {queen, "b2-b1Q", true}}, "b2b1n"}, // the queen's reply has the threat mark
-        {{{knight, "b2-b1N", true}, {queen, "b2-b1Q", true}}, "b2b1q"}, // both marked
-        {{{rook, "b2-b1R"}, {other, "c2-c1Q"}}, "b2b1r"},               // another pawn's queen
-        {{{queen, "b2-b1Q"}, {rook, "b2-b1R"}}, "b2b1q"},
-        {{{king, "Ka8-a7"}, {queen, "b2-b1Q"}}, "a8a7"},
+        {{{rook, "b2-b1R", 0}, {king, "Ka8-a7", 0}, {queen, "b2-b1Q", 0}}, "b2b1q"},
+        {{{knight, "b2-b1N", 0}, {queen, "b2-b1Q", 1}}, "b2b1n"}, // the queen's reply has the threat mark
+        {{{knight, "b2-b1N", 1}, {queen, "b2-b1Q", 1}}, "b2b1q"}, // both marked
+        {{{rook, "b2-b1R", 0}, {other, "c2-c1Q", 0}}, "b2b1r"},   // another pawn's queen
+        {{{queen, "b2-b1Q", 0}, {rook, "b2-b1R", 0}}, "b2b1q"},
+        {{{king, "Ka8-a7", 0}, {queen, "b2-b1Q", 0}}, "a8a7"},
     };
     for (const auto& c : cases) {
         TReplyList list = c.list;
-        const TReplyEntry first = PreferQueenPromotion(list);
+        const TMoveWithText first = PreferQueenPromotion(list);
         EXPECT_EQ(Uci(first.m_Move), c.first);
         EXPECT_EQ(Uci(list.front().m_Move), c.first);
         EXPECT_EQ(list.size(), c.list.size());
