@@ -90,6 +90,30 @@ bool RegionEquals(const QImage& image, int x, int y, const QImage& expected) {
     return true;
 }
 
+// A painted picture in the clipboard's form: blue, green, red, unused, the rows bottom-up.
+std::vector<uint8_t> ClipboardPixels(const QImage& image) {
+    const size_t row = size_t(image.width()) * 4;
+    std::vector<uint8_t> pixels(row * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(pixels.data() + size_t(image.height() - 1 - y) * row, image.constScanLine(y), row);
+    return pixels;
+}
+
+// Window services whose clipboard holds a picture and no text (installed while it lives).
+struct PicturePrompt : RecordingPrompt {
+    PicturePrompt(std::vector<uint8_t> pixels, int width, int height)
+        : m_Pixels(std::move(pixels)), m_nWidth(width), m_nHeight(height) {}
+    std::string GetClipboardText() override { return {}; }
+    bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
+        w = m_nWidth;
+        h = m_nHeight;
+        p = m_Pixels;
+        return true;
+    }
+    std::vector<uint8_t> m_Pixels;
+    int m_nWidth, m_nHeight;
+};
+
 struct WindowTest : StartFolderTest {
     RecordingPrompt prompt;
     void SetUp() override {
@@ -563,12 +587,8 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
     ASSERT_NE(board, nullptr);
     const QImage image = Paint(window);
     KeepPicture(image, "recognised_board.png");
-    // The clipboard's form: blue, green, red, unused, the rows bottom-up.
     const int width = image.width(), height = image.height();
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + size_t(height - 1 - y) * size_t(width) * 4, image.constScanLine(y),
-                    size_t(width) * 4);
+    const std::vector<uint8_t> pixels = ClipboardPixels(image);
     uint8_t squares[64] = {};
     ASSERT_TRUE(shell::RecognizeDiagramImage(width, height, 32, pixels.data(), squares))
         << prompt.m_Texts.size();
@@ -576,20 +596,7 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
         EXPECT_EQ(int(squares[square]), int(board->m_aBoard[square])) << "square " << square;
 
     // Pasted as a picture into a new problem, the position comes across.
-    struct PicturePrompt : RecordingPrompt {
-        std::vector<uint8_t> m_Pixels;
-        int m_nWidth = 0, m_nHeight = 0;
-        std::string GetClipboardText() override { return {}; }
-        bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
-            w = m_nWidth;
-            h = m_nHeight;
-            p = m_Pixels;
-            return true;
-        }
-    } picture;
-    picture.m_Pixels = pixels;
-    picture.m_nWidth = width;
-    picture.m_nHeight = height;
+    PicturePrompt picture(pixels, width, height);
     const std::vector<uint8_t> expected(board->m_aBoard, board->m_aBoard + 64);
     shell::NewProblem();
     TChessProblem* fresh = shell::CurrentProblem();
@@ -611,29 +618,12 @@ TEST_F(WindowTest, APastedPictureLooksUpTheRecognisedPosition) {
     shell::g_bStartupDone = true;
     TMainWindow window;
     const QImage image = Paint(window);
-    const int width = image.width(), height = image.height();
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + size_t(height - 1 - y) * size_t(width) * 4, image.constScanLine(y),
-                    size_t(width) * 4);
+    const std::vector<uint8_t> pixels = ClipboardPixels(image);
     TStandaloneBoard pictured;
     SetUpFen(pictured, "6k1/8/8/8/8/8/8/3Q2K1 w - - 0 1");
     TStandaloneBoard old;
     SetUpFen(old, "2k5/8/8/8/8/8/8/K6R w - - 0 1");
-    struct PicturePrompt : RecordingPrompt {
-        std::vector<uint8_t> m_Pixels;
-        int m_nWidth = 0, m_nHeight = 0;
-        std::string GetClipboardText() override { return {}; }
-        bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
-            w = m_nWidth;
-            h = m_nHeight;
-            p = m_Pixels;
-            return true;
-        }
-    } picture;
-    picture.m_Pixels = pixels;
-    picture.m_nWidth = width;
-    picture.m_nHeight = height;
+    PicturePrompt picture(pixels, image.width(), image.height());
 
     TempDir cache;
     const int16_t savedLevels = LichessLevels.load();
