@@ -15,8 +15,6 @@
 #include "chess/board/position_id.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/movegen/evasions.h"
-#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
@@ -30,7 +28,7 @@
 #include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/root/preanalysis.h"
-#include "solver/root/root_driver.h"
+#include "solver/root/root_moves.h"
 
 namespace dialogs {
 
@@ -165,17 +163,10 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
         problem->m_nControl.store(0);
         problem->m_TempRegister.SetCapacity(start->m_nRootPlies < 15 ? 0x4000 : 0x80000, true);
         start->m_nRelaxStage = 1;
-        // White's first moves, in square order.
-        TMove moves[256];
-        uint8_t count = 0;
-        if (start->m_chWhiteCheck != -1) {
-            count = GenerateWhiteEvasions(*start, moves);
-        } else {
-            for (int square = 0; square < 64; ++square)
-                if (IsWhitePiece(start->m_aBoard[square]))
-                    count = uint8_t(count + GenerateWhitePieceMoves(*start, square, moves + count));
-        }
         if (start->m_nPlies > 3 && start->m_pSearchData) {
+            // White's first moves as the solve's root lists them.
+            TMove moves[kRootGenerationRoom];
+            const uint8_t count = GenerateRootMoves(*start, moves);
             // Only the pre-analysis of the root moves: the problem's search data
             // and keys stay as they are, and nobody is asked to confirm the
             // heuristics of a search.
