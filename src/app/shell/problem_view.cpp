@@ -112,11 +112,19 @@ void OnTablebaseAnswer(const char* positionText, uint8_t found) {
     if (fen.compare(0, answer.size(), answer) == 0) RequestRepaint();
 }
 
+namespace {
+// A variant being played or the number box moving through the problems
+// shows passing positions: they neither reset the online answers nor ask for them.
+bool ShowingPassingPositions() { return VariantDisplayCount.load() > 0 || bNumberComboOpen.load(); }
+} // namespace
+
+void LookUpShownPosition(const TChessboard& board) {
+    if (!ShowingPassingPositions()) StartLiChessLookupThread(&board, &OnTablebaseAnswer);
+}
+
 void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup) {
     TChessProblem* problem = board ? board->m_pProblem : nullptr;
-    // A variant being played or the number box moving through the problems
-    // shows passing positions: they neither reset the online answers nor ask for them.
-    const bool passing = VariantDisplayCount.load() > 0 || bNumberComboOpen.load();
+    const bool passing = ShowingPassingPositions();
     const bool fresh = problem != g_pTablebaseProblem.load() && !passing;
     if (problem) {
         auto& reg = problem->m_ResultRegister;
@@ -149,7 +157,7 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
     }
     if (clearReplacing) g_bReplacingShownBoard = false;
     RefreshUI();
-    if (!noLookup && !passing && board) StartLiChessLookupThread(board, &OnTablebaseAnswer);
+    if (!noLookup && board) LookUpShownPosition(*board);
 }
 
 } // namespace shell

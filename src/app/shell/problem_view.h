@@ -37,6 +37,11 @@ std::string GetStipulationText(const TChessProblem& problem);
 // the shown one (the move number not compared).
 void OnTablebaseAnswer(const char* positionText, uint8_t found);
 
+// Asks the online tablebase about the position, unless the shown positions
+// are passing ones (a variant being played, the number box moving through
+// the problems): those are not looked up.
+void LookUpShownPosition(const TChessboard& board);
+
 // Shows the board: its problem's solved-positions files are read again (they
 // may be due since the position was set), it becomes the shown board and the
 // problem's played position; a new problem's cached online answers are read,

@@ -304,8 +304,7 @@ bool TogglePositionSetup() {
         SetStatusText("");
         RefreshUI();
         RequestRepaint();
-        if (VariantDisplayCount.load() == 0 && !bNumberComboOpen.load())
-            StartLiChessLookupThread(start, &OnTablebaseAnswer); // the accepted position's online answer
+        LookUpShownPosition(*start); // the accepted position's online answer
         return accepted;
     }
     bSetupMode = true;

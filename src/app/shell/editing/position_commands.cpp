@@ -26,7 +26,6 @@
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
-#include "online/tablebase_cache.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/clipboard_text.h"
@@ -61,13 +60,6 @@ bool PositionLocked(const TChessProblem& problem) {
 void ShowStartBoardOf(TChessProblem& problem, bool noLookup = false) {
     if (GetShownBoard() != problem.GetStartBoard())
         ShowProblemPosition(problem.GetStartBoard(), false, noLookup);
-}
-
-// The online answer of a pasted position is asked for once it is set up; not
-// while a variant is being shown or the number box is open.
-void LookUpPastedPosition(const TChessboard& board) {
-    if (VariantDisplayCount.load() == 0 && !bNumberComboOpen.load())
-        StartLiChessLookupThread(&board, &OnTablebaseAnswer);
 }
 
 // A text with a problem number before its stipulation ("12 #2 ...") loses the number.
@@ -384,7 +376,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         RefitEnlargedWindow();
         ShowPositionInfo(*start);
         RequestRepaint();
-        LookUpPastedPosition(*start);
+        LookUpShownPosition(*start);
         return;
     }
     try {
@@ -394,7 +386,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         ShowPositionInfo(*shown);
         RequestRepaint();
         RefreshUI();
-        LookUpPastedPosition(*shown);
+        LookUpShownPosition(*shown);
         if (fenNote)
             PasteInfoBox("Uwaga: Program nie uwzględnia dodatkowej informacji o roszowalności ani o biciu w przelocie "
                          "(problemy są rozwiązywane standardowo: wszystkie dostępne roszady są możliwe; bicie w "
