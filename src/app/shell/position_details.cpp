@@ -4,6 +4,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 
@@ -89,10 +90,7 @@ std::vector<TDetailEntry> LayoutPositionDetails(const TMoveValues& values, bool 
 }
 
 TChessboard* RegisterProbeOfShownPosition(TChessboard& shown, TChessboard& copy, TSearchData& data) {
-    int men = 0;
-    for (uint8_t code : shown.m_aBoard)
-        if (code & (WHITE | BLACK)) ++men;
-    if (men <= 7) return &shown;
+    if (CountMenOnBoard(shown) <= 7) return &shown;
     copy = shown;
     copy.m_pSearchData = &data;
     data.m_pRootBoard = shown.m_pSearchData ? shown.m_pSearchData->m_pRootBoard : &copy;
