@@ -93,12 +93,13 @@ void WriteResultLine(TChessProblem& problem, const std::string& line, bool regre
     WriteRegressionTestLog(&problem, line);
 }
 
+// The window's runner of a solve's questions (SetSolveQuestionRunner).
+std::atomic<TSolveQuestionRunner> g_pfnSolveQuestionRunner{nullptr};
+
 // The thread count a thread request of the engine gets; 0 when refused or
 // when it changes nothing. With a window the user is asked; else a request
 // for fewer threads is granted and one for more is held to the user's thread
 // count (else the machine's hardware threads).
-std::atomic<TSolveQuestionRunner> g_pfnSolveQuestionRunner{nullptr};
-
 int GrantThreadRequest(int threads, int inUse, bool askUser) {
     if (threads <= 0 || threads == inUse) return 0;
     if (askUser) {

@@ -108,25 +108,6 @@ int BlackReplies(const TChessboard& node, TMove* replies) {
     return GenerateBlackReplies(node, replies);
 }
 
-bool TryMovesFromSquare(TChessboard& node, int square, bool capturesOnly) {
-    if (node.m_nPlies == 0) return false;
-    TMove moves[32];
-    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        const TMove& m = moves[i];
-        const bool pawnDiagonal =
-            (node.m_aBoard[m.from] & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to);
-        if (capturesOnly && node.m_aBoard[m.to] == EMPTY && !pawnDiagonal) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = m;
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0) return true;
-        if (!IsMateInOne(child)) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool IsMateWithinBudget(TChessboard& node, uint16_t budget, int8_t tracked, int8_t goal) {
@@ -177,5 +158,20 @@ bool HasBlackReplyEscaping(TChessboard& node, uint16_t key) {
 }
 
 bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly) {
-    return TryMovesFromSquare(node, square, capturesOnly);
+    if (node.m_nPlies == 0) return false;
+    TMove moves[32];
+    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    for (uint8_t i = 0; i < n; ++i) {
+        const TMove& m = moves[i];
+        const bool pawnDiagonal =
+            (node.m_aBoard[m.from] & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to);
+        if (capturesOnly && node.m_aBoard[m.to] == EMPTY && !pawnDiagonal) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = m;
+        const int8_t made = MakeBlackMove(child, move, 0);
+        if (made == 0) continue;
+        if (made < 0) return true;
+        if (!IsMateInOne(child)) return true;
+    }
+    return false;
 }
