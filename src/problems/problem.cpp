@@ -110,7 +110,7 @@ TChessProblem::TChessProblem(const TChessProblem& s)
     board->m_pPrev = nullptr;
     m_pBoard = m_pCurrentNode = board;
     EnsureSearchData(); // the source may have given its own back while idle
-    m_TempRegister.SetCapacity(board->m_nRootPlies < 15 ? 0x4000 : 0x80000);
+    m_TempRegister.SetCapacity(TemporaryRegisterCapacity(board->m_nRootPlies));
 }
 
 TChessProblem::~TChessProblem() {

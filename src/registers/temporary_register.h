@@ -22,6 +22,10 @@ inline uint32_t GetChessboardHash(const uint8_t* board) {
     return hash;
 }
 
+// Temporary-register size of a solve by the plies at its root: 16,384
+// buckets below 15 plies, else 524,288.
+constexpr uint32_t TemporaryRegisterCapacity(unsigned rootPlies) { return rootPlies < 15 ? 0x4000u : 0x80000u; }
+
 // Temporary-register answers.
 enum : uint8_t {
     REG_NO_MATE = 0,

@@ -161,7 +161,7 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
     if (problem == shell::CurrentProblem()) shell::SetShownBoard(start); // the window shows it from its start too
     if (start->m_chBlackCheck == -1) {
         problem->m_nControl.store(0);
-        problem->m_TempRegister.SetCapacity(start->m_nRootPlies < 15 ? 0x4000 : 0x80000, true);
+        problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(start->m_nRootPlies), true);
         start->m_nRelaxStage = 1;
         if (start->m_nPlies > 3 && start->m_pSearchData) {
             // White's first moves as the solve's root lists them.

@@ -336,7 +336,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 node->m_nHeuristics = savedWord;
                 node->m_nSubproblemKey = savedKey;
                 if (SkippedSince(p, skipEpoch)) {
-                    if (m_aResults[k] < 0) m_aResults[k] = kRootOpenAfterSkip;
+                    if (m_aResults[k] == -1) m_aResults[k] = kRootOpenAfterSkip; // an illegal move (-2) stays so
                     ++m_nMovesLeft;
                     p->UpdateProgressPercent();
                     continue;

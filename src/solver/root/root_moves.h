@@ -14,8 +14,6 @@ struct TSearchData;
 constexpr int kRootListRoom = 255;
 constexpr int kRootGenerationRoom = 512;
 
-// Temporary-register size of a solve by the plies at its root.
-constexpr uint32_t TemporaryRegisterCapacity(unsigned rootPlies) { return rootPlies < 15 ? 0x4000u : 0x80000u; }
 
 // White's first moves of the root: every move with one ply (mates in one
 // include castling and discovered checks), else the evasions when White is in

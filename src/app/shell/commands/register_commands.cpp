@@ -83,8 +83,6 @@ class TVerificationMarks {
 
 } // namespace
 
-uint32_t TemporaryRegisterLoadCapacity(uint16_t rootPlies) { return rootPlies < 15 ? 16384u : 524288u; }
-
 std::string DefaultTemporaryRegisterPath(TChessProblem& problem) {
     TChessboardId id;
     SetFromChessboard(id, problem.GetStartBoard()->m_aBoard);
@@ -171,7 +169,7 @@ void LoadTemporaryRegister(bool chooseFile) {
     bool ok = false;
     try {
         ok = LoadTemporaryRegisterFile(problem->m_TempRegister, path,
-                                       TemporaryRegisterLoadCapacity(problem->GetStartBoard()->m_nRootPlies),
+                                       TemporaryRegisterCapacity(problem->GetStartBoard()->m_nRootPlies),
                                        LogToFileTmpRegLoad.load() != 0);
     } catch (...) {
         const std::string reason = NarrowExceptionText();

@@ -9,9 +9,6 @@ class TChessProblem;
 
 namespace shell {
 
-// The capacity hint a loaded register starts with: 16,384 buckets for a
-// start board of fewer than 15 plies at the root, else 524,288.
-uint32_t TemporaryRegisterLoadCapacity(uint16_t rootPlies);
 // StartDirectory + "/SavedTmpRegisterData/" + the start board's identifier,
 // ".", its upper-case mask and ".tmpReg".
 std::string DefaultTemporaryRegisterPath(TChessProblem& problem);

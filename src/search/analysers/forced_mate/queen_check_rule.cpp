@@ -230,7 +230,7 @@ uint8_t IsQueenCheckTwiceRuleNeeded(TChessboard& node) {
     // The solve's register gets the item capacity alone: a new bucket table
     // would drop every position it holds.
     const uint16_t rootPlies = sd.m_pRootBoard ? sd.m_pRootBoard->m_nRootPlies : node.m_nRootPlies;
-    own.m_nCapacity.store(rootPlies < 15 ? 0x4000 : 0x80000, std::memory_order_relaxed);
+    own.m_nCapacity.store(TemporaryRegisterCapacity(rootPlies), std::memory_order_relaxed);
     TChessboard* const savedRoot = sd.m_pRootBoard;
     const uint8_t savedStrict = sd.m_bEdgeStrict;
     {

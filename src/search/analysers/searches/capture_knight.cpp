@@ -243,7 +243,7 @@ int8_t RunCaptureKnightPreSearch(TChessboard& root, TMove& out) {
         }
         tree.ClearChildren();
         problem->m_TempRegister.Clear(-1);
-        problem->m_TempRegister.SetCapacity(root.m_nPlies < 15 ? 0x4000 : 0x80000);
+        problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(root.m_nPlies));
     }
     sd->m_nCaptureKnightState = 0;
     RecomputeSubproblemKey(root);

@@ -200,7 +200,7 @@ void RunEndgameRootProbe(TChessboard& node, const WhiteMoveSortFacts& facts, TEn
             // Each deeper attempt starts without the sub-registers of the last.
             problem->m_TempRegister.Clear(-1, false);
             const int rootPlies = problem->m_pBoard ? problem->m_pBoard->m_nRootPlies : node.m_nRootPlies;
-            problem->m_TempRegister.SetCapacity(rootPlies < 15 ? 0x4000 : 0x80000, true);
+            problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(rootPlies), true);
         }
     }
     sd.m_bRootProbeActive = 0;

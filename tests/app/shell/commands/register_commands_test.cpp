@@ -36,7 +36,7 @@ using namespace shell;
 TEST(RegisterCommandSizes, CapacityHintAndCompressedBuffer) {
     const std::pair<uint16_t, uint32_t> hints[] = {{1, 16384}, {14, 16384}, {15, 524288}, {599, 524288}};
     for (const auto& [plies, hint] : hints)
-        EXPECT_EQ(TemporaryRegisterLoadCapacity(plies), hint) << plies;
+        EXPECT_EQ(TemporaryRegisterCapacity(plies), hint) << plies;
     const std::pair<uint32_t, uint64_t> buffers[] = {
         {1, 5ull << 20}, {204, 1020ull << 20}, {205, 1ull << 30}, {4096, 1ull << 30}};
     for (const auto& [limit, bytes] : buffers)
