@@ -8,36 +8,30 @@
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/defence/short_mate.h"
 
-namespace {
-
-enum class Outcome { Mates, Fails, Uncertain };
-
-// One White move: every Black reply must leave a mate within the short test's budget.
-Outcome TryWhiteMove(TChessboard& node, TMove move) {
+TSevenPlyMove TryMoveAgainstShortMate(TChessboard& node, TMove move) {
     TChessboard& child = ChildOnNextRecord(node);
-    if (!MakeWhiteMove(child, move)) return Outcome::Fails;
+    if (!MakeWhiteMove(child, move)) return TSevenPlyMove::Fails;
     TMove replies[256];
     const int count = GenerateBlackReplies(child, replies);
+    // An exact probe: the ordering must not cut a reply on the heuristics.
     const int ordered = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
-    if (ordered < 0) return Outcome::Uncertain;
+    if (ordered < 0) return TSevenPlyMove::Open;
     bool played = false, open = false;
     for (int i = 0; i < ordered; ++i) {
         TChessboard& grandchild = ChildOnNextRecord(child);
         const int8_t made = MakeBlackMove(grandchild, replies[i], 0);
         if (made == 0) continue;
-        if (made != 1) return Outcome::Fails;
+        if (made != 1) return TSevenPlyMove::Fails;
         played = true;
         // A reply the short test could not decide leaves the move open.
         const int8_t verdict = ShortMateVerdict(grandchild);
-        if (verdict == 0) return Outcome::Fails;
+        if (verdict == 0) return TSevenPlyMove::Fails;
         if (verdict < 0) open = true;
     }
-    if (open) return Outcome::Uncertain;
+    if (open) return TSevenPlyMove::Open;
     // Without a reply it is mate only when Black is in check.
-    return played || child.m_chBlackCheck != -1 ? Outcome::Mates : Outcome::Fails;
+    return played || child.m_chBlackCheck != -1 ? TSevenPlyMove::Mates : TSevenPlyMove::Fails;
 }
-
-} // namespace
 
 uint8_t IsMateInFour(TChessboard& node) {
     if (node.m_nPlies < 7) return IsShortMate(node);
@@ -56,9 +50,9 @@ uint8_t IsMateInFour(TChessboard& node) {
         // Each White move costs a full short test per reply: a stop is heard
         // between them, and an answer cut short is "no mate" and not stored.
         if (IsStopHeard(node)) return 0;
-        const Outcome outcome = TryWhiteMove(node, moves[i]);
-        mate = outcome == Outcome::Mates;
-        uncertain |= outcome == Outcome::Uncertain;
+        const TSevenPlyMove outcome = TryMoveAgainstShortMate(node, moves[i]);
+        mate = outcome == TSevenPlyMove::Mates;
+        uncertain |= outcome == TSevenPlyMove::Open;
     }
     if (!mate && uncertain) return 0;
     // A longer node is searched with the same two plies, so the answer holds for seven.

@@ -3,6 +3,14 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// One White move of a seven-ply test: it mates when every black reply of the
+// exact forced-mate ordering leaves the five-ply short mate; it fails on a
+// reply that escapes or ends White's win; it stays open when the ordering or
+// a reply's short test could not decide. Played on the node's next records.
+enum class TSevenPlyMove { Mates, Fails, Open };
+TSevenPlyMove TryMoveAgainstShortMate(TChessboard& node, TMove move);
 
 // White, to move, mates within seven plies: White's moves and Black's replies
 // are played here and the remaining five plies of every line are left to the

@@ -41,6 +41,13 @@ bool OnOpenLine(const TChessboard& node, int a, int b) {
     return board_geometry::LineIsClear(node.m_aBoard, a, b);
 }
 
+// A route map that marks no square yet and lists the untied pawns.
+void ClearSeaSnakeRouteMap(KingRouteMap& map, const SquareList23& untiedPawns) {
+    std::memset(map.m_aMarks, 0xFE, sizeof map.m_aMarks);
+    map.m_nPathLength = 0;
+    SetKingRouteListedSquares(map, untiedPawns);
+}
+
 } // namespace
 
 bool AreBlackKingFlightsNarrow(TChessboard& node) {
@@ -209,9 +216,7 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
                                uint8_t refutationDepth, bool& complete) {
     complete = true;
     auto writeListed = [&] { SetKingRouteListedSquares(map, untiedPawns); };
-    std::memset(map.m_aMarks, 0xFE, sizeof map.m_aMarks);
-    map.m_nPathLength = 0;
-    writeListed();
+    ClearSeaSnakeRouteMap(map, untiedPawns);
     const uint8_t entered2 = record.m_chPendulumSquare2;
     if (record.m_chPendulumSquare1 >= 64)
         // The partner square must not be one where White mates by taking the piece, nor one an
@@ -356,9 +361,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
         // The pinned rook's manoeuvre walks the free piece's route: the
         // position is registered with a route map that marks no square yet,
         // not with whatever an earlier detection left in the caller's map.
-        std::memset(route.m_aMarks, 0xFE, sizeof route.m_aMarks);
-        route.m_nPathLength = 0;
-        SetKingRouteListedSquares(route, untiedPawns);
+        ClearSeaSnakeRouteMap(route, untiedPawns);
     }
     if (record.m_chPendulumSquare2 >= 64) {
         data->m_bSeaSnakeNotFound = 1;

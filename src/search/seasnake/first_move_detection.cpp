@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"

@@ -1,5 +1,7 @@
 #include "search/heuristics/kings/sea_snake_patterns.h"
 
+#include <set>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"

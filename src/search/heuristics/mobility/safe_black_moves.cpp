@@ -32,10 +32,10 @@ bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
         if (made == 0) continue;
         if (made < 0) return true;
         // A check or an exposed queen is bad only when White has a strong
-        // answer to it; the same for a man White can simply take.
+        // answer to it; the same for a man White can simply take. White's
+        // answers are tried once for all three.
         const bool forcing = q.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(q);
-        if (forcing && !AllWhiteMovesLeaveKingEscape(q)) continue;
-        if (IsMovedBlackPieceEnPrise(q) && !AllWhiteMovesLeaveKingEscape(q)) continue;
+        if ((forcing || IsMovedBlackPieceEnPrise(q)) && !AllWhiteMovesLeaveKingEscape(q)) continue;
         if (IsMateInOne(q)) continue;
         if (!isPawn) return true;
         const int tf = FileOf(move.to), tr = RankOf(move.to);

@@ -14,39 +14,10 @@
 #include "search/findmate/budgeted_mates.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/branches/position_test.h"
+#include "search/probes/mate_in_four.h"
 #include "search/seasnake/generator/promotion_race.h"
 
 namespace {
-
-enum class WhiteMoveOutcome { Mates, Fails, Doubtful };
-
-// One White move of the seven-ply search: every reply the ordering keeps must
-// leave a short mate.
-WhiteMoveOutcome TrySevenPlyMove(TChessboard& node, const TMove& w) {
-    TChessboard& child = ChildOnNextRecord(node);
-    TMove move = w;
-    if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
-    TMove replies[248];
-    const int count = GenerateBlackReplies(child, replies);
-    // An exact probe: the ordering must not cut a reply on the heuristics.
-    const int examined = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
-    if (examined < 0) return WhiteMoveOutcome::Doubtful;
-    bool played = false, open = false;
-    for (int i = 0; i < examined; ++i) {
-        TChessboard& after = ChildOnNextRecord(child);
-        const int8_t made = MakeBlackMove(after, replies[i], 0);
-        if (made == 0) continue;
-        if (made != 1) return WhiteMoveOutcome::Fails;
-        played = true;
-        // A reply the short test could not decide leaves the move open.
-        const int8_t verdict = ShortMateVerdict(after);
-        if (verdict == 0) return WhiteMoveOutcome::Fails;
-        if (verdict < 0) open = true;
-    }
-    if (open) return WhiteMoveOutcome::Doubtful;
-    // No reply played: mate in check, stalemate otherwise.
-    return played || child.m_chBlackCheck != -1 ? WhiteMoveOutcome::Mates : WhiteMoveOutcome::Fails;
-}
 
 void StoreSevenPlyVerdict(TChessboard& node, bool mate) {
     if (node.m_nRootPlies > 9 && node.m_nPlies >= 3 && MayStoreShortResult(node) && IsRegisterSafeNode(node))
@@ -61,9 +32,9 @@ uint8_t IsMateWithinSevenPlies(TChessboard& node) {
     const int n = GenerateWhiteSearchMoves(node, moves);
     bool doubtful = false;
     for (int i = 0; i < n; ++i) {
-        const WhiteMoveOutcome outcome = TrySevenPlyMove(node, moves[i]);
-        if (outcome == WhiteMoveOutcome::Doubtful) doubtful = true;
-        if (outcome != WhiteMoveOutcome::Mates) continue;
+        const TSevenPlyMove outcome = TryMoveAgainstShortMate(node, moves[i]);
+        if (outcome == TSevenPlyMove::Open) doubtful = true;
+        if (outcome != TSevenPlyMove::Mates) continue;
         StoreSevenPlyVerdict(node, true);
         node.m_pSearchData->m_MatingMove = moves[i];
         return 1;
