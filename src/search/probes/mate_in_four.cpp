@@ -28,7 +28,7 @@ Outcome TryWhiteMove(TChessboard& node, TMove move) {
         if (made != 1) return Outcome::Fails;
         played = true;
         // A reply the short test could not decide leaves the move open.
-        const int8_t verdict = ShortMateVerdict(grandchild);
+        const int8_t verdict = ShortMateProof(grandchild);
         if (verdict == 0) return Outcome::Fails;
         if (verdict < 0) open = true;
     }

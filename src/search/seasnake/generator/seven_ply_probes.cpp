@@ -39,7 +39,7 @@ WhiteMoveOutcome TrySevenPlyMove(TChessboard& node, const TMove& w) {
         if (made != 1) return WhiteMoveOutcome::Fails;
         played = true;
         // A reply the short test could not decide leaves the move open.
-        const int8_t verdict = ShortMateVerdict(after);
+        const int8_t verdict = ShortMateProof(after);
         if (verdict == 0) return WhiteMoveOutcome::Fails;
         if (verdict < 0) open = true;
     }
