@@ -35,9 +35,9 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
 
 } // namespace
 
-uint8_t IsShortMate(TChessboard& node) { return ShortMateVerdict(node) == 1 ? 1 : 0; }
+uint8_t IsShortMate(TChessboard& node) { return ShortMateProof(node) == 1 ? 1 : 0; }
 
-int8_t ShortMateVerdict(TChessboard& node) {
+int8_t ShortMateProof(TChessboard& node) {
     const int p = node.m_nPlies;
     if (p == 1) return IsMateInOne(node) ? 1 : 0;
     if (p <= 4) return FindMateWithinThreePlies(node) ? 1 : 0;

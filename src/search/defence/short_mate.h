@@ -19,4 +19,4 @@ uint8_t IsShortMate(TChessboard& node);
 // the budget (proven: every White move met a reply that escapes), -1 not
 // known (the defence ordering cut a move's replies). A caller that stores a
 // "no mate" of its own built on this one must not build it on a -1.
-int8_t ShortMateVerdict(TChessboard& node);
+int8_t ShortMateProof(TChessboard& node);

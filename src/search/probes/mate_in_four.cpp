@@ -24,7 +24,7 @@ TSevenPlyMove TryMoveAgainstShortMate(TChessboard& node, TMove move) {
         if (made != 1) return TSevenPlyMove::Fails;
         played = true;
         // A reply the short test could not decide leaves the move open.
-        const int8_t verdict = ShortMateVerdict(grandchild);
+        const int8_t verdict = ShortMateProof(grandchild);
         if (verdict == 0) return TSevenPlyMove::Fails;
         if (verdict < 0) open = true;
     }

@@ -344,14 +344,10 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
         // White's checks are listed through the search data's hand-over list,
         // which points into this frame only while the term runs.
         TSearchData& sd = *child.m_pSearchData;
-        const uint8_t savedCount = sd.m_nHandOverCount;
-        TMove* const savedMoves = sd.m_pHandOverMoves;
         TMove moves[256];
         uint8_t count = GenerateAllWhiteMoves(child, moves);
-        sd.m_nHandOverCount = count;
         count = FilterLegalWhiteMoves(child, moves, count);
-        sd.m_nHandOverCount = count;
-        sd.m_pHandOverMoves = moves;
+        const THandOverMovesLoan legalMoves(sd, count, moves);
         const uint8_t k = ListWhiteChecksAfterPass(child, 255, moves);
         if (k == 0 || (k == 1 && node.m_aPieceCounts[CNT_WQ] == 0 && CountBlackKingFlightsAfterMove(child, moves[0]) >= 4)) {
             s.coarse = int16_t(b - (CanWhitePawnCheckBlackKing(child) ? 1 : 3));
@@ -362,8 +358,6 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
             sd.m_nHandOverCount = k;
             s.AddCoarse(GetBestWhiteCaptureValue(child, 255, facts.m_bBlackPromotionThreat));
         }
-        sd.m_nHandOverCount = savedCount;
-        sd.m_pHandOverMoves = savedMoves;
     }
     TMove scratch[64];
     if (GenerateWhitePawnMovesFrom6th(child, 0, scratch) != 0) s.AddCoarse(1);

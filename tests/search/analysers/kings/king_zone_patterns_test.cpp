@@ -99,15 +99,39 @@ TEST(KingZonePatterns, OtherAttackerAndEdgeDistances) {
     EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("d8")), 0);
 }
 
+// A free, unpinned diagonal step into the inner squares.
 TEST(KingZonePatterns, InnerDiagonalSteps) {
-    EXPECT_TRUE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ba1 kh8"), Sq("a1")));
-    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ba1 Pb2 kh8"), Sq("a1")));
-    EXPECT_TRUE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ba1 pb2 kh8"), Sq("a1"))); // a capture
-    // The bishop screens its king from the rook: no step leaves the file.
-    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kc1 Bc3 rc8 kh8"), Sq("c3")));
-    EXPECT_TRUE(HasInnerDiagonalStep(BoardWithPieces("Kh1 kh8 bg8"), Sq("g8")));
-    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ra1 kh8"), Sq("a1")));
+    struct Case {
+        const char* what;
+        const char* pieces;
+        const char* bishop;
+        bool expected;
+    } const cases[] = {
+        {"corner bishop, b2 free", "Kh1 Ba1 kh8", "a1", true},
+        {"corner bishop, b2 free, king a8", "Kh1 Ba1 ka8", "a1", true},
+        {"corner bishop, own pawn on b2", "Kh1 Ba1 Pb2 kh8", "a1", false},
+        {"corner bishop, own pawn on b2, king a8", "Kh1 Ba1 Pb2 ka8", "a1", false},
+        {"corner bishop, captures on b2", "Kh1 Ba1 pb2 kh8", "a1", true},
+        {"corner bishop, captures on b2, king a8", "Kh1 Ba1 ka8 pb2", "a1", true},
+        // a2 is outside the inner squares and c2 holds a white pawn.
+        {"edge bishop, only an outer step", "Kh1 Bb1 Pc2 ka8", "b1", false},
+        // The bishop screens its king from the rook: no step leaves the file.
+        {"pinned on a file", "Kc1 Bc3 rc8 kh8", "c3", false},
+        // Steps along the pin line stay legal.
+        {"pinned on its own diagonal", "Ke1 Bc3 kh8 ba5", "c3", true},
+        {"black bishop", "Kh1 kh8 bg8", "g8", true},
+        {"black bishop onto a white man", "Kh1 Pg2 ka8 bh1", "h1", true},
+        {"a rook", "Kh1 Ra1 kh8", "a1", false},
+        {"empty square", "Kh1 ka8", "d4", false},
+    };
+    for (const Case& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(HasInnerDiagonalStep(b, Sq(c.bishop)), c.expected) << c.what;
+    }
     EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kh1 kh8"), 64));
+    const TChessboard b = BoardWithPieces("Kh1 Ba1 ka8");
+    EXPECT_FALSE(HasInnerDiagonalStep(b, 64));
+    EXPECT_FALSE(HasInnerDiagonalStep(b, -1));
 }
 
 TEST(KingZonePatterns, UnguardedSquaresOnARay) {
