@@ -181,10 +181,10 @@ TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCall
         const uint8_t* a = node->m_aBoard;
         if (a[move.from] != (own | kind) || (a[move.to] & own)) return nullptr;
         if (!WayIsFree(*node, move.from, move.to)) return nullptr;
-        if (!PlayMoveIfValid(*node, move)) throw NotationError("Invalid move in MakeMove() : " + text);
         // Only a refused move gives none: one after which White can no longer
-        // win is legal, and a pasted list or a stored variant may hold it.
-        if (PlayReplay(*node, move) == 0) return nullptr;
+        // win is legal, and a pasted list or a stored variant may hold it. The
+        // move stands played on the next stack record.
+        if (!PlayMoveIfValid(*node, move)) throw NotationError("Invalid move in MakeMove() : " + text);
         if (callback) callback(move, -1);
         return NextStackRecord(*node);
     } catch (...) {

@@ -13,7 +13,6 @@
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/uncovered_lines.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-#include "chess/queries/reach_finders.h"
 #include "chess/queries/square_finders.h"
 
 namespace {

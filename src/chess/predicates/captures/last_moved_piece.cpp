@@ -3,9 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/covering_finders.h"
-#include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
 using board_geometry::Abs;

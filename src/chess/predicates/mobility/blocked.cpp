@@ -89,18 +89,7 @@ bool PassesSingleQueenGate(TChessboard& node) {
     if (!(node.m_nHeuristics & SH_SINGLEQUEENMATE)) {
         const bool promotion = (last.promo & PROMO_KIND_MASK) != 0;
         if (!atRoot && !captured && !promotion) return false;
-        const uint8_t* n = node.m_aPieceCounts;
-        bool pattern = false;
-        if (node.m_nPlies > 7 && n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] > 1 && n[CNT_WQ] == 1) {
-            int queen = -1;
-            for (int s = 0; s < 64 && queen < 0; ++s)
-                if (node.m_aBoard[s] == WQ) queen = s;
-            if (queen >= 0) {
-                TLiftedPiece lifted(node, queen);
-                pattern = IsBlackBlockedWithoutQueen2(node) && IsSingleQueenMatePattern(node);
-            }
-        }
-        if (!pattern && !IsSingleQueenPosition(node, 1)) return false;
+        if (!IsSingleQueenPosition(node, 0) && !IsSingleQueenPosition(node, 1)) return false;
     }
     if (atRoot) return true;
     if (!node.m_aPieceCounts[CNT_WQ]) return false;

@@ -1,6 +1,5 @@
 #include "chess/predicates/move_lists/special_generators.h"
 
-#include "chess/board/attacks.h"
 #include "chess/board/lines.h"
 #include "chess/movegen/movegen_common.h"
 #include "chess/queries/square_geometry.h"
