@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -18,6 +19,7 @@
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
+#include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -269,6 +271,47 @@ TEST_F(SolveControl, RefusalToASolvingThreadIsPostedToTheWindow) {
     EXPECT_EQ(window.m_Posted.size(), 1u);
     EXPECT_FALSE(IsSolvingThread());
     MarkProblemSolving(false, 9);
+}
+
+// The menus of a window, noting each thread that touched them.
+struct ThreadRecordingMenus : shell::IMenuView {
+    std::mutex lock;
+    std::vector<std::thread::id> threads;
+    void Touch() {
+        std::lock_guard<std::mutex> guard(lock);
+        threads.push_back(std::this_thread::get_id());
+    }
+    void SetCommandLabel(int, int, const std::string&) override { Touch(); }
+    void SetPopupLabel(int, const std::string&) override { Touch(); }
+    void CheckCommand(int, bool) override { Touch(); }
+    void EnableCommand(int, bool) override { Touch(); }
+    void SetTooltipTitle(int, const std::string&) override { Touch(); }
+    void RefreshMenuState() override { Touch(); }
+};
+// The window thread's queue of posted refreshes.
+std::atomic<int> g_nPostedRefreshes{0};
+
+// A solve ends on its own thread (its problem leaves the solving set, its
+// key is played): the menus, widgets of the window thread, change only on
+// that thread, through the refreshes posted to it.
+TEST_F(SolveControl, SolvingThreadsLeaveTheMenusToTheWindowThread) {
+    ThreadRecordingMenus menus;
+    g_nPostedRefreshes = 0;
+    shell::SetMenuView(&menus);
+    shell::SetMenuRefreshPoster([] { ++g_nPostedRefreshes; });
+    shell::g_bStartupDone = true;
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    EXPECT_GT(g_nPostedRefreshes.load(), 0);
+    for (int i = g_nPostedRefreshes.exchange(0); i > 0; --i) shell::RefreshUI();
+    shell::SetMenuRefreshPoster(nullptr);
+    shell::SetMenuView(nullptr);
+    shell::g_bStartupDone = false;
+    shell::ResetAppliedLanguage();
+    EXPECT_EQ(GetLastResult().m_Keys.size(), 1u);
+    ASSERT_FALSE(menus.threads.empty());
+    EXPECT_EQ(std::count(menus.threads.begin(), menus.threads.end(), std::this_thread::get_id()),
+              std::ptrdiff_t(menus.threads.size()));
 }
 
 TEST_F(SolveControl, TwoProblemsSolveAtOnce) {
