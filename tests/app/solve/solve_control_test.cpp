@@ -175,6 +175,43 @@ TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
     EXPECT_EQ(shell::GetShownBoard()->m_pProblem, other);
 }
 
+// The user comes back to the problem being solved just as its key is found:
+// the problem is current again while the other one's board is still shown.
+// The key waits for its own board; it never lands on the other problem's.
+TEST_F(SolveControl, AKeyFoundWhileTheUserComesBackWaitsForItsOwnBoard) {
+    g_Highlighted = std::promise<void>();
+    g_bHighlightSeen = false;
+    std::promise<void> moving;
+    g_Moving = moving.get_future().share();
+    shell::SetRepaintHook(&HoldAtTheKeyHighlight);
+    TChessProblem* other = Problem(10);
+    other->EnsureSearchData(); // its moves were played on the board once
+    shell::DispatchCommand(140); // solve problem 9
+    const bool highlighted =
+        g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    TChessboard* otherNode = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        if (highlighted) {
+            shell::CurrentProblemId = 10;
+            shell::ShowProblemPosition(other->GetStartBoard(), false, true);
+            otherNode = other->m_pCurrentNode;
+            shell::CurrentProblemId = 9; // on the way back: problem 9's board is not shown yet
+        }
+        moving.set_value();
+    }
+    WaitForSolveThreads();
+    shell::SetRepaintHook(nullptr);
+    ASSERT_TRUE(highlighted);
+    EXPECT_EQ(shell::GetShownBoard(), other->GetStartBoard());
+    EXPECT_EQ(other->m_pCurrentNode, otherNode);
+    // A solve that shows its own problem's board as the user moves on leaves
+    // the played position of the problem reached alone.
+    shell::CurrentProblemId = 10;
+    shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
+    EXPECT_EQ(other->m_pCurrentNode, otherNode);
+}
+
 // The clearing message is painted before the clear holds the window thread.
 std::string g_sPaintedAtOnce;
 TEST_F(SolveControl, TheClearingMessageIsPaintedBeforeTheClear) {
