@@ -145,18 +145,22 @@ void HoldAtTheKeyHighlight() {
         g_Moving.wait();
     }
 }
-
-TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
+// Solves problem 9 and holds its thread at the key's highlight until moving
+// is set; false when no highlight came.
+bool SolveNineToTheKeyHighlight(std::promise<void>& moving) {
     g_Highlighted = std::promise<void>();
     g_bHighlightSeen = false;
-    std::promise<void> moving;
     g_Moving = moving.get_future().share();
     shell::SetRepaintHook(&HoldAtTheKeyHighlight);
+    shell::DispatchCommand(140);
+    return g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+}
+
+TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
     TChessProblem* other = Problem(10);
     TChessboard* const otherNode = other->m_pCurrentNode;
-    shell::DispatchCommand(140); // solve problem 9
-    const bool highlighted =
-        g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    std::promise<void> moving;
+    const bool highlighted = SolveNineToTheKeyHighlight(moving);
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
         moving.set_value();
@@ -177,18 +181,12 @@ TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
 
 // The user comes back to the problem being solved just as its key is found:
 // the problem is current again while the other one's board is still shown.
-// The key waits for its own board; it never lands on the other problem's.
-TEST_F(SolveControl, AKeyFoundWhileTheUserComesBackWaitsForItsOwnBoard) {
-    g_Highlighted = std::promise<void>();
-    g_bHighlightSeen = false;
-    std::promise<void> moving;
-    g_Moving = moving.get_future().share();
-    shell::SetRepaintHook(&HoldAtTheKeyHighlight);
+// The key goes on its own problem's board only, never on the other one's.
+TEST_F(SolveControl, AKeyFoundWhileTheUserComesBackTouchesNoOtherProblem) {
     TChessProblem* other = Problem(10);
     other->EnsureSearchData(); // its moves were played on the board once
-    shell::DispatchCommand(140); // solve problem 9
-    const bool highlighted =
-        g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    std::promise<void> moving;
+    const bool highlighted = SolveNineToTheKeyHighlight(moving);
     TChessboard* otherNode = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
