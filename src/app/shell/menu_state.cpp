@@ -1,6 +1,7 @@
 #include "app/shell/menu_state.h"
 
 #include <atomic>
+#include <thread>
 
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
@@ -18,6 +19,8 @@ namespace shell {
 
 namespace {
 std::atomic<IMenuView*> g_pMenuView{nullptr};
+std::atomic<TMenuRefreshPoster> g_pfnMenuRefreshPoster{nullptr};
+std::atomic<std::thread::id> g_WindowThread{};
 int g_nAppliedLanguage = 0;
 bool g_bReapplyLanguage = true;
 
@@ -40,6 +43,12 @@ void RenameLanguageData(int language) {
 } // namespace
 
 void SetMenuView(IMenuView* view) { g_pMenuView.store(view); }
+
+void SetMenuRefreshPoster(TMenuRefreshPoster poster) {
+    // The thread is stored first: a poster seen by a reader comes with its thread.
+    g_WindowThread.store(std::this_thread::get_id());
+    g_pfnMenuRefreshPoster.store(poster);
+}
 
 void ResetAppliedLanguage() {
     g_nAppliedLanguage = 0;
@@ -74,6 +83,11 @@ void ApplyLanguageToMenus() {
 
 void RefreshUI() {
     if (!g_bStartupDone.load()) return;
+    if (const TMenuRefreshPoster poster = g_pfnMenuRefreshPoster.load();
+        poster && std::this_thread::get_id() != g_WindowThread.load()) {
+        poster();
+        return;
+    }
     ApplyLanguageToMenus();
     if (IMenuView* view = g_pMenuView.load()) {
         ApplyMenuCommandStates(*view);

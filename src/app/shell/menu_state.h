@@ -34,7 +34,15 @@ void ResetAppliedLanguage();
 
 // The menu-state refresh: nothing until start-up has attached the menus;
 // then the languages, the enabled states of the commands, then the window's
-// own state refresh.
+// own state refresh. The menus are the window thread's widgets: called from
+// any other thread (a solve, the regression run, an animation) it only asks
+// the window thread, through the poster, to refresh them.
 void RefreshUI();
+
+// Queues a RefreshUI on the window thread. The window installs it from its
+// own thread, which it marks as the one whose refreshes run at once; null
+// (tools, tests, no window) lets every thread refresh at once.
+using TMenuRefreshPoster = void (*)();
+void SetMenuRefreshPoster(TMenuRefreshPoster poster);
 
 } // namespace shell

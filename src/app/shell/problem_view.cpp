@@ -142,7 +142,10 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
     {
         std::lock_guard<std::recursive_mutex> lock(DisplayLock);
         SetShownBoard(board);
-        if (TChessProblem* current = CurrentProblem()) current->m_pCurrentNode = board;
+        // A solve showing its problem's board as the user moves to another
+        // leaves that other problem's played position alone.
+        if (TChessProblem* current = CurrentProblem(); current && (!problem || problem == current))
+            current->m_pCurrentNode = board;
     }
     if (fresh && problem) {
         // The online answers of a new problem: the cache is kept only while solves use it.

@@ -102,9 +102,11 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     {
         // The check and the showing under one lock: a user who moves in
         // between would otherwise get the key on another problem's node.
+        // The board must be the problem's own too: on the way back to this
+        // problem it is current before its board is shown.
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
         if (TChessboard* shown = shell::GetShownBoard();
-            shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
+            shown && shown->m_pSearchData && shown->m_pProblem == &problem && IsShownProblem(problem.m_nId)) {
             TChessboard& child = ChildOnNextRecord(*shown);
             TMove played = key;
             made = MakeWhiteMove(child, played) != 0;

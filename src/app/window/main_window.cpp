@@ -232,9 +232,10 @@ TMainWindow::~TMainWindow() {
     solve::SetBusyIconHook(nullptr);
     shell::bStopAnimation = true;
     shell::JoinAnimationThread();
+    // The menus are let go first: without a poster a solve still ending refreshes at once.
+    shell::SetMenuView(nullptr);
     shell::SetMenuRefreshPoster(nullptr);
     if (qApp) qApp->removeEventFilter(this);
-    shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);
     shell::SetRepaintNowHook(nullptr);
     shell::SetWindowTitleHook(nullptr);

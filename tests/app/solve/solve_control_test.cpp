@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -18,6 +19,7 @@
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
+#include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -143,18 +145,22 @@ void HoldAtTheKeyHighlight() {
         g_Moving.wait();
     }
 }
-
-TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
+// Solves problem 9 and holds its thread at the key's highlight until moving
+// is set; false when no highlight came.
+bool SolveNineToTheKeyHighlight(std::promise<void>& moving) {
     g_Highlighted = std::promise<void>();
     g_bHighlightSeen = false;
-    std::promise<void> moving;
     g_Moving = moving.get_future().share();
     shell::SetRepaintHook(&HoldAtTheKeyHighlight);
+    shell::DispatchCommand(140);
+    return g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+}
+
+TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
     TChessProblem* other = Problem(10);
     TChessboard* const otherNode = other->m_pCurrentNode;
-    shell::DispatchCommand(140); // solve problem 9
-    const bool highlighted =
-        g_Highlighted.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    std::promise<void> moving;
+    const bool highlighted = SolveNineToTheKeyHighlight(moving);
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
         moving.set_value();
@@ -171,6 +177,37 @@ TEST_F(SolveControl, AKeyFoundAfterTheUserMovedOnTouchesNoOtherProblem) {
     EXPECT_EQ(shell::GetShownBoard(), other->GetStartBoard());
     EXPECT_TRUE(other->m_pCurrentNode == otherNode || other->m_pCurrentNode == other->GetStartBoard());
     EXPECT_EQ(shell::GetShownBoard()->m_pProblem, other);
+}
+
+// The user comes back to the problem being solved just as its key is found:
+// the problem is current again while the other one's board is still shown.
+// The key goes on its own problem's board only, never on the other one's.
+TEST_F(SolveControl, AKeyFoundWhileTheUserComesBackTouchesNoOtherProblem) {
+    TChessProblem* other = Problem(10);
+    other->EnsureSearchData(); // its moves were played on the board once
+    std::promise<void> moving;
+    const bool highlighted = SolveNineToTheKeyHighlight(moving);
+    TChessboard* otherNode = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        if (highlighted) {
+            shell::CurrentProblemId = 10;
+            shell::ShowProblemPosition(other->GetStartBoard(), false, true);
+            otherNode = other->m_pCurrentNode;
+            shell::CurrentProblemId = 9; // on the way back: problem 9's board is not shown yet
+        }
+        moving.set_value();
+    }
+    WaitForSolveThreads();
+    shell::SetRepaintHook(nullptr);
+    ASSERT_TRUE(highlighted);
+    EXPECT_EQ(shell::GetShownBoard(), other->GetStartBoard());
+    EXPECT_EQ(other->m_pCurrentNode, otherNode);
+    // A solve that shows its own problem's board as the user moves on leaves
+    // the played position of the problem reached alone.
+    shell::CurrentProblemId = 10;
+    shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
+    EXPECT_EQ(other->m_pCurrentNode, otherNode);
 }
 
 // The clearing message is painted before the clear holds the window thread.
@@ -269,6 +306,47 @@ TEST_F(SolveControl, RefusalToASolvingThreadIsPostedToTheWindow) {
     EXPECT_EQ(window.m_Posted.size(), 1u);
     EXPECT_FALSE(IsSolvingThread());
     MarkProblemSolving(false, 9);
+}
+
+// The menus of a window, noting each thread that touched them.
+struct ThreadRecordingMenus : shell::IMenuView {
+    std::mutex lock;
+    std::vector<std::thread::id> threads;
+    void Touch() {
+        std::lock_guard<std::mutex> guard(lock);
+        threads.push_back(std::this_thread::get_id());
+    }
+    void SetCommandLabel(int, int, const std::string&) override { Touch(); }
+    void SetPopupLabel(int, const std::string&) override { Touch(); }
+    void CheckCommand(int, bool) override { Touch(); }
+    void EnableCommand(int, bool) override { Touch(); }
+    void SetTooltipTitle(int, const std::string&) override { Touch(); }
+    void RefreshMenuState() override { Touch(); }
+};
+// The window thread's queue of posted refreshes.
+std::atomic<int> g_nPostedRefreshes{0};
+
+// A solve ends on its own thread (its problem leaves the solving set, its
+// key is played): the menus, widgets of the window thread, change only on
+// that thread, through the refreshes posted to it.
+TEST_F(SolveControl, SolvingThreadsLeaveTheMenusToTheWindowThread) {
+    ThreadRecordingMenus menus;
+    g_nPostedRefreshes = 0;
+    shell::SetMenuView(&menus);
+    shell::SetMenuRefreshPoster([] { ++g_nPostedRefreshes; });
+    shell::g_bStartupDone = true;
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    EXPECT_GT(g_nPostedRefreshes.load(), 0);
+    for (int i = g_nPostedRefreshes.exchange(0); i > 0; --i) shell::RefreshUI();
+    shell::SetMenuRefreshPoster(nullptr);
+    shell::SetMenuView(nullptr);
+    shell::g_bStartupDone = false;
+    shell::ResetAppliedLanguage();
+    EXPECT_EQ(GetLastResult().m_Keys.size(), 1u);
+    ASSERT_FALSE(menus.threads.empty());
+    EXPECT_EQ(std::count(menus.threads.begin(), menus.threads.end(), std::this_thread::get_id()),
+              std::ptrdiff_t(menus.threads.size()));
 }
 
 TEST_F(SolveControl, TwoProblemsSolveAtOnce) {

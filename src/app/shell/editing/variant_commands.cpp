@@ -48,7 +48,6 @@ std::vector<std::string> g_VariantMenuMoveTexts;
 namespace {
 
 IEditorWidgets* g_pEditorWidgets = nullptr;
-std::atomic<TMenuRefreshPoster> g_pfnMenuRefreshPoster{nullptr};
 
 // Our own open marks: the shared box table forgets a box before its Enter or
 // Escape action runs, the closers here must still see it open.
@@ -236,10 +235,7 @@ void AnimateVariantMoves(TProblemVariant variant, uint32_t problemId) {
     }
     AnimationState = 0;
     RequestRepaint();
-    if (const TMenuRefreshPoster poster = g_pfnMenuRefreshPoster.load())
-        poster();
-    else
-        RefreshUI();
+    RefreshUI();
 }
 
 void StartAnimationThread(const TProblemVariant& variant) {
@@ -265,8 +261,6 @@ TProblemVariant* FindProblemVariant(TChessProblem& problem, const std::wstring& 
 } // namespace
 
 void SetEditorWidgets(IEditorWidgets* widgets) { g_pEditorWidgets = widgets; }
-
-void SetMenuRefreshPoster(TMenuRefreshPoster poster) { g_pfnMenuRefreshPoster.store(poster); }
 
 // ---------------------------------------------------------------- variants
 

@@ -79,10 +79,6 @@ void StartMainVariantAnimation();
 void StartVariantAnimation(const TProblemVariant& variant);
 // Waits for the animation thread (before a new one starts, and at exit).
 void JoinAnimationThread();
-// The animation thread's last word: the menus are refreshed on the window
-// thread, through the poster the window installs (none: at once).
-using TMenuRefreshPoster = void (*)();
-void SetMenuRefreshPoster(TMenuRefreshPoster poster);
 
 // The combo boxes.
 void ShowVariantNameCombo();
