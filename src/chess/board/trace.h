@@ -12,10 +12,6 @@ uint8_t TraceRootPieceSquare(const TChessboard& node, int square);
 // The same walk leaving out the first move after the root: where the piece
 // that stood on `square` after that move stands now (255 when taken).
 uint8_t TraceSquareAfterFirstMove(const TChessboard& node, int square);
-// Another name of the same trace, by the root it leads from.
-inline uint8_t TraceSquareToRoot(const TChessboard& node, int square) {
-    return TraceSquareAfterFirstMove(node, square);
-}
 // The other way: where the piece now on `square` stood at the root, following
 // the moves of the chain back (a pass leaves the square; the root's own last
 // move is not used).
