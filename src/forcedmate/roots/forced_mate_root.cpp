@@ -39,17 +39,12 @@ template <bool Log> int8_t ProvenRoot(TChessboard& root, TChessboard& afterFirst
 // answers for that move and not for the root position as a whole.
 bool EntrySearchProvesMove(TChessboard& root, const TMove& move, FindForcedMateLevelFn entry) {
     TSearchData& sd = *root.m_pSearchData;
-    const uint8_t count = sd.m_nHandOverCount;
-    TMove* const list = sd.m_pHandOverMoves;
     TMove only = move;
+    // The list of one dies here: the loan gives the search data its own list back.
+    const THandOverMovesLoan loan(sd, 1, &only);
     sd.m_nHandOverFlag = kHandOverListedMovesOnly;
-    sd.m_nHandOverCount = 1;
-    sd.m_pHandOverMoves = &only;
     const int8_t r = entry(&root, 0x7FFF);
-    // The list of one dies here: the search data keeps no pointer to it.
     sd.m_nHandOverFlag = 0;
-    sd.m_nHandOverCount = count;
-    sd.m_pHandOverMoves = list;
     return r != 0;
 }
 
