@@ -295,6 +295,9 @@ std::optional<std::string> ShortToLongMoveText(const TChessboard& node, const st
     size_t start = input.find_first_not_of(' ');
     if (start == std::string::npos) return std::nullopt;
     std::string text = input.substr(start);
+    // "0-0" and "0-0-0" are already the long form; read as a piece letter
+    // the '0' would throw and the castling would never be played.
+    if (text[0] == '0') return std::nullopt;
     const bool pawn = text.size() == 2 || IsFileLetter(text[0]);
     const uint8_t kind = pawn ? uint8_t(PAWN) : FigureFromLetter(text[0]);
 

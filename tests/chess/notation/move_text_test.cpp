@@ -225,6 +225,36 @@ TEST(MakeMoveFromText, LongShortAndCastlingTexts) {
     EXPECT_EQ(MakeMove(&done, "e2-e4", nullptr), nullptr);
 }
 
+// The castling texts the program itself writes ("0-0", "0-0-0") are played
+// in every spelling a pasted list or a stored variant carries.
+TEST(MakeMoveFromText, CastlingTextsInEveryForm) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 9);
+    const struct {
+        const char* text;
+        const char* expected;
+    } white[] = {
+        {"0-0", "r3k2r/8/8/8/8/8/8/R4RK1"},    {" 0-0", "r3k2r/8/8/8/8/8/8/R4RK1"},
+        {"0-0+", "r3k2r/8/8/8/8/8/8/R4RK1"},   {"0-0-0", "r3k2r/8/8/8/8/8/8/2KR3R"},
+        {"0-0-0#", "r3k2r/8/8/8/8/8/8/2KR3R"},
+    };
+    for (const auto& c : white) {
+        TChessboard* child = MakeMove(&root, c.text, nullptr);
+        ASSERT_NE(child, nullptr) << c.text;
+        EXPECT_EQ(PositionOf(*child), c.expected) << c.text;
+    }
+    // A castling text is long form already: nothing to rewrite, nothing thrown.
+    EXPECT_FALSE(ShortToLongMoveText(root, "0-0").has_value());
+    EXPECT_FALSE(ShortToLongMoveText(root, "0-0+").has_value());
+
+    TChessboard* last = PlayMoveList(&root, "1. 0-0 0-0-0 ");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(PositionOf(*last), "2kr3r/8/8/8/8/8/8/R4RK1");
+    last = PlayMoveList(&root, "1. 0-0-0 0-0 2. Rd1-d7");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(PositionOf(*last), "r4rk1/3R4/8/8/8/8/8/2K4R");
+}
+
 TEST(MakeMoveFromText, PromotionNeedsItsLetter) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", 9);
