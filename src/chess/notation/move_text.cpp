@@ -337,7 +337,11 @@ std::optional<std::string> ShortToLongMoveText(const TChessboard& node, const st
         if (!IsFileLetter(file) || !IsRankDigit(rank)) return std::nullopt;
         to = (rank - '1') * 8 + (file - 'a');
         if (text.size() - 1 >= 3) {
-            char c = text[text.size() - 3];
+            size_t at = text.size() - 3;
+            // "exd5", "Nbxd2": the file or rank that tells two capturers apart
+            // stands before the capture mark; without it such a capture fails.
+            if (text[at] == 'x' && at > 0) --at;
+            char c = text[at];
             if (IsFileLetter(c) || IsRankDigit(c)) d = c;
         }
     }

@@ -190,6 +190,25 @@ TEST(ShortToLongMoveText, RewritesShortForms) {
     }
 }
 
+// A capture written with 'x' names its piece's file or rank before the mark,
+// as pasted games write it when two men can take.
+TEST(ShortToLongMoveText, CaptureMarkKeepsTheDisambiguation) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/3p4/2P1P3/5N2/3p4/1N2K3 w - - 0 1", 9);
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"exd5", "e4-d5"}, {"cxd5", "c4-d5"}, {"Nbxd2", "Nb1-d2"}, {"Nfxd2+", "Nf3-d2"}, {"N1xd2", "Nb1-d2"},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> result;
+        EXPECT_NO_THROW(result = ShortToLongMoveText(root, c.text)) << c.text;
+        EXPECT_EQ(result.value_or("none"), c.expected) << c.text;
+    }
+    EXPECT_THROW(ShortToLongMoveText(root, "Nxd2"), NotationError); // two knights, neither named
+}
+
 int g_nCallbacks = 0;
 TMove g_CallbackMove{};
 void RecordCallback(const TMove& move, int value) {
