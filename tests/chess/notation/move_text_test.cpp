@@ -32,6 +32,12 @@ std::string PositionOf(const TChessboard& node) {
     return GetFENString(node, true);
 }
 
+// A move text and what it should come to.
+struct TextCase {
+    const char* text;
+    const char* expected;
+};
+
 TEST(ParseMoveText, RefusesWithTheUsersMessage) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "r3k2r/1P6/8/8/8/8/4P3/R3K1BR w KQkq - 0 1", 9);
@@ -195,10 +201,7 @@ TEST(ShortToLongMoveText, RewritesShortForms) {
 TEST(ShortToLongMoveText, CaptureMarkKeepsTheDisambiguation) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/8/3p4/2P1P3/5N2/3p4/1N2K3 w - - 0 1", 9);
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {"exd5", "e4-d5"}, {"cxd5", "c4-d5"}, {"Nbxd2", "Nb1-d2"}, {"Nfxd2+", "Nf3-d2"}, {"N1xd2", "Nb1-d2"},
     };
     for (const auto& c : cases) {
@@ -249,10 +252,7 @@ TEST(MakeMoveFromText, LongShortAndCastlingTexts) {
 TEST(MakeMoveFromText, CastlingTextsInEveryForm) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 9);
-    const struct {
-        const char* text;
-        const char* expected;
-    } white[] = {
+    const TextCase white[] = {
         {"0-0", "r3k2r/8/8/8/8/8/8/R4RK1"},    {" 0-0", "r3k2r/8/8/8/8/8/8/R4RK1"},
         {"0-0+", "r3k2r/8/8/8/8/8/8/R4RK1"},   {"0-0-0", "r3k2r/8/8/8/8/8/8/2KR3R"},
         {"0-0-0#", "r3k2r/8/8/8/8/8/8/2KR3R"},
