@@ -44,6 +44,12 @@ TEST(VariantText, PlayedOnABoardWithChecksMatesAndStalemates) {
               L"Qh6 Kb8");
     SetRootFromFEN(root, "k7/8/8/8/8/8/8/K1Q5 w - - 0 1", 9);
     EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-c8"), false, -1, false, nullptr, nullptr, &root, true), L"Qc8+");
+    // A castling move plays on, so the checks after it are marked.
+    SetRootFromFEN(root, "8/5k2/8/8/8/8/8/4K2R w K - 0 1", 9);
+    EXPECT_EQ(
+        GetVariantText(Variant(L"{t} 0-0 Kf7-e6 Rf1-f6"), false, -1, true, nullptr, nullptr, &root, false),
+        L"1.0-0+ Kf7-e6 2.Rf1-f6+");
+    SetRootFromFEN(root, "k7/8/8/8/8/8/8/K1Q5 w - - 0 1", 9);
     // A move the position does not allow is written as it stands and ends the play.
     EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-d3 Ka8-b7"), false, -1, false, nullptr, nullptr, &root, true),
               L"Qc1-d3 Ka8-b7");

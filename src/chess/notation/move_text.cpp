@@ -295,6 +295,9 @@ std::optional<std::string> ShortToLongMoveText(const TChessboard& node, const st
     size_t start = input.find_first_not_of(' ');
     if (start == std::string::npos) return std::nullopt;
     std::string text = input.substr(start);
+    // "0-0" and "0-0-0" are already the long form; read as a piece letter
+    // the '0' would throw and the castling would never be played.
+    if (text[0] == '0') return std::nullopt;
     const bool pawn = text.size() == 2 || IsFileLetter(text[0]);
     const uint8_t kind = pawn ? uint8_t(PAWN) : FigureFromLetter(text[0]);
 
@@ -334,7 +337,11 @@ std::optional<std::string> ShortToLongMoveText(const TChessboard& node, const st
         if (!IsFileLetter(file) || !IsRankDigit(rank)) return std::nullopt;
         to = (rank - '1') * 8 + (file - 'a');
         if (text.size() - 1 >= 3) {
-            char c = text[text.size() - 3];
+            size_t at = text.size() - 3;
+            // "exd5", "Nbxd2": the file or rank that tells two capturers apart
+            // stands before the capture mark; without it such a capture fails.
+            if (text[at] == 'x' && at > 0) --at;
+            char c = text[at];
             if (IsFileLetter(c) || IsRankDigit(c)) d = c;
         }
     }

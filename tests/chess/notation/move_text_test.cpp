@@ -32,6 +32,12 @@ std::string PositionOf(const TChessboard& node) {
     return GetFENString(node, true);
 }
 
+// A move text and what it should come to.
+struct TextCase {
+    const char* text;
+    const char* expected;
+};
+
 TEST(ParseMoveText, RefusesWithTheUsersMessage) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "r3k2r/1P6/8/8/8/8/4P3/R3K1BR w KQkq - 0 1", 9);
@@ -190,6 +196,22 @@ TEST(ShortToLongMoveText, RewritesShortForms) {
     }
 }
 
+// A capture written with 'x' names its piece's file or rank before the mark,
+// as pasted games write it when two men can take.
+TEST(ShortToLongMoveText, CaptureMarkKeepsTheDisambiguation) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/3p4/2P1P3/5N2/3p4/1N2K3 w - - 0 1", 9);
+    const TextCase cases[] = {
+        {"exd5", "e4-d5"}, {"cxd5", "c4-d5"}, {"Nbxd2", "Nb1-d2"}, {"Nfxd2+", "Nf3-d2"}, {"N1xd2", "Nb1-d2"},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> result;
+        EXPECT_NO_THROW(result = ShortToLongMoveText(root, c.text)) << c.text;
+        EXPECT_EQ(result.value_or("none"), c.expected) << c.text;
+    }
+    EXPECT_THROW(ShortToLongMoveText(root, "Nxd2"), NotationError); // two knights, neither named
+}
+
 int g_nCallbacks = 0;
 TMove g_CallbackMove{};
 void RecordCallback(const TMove& move, int value) {
@@ -223,6 +245,33 @@ TEST(MakeMoveFromText, LongShortAndCastlingTexts) {
     SetRootFromFEN(done, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1);
     done.m_nPlies = 0;
     EXPECT_EQ(MakeMove(&done, "e2-e4", nullptr), nullptr);
+}
+
+// The castling texts the program itself writes ("0-0", "0-0-0") are played
+// in every spelling a pasted list or a stored variant carries.
+TEST(MakeMoveFromText, CastlingTextsInEveryForm) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 9);
+    const TextCase white[] = {
+        {"0-0", "r3k2r/8/8/8/8/8/8/R4RK1"},    {" 0-0", "r3k2r/8/8/8/8/8/8/R4RK1"},
+        {"0-0+", "r3k2r/8/8/8/8/8/8/R4RK1"},   {"0-0-0", "r3k2r/8/8/8/8/8/8/2KR3R"},
+        {"0-0-0#", "r3k2r/8/8/8/8/8/8/2KR3R"},
+    };
+    for (const auto& c : white) {
+        TChessboard* child = MakeMove(&root, c.text, nullptr);
+        ASSERT_NE(child, nullptr) << c.text;
+        EXPECT_EQ(PositionOf(*child), c.expected) << c.text;
+    }
+    // A castling text is long form already: nothing to rewrite, nothing thrown.
+    EXPECT_FALSE(ShortToLongMoveText(root, "0-0").has_value());
+    EXPECT_FALSE(ShortToLongMoveText(root, "0-0+").has_value());
+
+    TChessboard* last = PlayMoveList(&root, "1. 0-0 0-0-0 ");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(PositionOf(*last), "2kr3r/8/8/8/8/8/8/R4RK1");
+    last = PlayMoveList(&root, "1. 0-0-0 0-0 2. Rd1-d7");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(PositionOf(*last), "r4rk1/3R4/8/8/8/8/8/2K4R");
 }
 
 TEST(MakeMoveFromText, PromotionNeedsItsLetter) {

@@ -48,6 +48,8 @@ uint8_t GetMateKind(TChessboard& b) {
                 return MATE_PLAIN;
             }
             for (int i = 0; i < n; ++i) {
+                // A pinned white piece still covers the square, and one met on
+                // and off its pin line must count once: the pin mark goes.
                 uint8_t s = found[i] & FOUND_SQUARE_MASK;
                 if (std::find(covering, covering + coveringCount, s) == covering + coveringCount)
                     covering[coveringCount++] = s;

@@ -26,6 +26,8 @@ TEST(MateKind, KindsOfFinalPositions) {
         {"Kh6 Ra8 Bc3 kh8 ph7 nf6", MATE_IDEAL, "the bishop pins the only piece that could step between"},
         {"Kh6 Ra8 Bc3 kh8 ph7 pf6", MATE_MODEL, "the pinned pawn could not step between anyway"},
         {"Kh6 Ra8 Bc3 kh8 ph7 bf6", MATE_MODEL, "a bishop on the bishop's line is not held by it"},
+        {"Ka2 Ra8 Be6 Pd6 ke8 bg8", MATE_MODEL,
+         "the pinned bishop covers f7 along its pin and d7 off it, yet is one piece; the king takes no part"},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
