@@ -64,9 +64,15 @@ bool PromotionChecksFrom(const uint8_t* a, int square, int king) {
 }
 
 // The man on `square` moving to `target` checks the white king from there.
-bool MoveChecksDirectly(const uint8_t* a, int square, int target, int king) {
+bool MoveChecksDirectly(uint8_t* a, int square, int target, int king) {
     const uint8_t code = a[square];
-    if (IsBlackPawnCode(code) && RankOf(target) == 0) return PromotionChecksFrom(a, target, king);
+    if (IsBlackPawnCode(code) && RankOf(target) == 0) {
+        // The new piece may check over the square the pawn has just left.
+        a[square] = EMPTY;
+        const bool checks = PromotionChecksFrom(a, target, king);
+        a[square] = code;
+        return checks;
+    }
     return ChecksFrom(a, code, target, king);
 }
 
@@ -253,8 +259,8 @@ bool ManGivesCheck(TChessboard& b, int s, int king) {
 
 // The black man moving from `from` to `to` checks: directly from `to`, or by
 // leaving the line on which it screened a black line piece from the king.
-bool EvasionChecks(const TChessboard& b, int from, int to, int king) {
-    const uint8_t* a = b.m_aBoard;
+bool EvasionChecks(TChessboard& b, int from, int to, int king) {
+    uint8_t* a = b.m_aBoard;
     if (a[from] != BK && MoveChecksDirectly(a, from, to, king)) return true;
     if (!ScreensBlackLinePiece(b, from, king)) return false;
     const TMove move{uint8_t(from), uint8_t(to), 0, 0};

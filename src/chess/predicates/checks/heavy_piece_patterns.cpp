@@ -84,7 +84,8 @@ bool HeavyCaptureUncoversCheck(const TChessboard& node, int from, int to) {
 }
 
 // White men that can take on `square`, the white king counted when it stands
-// next to it.
+// next to it: beside the white king the black king can never take back, so the
+// king is a second defender like any other and never stands in for all of them.
 int WhiteTakersOf(const TChessboard& node, int square) {
     uint8_t list[16];
     const int f = FileOf(square), r = RankOf(square);

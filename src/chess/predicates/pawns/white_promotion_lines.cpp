@@ -26,7 +26,8 @@ bool WhitePawnMoveLegal(const TChessboard& node, int from, int to) {
 template <bool CheckTest> bool SixthRankPawnPromotes(TChessboard& node, int p) {
     uint8_t* a = node.m_aBoard;
     const int f = FileOf(p);
-    if (node.m_chBlackKingRank == 7 && Abs(node.m_chBlackKingFile - f) == 1) {
+    // The pawn walks through both squares ahead, so a man on either stops it.
+    if (node.m_chBlackKingRank == 7 && Abs(node.m_chBlackKingFile - f) == 1 && !a[p + 8] && !a[p + 16]) {
         const bool legal = WhitePawnMoveLegal(node, p, p + 8);
         TLiftedPiece pawn(node, p);
         uint8_t found = 0;

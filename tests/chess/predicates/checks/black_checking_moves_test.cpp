@@ -192,6 +192,29 @@ TEST(BlackEvasionGivesCheck, KingMayNotTakeAGuardedChecker) {
     EXPECT_FALSE(BlackHasCheckingMove(b.root));
 }
 
+TEST(BlackEvasionGivesCheck, PromotionChecksThroughTheSquareThePawnLeft) {
+    // Black in check on the first rank; the pawn takes or blocks on it and the
+    // new queen checks along the line the pawn itself stood on.
+    const struct {
+        const char* fen;
+        bool checks;
+    } cases[] = {
+        {"8/8/8/K7/8/8/3p4/4R1k1 b - - 0 1", true},    // dxe1=Q, diagonal e1-a5 over d2
+        {"8/8/8/8/7K/8/5p2/2k1R3 b - - 0 1", true},    // fxe1=Q, diagonal e1-h4 over f2
+        {"8/8/8/4K3/8/8/4p3/R6k b - - 0 1", true},     // e1=Q blocks and checks up the e-file
+        {"8/8/8/4K3/8/8/3p4/4R1k1 b - - 0 1", true},   // dxe1=Q along the open e-file
+        {"8/8/8/K7/8/2P5/3p4/4R1k1 b - - 0 1", false}, // the pawn c3 keeps the diagonal shut
+    };
+    for (const auto& c : cases) {
+        BlackToMove b(c.fen);
+        ASSERT_NE(b.root.m_chBlackCheck, -1) << c.fen;
+        EXPECT_EQ(BlackHasCheckingMove(b.root), c.checks) << c.fen;
+        TWalk walk; // the answer agrees with playing every evasion
+        walk.Visit(b.root, 1);
+        EXPECT_EQ(walk.mismatches, 0) << c.fen << ": " << walk.first;
+    }
+}
+
 TEST(BlackPieceCanGiveCheck, PawnsOnlyNeverCount) {
     BlackToMove b("7k/8/8/8/8/8/3p4/4K3 b - - 0 1"); // d1=Q would check
     EXPECT_TRUE(BlackHasCheckingMove(b.root));

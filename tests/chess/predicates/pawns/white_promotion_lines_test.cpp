@@ -45,6 +45,14 @@ TEST(TestWhitePromotionLines, SixthRankPlanNeedsMoreThanOnePly) {
     EXPECT_FALSE(Lines("7k/8/2P5/8/8/8/8/K7 w - - 0 1", 1));
 }
 
+TEST(TestWhitePromotionLines, ShieldedAdvanceNeedsTheTwoSquaresAheadEmpty) {
+    // The black king b8 beside the path, the rook h7 covering c7 and the
+    // bishop a6 covering c8: c6-c7-c8 goes through, unless a man stands on c7.
+    EXPECT_TRUE(Lines("1k6/7R/B1P5/8/8/8/8/K7 w - - 0 1", 3));
+    EXPECT_FALSE(Lines("1k6/2n4R/B1P5/8/8/8/8/K7 w - - 0 1", 3)); // a black knight blocks
+    EXPECT_FALSE(Lines("1k6/2N4R/B1P5/8/8/8/8/K7 w - - 0 1", 3)); // so does a white one
+}
+
 TEST(TestWhitePromotionLines, SixthRankPlanFailsWhenAPieceCanComeToGuardThePromotionSquare) {
     // c6-c7: no black man attacks c8, none can step onto it, but Ne4-d6
     // would guard it.
