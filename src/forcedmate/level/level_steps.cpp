@@ -297,7 +297,7 @@ bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboa
         for (int s = 0; s < 64 && square == 255; ++s)
             if (IsBlackOfficer(R.m_aBoard[s])) square = s; // a blocked pawn's code is higher, yet no officer
         // Counts that show an officer no square holds list nothing.
-        if (square < 64) index = AddUnblockFigure(R, square);
+        if (square < 64) index = AddUnblockedFigureSquare(R, square);
     }
     findmate::RecomputeSubproblemKey(R);
     const bool mated = findMate();

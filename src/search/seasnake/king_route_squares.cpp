@@ -149,7 +149,9 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
     JoinWaitingKingRouteSquares(node, squareMap, waiting, target, openedMap);
 
     route.m_chTurnBackSquare = NO_SQUARE;
-    if (!problem) return;
+    // A stop or hand-over may have cut the square tests short, and the cache
+    // would keep that map for the rest of the solve: it is neither stored nor used.
+    if (!problem || !MayKingRouteSearchGoOn(node)) return;
     problem->m_PositionCache.Store(&node, squareMap, a, b, target, openedMap);
     if (TPositionCacheEntryPtr entry = FindInPositionCache(problem->m_PositionCache, &node, a, b))
         route.m_chTurnBackSquare = DeepenKingRouteStep(node, *entry, target);

@@ -38,8 +38,10 @@ extern template uint8_t ExpandKingRouteSquares<3>(TChessboard&, int, int, const 
 // the squares the sea-snake activation moves lead to opened), the waiting
 // squares joined, the map stored in the problem's position cache under the
 // pendulum squares and the target, and the route step deepened over the
-// cached entry into the description's route result (255: none). `openedMap`
-// receives the lists of the joined squares; `squareMap` the 64-square map.
+// cached entry into the description's route result (255: none). A map that a
+// stop or hand-over cut short is neither stored nor used (result 255).
+// `openedMap` receives the lists of the joined squares; `squareMap` the
+// 64-square map.
 template <int Form>
 void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRouteOutputMap& openedMap,
                              int8_t* squareMap);

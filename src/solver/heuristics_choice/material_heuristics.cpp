@@ -354,7 +354,7 @@ void ListOfficersAgainstTwoKnights(TChessboard& node) {
     for (int s = 0; s < 64 && sd.m_nUnblockFigures < 8; ++s) {
         if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         const bool wasOn = (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
-        if (AddUnblockFigure(node, s) == 255) continue;
+        if (AddUnblockedFigureSquare(node, s) == 255) continue;
         sd.m_bUnblockListAdded = 1;
         if (!wasOn) {
             sd.m_nUnblockReleased = 0;

@@ -234,7 +234,8 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
         if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK))
             SetDontLetFigureUnblock(node, kept, squares);
         else
-            for (int i = 0; i < kept; ++i) AddUnblockFigure(node, squares[i]);
+            for (int i = 0; i < kept; ++i)
+                AddUnblockedFigureSquare(node, squares[i]);
     }
 
     const uint32_t w = node.m_nHeuristics;

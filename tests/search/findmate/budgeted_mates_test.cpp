@@ -95,6 +95,14 @@ TEST(HasWhiteMoveLeavingSingleReply, TheOneEscapingReplyMustBeTheGivenMove) {
     EXPECT_FALSE(HasWhiteMoveLeavingSingleReply(root, Sq("h8"), Sq("g7")));
 }
 
+// Only White's checks are tried: the quiet 1.Qf5 leaves Black a single
+// reply that escapes the short mates (...Be4), but no check does that here.
+TEST(HasWhiteMoveLeavingSingleReply, AQuietMoveDoesNotCount) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/4BK2/8/8/3Q4/6b1/8 w - - 0 1", 5);
+    EXPECT_FALSE(HasWhiteMoveLeavingSingleReply(root, Sq("g2"), Sq("e4")));
+}
+
 TEST(HasBlackReplyEscaping, TheKeyMoveIsNeverTried) {
     TStandaloneBoard root;
     // Black's only legal move is Kh8-h7 (g8 and g7 are held): with it as the

@@ -92,6 +92,42 @@ TEST(BuildKingRouteSquareMap, PawnGuardedSquareIsUndecided) {
     EXPECT_EQ(problem.m_PositionCache.Size(), 1u);
 }
 
+// A map built while the thread is told to stop, or to hand its move over,
+// may have lost squares to the tests cut short: it is not stored, so later
+// look-ups of the position build it again, and no route is read from it.
+TEST(BuildKingRouteSquareMap, AMapCutShortIsNotStored) {
+    struct Case {
+        const char* what;
+        uint8_t control;
+        int16_t thread;
+        int16_t skipBound;
+    } cases[] = {
+        {"a stop for every thread", 3, -1, 0},
+        {"a hand-over of this thread's move below the ply bound", 2, 0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TChessProblem problem;
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "7k/8/8/3p4/8/8/8/Q3K3 w - - 0 1", 15);
+        root.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
+        root.m_pSearchData->m_shThreadNo = 0;
+        root.m_pProblem = &problem;
+        problem.m_nControl = c.control;
+        problem.m_shControlThreadNo = c.thread;
+        problem.m_shSkipPlyBound = c.skipBound;
+        SeaSnakeRecord route = Route("h1", "g1", "a8");
+        route.m_chTurnBackSquare = 7;
+        KingRouteOutputMap opened;
+        int8_t map[64];
+        BuildKingRouteSquareMap<1>(root, route, opened, map);
+        EXPECT_EQ(problem.m_PositionCache.Size(), 0u);
+        EXPECT_EQ(route.m_chTurnBackSquare, NO_SQUARE);
+        EXPECT_EQ(map[Sq("a8")], KING_ROUTE_OPEN);
+        problem.m_nControl = 0;
+    }
+}
+
 // Form 0 is the generator's gate before a king capture of the pendulum
 // piece: the square tests, then the first placement test.
 TEST(KingGateBeforePendulumCapture, RefusesOccupiedAndAttackedSquares) {

@@ -17,7 +17,7 @@ constexpr int kMaxFigures = 8;
 
 } // namespace
 
-uint8_t AddUnblockFigure(TChessboard& node, int square) {
+uint8_t AddUnblockedFigureSquare(TChessboard& node, int square) {
     TSearchData& sd = *node.m_pSearchData;
     const bool root = node.m_nPlies == node.m_nRootPlies;
     const bool pawnDerived =

@@ -14,7 +14,7 @@
 // square offered at the root decides). Returns the figure's index (0 to 7), or
 // 255 when the square is listed already (nothing changes), refused, or the
 // list already holds its eight figures.
-uint8_t AddUnblockFigure(TChessboard& node, int square);
+uint8_t AddUnblockedFigureSquare(TChessboard& node, int square);
 
 // The node's last move took a black officer and Black has none left, or every
 // black officer is immobile.

@@ -350,14 +350,14 @@ bool IsSquareStrictlyInsideBox(uint8_t x, uint8_t y, uint8_t x1, uint8_t y1, uin
 uint8_t RegisterBlackOfficersAsFigures(TChessboard& node) {
     uint8_t accepted = 0;
     for (int s = 0; s < 64; ++s)
-        if (IsBlackOfficer(node.m_aBoard[s]) && AddUnblockFigure(node, s) != 255) ++accepted;
+        if (IsBlackOfficer(node.m_aBoard[s]) && AddUnblockedFigureSquare(node, s) != 255) ++accepted;
     return accepted;
 }
 
 uint8_t RegisterBlackPawnsAsFigures(TChessboard& node) {
     uint8_t accepted = 0;
     for (int s = 0; s < 64; ++s)
-        if (IsBlackPawnCode(node.m_aBoard[s]) && AddUnblockFigure(node, s) != 255) ++accepted;
+        if (IsBlackPawnCode(node.m_aBoard[s]) && AddUnblockedFigureSquare(node, s) != 255) ++accepted;
     return accepted;
 }
 

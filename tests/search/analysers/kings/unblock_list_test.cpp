@@ -37,7 +37,7 @@ TEST(DropFarthestBlackKnight, FarthestKnightLeavesEveryParallelList) {
     Root(b, "Kd1 ka8 nb6 bc6 nh2 nh1 rg7");
     const char* listed[5] = {"b6", "c6", "h2", "h1", "g7"};
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(AddUnblockFigure(b, Sq(listed[i])), i);
+        ASSERT_EQ(AddUnblockedFigureSquare(b, Sq(listed[i])), i);
     TSearchData& sd = *b.m_pSearchData;
     sd.m_aUnblockOrigins[2] = uint8_t(Sq("g4")); // tell the entries apart
     sd.m_aUnblockOrigins[3] = uint8_t(Sq("f2"));
