@@ -237,7 +237,10 @@ bool CanWhiteKingReachSquareOnlyAfterCapture(TChessboard& node, int capture, int
     int8_t map[64];
     auto usable = [&](int s) {
         if (IsWhitePiece(node.m_aBoard[s]) && node.m_aBoard[s] != WK) return false;
-        if (second > 0 && second < 64 && s != second && targetPiece && node.m_aBoard[second] == EMPTY) {
+        // The king takes the piece on the target while it stands there, so what
+        // it would hit from its second square never bars the target itself.
+        if (second > 0 && second < 64 && s != second && s != target && targetPiece &&
+            node.m_aBoard[second] == EMPTY) {
             TChessboard& b = node;
             b.m_aBoard[second] = targetPiece;
             const bool attacked = PieceAttacksSquare(b, s, second);
@@ -252,10 +255,10 @@ bool CanWhiteKingReachSquareOnlyAfterCapture(TChessboard& node, int capture, int
     const int king = node.WhiteKingSquare();
     TLiftedPiece lifted(node, target);
     {
+        // Squares behind the king on a checking line are no squares it can step to.
         TLiftedPiece kingOff(node, king);
         for (int s = 0; s < 64; ++s) map[s] = usable(s) ? 1 : 0;
     }
-    map[target] = 1;
     if (FindKingRoute(node, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr,
                       NO_SQUARE) > 0)
         return false;
@@ -325,7 +328,6 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
     const int guard = RecordPieceSquare(w, record);
     if (guard < 0 || record.m_chPendulumSquare2 >= 64) return false;
     const int other = guard == record.m_chPendulumSquare2 ? record.m_chPendulumSquare1 : record.m_chPendulumSquare2;
-    const uint8_t guardPiece = w.m_aBoard[guard];
     TMove moves[32];
     const uint8_t n = GenerateWhitePieceMoves(w, bishop, moves);
     int8_t map[64] = {};
@@ -337,10 +339,11 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
         TMovedPiece moved(w, bishop, to, 0);
         if (IsSquareAttackedByBlack(w, w.m_chWhiteKingFile, w.m_chWhiteKingRank)) continue;
         for (int s = 0; s < 64; ++s) {
-            if (IsWhitePiece(w.m_aBoard[s]) && s != king) continue;
+            if (IsWhitePiece(w.m_aBoard[s])) continue;
             bool free;
             {
                 TLiftedPiece piece(w, guard);
+                // The king is tried on the square, so its own square shields nothing.
                 TLiftedPiece kingOff(w, king);
                 free = !IsSquareAttackedByBlack(w, FileOf(s), RankOf(s));
             }
@@ -357,10 +360,7 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
             if (lists[s].Count() < 23) lists[s].Add(uint8_t(i));
         }
     }
-    (void)guardPiece;
     const int target = record.m_chPendulumSquare2;
-    map[target] = 1;
-    map[king] = 1;
     uint8_t path[64];
     const int length =
         FindKingRoute(w, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr, NO_SQUARE);
