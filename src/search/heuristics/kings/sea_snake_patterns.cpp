@@ -21,11 +21,13 @@
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/stalemate.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/covering_finders.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
+#include "search/analysers/searches/analyser_searches.h"
 #include "search/defence/short_mate.h"
 #include "search/heuristics/mobility/mobility_counts.h"
 #include "search/seasnake/first_move_detection.h"
@@ -59,6 +61,33 @@ int RecordPieceSquare(const TChessboard& node, const SeaSnakeRecord& record) {
         return record.m_chPendulumSquare1;
     const uint8_t s = FindSquareOfGuard(&node, record);
     return s < 64 ? s : -1;
+}
+
+// A white pawn stands on `square` with a white rook or queen the first man
+// below it on the file.
+bool IsPawnBackedOnFile(const TChessboard& node, int square) {
+    if (node.m_aBoard[square] != WP) return false;
+    for (int s = square - 8; s >= 0; s -= 8) {
+        const uint8_t code = node.m_aBoard[s];
+        if (code != EMPTY) return code == WR || code == WQ;
+    }
+    return false;
+}
+
+// The first white move, in the order White's moves are searched, after which
+// every black reply still allows a mate within three plies.
+bool NameDeeperMateMove(TChessboard& node, TMove& mate) {
+    TMove list[256];
+    const int n = GenerateWhiteSearchMoves(node, list);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = list[i];
+        if (MakeWhiteMove(child, move) && child.m_nPlies > 0 && AllBlackRepliesLoseQuickly(child)) {
+            mate = list[i];
+            return true;
+        }
+    }
+    return false;
 }
 
 // White mates within three plies at most (one ply: a mate in one).
@@ -416,6 +445,68 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
     if (WhiteMatesQuickly(node)) return false;
     const int bishop = SquareOf(file, rank);
     if (squares.Count() < 23) squares.Add(uint8_t(bishop));
+    // White's mate against the bishop on `s`: its first move goes on the list
+    // when it lands on another square from which it hits the old square but not `s`.
+    auto noteMate = [&](int s, const TMove& mate) {
+        const uint8_t piece = node.m_aBoard[mate.from], there = node.m_aBoard[mate.to];
+        node.m_aBoard[mate.from] = EMPTY;
+        node.m_aBoard[mate.to] = mate.Kind() ? uint8_t(0x40 | mate.Kind()) : piece;
+        const bool hitsOld = mate.to != s && PieceAttacksSquare(node, bishop, mate.to);
+        const bool hitsNew = PieceAttacksSquare(node, s, mate.to);
+        node.m_aBoard[mate.to] = there;
+        node.m_aBoard[mate.from] = piece;
+        if (hitsOld && !hitsNew) AddMoveIfMissing(moves, mate);
+    };
+    enum class TTrial { PassedOver, Losing, Kept };
+    // The black bishop moved to `s` for a moment (a man there taken off).
+    auto tryOn = [&](int s) {
+        const uint8_t code = node.m_aBoard[s];
+        const TChessboard saved = node;
+        TTrial trial = TTrial::Kept;
+        node.m_aBoard[bishop] = EMPTY;
+        RemoveFromCounts(node, bishop, BB);
+        if (code) {
+            node.m_aBoard[s] = EMPTY;
+            RemoveFromCounts(node, s, code);
+        }
+        PutPiece(node, s, BB);
+        if (node.m_LastMove.to == node.WhiteKingSquare() &&
+            IsSquareAttackedByBlack(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) {
+            trial = TTrial::PassedOver;
+        } else {
+            bool figure = false;
+            for (int i = 0; i < 8; ++i)
+                if (node.m_aFigureSquares[i] == bishop) {
+                    node.m_aFigureSquares[i] = uint8_t(s);
+                    figure = true;
+                }
+            if (figure && (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+                node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
+                node.m_nSubproblemKey = GetSubproblemKey(node);
+            }
+            if (IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) {
+                trial = TTrial::Losing;
+            } else if (node.WhiteToMove()) {
+                const uint8_t check =
+                    ListBlackAttackersOfSquare(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, nullptr, nullptr);
+                node.m_chWhiteCheck = check == 255 ? int8_t(-1) : int8_t(check);
+                TSearchData* sd = node.m_pSearchData;
+                bool named = false;
+                if (node.m_nPlies == 1) {
+                    if (sd && FindMateInOneMove(node)) trial = TTrial::Losing, named = true;
+                } else if (FindMateWithinThreePlies(node)) {
+                    trial = TTrial::Losing;
+                    named = sd && FindMateInTwoStoringMove(node);
+                } else if (IsShortMate(node)) {
+                    trial = TTrial::Losing;
+                    named = sd && NameDeeperMateMove(node, sd->m_MatingMove);
+                }
+                if (named) noteMate(s, sd->m_MatingMove);
+            }
+        }
+        node = saved;
+        return trial;
+    };
     for (const auto& d : kDiagonalSteps) {
         for (int f = file + d[0], r = rank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
             const int s = SquareOf(f, r);
@@ -425,59 +516,20 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
                 if (code != EMPTY) break;
                 continue;
             }
-            const TChessboard saved = node;
-            bool losing = false, passedOver = false;
-            node.m_aBoard[bishop] = EMPTY;
-            RemoveFromCounts(node, bishop, BB);
-            if (code) {
-                node.m_aBoard[s] = EMPTY;
-                RemoveFromCounts(node, s, code);
-            }
-            PutPiece(node, s, BB);
-            if (node.m_LastMove.to == node.WhiteKingSquare() &&
-                IsSquareAttackedByBlack(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) {
-                passedOver = true;
-            } else {
-                bool figure = false;
-                for (int i = 0; i < 8; ++i)
-                    if (node.m_aFigureSquares[i] == bishop) {
-                        node.m_aFigureSquares[i] = uint8_t(s);
-                        figure = true;
-                    }
-                if (figure && (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
-                    node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
-                    node.m_nSubproblemKey = GetSubproblemKey(node);
-                }
-                if (IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) {
-                    losing = true;
-                } else if (node.WhiteToMove()) {
-                    const uint8_t check =
-                        ListBlackAttackersOfSquare(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, nullptr, nullptr);
-                    node.m_chWhiteCheck = check == 255 ? int8_t(-1) : int8_t(check);
-                    if (node.m_pSearchData && FindMateInOneMove(node)) {
-                        losing = true;
-                        // A mating move that hits the bishop's old square but not its new one.
-                        const TMove mate = node.m_pSearchData->m_MatingMove;
-                        const uint8_t piece = node.m_aBoard[mate.from], there = node.m_aBoard[mate.to];
-                        node.m_aBoard[mate.from] = EMPTY;
-                        node.m_aBoard[mate.to] = piece;
-                        const bool hitsOld = mate.to != s && PieceAttacksSquare(node, bishop, mate.to);
-                        const bool hitsNew = PieceAttacksSquare(node, s, mate.to);
-                        node.m_aBoard[mate.to] = there;
-                        node.m_aBoard[mate.from] = piece;
-                        if (hitsOld && !hitsNew) AddMoveIfMissing(moves, mate);
-                    } else if (node.m_nPlies > 1 && (FindMateWithinThreePlies(node) || IsShortMate(node))) {
-                        losing = true;
-                    }
-                }
-            }
-            node = saved;
-            if (passedOver) {
+            const TTrial trial = tryOn(s);
+            if (trial == TTrial::PassedOver) {
                 if (code != EMPTY) break;
                 continue;
             }
-            if (losing) break;
+            if (trial == TTrial::Losing) break;
             if (squares.Count() < 23) squares.Add(uint8_t(s));
+            // A white pawn right below with a rook or queen behind it on the
+            // file: its square is weighed like a further square of the bishop.
+            const int p = s - 8;
+            if (p >= 0 && IsPawnBackedOnFile(node, p) && !excluded.Contains(uint8_t(p)) &&
+                IsSquareHeldByBlack(node, FileOf(p), RankOf(p), excluded, guards, ignored) &&
+                tryOn(p) == TTrial::Kept && squares.Count() < 23)
+                squares.Add(uint8_t(p));
             if (squares.Count() > 2) return false;
             if (code != EMPTY) break;
         }

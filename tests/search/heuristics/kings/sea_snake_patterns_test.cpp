@@ -72,6 +72,21 @@ TEST(IsBlackBishopTrapped, HeldSquaresAndTheQuickMate) {
     }
 }
 
+// With the bishop on c7 the queen h5 mates in two, Qe8+ Bd8 Qxd8# or Qe8+
+// Bb8 Qc6#: c7 loses, and as e8 hits b8 along the rank but not c7, the
+// longer mate's first move is listed.
+TEST(IsBlackBishopTrapped, ListsTheFirstMoveOfALongerMate) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("kb6/p7/P2p4/3P3Q/8/8/8/7K w - - 0 1", 21);
+    SquareList23 squares{}, guards{}, excluded{};
+    SquareList64 ignored{};
+    TMoveList moves;
+    EXPECT_TRUE(IsBlackBishopTrapped(node, 1, 7, squares, moves, guards, excluded, ignored));
+    EXPECT_EQ(squares.Count(), 1);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_TRUE(IsSameMove(moves[0], MakeMove4(Sq("h5"), Sq("e8"))));
+}
+
 // The white king e1/f1 wants the square of the record's piece; Black's rook
 // is the piece it may take first. The target itself must be free of other
 // black guards (the rook c8 guards c3), but the record's piece does not bar
