@@ -356,7 +356,8 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
     TChessboard& w = *work;
     const int guard = RecordPieceSquare(w, record);
     if (guard < 0 || record.m_chPendulumSquare2 >= 64) return false;
-    const int other = guard == record.m_chPendulumSquare2 ? record.m_chPendulumSquare1 : record.m_chPendulumSquare2;
+    const int other =
+        guard == record.m_chPendulumSquare2 ? record.m_chPendulumSquare1 : record.m_chPendulumSquare2;
     TMove moves[32];
     const uint8_t n = GenerateWhitePieceMoves(w, bishop, moves);
     int8_t map[64] = {};
@@ -487,8 +488,8 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
             if (IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) {
                 trial = TTrial::Losing;
             } else if (node.WhiteToMove()) {
-                const uint8_t check =
-                    ListBlackAttackersOfSquare(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, nullptr, nullptr);
+                const uint8_t check = ListBlackAttackersOfSquare(node, node.m_chWhiteKingFile,
+                                                                 node.m_chWhiteKingRank, nullptr, nullptr);
                 node.m_chWhiteCheck = check == 255 ? int8_t(-1) : int8_t(check);
                 TSearchData* sd = node.m_pSearchData;
                 bool named = false;
