@@ -460,17 +460,9 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
     };
     enum class TTrial { PassedOver, Losing, Kept };
     // The black bishop moved to `s` for a moment (a man there taken off).
-    auto tryOn = [&](int s) {
-        const uint8_t code = node.m_aBoard[s];
-        const TChessboard saved = node;
+    auto trialOn = [&](int s) {
         TTrial trial = TTrial::Kept;
-        node.m_aBoard[bishop] = EMPTY;
-        RemoveFromCounts(node, bishop, BB);
-        if (code) {
-            node.m_aBoard[s] = EMPTY;
-            RemoveFromCounts(node, s, code);
-        }
-        PutPiece(node, s, BB);
+        TMovedPiece moved(node, bishop, s, 0);
         if (node.m_LastMove.to == node.WhiteKingSquare() &&
             IsSquareAttackedByBlack(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) {
             trial = TTrial::PassedOver;
@@ -505,6 +497,12 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
                 if (named) noteMate(s, sd->m_MatingMove);
             }
         }
+        return trial;
+    };
+    // The flag word, key, figure squares and check state go back as well.
+    auto tryOn = [&](int s) {
+        const TChessboard saved = node;
+        const TTrial trial = trialOn(s);
         node = saved;
         return trial;
     };
