@@ -105,6 +105,28 @@ TEST(BlackPieceImmobile, LineStageByKind) {
     }
 }
 
+// The bishop h8 walks over g7 (next to its own square) and meets f6, e5 and
+// d4: three squares that a single white man each makes unsafe let it out,
+// whether those men are pawns or knights; a square two men guard is no such
+// square.
+TEST(BlackPieceImmobile, BishopEscapesPastThreeSinglyGuardedSquares) {
+    const struct {
+        const char* pieces;
+        bool escape;
+    } cases[] = {
+        {"Ka2 Pg5 Pf4 Pe3 kf8 bh8 pc3", true},
+        {"Ka2 Ng4 Nb3 kf8 bh8 pc3", true},
+        {"Ka2 Pg5 Pf4 kf8 bh8 pd4", false},
+        {"Ka2 Pg5 Pf4 Pe3 Nb3 kf8 bh8 pc3", false},
+    };
+    for (const auto& c : cases) {
+        TChessboard node = BoardWithPieces(c.pieces);
+        SquareList23 guards{};
+        EXPECT_EQ(HasBishopLineEscape(node, 7, 7, 7, 7, 1, guards), c.escape) << c.pieces;
+        if (c.escape) EXPECT_FALSE(IsBlackPieceImmobile(node, Sq("h8"), true, true)) << c.pieces;
+    }
+}
+
 TEST(WhitePieceFreedom, ImmobileRookAndFreeKnight) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/8/8/8/8/8/P7/RN5K w - - 0 1", 9);

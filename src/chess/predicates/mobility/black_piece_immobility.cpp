@@ -206,6 +206,7 @@ bool HasBishopLineEscape(TChessboard& node, int fromFile, int fromRank, int orig
     const SquareList23 entry = guards;
     const int origin = SquareOf(originFile, originRank);
     int singlyUnsafe = 0;
+    uint8_t attackers[32];
     for (const auto& d : kImmobilityDiagonals) {
         for (int f = fromFile + d[0], r = fromRank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
             const int s = SquareOf(f, r);
@@ -221,7 +222,10 @@ bool HasBishopLineEscape(TChessboard& node, int fromFile, int fromRank, int orig
                 guards = entry;
                 return true;
             }
-            if (single == 1) ++singlyUnsafe;
+            // The safety test tells a lone attacker only when it is no pawn;
+            // a lone pawn makes the square unsafe just the same.
+            if (single == 1 || (single == 0 && ListWhiteAttackersOfSquare2(node, f, r, attackers) == 1))
+                ++singlyUnsafe;
             if (code != EMPTY) break;
         }
     }

@@ -8,27 +8,18 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/forcing/pass_chain.h"
 #include "chess/board/square_tests.h"
+#include "chess/queries/covering_finders.h"
 
 // The board helpers of the pattern tests.
 namespace sq_pattern {
 
-// A black bishop, rook, queen or knight stands where it could take on the
-// square (the first man of each line; pinned men count).
+// A black bishop, rook, queen or knight covers the square (pinned men count).
 bool IsCoveredByBlackOfficer(const TChessboard& b, int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    const int8_t* jumps = KnightJumps(square);
-    for (int k = 0; k < KnightJumpCount(square); ++k)
-        if (b.m_aBoard[square + jumps[k]] == BN) return true;
-    static constexpr int kDirs[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-    for (int d = 0; d < 8; ++d) {
-        const uint8_t mask = d < 4 ? 0x84 : 0x88;
-        for (int x = f + kDirs[d][0], y = r + kDirs[d][1]; OnBoard(x, y);
-             x += kDirs[d][0], y += kDirs[d][1]) {
-            const uint8_t c = b.m_aBoard[y * 8 + x];
-            if (!c) continue;
-            if ((c & mask) == mask) return true;
-            break;
-        }
+    uint8_t list[16];
+    const uint8_t n = ListBlackPiecesCoveringSquare(b, FileOf(square), RankOf(square), list);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t code = b.m_aBoard[list[i] & 63];
+        if (code == BB || code == BR || code == BQ || code == BN) return true;
     }
     return false;
 }

@@ -21,11 +21,13 @@
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/stalemate.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/covering_finders.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
+#include "search/analysers/searches/analyser_searches.h"
 #include "search/defence/short_mate.h"
 #include "search/heuristics/mobility/mobility_counts.h"
 #include "search/seasnake/first_move_detection.h"
@@ -59,6 +61,33 @@ int RecordPieceSquare(const TChessboard& node, const SeaSnakeRecord& record) {
         return record.m_chPendulumSquare1;
     const uint8_t s = FindSquareOfGuard(&node, record);
     return s < 64 ? s : -1;
+}
+
+// A white pawn stands on `square` with a white rook or queen the first man
+// below it on the file.
+bool IsPawnBackedOnFile(const TChessboard& node, int square) {
+    if (node.m_aBoard[square] != WP) return false;
+    for (int s = square - 8; s >= 0; s -= 8) {
+        const uint8_t code = node.m_aBoard[s];
+        if (code != EMPTY) return code == WR || code == WQ;
+    }
+    return false;
+}
+
+// The first white move, in the order White's moves are searched, after which
+// every black reply still allows a mate within three plies.
+bool NameDeeperMateMove(TChessboard& node, TMove& mate) {
+    TMove list[256];
+    const int n = GenerateWhiteSearchMoves(node, list);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = list[i];
+        if (MakeWhiteMove(child, move) && child.m_nPlies > 0 && AllBlackRepliesLoseQuickly(child)) {
+            mate = list[i];
+            return true;
+        }
+    }
+    return false;
 }
 
 // White mates within three plies at most (one ply: a mate in one).
@@ -237,7 +266,10 @@ bool CanWhiteKingReachSquareOnlyAfterCapture(TChessboard& node, int capture, int
     int8_t map[64];
     auto usable = [&](int s) {
         if (IsWhitePiece(node.m_aBoard[s]) && node.m_aBoard[s] != WK) return false;
-        if (second > 0 && second < 64 && s != second && targetPiece && node.m_aBoard[second] == EMPTY) {
+        // The king takes the piece on the target while it stands there, so what
+        // it would hit from its second square never bars the target itself.
+        if (second > 0 && second < 64 && s != second && s != target && targetPiece &&
+            node.m_aBoard[second] == EMPTY) {
             TChessboard& b = node;
             b.m_aBoard[second] = targetPiece;
             const bool attacked = PieceAttacksSquare(b, s, second);
@@ -252,10 +284,10 @@ bool CanWhiteKingReachSquareOnlyAfterCapture(TChessboard& node, int capture, int
     const int king = node.WhiteKingSquare();
     TLiftedPiece lifted(node, target);
     {
+        // Squares behind the king on a checking line are no squares it can step to.
         TLiftedPiece kingOff(node, king);
         for (int s = 0; s < 64; ++s) map[s] = usable(s) ? 1 : 0;
     }
-    map[target] = 1;
     if (FindKingRoute(node, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr,
                       NO_SQUARE) > 0)
         return false;
@@ -324,8 +356,8 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
     TChessboard& w = *work;
     const int guard = RecordPieceSquare(w, record);
     if (guard < 0 || record.m_chPendulumSquare2 >= 64) return false;
-    const int other = guard == record.m_chPendulumSquare2 ? record.m_chPendulumSquare1 : record.m_chPendulumSquare2;
-    const uint8_t guardPiece = w.m_aBoard[guard];
+    const int other =
+        guard == record.m_chPendulumSquare2 ? record.m_chPendulumSquare1 : record.m_chPendulumSquare2;
     TMove moves[32];
     const uint8_t n = GenerateWhitePieceMoves(w, bishop, moves);
     int8_t map[64] = {};
@@ -337,10 +369,11 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
         TMovedPiece moved(w, bishop, to, 0);
         if (IsSquareAttackedByBlack(w, w.m_chWhiteKingFile, w.m_chWhiteKingRank)) continue;
         for (int s = 0; s < 64; ++s) {
-            if (IsWhitePiece(w.m_aBoard[s]) && s != king) continue;
+            if (IsWhitePiece(w.m_aBoard[s])) continue;
             bool free;
             {
                 TLiftedPiece piece(w, guard);
+                // The king is tried on the square, so its own square shields nothing.
                 TLiftedPiece kingOff(w, king);
                 free = !IsSquareAttackedByBlack(w, FileOf(s), RankOf(s));
             }
@@ -357,10 +390,7 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
             if (lists[s].Count() < 23) lists[s].Add(uint8_t(i));
         }
     }
-    (void)guardPiece;
     const int target = record.m_chPendulumSquare2;
-    map[target] = 1;
-    map[king] = 1;
     uint8_t path[64];
     const int length =
         FindKingRoute(w, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr, NO_SQUARE);
@@ -416,6 +446,66 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
     if (WhiteMatesQuickly(node)) return false;
     const int bishop = SquareOf(file, rank);
     if (squares.Count() < 23) squares.Add(uint8_t(bishop));
+    // White's mate against the bishop on `s`: its first move goes on the list
+    // when it lands on another square from which it hits the old square but not `s`.
+    auto noteMate = [&](int s, const TMove& mate) {
+        const uint8_t piece = node.m_aBoard[mate.from], there = node.m_aBoard[mate.to];
+        node.m_aBoard[mate.from] = EMPTY;
+        node.m_aBoard[mate.to] = mate.Kind() ? uint8_t(0x40 | mate.Kind()) : piece;
+        const bool hitsOld = mate.to != s && PieceAttacksSquare(node, bishop, mate.to);
+        const bool hitsNew = PieceAttacksSquare(node, s, mate.to);
+        node.m_aBoard[mate.to] = there;
+        node.m_aBoard[mate.from] = piece;
+        if (hitsOld && !hitsNew) AddMoveIfMissing(moves, mate);
+    };
+    enum class TTrial { PassedOver, Losing, Kept };
+    // The black bishop moved to `s` for a moment (a man there taken off).
+    auto trialOn = [&](int s) {
+        TTrial trial = TTrial::Kept;
+        TMovedPiece moved(node, bishop, s, 0);
+        if (node.m_LastMove.to == node.WhiteKingSquare() &&
+            IsSquareAttackedByBlack(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) {
+            trial = TTrial::PassedOver;
+        } else {
+            bool figure = false;
+            for (int i = 0; i < 8; ++i)
+                if (node.m_aFigureSquares[i] == bishop) {
+                    node.m_aFigureSquares[i] = uint8_t(s);
+                    figure = true;
+                }
+            if (figure && (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+                node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
+                node.m_nSubproblemKey = GetSubproblemKey(node);
+            }
+            if (IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) {
+                trial = TTrial::Losing;
+            } else if (node.WhiteToMove()) {
+                const uint8_t check = ListBlackAttackersOfSquare(node, node.m_chWhiteKingFile,
+                                                                 node.m_chWhiteKingRank, nullptr, nullptr);
+                node.m_chWhiteCheck = check == 255 ? int8_t(-1) : int8_t(check);
+                TSearchData* sd = node.m_pSearchData;
+                bool named = false;
+                if (node.m_nPlies == 1) {
+                    if (sd && FindMateInOneMove(node)) trial = TTrial::Losing, named = true;
+                } else if (FindMateWithinThreePlies(node)) {
+                    trial = TTrial::Losing;
+                    named = sd && FindMateInTwoStoringMove(node);
+                } else if (IsShortMate(node)) {
+                    trial = TTrial::Losing;
+                    named = sd && NameDeeperMateMove(node, sd->m_MatingMove);
+                }
+                if (named) noteMate(s, sd->m_MatingMove);
+            }
+        }
+        return trial;
+    };
+    // The flag word, key, figure squares and check state go back as well.
+    auto tryOn = [&](int s) {
+        const TChessboard saved = node;
+        const TTrial trial = trialOn(s);
+        node = saved;
+        return trial;
+    };
     for (const auto& d : kDiagonalSteps) {
         for (int f = file + d[0], r = rank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
             const int s = SquareOf(f, r);
@@ -425,59 +515,20 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
                 if (code != EMPTY) break;
                 continue;
             }
-            const TChessboard saved = node;
-            bool losing = false, passedOver = false;
-            node.m_aBoard[bishop] = EMPTY;
-            RemoveFromCounts(node, bishop, BB);
-            if (code) {
-                node.m_aBoard[s] = EMPTY;
-                RemoveFromCounts(node, s, code);
-            }
-            PutPiece(node, s, BB);
-            if (node.m_LastMove.to == node.WhiteKingSquare() &&
-                IsSquareAttackedByBlack(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) {
-                passedOver = true;
-            } else {
-                bool figure = false;
-                for (int i = 0; i < 8; ++i)
-                    if (node.m_aFigureSquares[i] == bishop) {
-                        node.m_aFigureSquares[i] = uint8_t(s);
-                        figure = true;
-                    }
-                if (figure && (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
-                    node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
-                    node.m_nSubproblemKey = GetSubproblemKey(node);
-                }
-                if (IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) {
-                    losing = true;
-                } else if (node.WhiteToMove()) {
-                    const uint8_t check =
-                        ListBlackAttackersOfSquare(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, nullptr, nullptr);
-                    node.m_chWhiteCheck = check == 255 ? int8_t(-1) : int8_t(check);
-                    if (node.m_pSearchData && FindMateInOneMove(node)) {
-                        losing = true;
-                        // A mating move that hits the bishop's old square but not its new one.
-                        const TMove mate = node.m_pSearchData->m_MatingMove;
-                        const uint8_t piece = node.m_aBoard[mate.from], there = node.m_aBoard[mate.to];
-                        node.m_aBoard[mate.from] = EMPTY;
-                        node.m_aBoard[mate.to] = piece;
-                        const bool hitsOld = mate.to != s && PieceAttacksSquare(node, bishop, mate.to);
-                        const bool hitsNew = PieceAttacksSquare(node, s, mate.to);
-                        node.m_aBoard[mate.to] = there;
-                        node.m_aBoard[mate.from] = piece;
-                        if (hitsOld && !hitsNew) AddMoveIfMissing(moves, mate);
-                    } else if (node.m_nPlies > 1 && (FindMateWithinThreePlies(node) || IsShortMate(node))) {
-                        losing = true;
-                    }
-                }
-            }
-            node = saved;
-            if (passedOver) {
+            const TTrial trial = tryOn(s);
+            if (trial == TTrial::PassedOver) {
                 if (code != EMPTY) break;
                 continue;
             }
-            if (losing) break;
+            if (trial == TTrial::Losing) break;
             if (squares.Count() < 23) squares.Add(uint8_t(s));
+            // A white pawn right below with a rook or queen behind it on the
+            // file: its square is weighed like a further square of the bishop.
+            const int p = s - 8;
+            if (p >= 0 && IsPawnBackedOnFile(node, p) && !excluded.Contains(uint8_t(p)) &&
+                IsSquareHeldByBlack(node, FileOf(p), RankOf(p), excluded, guards, ignored) &&
+                tryOn(p) == TTrial::Kept && squares.Count() < 23)
+                squares.Add(uint8_t(p));
             if (squares.Count() > 2) return false;
             if (code != EMPTY) break;
         }

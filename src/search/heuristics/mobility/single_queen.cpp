@@ -104,11 +104,10 @@ bool ScoreSingleQueenWhiteMoves(TChessboard& b, int count, TMove* moves, uint8_t
                 continue;
             }
             int best = -1;
-            TLiftedPiece king(child, ck);
             for (int df = -1; df <= 1; ++df)
                 for (int dr = -1; dr <= 1; ++dr) {
                     const int f = FileOf(ck) + df, r = RankOf(ck) + dr;
-                    if ((!df && !dr) || !OnBoard(f, r) || IsBlackPiece(child.m_aBoard[r * 8 + f])) continue;
+                    if ((!df && !dr) || !OnBoard(f, r)) continue;
                     if (WhiteAttacks(child, f, r)) continue;
                     best = std::max(best, std::abs(f - FileOf(corner)) + std::abs(r - RankOf(corner)));
                 }

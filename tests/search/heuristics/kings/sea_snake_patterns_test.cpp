@@ -49,6 +49,12 @@ TEST(IsBlackBishopTrapped, HeldSquaresAndTheQuickMate) {
         // No white man attacks c7, but with the bishop there White mates within three plies.
         {"c7 loses to the queen g5", "kb6/p7/P2p4/3P2Q1/8/8/8/7K w - - 0 1", {}, {}, true, {"b8"}, {}},
         {"Qb7 mates at once", "kb6/p7/P2p4/3P4/8/1Q6/8/7K w - - 0 1", {}, {}, false, {}, {}},
+        // Under c7 stands a white pawn with the rook c1 behind it on the file:
+        // the pawn's square is looked at like a new square of the bishop, and
+        // held (the tied rook is no attacker) it is a third square.
+        {"the rook backs the pawn c6", "kb6/p7/P1Pp4/8/8/8/8/2R4K w - - 0 1", ListOf({"c1"}), {}, false,
+         {"b8", "c7", "c6"}, {}},
+        {"a pawn with nothing behind it", "kb6/p7/P1Pp4/8/8/8/8/7K w - - 0 1", {}, {}, true, {"b8", "c7"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -64,6 +70,79 @@ TEST(IsBlackBishopTrapped, HeldSquaresAndTheQuickMate) {
         for (size_t i = 0; i < c.guards.size(); ++i) EXPECT_EQ(guards[int(i)], Sq(c.guards[i]));
         EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
     }
+}
+
+// With the bishop on c7 the queen h5 mates in two, Qe8+ Bd8 Qxd8# or Qe8+
+// Bb8 Qc6#: c7 loses, and as e8 hits b8 along the rank but not c7, the
+// longer mate's first move is listed.
+TEST(IsBlackBishopTrapped, ListsTheFirstMoveOfALongerMate) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("kb6/p7/P2p4/3P3Q/8/8/8/7K w - - 0 1", 21);
+    SquareList23 squares{}, guards{}, excluded{};
+    SquareList64 ignored{};
+    TMoveList moves;
+    EXPECT_TRUE(IsBlackBishopTrapped(node, 1, 7, squares, moves, guards, excluded, ignored));
+    EXPECT_EQ(squares.Count(), 1);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_TRUE(IsSameMove(moves[0], MakeMove4(Sq("h5"), Sq("e8"))));
+}
+
+// The white king e1/f1 wants the square of the record's piece; Black's rook
+// is the piece it may take first. The target itself must be free of other
+// black guards (the rook c8 guards c3), but the record's piece does not bar
+// it from its second square (the bishop d4 would hit c3).
+TEST(CanWhiteKingReachSquareOnlyAfterCapture, TheTargetCountsLikeTheRouteSquares) {
+    const struct {
+        const char* why;
+        const char* fen;
+        const char* capture;
+        const char* target;
+        const char* second;
+        bool expected;
+    } cases[] = {
+        {"the rook guards the knight", "k1r5/8/8/8/8/2n5/8/4K3 w - - 0 1", "c8", "c3", nullptr, true},
+        {"the knight stands unguarded", "k6r/8/8/8/8/2n5/8/4K3 w - - 0 1", "h8", "c3", nullptr, false},
+        {"the rook shuts the second rank", "7k/8/8/8/8/2b5/7r/5K2 w - - 0 1", "h2", "c3", "d4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TSearchFixture fx;
+        TChessboard& node = fx.SetRoot(c.fen, 15);
+        const TChessboard before = node;
+        EXPECT_EQ(CanWhiteKingReachSquareOnlyAfterCapture(node, Sq(c.capture), Sq(c.target),
+                                                          c.second ? Sq(c.second) : 0),
+                  c.expected);
+        EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+    }
+}
+
+// The bishop d4 pins the rook f6 against the king h8, whose flights the pawns
+// h6 and g6 and its own bishop take; the white king d8 walks to b8, the
+// knight's square. The king's own square is not one of the route squares it
+// is tried on, and a first square that Black attacks (the bishop a7) gives
+// no route.
+TEST(FindBishopTempoRoute, WalkToTheFirstSquareOfTheRecord) {
+    SeaSnakeRecord record;
+    std::memset(&record, 0xFF, sizeof record);
+    record.m_chPendulumSquare2 = uint8_t(Sq("b8"));
+    record.m_chPendulumSquare1 = uint8_t(Sq("c6"));
+    record.m_chPendulumPiece = BN;
+    {
+        TSearchFixture fx;
+        TChessboard& node = fx.SetRoot("1n1K2bk/8/5rPP/8/3B4/8/8/8 w - - 0 1", 15);
+        std::vector<SeaSnakeWalkItem> walk;
+        ASSERT_TRUE(FindBishopTempoRoute(node, Sq("d4"), Sq("f6"), record, walk));
+        ASSERT_EQ(walk.size(), 3u);
+        EXPECT_EQ(walk.front().m_chSquare, Sq("d8"));
+        EXPECT_EQ(walk.front().m_Squares.Count(), 0);
+        EXPECT_EQ(walk.back().m_chSquare, Sq("b8"));
+        EXPECT_GT(walk.back().m_Squares.Count(), 0);
+    }
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("1n1K2bk/b7/5rPP/8/3B4/8/8/8 w - - 0 1", 15);
+    std::vector<SeaSnakeWalkItem> walk;
+    EXPECT_FALSE(FindBishopTempoRoute(node, Sq("d4"), Sq("f6"), record, walk));
+    EXPECT_TRUE(walk.empty());
 }
 
 } // namespace search_heuristics_kings_sea_snake_patterns_test

@@ -41,6 +41,24 @@ TEST(SingleQueenFilters, WhiteMovesTowardsTheTarget) {
         EXPECT_LE(moves[i - 1].SignedScore(), moves[i].SignedScore());
 }
 
+// While the mate squares are still to be found, a White move scores the
+// farthest square next to the black king that White leaves unattacked,
+// counted in steps to the corner h8 (the nearest one Black does not
+// contest): after Kb1 that is d4, four files and four ranks away, though
+// Black's own pawn stands there.
+TEST(SingleQueenFilters, CornerScoreCountsEverySquareWhiteLeavesAlone) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("5Q2/8/8/4k3/3p4/8/8/2K5 w - - 0 1", 9);
+    f.data->m_bSingleQueenPending = 1;
+    TMove moves[256];
+    const int count = GenerateWhiteSearchMoves(root, moves);
+    EXPECT_FALSE(ScoreSingleQueenWhiteMoves(root, count, moves, 255));
+    int score = -1;
+    for (int i = 0; i < count; ++i)
+        if (moves[i].from == Sq("c1") && moves[i].to == Sq("b1")) score = moves[i].score;
+    EXPECT_EQ(score, 8);
+}
+
 } // namespace
 
 }  // namespace search_heuristics_mobility_single_queen_test
