@@ -199,7 +199,10 @@ TEST_F(FileCommands, ALeftUnsavedPasteKeepsTheAnswerForTheNextSave) {
     EXPECT_EQ(entry(written, 1), entry(saved, 1));
 }
 
-TEST_F(FileCommands, DiscardingANewProblemRemovesItAndStopsTheAction) {
+// No to saving a new problem removes it; a problem asked for by its number
+// is still reached, a step by direction ends on the last problem the removal
+// showed.
+TEST_F(FileCommands, DiscardingANewProblemRemovesItBeforeTheAction) {
     NewProblem();
     ASSERT_EQ(ProblemCount(), 4u);
     EXPECT_EQ(CurrentProblemId.load(), 4u);
@@ -207,8 +210,12 @@ TEST_F(FileCommands, DiscardingANewProblemRemovesItAndStopsTheAction) {
     prompt.m_nThreeWay = platform::Answer::No;
     GoToProblem(1, true, true, true);
     EXPECT_EQ(ProblemCount(), 3u);
-    EXPECT_EQ(CurrentProblemId.load(), 3u); // the last problem, not the target
+    EXPECT_EQ(CurrentProblemId.load(), 1u); // the target, not the last problem
     EXPECT_EQ(std::count(NavigationHistory.begin(), NavigationHistory.end(), 4u), 0);
+    NewProblem();
+    GoToProblem(1, false, true, true); // next
+    EXPECT_EQ(ProblemCount(), 3u);
+    EXPECT_EQ(CurrentProblemId.load(), 3u);
 }
 
 TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions) {
@@ -530,7 +537,7 @@ TEST_F(FileCommands, DiscardedNewProblemShowsTheLastOneWhole) {
     NewProblem();
     refits = 0;
     prompt.m_nThreeWay = platform::Answer::No;
-    GoToProblem(1, true, true, true);
+    GoToProblem(-1, false, true, true); // previous: the removal's own problem is the answer
     EXPECT_EQ(CurrentProblemId.load(), 3u);
     EXPECT_EQ(GetShownBoard(), played);
     EXPECT_EQ(played->m_nHeuristics, 0u);
