@@ -564,4 +564,29 @@ TEST_F(FileCommands, TheTitleNamesNoFileWhileOneIsRead) {
     SetWindowTitleHook(nullptr);
 }
 
+// A Save As that cannot write names the file that failed and leaves the
+// collection on its own file: Ctrl+S and the close's Yes write there.
+TEST_F(FileCommands, AFailedSaveAsKeepsTheOpenFile) {
+    RegisterWindowCommands();
+    g_Titles.clear();
+    SetWindowTitleHook(&RecordTitle);
+    const std::string failing = dir.File("no such folder/saved.cp");
+    CurrentProblem()->m_sDescription = L"edited";
+    prompt.m_Paths.push_back(failing);
+    DispatchCommand(124); // File, Save As
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file:\n" + failing);
+    EXPECT_EQ(OpenCollection().m_sPath, path);
+    EXPECT_TRUE(g_Titles.empty()) << g_Titles.back();
+    EXPECT_TRUE(HasUnsavedChanges());
+    DispatchCommand(638); // Ctrl+S
+    EXPECT_NE(ReadWholeFile(path).find("Description: edited"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(failing));
+    CurrentProblem()->m_sDescription = L"edited again";
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    EXPECT_TRUE(CanCloseProgram());
+    EXPECT_NE(ReadWholeFile(path).find("Description: edited again"), std::string::npos);
+    SetWindowTitleHook(nullptr);
+}
+
 } // namespace app_shell_commands_file_commands_test
