@@ -647,6 +647,32 @@ TEST_F(SolveControl, TheClockStandsWhileTheThreadQuestionIsOpen) {
     EXPECT_EQ(clocked.m_Events, (std::vector<std::string>{"start", "stop", "question", "start", "stop"}));
 }
 
+// The clock of a new solve reads 0:00 while the thread question stands, not
+// the time the last solve of the problem took.
+TEST_F(SolveControl, TheThreadQuestionShowsTheNewSolvesClock) {
+    struct ClockPrompt : AnsweringPrompt {
+        std::mutex m_Lock;
+        std::vector<std::string> m_Shown; // the clock's text at each thread question
+        bool AskYesNo(const std::string& caption, const std::string& text) override {
+            if (text.rfind("Engine wants to force a different number of threads (", 0) == 0) {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                m_Shown.push_back(shell::ClockText());
+            }
+            return AnsweringPrompt::AskYesNo(caption, text);
+        }
+    } clocked;
+    clocked.m_bAnswer = false;
+    OpenFolderFile("threads.cp", "UTF-8\n1 #8\n{\n\tFEN: 7k/R7/3Q4/7p/8/8/PP6/2K5\n}\n");
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u);
+    for (int second = 0; second < 35; ++second)
+        shell::ProblemClockTimerProc(1); // the last solve: 0:35
+    ASSERT_EQ(shell::ClockText(), "0:35");
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    std::lock_guard<std::mutex> lock(clocked.m_Lock);
+    EXPECT_EQ(clocked.m_Shown, (std::vector<std::string>{"0:00"}));
+}
+
 // A question during a pause of every solve leaves the stopped clock stopped;
 // with the clock running it stands for the question and runs on after it.
 TEST_F(SolveControl, AQuestionRestartsOnlyARunningClock) {
