@@ -962,4 +962,38 @@ TEST_F(AutoPlayChain, EndsInMateWithTheKeyPlayedFirst) {
     }
 }
 
+// A line that mates before the stipulation's last move ends there: no
+// defence is looked for in the mated position and no box says none was found.
+// A mate in one stated as a #2 mates with the key; stated as a #3 and with a
+// first move of each side pasted, with the move found from the played position.
+TEST_F(SolveControl, AutoPlayEndsQuietlyAtAnEarlyMate) {
+    const struct {
+        const char* fen;
+        int moves;
+        const char* played;
+    } cases[] = {{"7k/6pp/8/8/8/8/8/R5K1", 2, ""}, {"7k/1p4pp/8/8/8/8/8/R5K1", 3, "1.Kg2 b6"}};
+    for (const auto& c : cases) {
+        OpenFolderFile("early.cp", "UTF-8\n1 #" + std::to_string(c.moves) + "\n{\n\tFEN: " + c.fen + "\n}\n");
+        if (*c.played) {
+            platform::Ui().SetClipboardText(c.played);
+            shell::DispatchCommand(620); // Ctrl+V plays them
+            ASSERT_EQ(shell::GetShownBoard()->m_nPlies, 3) << c.fen;
+        }
+        prompt.m_Texts.clear();
+        shell::DispatchCommand(164);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline &&
+               (shell::g_bShowMainVariantAfterSolve.load() != 0 || g_nAnimationCounter.load() != 0 ||
+                SolvingProblemCount() != 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForSolveThreads();
+        TChessboard* shown = shell::GetShownBoard();
+        ASSERT_NE(shown, nullptr) << c.fen;
+        EXPECT_NE(IsCheckmate(shown, false), 0) << c.fen;
+        EXPECT_GT(shown->m_nPlies, 0) << c.fen << ": the mate came early";
+        EXPECT_EQ(shell::g_bShowMainVariantAfterSolve.load(), 0);
+        EXPECT_TRUE(prompt.m_Texts.empty()) << c.fen << ": " << prompt.m_Texts[0];
+    }
+}
+
 }  // namespace app_solve_solve_control_test
