@@ -261,6 +261,9 @@ void ShowSolveErrorBox(TChessProblem& problem, const std::string& error) {
 }
 
 bool IsBlackOutOfMoves(TChessboard& board) {
+    // The tests try Black's moves on the next stack record, which the window's
+    // painting uses too: they run under the display lock, as painting does.
+    std::lock_guard<std::recursive_mutex> display(shell::DisplayLock);
     return !board.WhiteToMove() && (IsCheckmate(&board, false) != 0 || IsBlackStalemated(&board));
 }
 
