@@ -161,7 +161,7 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* 
         } else if (keyword == "W" || keyword == "WH" || keyword == "WHITE") {
             token = ReadPieceLists(node, cursor);
         } else {
-            throw NotationError("White figures identifier expected (W, WH or WHITE).");
+            FailAtLine("White figures identifier expected (W, WH or WHITE).", text, cursor);
         }
         // An entry copied from a collection file carries its answer: the
         // answer and expected moves of the pasted position replace the old ones.

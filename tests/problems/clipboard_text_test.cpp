@@ -199,6 +199,11 @@ TEST(ClipboardText, AnEntryBringsItsAnswer) {
               L"Closing bracket expected.\nThe line not understood: MOVES }");
     EXPECT_EQ(PasteError(*problem.m_pBoard, "#3 AllSolutions\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}"),
               L"Opening bracket expected.\nThe line not understood: #3 AllSolutions");
+    // A line the entry does not know, where the position should begin: it is named.
+    EXPECT_EQ(
+        PasteError(*problem.m_pBoard,
+                   "#2\n{\n\tDescription: d\n\tSource: a magazine\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n}"),
+        L"White figures identifier expected (W, WH or WHITE).\nThe line not understood: Source: a magazine");
 }
 
 }  // namespace problems_clipboard_text_test

@@ -424,6 +424,51 @@ void SearchProblems(const TFindCriteria& c) {
 
 // ------------------------------------------------------------- navigation
 
+namespace {
+
+// Problems removed since the search (a discarded new problem, the remove
+// command) are no matches any more: a step to one would show no problem. The
+// step count loses those before `cur`; true when any was dropped.
+bool DropRemovedMatches(TFindResults& results, int32_t cur) {
+    bool dropped = false;
+    for (auto it = results.m_Matches.begin(); it != results.m_Matches.end();) {
+        if (shell::OpenCollection().m_mapProblems.count(uint32_t(*it))) {
+            ++it;
+            continue;
+        }
+        if (*it < cur && results.m_nIndex > 0) --results.m_nIndex;
+        it = results.m_Matches.erase(it);
+        dropped = true;
+    }
+    const uint64_t n = results.m_Matches.size();
+    if (n && results.m_nIndex >= n) results.m_nIndex = n - 1;
+    return dropped;
+}
+
+std::string FoundProblemText(const TFindResults& results, bool first) {
+    const uint64_t n = results.m_Matches.size();
+    std::string text;
+    if (first) {
+        text = results.m_nSimilarState != 0
+                   ? Pick("Znalezione podobne problemy: ", "Found similar problems: ",
+                          "Знайдено подібні проблеми: ")
+                   : Pick("Znalezione problemy: ", "Found problems that match criteria: ",
+                          "Знайдено проблеми: ");
+        text += std::to_string(n);
+        if (n > 1)
+            text += Pick(" (F3/Shift+F3 aby przejść do następnego/poprzedniego problemu)",
+                         " (use F3/Shift+F3 to navigate to next/previous matching problem)",
+                         " (F3/Shift+F3 щоб перейти до наступної/попередньої проблеми)");
+    } else {
+        text = Pick("Problem ", "Problem ", "Проблема ") + std::to_string(results.m_nIndex + 1) +
+               Pick(" z ", " of ", " із ") + std::to_string(n) +
+               Pick(" spełniających kryteria", " that match criteria", ", які відповідають критеріям");
+    }
+    return text;
+}
+
+} // namespace
+
 bool GoToFoundProblem(bool first, bool backward, bool quiet) {
     TFindResults& results = FindResults();
     if (!results.m_sError.empty()) {
@@ -434,10 +479,11 @@ bool GoToFoundProblem(bool first, bool backward, bool quiet) {
         ShowFindInformation(Pick("Znalezione jedynie podobne pozycje", "Only similar positions found", "Знайдено лише схожі позиції"));
         results.m_nSimilarState = 2;
     }
-    const std::set<int32_t>& matches = results.m_Matches;
-    const uint64_t n = matches.size();
     const TChessProblem* current = shell::CurrentProblem();
     const int32_t cur = current ? int32_t(current->m_nId) : -1;
+    DropRemovedMatches(results, cur);
+    const std::set<int32_t>& matches = results.m_Matches;
+    const uint64_t n = matches.size();
     bool found = false;
     int32_t target = 0;
     if (first) {
@@ -473,23 +519,11 @@ bool GoToFoundProblem(bool first, bool backward, bool quiet) {
         }
     }
     if (found) {
-        std::string text;
-        if (first) {
-            text = results.m_nSimilarState != 0
-                       ? Pick("Znalezione podobne problemy: ", "Found similar problems: ", "Знайдено подібні проблеми: ")
-                       : Pick("Znalezione problemy: ", "Found problems that match criteria: ", "Знайдено проблеми: ");
-            text += std::to_string(n);
-            if (n > 1)
-                text += Pick(" (F3/Shift+F3 aby przejść do następnego/poprzedniego problemu)",
-                             " (use F3/Shift+F3 to navigate to next/previous matching problem)",
-                             " (F3/Shift+F3 щоб перейти до наступної/попередньої проблеми)");
-        } else {
-            text = Pick("Problem ", "Problem ", "Проблема ") + std::to_string(results.m_nIndex + 1) +
-                   Pick(" z ", " of ", " із ") + std::to_string(n) +
-                   Pick(" spełniających kryteria", " that match criteria", ", які відповідають критеріям");
-        }
-        shell::KeepFindTextForNavigation(text);
+        shell::KeepFindTextForNavigation(FoundProblemText(results, first));
         shell::GoToProblem(target, true, true, false);
+        // The save question on the way may have dropped a new problem that matched.
+        if (DropRemovedMatches(results, target) && shell::CurrentProblemId.load() == uint32_t(target))
+            shell::SetStatusText(FoundProblemText(results, first));
         shell::RequestRepaint();
         return true;
     }

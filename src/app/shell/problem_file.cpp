@@ -36,6 +36,30 @@ uint64_t g_nWatchedTime = 0;
 std::string g_sWatchedFolder = ".";
 std::string g_sWatchedFileName;
 
+// A file as it stands on disk; `m_bExists` false when there is none.
+struct TFileOnDisk {
+    bool m_bExists = false;
+    uint64_t m_nTime = 0, m_nSize = 0, m_nInode = 0, m_nDevice = 0;
+    bool operator==(const TFileOnDisk&) const = default;
+};
+TFileOnDisk g_KnownOnDisk;
+
+// The file the collection reader opens for the path (in the comment
+// compatibility mode the one with the 'x').
+TFileOnDisk ProblemFileOnDisk(const std::string& path) {
+    TFileOnDisk file;
+    if (path.empty()) return file;
+    const std::string read = CommentCompatibilityMode.load() ? SetCompatibilitySuffix(path, true) : path;
+    struct stat info {};
+    if (::stat(read.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
+    file.m_bExists = true;
+    file.m_nTime = uint64_t(info.st_mtim.tv_sec) * 1000000000ull + uint64_t(info.st_mtim.tv_nsec);
+    file.m_nSize = uint64_t(info.st_size);
+    file.m_nInode = uint64_t(info.st_ino);
+    file.m_nDevice = uint64_t(info.st_dev);
+    return file;
+}
+
 void CloseFolderWatch() { g_FolderWatch.Stop(); }
 
 void OnFolderWatchEvent() {
@@ -79,6 +103,17 @@ void SetProblemFilePath(const std::string& path) {
     shell::CloseProblemFileWatch();
     OpenCollection().m_sPath = path;
     WatchProblemFile();
+    RememberProblemFileOnDisk();
+}
+
+void RememberProblemFileOnDisk() {
+    g_KnownOnDisk = ProblemFileOnDisk(OpenCollection().m_sPath);
+}
+
+bool ProblemFileChangedOnDisk() {
+    // A file that is gone holds no one's work: writing it again loses nothing.
+    const TFileOnDisk now = ProblemFileOnDisk(OpenCollection().m_sPath);
+    return now.m_bExists && !(now == g_KnownOnDisk);
 }
 
 void WatchProblemFile() {

@@ -9,11 +9,18 @@ namespace shell {
 // The last-write time of a file (nanoseconds), 0 when it cannot be read.
 uint64_t GetFileLastWriteTime(const std::string& path);
 
-// Stops the current watch, stores the path and watches it again.
+// Stops the current watch, stores the path, watches it again and remembers
+// the file as it is now.
 void SetProblemFilePath(const std::string& path);
 // Reads the file's time, derives its folder and starts a new watch on it
 // (ending the previous one).
 void WatchProblemFile();
+// Keeps what the open file is on disk now (its time, size and inode), as the
+// program has just read or written it.
+void RememberProblemFileOnDisk();
+// True when the open file is on disk but no longer the one the program last
+// read or wrote: another program has changed or replaced it since.
+bool ProblemFileChangedOnDisk();
 // Ends the watch (the program writes the file itself meanwhile).
 void CloseProblemFileWatch();
 // The stored last-write time, the folder and the file name.

@@ -190,8 +190,9 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         AnimateKeyMove(problem, keys[0],
                        regression ? g_nRegressionAnimationDelayMs.load() : g_nKeyAnimationDelayMs.load());
         if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(id)) {
-            const TChessboard* shown = shell::GetShownBoard();
-            if (shown && shown->m_nPlies > 0) {
+            TChessboard* shown = shell::GetShownBoard();
+            // A key that mates at once leaves Black no defence to look for.
+            if (shown && shown->m_nPlies > 0 && !IsBlackOutOfMoves(*shown)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 // The shown position has Black to move: this starts Black's best defence.
                 StartSolvingThread(false);

@@ -21,6 +21,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/checkmate.h"
+#include "chess/predicates/mates/stalemate.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
@@ -257,6 +258,13 @@ void ShowSolveErrorBox(TChessProblem& problem, const std::string& error) {
                              "Thread solving problem " + id + ". \"" + platform::WideToUtf8(problem.m_sDescription) +
                                  "\" completed with error:\n\n" + error,
                              platform::MessageKind::Warning);
+}
+
+bool IsBlackOutOfMoves(TChessboard& board) {
+    // The tests try Black's moves on the next stack record, which the window's
+    // painting uses too: they run under the display lock, as painting does.
+    std::lock_guard<std::recursive_mutex> display(shell::DisplayLock);
+    return !board.WhiteToMove() && (IsCheckmate(&board, false) != 0 || IsBlackStalemated(&board));
 }
 
 bool IsShownProblem(uint32_t id) {

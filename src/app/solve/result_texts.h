@@ -71,6 +71,9 @@ void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const
                            bool cutShort = false);
 // A failed solve of a problem that is no longer shown.
 void ShowSolveErrorBox(TChessProblem& problem, const std::string& error);
+// Black, to move on the board (one the window shows), is mated or
+// stalemated: a line played on to its end asks no defence of him.
+bool IsBlackOutOfMoves(TChessboard& board);
 // Whether the window still shows the problem of this id: a thread's report
 // goes to the board and the status line only then.
 bool IsShownProblem(uint32_t id);

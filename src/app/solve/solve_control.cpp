@@ -231,6 +231,8 @@ void TSearchClock::Start() {
     UpdateBusyIndicator(1);
     m_bBusy = true;
     shell::ResetProblemClock(m_nId);
+    // Shown at once: a question before the first tick would stand under the last solve's time.
+    if (m_nId == shell::CurrentProblemId.load()) shell::DrawElapsedTime(0);
     shell::SetProblemClockTimer(m_nId, true);
     g_bClockRunning = 1;
     m_bClock = true;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <unistd.h>
 
@@ -132,6 +133,7 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
 
 bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions& options, std::string& error) {
     bool optionsEnd = false;
+    bool fileWords = false; // an empty name counts as given too
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool option = !optionsEnd && !arg.empty() && arg[0] == '-';
@@ -149,8 +151,15 @@ bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions
         } else if (option) {
             error = "Unknown option " + arg + ".";
             return false;
+        } else if (fileWords) {
+            // The window opens one collection: two names glued into one would
+            // name a file that is neither.
+            error = "Only one collection file can be given, not \"" + options.m_sCommandLine + "\" and \"" +
+                    arg + "\" (put a name with blanks in quotes).";
+            return false;
         } else {
-            options.m_sCommandLine += (options.m_sCommandLine.empty() ? "" : " ") + arg;
+            options.m_sCommandLine = arg;
+            fileWords = true;
         }
     }
     return true;
@@ -192,6 +201,37 @@ std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args) 
     return kept;
 }
 
+namespace {
+
+// A display named by the environment or by Qt's own options.
+bool DisplayGiven(const std::vector<std::string>& args) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        for (const char* option : {"-platform", "--platform", "-display", "--display"})
+            if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0) return true;
+    }
+    return false;
+}
+
+std::string NoDisplayText() {
+    return "brenvolt-window: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY\n"
+           "are not set). Start it in a desktop session; the console program brenvolt solves a\n"
+           "collection without a display.\n";
+}
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type != QtFatalMsg) return;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "brenvolt-window: the window cannot be opened on the display %s (is DISPLAY right?).\n",
+                 display && *display ? display : "named");
+    std::_Exit(1);
+}
+
+} // namespace
+
 std::string WindowUsage() {
     return "Usage: brenvolt-window [options] [collection.cp]\n"
            "Opens the collection file in the window. Without a file it opens myChessProblems.cp in the\n"
@@ -199,9 +239,11 @@ std::string WindowUsage() {
            "  --help, -h           print this text and end\n"
            "  --smoke-png FILE     save the first complete picture of the window to FILE and end\n"
            "  --write-assets DIR   write the board pictures into DIR and end\n"
-           "  --                   the words after it are the file name, even when they begin with '-'\n"
+           "  --                   the word after it is the file name, even when it begins with '-'\n"
            "Qt's own options (-platform, -style and the like) are taken as Qt takes them.\n"
-           "Exit status 2: a wrong command line.\n";
+           "The window needs a display (DISPLAY or WAYLAND_DISPLAY); the console program brenvolt\n"
+           "solves a collection without one.\n"
+           "Exit status 2: a wrong command line; 1: no display to open the window on.\n";
 }
 
 int RunWindowProgram(int argc, char** argv) {
@@ -222,11 +264,28 @@ int RunWindowProgram(int argc, char** argv) {
             return 2;
         }
     }
+    // Without a display Qt would end the program with SIGABRT: the window is
+    // not started, and the user is told why. The pictures need none.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!DisplayGiven(args)) {
+        TWindowOptions early;
+        std::string unused;
+        ParseWindowCommandLine(WithoutQtOptions(args), early, unused);
+        if (early.m_sWriteAssets.isEmpty()) {
+            std::fputs(NoDisplayText().c_str(), stderr);
+            return 1;
+        }
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    // A display that is named but cannot be reached is Qt's to find: its
+    // fatal message while it starts ends the program with our words.
+    qInstallMessageHandler(&StartupMessageHandler);
     // The program starts below normal priority (the Priority menu raises it),
     // so that a long solve leaves the desktop responsive; set before any
     // thread starts, so that every thread inherits it.
     shell::SetPriorityCommand(203);
     QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
     TWindowOptions options;
     std::string error;
     if (!ParseWindowCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

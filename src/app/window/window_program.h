@@ -17,10 +17,10 @@ struct TWindowOptions {
     bool m_bHelp = false;       // print the usage and quit
 };
 
-// The command line after the program's name: the options, and the words that
-// are none, joined by spaces, as the collection to open ("--" ends the
-// options). False, with `error` set, for an option the program does not know
-// or one without its value.
+// The command line after the program's name: the options, and the one word
+// that is none as the collection to open ("--" ends the options). False, with
+// `error` set, for an option the program does not know, one without its
+// value, or a second file name.
 bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions& options, std::string& error);
 // The arguments without Qt's own options and their values (-platform NAME,
 // -style=NAME, -reverse and the like, with one dash or two), as the program's

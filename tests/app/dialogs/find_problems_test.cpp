@@ -173,6 +173,59 @@ TEST_F(FindProblems, AStepThatStaysOnTheProblemWritesNoNavigationText) {
     EXPECT_EQ(shell::GetStatusText().rfind("Problem ", 0), std::string::npos) << shell::GetStatusText();
 }
 
+// A new problem that matched and was discarded on the way to the first match:
+// the find still reaches that match, and F3 never steps onto the problem gone.
+TEST_F(FindProblems, ADiscardedNewProblemLeavesNoEmptyStep) {
+    shell::DispatchCommand(636); // Ctrl+N: problem 10, a #2 like problem 1
+    ASSERT_EQ(shell::CurrentProblemId.load(), 10u);
+    DialogScript script([](TDialogModel& m) {
+        m.SetText(744, "2");
+        m.SetText(748, "2");
+        m.Command(kDialogOk);
+    });
+    prompt.m_nThreeWay = platform::Answer::No; // "save the changes?": No drops problem 10
+    shell::DispatchCommand(630);               // Ctrl+F
+    EXPECT_EQ(shell::OpenCollection().m_mapProblems.count(10), 0u);
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u) << "the find's jump was dropped";
+    EXPECT_EQ(shell::GetShownBoard(), shell::CurrentProblem()->GetStartBoard());
+    EXPECT_EQ(shell::GetStatusText(), "Found problems that match criteria: 1"); // problem 10 is no match now
+    shell::DispatchCommand(653); // F3: the only other match is gone
+    ASSERT_NE(shell::CurrentProblem(), nullptr);
+    EXPECT_EQ(shell::CurrentProblemId.load(), 1u);
+    EXPECT_EQ(shell::GetShownBoard(), shell::CurrentProblem()->GetStartBoard());
+    EXPECT_EQ(prompt.m_Texts.back().rfind("No problem found that matches search criteria", 0), 0u);
+}
+
+// Matches removed by "Remove problems that are present in another file" are
+// passed over: Shift+F3 stays on a problem, and the count is of those left.
+TEST_F(FindProblems, RemovedMatchesArePassedOver) {
+    TFindCriteria c;
+    c.m_sText = "mate";
+    Search(c);
+    ASSERT_TRUE(GoToFoundProblem(true, false, false));
+    for (int step = 0; step < 3; ++step)
+        shell::DispatchCommand(653);
+    ASSERT_EQ(shell::CurrentProblemId.load(), 4u);
+    // The other file holds the shared position three times: problems 1 to 3 go.
+    std::string other = "UTF-8\n";
+    for (int id = 1; id <= 3; ++id)
+        other += std::to_string(id) + " #2\n{\n\tW: Kc1, Rh1, Bf1, b2\n\tB: Ka8, a7\n}\n";
+    WriteWholeFile(dir.File("other.cp"), other);
+    prompt.m_Paths.push_back(dir.File("other.cp"));
+    prompt.m_bAnswer = true; // Yes to the summary, Yes to the same position
+    shell::DispatchCommand(128);
+    ASSERT_EQ(shell::OpenCollection().m_mapProblems.count(3), 0u);
+    ASSERT_EQ(shell::CurrentProblemId.load(), 4u);
+    shell::DispatchCommand(673); // Shift+F3: the match before 4 is gone
+    ASSERT_NE(shell::CurrentProblem(), nullptr);
+    EXPECT_EQ(shell::CurrentProblemId.load(), 4u);
+    EXPECT_EQ(shell::GetShownBoard(), shell::CurrentProblem()->GetStartBoard());
+    EXPECT_EQ(prompt.m_Texts.back().rfind("No problem found that matches search criteria", 0), 0u);
+    shell::DispatchCommand(653);
+    EXPECT_EQ(shell::CurrentProblemId.load(), 5u);
+    EXPECT_EQ(shell::GetStatusText(), "Problem 2 of 4 that match criteria");
+}
+
 TEST_F(FindProblems, SimilarPositionsCommandLeavesTheProblemOut) {
     // Problem 9's position occurs once: only similar ones could match, and none is near.
     shell::GoToProblem(9, true, false, false);

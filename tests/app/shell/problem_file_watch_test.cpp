@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -106,6 +108,58 @@ TEST_F(OpenFileWatch, OurOwnSaveOffersNothing) {
     ASSERT_TRUE(WaitForReportBeyond(seen));
     prompt.m_bAnswer = false;
     EXPECT_TRUE(PollProblemFileChange(false));
+}
+
+// A save over the file another program changed since it was read asks
+// first, whether the reload was declined or never offered; No writes nothing
+// (the file and its backup keep the other program's problem, the edits stay
+// unsaved), Yes replaces it, and the file then written asks no more.
+TEST_F(OpenFileWatch, ASaveOverAnOutsideChangeAsksFirst) {
+    RegisterWindowCommands();
+    const std::string question =
+        "The file " + path + " has been changed by another program since it was read here.";
+    const int seen = Reported();
+    RewriteFromOutside();
+    ASSERT_TRUE(WaitForReportBeyond(seen));
+    prompt.m_bAnswer = false; // no reload
+    EXPECT_TRUE(PollProblemFileChange(false));
+    const std::string outside = ReadWholeFile(path);
+    ASSERT_NE(outside.find("2 #3"), std::string::npos);
+    prompt.m_Texts.clear();
+    DispatchCommand(638); // Ctrl+S, No
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0].rfind(question, 0), 0u) << prompt.m_Texts[0];
+    DispatchCommand(638); // and again
+    EXPECT_EQ(ReadWholeFile(path), outside);
+    EXPECT_FALSE(std::filesystem::exists(path + ".BAK"));
+
+    // Edited meanwhile: leaving the problem with Yes to saving, then No, keeps the edits.
+    CurrentProblem()->m_sDescription = L"mine";
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    EXPECT_EQ(AskToSaveChanges(false), kCancelled);
+    EXPECT_EQ(ReadWholeFile(path), outside);
+    EXPECT_TRUE(HasUnsavedChanges());
+
+    // Yes replaces the file; the next save has nothing to ask.
+    prompt.m_bAnswer = true;
+    prompt.m_Texts.clear();
+    EXPECT_EQ(SaveProblemFile(), TSaveResult::Saved);
+    EXPECT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_NE(ReadWholeFile(path).find("mine"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(path + ".BAK"), outside);
+    CurrentProblem()->m_sDescription = L"mine again";
+    prompt.m_Texts.clear();
+    EXPECT_EQ(SaveProblemFile(), TSaveResult::Saved);
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+
+    // A change the poll has not seen yet asks just the same, in the user's language.
+    RewriteFromOutside();
+    SetLanguageId(0);
+    prompt.m_bAnswer = false;
+    EXPECT_EQ(SaveProblemFile(), TSaveResult::Declined);
+    SetLanguageId(1);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0].rfind("Plik " + path + " został zmieniony przez inny program", 0), 0u);
 }
 
 } // namespace app_shell_problem_file_watch_test

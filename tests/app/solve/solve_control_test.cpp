@@ -647,6 +647,32 @@ TEST_F(SolveControl, TheClockStandsWhileTheThreadQuestionIsOpen) {
     EXPECT_EQ(clocked.m_Events, (std::vector<std::string>{"start", "stop", "question", "start", "stop"}));
 }
 
+// The clock of a new solve reads 0:00 while the thread question stands, not
+// the time the last solve of the problem took.
+TEST_F(SolveControl, TheThreadQuestionShowsTheNewSolvesClock) {
+    struct ClockPrompt : AnsweringPrompt {
+        std::mutex m_Lock;
+        std::vector<std::string> m_Shown; // the clock's text at each thread question
+        bool AskYesNo(const std::string& caption, const std::string& text) override {
+            if (text.rfind("Engine wants to force a different number of threads (", 0) == 0) {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                m_Shown.push_back(shell::ClockText());
+            }
+            return AnsweringPrompt::AskYesNo(caption, text);
+        }
+    } clocked;
+    clocked.m_bAnswer = false;
+    OpenFolderFile("threads.cp", "UTF-8\n1 #8\n{\n\tFEN: 7k/R7/3Q4/7p/8/8/PP6/2K5\n}\n");
+    ASSERT_EQ(shell::CurrentProblemId.load(), 1u);
+    for (int second = 0; second < 35; ++second)
+        shell::ProblemClockTimerProc(1); // the last solve: 0:35
+    ASSERT_EQ(shell::ClockText(), "0:35");
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    std::lock_guard<std::mutex> lock(clocked.m_Lock);
+    EXPECT_EQ(clocked.m_Shown, (std::vector<std::string>{"0:00"}));
+}
+
 // A question during a pause of every solve leaves the stopped clock stopped;
 // with the clock running it stands for the question and runs on after it.
 TEST_F(SolveControl, AQuestionRestartsOnlyARunningClock) {
@@ -933,6 +959,40 @@ TEST_F(AutoPlayChain, EndsInMateWithTheKeyPlayedFirst) {
         EXPECT_EQ(played::PlayedGateCounts().m_nPlayedPosition + played::PlayedGateCounts().m_nBestDefence,
                   0);
         EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+    }
+}
+
+// A line that mates before the stipulation's last move ends there: no
+// defence is looked for in the mated position and no box says none was found.
+// A mate in one stated as a #2 mates with the key; stated as a #3 and with a
+// first move of each side pasted, with the move found from the played position.
+TEST_F(SolveControl, AutoPlayEndsQuietlyAtAnEarlyMate) {
+    const struct {
+        const char* fen;
+        int moves;
+        const char* played;
+    } cases[] = {{"7k/6pp/8/8/8/8/8/R5K1", 2, ""}, {"7k/1p4pp/8/8/8/8/8/R5K1", 3, "1.Kg2 b6"}};
+    for (const auto& c : cases) {
+        OpenFolderFile("early.cp", "UTF-8\n1 #" + std::to_string(c.moves) + "\n{\n\tFEN: " + c.fen + "\n}\n");
+        if (*c.played) {
+            platform::Ui().SetClipboardText(c.played);
+            shell::DispatchCommand(620); // Ctrl+V plays them
+            ASSERT_EQ(shell::GetShownBoard()->m_nPlies, 3) << c.fen;
+        }
+        prompt.m_Texts.clear();
+        shell::DispatchCommand(164);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline &&
+               (shell::g_bShowMainVariantAfterSolve.load() != 0 || g_nAnimationCounter.load() != 0 ||
+                SolvingProblemCount() != 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForSolveThreads();
+        TChessboard* shown = shell::GetShownBoard();
+        ASSERT_NE(shown, nullptr) << c.fen;
+        EXPECT_NE(IsCheckmate(shown, false), 0) << c.fen;
+        EXPECT_GT(shown->m_nPlies, 0) << c.fen << ": the mate came early";
+        EXPECT_EQ(shell::g_bShowMainVariantAfterSolve.load(), 0);
+        EXPECT_TRUE(prompt.m_Texts.empty()) << c.fen << ": " << prompt.m_Texts[0];
     }
 }
 

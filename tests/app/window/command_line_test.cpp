@@ -10,8 +10,9 @@ namespace app_window_command_line_test {
 using window::ParseWindowCommandLine;
 using window::TWindowOptions;
 
-// The words that are no option make the collection's name; "--" ends the
-// options, so a file whose name begins with '-' can be opened too.
+// The word that is no option is the collection's name, and a second one is
+// an error; "--" ends the options, so a file whose name begins with '-' can
+// be opened too.
 TEST(WindowCommandLine, OptionsAndTheCollectionName) {
     struct Case {
         std::vector<std::string> args;
@@ -22,7 +23,18 @@ TEST(WindowCommandLine, OptionsAndTheCollectionName) {
     const Case cases[] = {
         {{}, true, false, "", ""},
         {{"my problems.cp"}, true, false, "my problems.cp", ""},
-        {{"my", "problems.cp"}, true, false, "my problems.cp", ""},
+        {{"my", "problems.cp"},
+         false,
+         false,
+         "",
+         "Only one collection file can be given, not \"my\" and "
+         "\"problems.cp\" (put a name with blanks in quotes)."},
+        {{"a.cp", "--", "-b.cp"},
+         false,
+         false,
+         "",
+         "Only one collection file can be given, not \"a.cp\" and "
+         "\"-b.cp\" (put a name with blanks in quotes)."},
         {{"-h"}, true, true, "", ""},
         {{"a.cp", "--help"}, true, true, "a.cp", ""},
         {{"--", "--help"}, true, false, "--help", ""},

@@ -7,11 +7,15 @@
 # 116 left with its white king on a2 (refused with a message) and save, which
 # must keep the king in its entry; paste a legal FEN over
 # problem 2 and leave it without saving; paste a FEN over problem 9 and solve
-# it (a mate in two), leave it (saving), paste a long problem over problem 133
-# and stop its solve of all keys, start it again and quit during it without
-# saving. The collection on disk must then hold the pasted position of
-# problem 9 without its old answer, problem 2 with its own, and nothing else
-# changed; the program must end by itself.
+# it (a mate in two), leave it (saving); make a new problem and find the
+# mates in two, dropping the new problem (No to saving), then F3 must show
+# the second match; another program appends a problem to the file, the
+# reload is declined, and Ctrl+S answered No must leave that problem there;
+# paste a long problem over problem 133 and stop its solve of all keys,
+# Ctrl+S (No again), start it again and quit during it without saving. The
+# collection on disk must then hold the pasted position of problem 9 without
+# its old answer, problem 2 with its own, the other program's problem, and
+# nothing else changed; the program must end by itself.
 # Skipped (exit 77) when xvfb-run, xdotool, xclip or xwd is missing.
 set -euo pipefail
 
@@ -192,6 +196,63 @@ answer Return "save the pasted position"
 wait_until 10 grep -q "FEN: bQ3K2/r2P4/2kN4/8/8/1BN5/8/8" session.cp || fail "problem 9 was not saved"
 grep -q $'^\tAnswer:  Qf7-f3$' session.cp || fail "problem 2 lost its answer"
 
+# A new problem, then a find of the mates in two: No to saving the new one
+# drops it, and the find still shows its first match; F3 shows the second
+# (neither the problem dropped nor an empty board).
+focus_main
+xdotool key ctrl+n
+sleep 0.5
+xdotool key ctrl+f
+wait_until 20 xdotool search --name '^Find$' || fail "no find dialog"
+dialog=$(xdotool search --name '^Find$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+# The text, its two check boxes, then "Mate in" from and to.
+xdotool key Tab Tab Tab
+xdotool type 2
+xdotool key Tab
+xdotool type 2
+sleep 0.3
+screenshot find_dialog "$dialog"
+xdotool key Return
+answer alt+n "do not save the new problem"
+focus_main
+shown_fen() {
+  printf '' | xclip -selection clipboard
+  focus_main
+  xdotool key ctrl+shift+c
+  sleep 0.5
+  xclip -o -selection clipboard 2>/dev/null || true
+}
+first=$(shown_fen)
+[ -n "$first" ] || fail "no problem shown after the find"
+xdotool key F3
+sleep 0.5
+information >/dev/null 2>&1 && [ -n "$(information)" ] && fail "F3 found no second match"
+second=$(shown_fen)
+[ -n "$second" ] || fail "F3 left the window with no problem shown"
+[ "$second" != "$first" ] || fail "F3 stayed on the first match"
+placement=${second%% *}
+grep -q "FEN: $placement\$" session.cp || fail "F3 shows a problem that is not in the file: $second"
+screenshot find_next
+
+# Another program appends a problem to the file; the reload is declined. The
+# save that follows asks whether to replace that file: No writes nothing,
+# and the other program's problem stays in the file.
+outside=$'\n134 #2\n{\n\tDescription: added by another program\n\tFEN: 4k3/8/8/8/8/8/8/R3K2R\n}\n'
+printf '%s' "$outside" >>session.cp
+answer alt+n "do not reload the file another program changed"
+focus_main
+xdotool key ctrl+s
+wait_until 20 question || fail "Ctrl+S over the outside change asked nothing"
+sleep 0.5
+screenshot outside_change_question "$(question)"
+answer alt+n "do not replace the other program's file"
+sleep 0.5
+grep -q "added by another program" session.cp || fail "Ctrl+S removed the other program's problem"
+focus_main
+xdotool key ctrl+End
+sleep 0.5
+
 # Sample 133 without its f3 pawn as a mate in eight: all keys asked, stopped after ten seconds.
 paste $'#8\n{\n  Description: cheron:47 without f3\n  FEN: 3N4/r7/p7/k1r5/1R6/2P1N3/1K5B/8\n}'
 xdotool key shift+F5
@@ -209,6 +270,13 @@ if log_has "Engine stopped: "; then
 fi
 if log_has "#8 (AllSolutions) : Engine has completed"; then fail "the long solve was not stopped"; fi
 xdotool search --name 'Mate search result' >/dev/null 2>&1 && fail "a stopped solve showed a result box"
+
+# With the pasted problem unsaved, Ctrl+S asks again; No keeps the other program's problem.
+focus_main
+xdotool key ctrl+s
+answer alt+n "do not replace the other program's file, with edits"
+sleep 0.5
+grep -q "added by another program" session.cp || fail "Ctrl+S with edits removed the other program's problem"
 
 # Solved again and the program closed meanwhile: No to saving, Yes to stopping.
 focus_main
@@ -229,6 +297,8 @@ cmp -s session.cp.BAK original.cp || fail "the backup is not the original file"
 expected=$(mktemp)
 sed -e 's|^\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8$|\tFEN: bQ3K2/r2P4/2kN4/8/8/1BN5/8/8|' \
     -e '/^\tAnswer:  Ne6-f4$/d' original.cp >"$expected"
+printf '%s' "$outside" >>"$expected"
 diff "$expected" session.cp || fail "the collection holds other changes"
 echo "session passed; pictures: $artefacts/unreadable_fen.png, $artefacts/replace_question.png," \
-  "$artefacts/king_shift_refused.png, $artefacts/stopped_solve.png"
+  "$artefacts/king_shift_refused.png, $artefacts/find_next.png, $artefacts/outside_change_question.png," \
+  "$artefacts/stopped_solve.png"

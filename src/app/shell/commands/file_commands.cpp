@@ -47,10 +47,32 @@ const char* QuestionCaption() { return PickText("Pytanie", "Question", "Пита
 const char* InformationCaptionText() { return PickText("Informacja", "Information", "Інформація"); }
 const char* ErrorCaption() { return PickText("Błąd", "Error", "Помилка"); }
 
-void ShowWriteError() {
-    platform::ShowMessageBox(ErrorCaption(),
-                             PickText("Błąd zapisu do pliku", "Error writing to file", "Помилка запису у файл"),
-                             platform::MessageKind::Warning);
+// Names the file: after a Save As the user must know which one failed.
+void ShowWriteError(const std::string& path) {
+    platform::ShowMessageBox(
+        ErrorCaption(),
+        PickText("Błąd zapisu do pliku", "Error writing to file", "Помилка запису у файл") +
+            std::string(path.empty() ? "" : ":\n") + path,
+        platform::MessageKind::Warning);
+}
+
+// Another program's work in the file is replaced only on a Yes.
+bool ReplaceFileChangedOutside(const std::string& path) {
+    return platform::AskYesNo(
+        QuestionCaption(),
+        PickText("Plik ", "The file ", "Файл ") + path +
+            PickText(" został zmieniony przez inny program od czasu, gdy go tu odczytano.\n"
+                     "Czy chcesz go zastąpić problemami z tego okna?\n\n"
+                     "(Nie: nic nie zostanie zapisane, zmiany innego programu pozostaną w pliku. "
+                     "Aby zachować także swoje, zapisz je do innego pliku: Plik... Zapisz jako.)",
+                     " has been changed by another program since it was read here.\n"
+                     "Do you want to replace it with the problems of this window?\n\n"
+                     "(No writes nothing: the other program's changes stay in the file. "
+                     "To keep yours as well, save them to another file: File... Save As.)",
+                     " було змінено іншою програмою після того, як його тут прочитано.\n"
+                     "Замінити його проблемами з цього вікна?\n\n"
+                     "(Ні: нічого не буде записано, зміни іншої програми залишаться у файлі. "
+                     "Щоб зберегти і свої, збережіть їх в інший файл: Файл... Зберегти як.)"));
 }
 
 void EmptyNavigationHistory() {
@@ -172,27 +194,37 @@ bool SamePositionDeclined() {
                                             "\n\nВи все одно хочете зберегти зміни? "));
 }
 
-// Writes the collection to its path and takes the saved state; the edit boxes
-// close unheard, so that none changes the problem just written.
-TSaveResult WriteOpenCollection() {
+// Writes the collection to `path` and takes the saved state; the edit boxes
+// close unheard, so that none changes the problem just written. Over the
+// open file that another program changed since it was read, only on a Yes.
+// The collection takes a new path only once it is written there: a failed
+// write leaves it, its watch and its title on the file it came from.
+TSaveResult WriteOpenCollection(const std::string& path) {
+    const bool openFile = path == OpenCollection().m_sPath;
+    if (openFile && ProblemFileChangedOnDisk() && !ReplaceFileChangedOutside(path))
+        return TSaveResult::Declined;
     try {
         // The writer pauses the watch and takes the new time after writing,
         // so our own save raises no reload question.
-        WriteProblemFile(OpenCollection().m_sPath, OpenCollection());
-        TakeSavedProblemState(false);
-        RefreshUI();
-        RequestRepaint();
-        DropTextEditBoxes();
-        return TSaveResult::Saved;
+        WriteProblemFile(path, OpenCollection());
     } catch (...) {
-        ShowWriteError();
+        ShowWriteError(path);
         return TSaveResult::Failed;
     }
+    if (openFile)
+        RememberProblemFileOnDisk();
+    else
+        SetProblemFilePath(path);
+    TakeSavedProblemState(false);
+    RefreshUI();
+    RequestRepaint();
+    DropTextEditBoxes();
+    return TSaveResult::Saved;
 }
 
 // Asks for a path and writes there; askSame asks first about a duplicate
 // position (the caller that has asked already passes false). Nothing written
-// leaves the collection on its old path; a failed write keeps the new one.
+// leaves the collection on its old path.
 TSaveResult SaveToChosenPath(bool askSame) {
     const std::string path = ShowSaveFileDialog("cp");
     if (path.empty()) return TSaveResult::Declined;
@@ -203,20 +235,15 @@ TSaveResult SaveToChosenPath(bool askSame) {
                                                             " already exists.\nDo you want to replace it?",
                                                             " вже існує.\nЗамінити його?")))
         return TSaveResult::Declined;
-    const std::string old = OpenCollection().m_sPath;
     try {
-        SetProblemFilePath(path);
-        if (askSame && SamePositionDeclined()) {
-            SetProblemFilePath(old);
-            return TSaveResult::Declined;
-        }
-        const TSaveResult result = WriteOpenCollection();
+        if (askSame && SamePositionDeclined()) return TSaveResult::Declined;
+        const TSaveResult result = WriteOpenCollection(path);
         if (result != TSaveResult::Saved) return result;
         SetWindowTitlePath(path);
         RequestRepaint();
         return TSaveResult::Saved;
     } catch (...) {
-        ShowWriteError();
+        ShowWriteError(path);
         return TSaveResult::Failed;
     }
 }
@@ -227,11 +254,11 @@ TSaveResult SaveProblemFile() {
     try {
         if (SamePositionDeclined()) return TSaveResult::Declined;
     } catch (...) {
-        ShowWriteError();
+        ShowWriteError(OpenCollection().m_sPath);
         return TSaveResult::Failed;
     }
     if (OpenCollection().m_sPath.empty()) return SaveToChosenPath(false);
-    return WriteOpenCollection();
+    return WriteOpenCollection(OpenCollection().m_sPath);
 }
 
 TSaveResult SaveProblemFileAs() { return SaveToChosenPath(true); }

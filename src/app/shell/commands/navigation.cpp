@@ -56,8 +56,9 @@ struct TNavigationGuard {
 
 const char* NavQuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
 
-// The questions before the current problem is left; false ends the operation.
-bool LeaveCurrentProblem(bool goTo) {
+// The questions before the current problem is left: kGoOn, kDiscarded (the
+// unsaved new problem was dropped and the last one is current) or kCancelled.
+int LeaveCurrentProblem(bool goTo) {
     // An open description or comment box writes into the current problem:
     // it is closed with its text kept before another problem becomes current.
     CloseDescriptionEdit(false);
@@ -72,7 +73,7 @@ bool LeaveCurrentProblem(bool goTo) {
             PickText("Trwa poszukiwanie mata. Czy chcesz przerwać trwające zadanie?",
                      "Search for mate pending. Do you want to stop this task?",
                      "Пошук мату на розгляді. Ви хочете припинити це завдання?"));
-        if (answer == platform::Answer::Cancel) return false;
+        if (answer == platform::Answer::Cancel) return kCancelled;
         if (answer == platform::Answer::Yes)
             StopSolving();
         else
@@ -93,11 +94,16 @@ bool LeaveCurrentProblem(bool goTo) {
         SetStatusText(std::string());
     }
     if (goTo) bSetupMode = false;
-    if (AskToSaveChanges(noDiscard) != kGoOn) return false;
+    const int saved = AskToSaveChanges(noDiscard);
+    if (saved == kCancelled) return kCancelled;
     // The find's own line comes back only once the move is sure: the problem
     // it moves to is the one it names.
     if (!noDiscard && goTo) SetStatusText(g_sKeptFindText);
-    return true;
+    return saved;
+}
+
+bool IsProblemInCollection(int32_t id) {
+    return id > 0 && OpenCollection().m_mapProblems.count(uint32_t(id)) != 0;
 }
 
 // A move being played puts its position on the shown board: the window waits
@@ -184,7 +190,21 @@ void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
     } keptTextEnd;
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
-    if (!LeaveCurrentProblem(true)) return;
+    // A number that names no problem (one deleted since it was listed) would
+    // leave the window with no problem at all: the current one stays.
+    if (byId && !IsProblemInCollection(target)) return;
+    const int left = LeaveCurrentProblem(true);
+    if (left == kCancelled) return;
+    // Dropping the new problem put the last one on the board: a step by
+    // direction has its answer there; a chosen problem is still to be reached.
+    if (left == kDiscarded && !byId) return;
+    if (byId && !IsProblemInCollection(target)) {
+        // The dropped new problem was the one asked for.
+        SetStatusText(std::string());
+        RefreshUI();
+        RequestRepaint();
+        return;
+    }
     StopAutoPlayAndWaitForMoveBeingPlayed();
     if (!byId) {
         // The small boxes belong to the problem left.
@@ -196,8 +216,8 @@ void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
     const uint32_t current = CurrentProblemId.load();
     if (byId) {
         if (uint32_t(target) != current) {
-            CurrentProblemId = problems.count(uint32_t(target)) ? uint32_t(target) : 0;
-            if (record && CurrentProblemId.load() != 0) PushNavigationHistory(uint32_t(target));
+            CurrentProblemId = uint32_t(target);
+            if (record) PushNavigationHistory(uint32_t(target));
             ClearEditHistory(); // its steps are the last problem's: an undo would put them here
         }
         TakeSavedProblemState(false);
@@ -234,7 +254,7 @@ void KeepFindTextForNavigation(const std::string& text) { g_sKeptFindText = text
 void NewProblem() {
     TNavigationGuard guard;
     if (!guard.m_bEntered) return;
-    if (!LeaveCurrentProblem(false)) return;
+    if (LeaveCurrentProblem(false) == kCancelled) return;
     StopAutoPlayAndWaitForMoveBeingPlayed();
     EnterNewProblem(true);
     RefitEnlargedWindow();

@@ -688,9 +688,21 @@ void GoToSelectedProblemNumber(int notification, const std::wstring& itemText) {
 }
 
 void GoToTypedProblemNumber() {
-    const uint32_t id = uint32_t(std::atoi(EditorNarrow(EditorText(TEditBox::NumberCombo, 30)).c_str()));
-    if (id == 0 || !OpenCollection().m_mapProblems.count(id)) {
-        // Not a problem's number: the box stays open for another.
+    const std::string typed = EditorNarrow(EditorText(TEditBox::NumberCombo, 30));
+    const uint32_t id = uint32_t(std::atoi(typed.c_str()));
+    const auto& problems = OpenCollection().m_mapProblems;
+    if (id == 0 || !problems.count(id)) {
+        // Not a problem's number: the box stays open for another, and the
+        // status line says why nothing happened (a box would take the focus
+        // and close the number box).
+        const size_t first = typed.find_first_not_of(" \t");
+        if (first != std::string::npos && !problems.empty())
+            SetStatusText(PickText("W tym pliku nie ma problemu o numerze ", "There is no problem number ",
+                                   "У цьому файлі немає проблеми з номером ") +
+                          typed.substr(first) +
+                          PickText(" (numery od ", " in this file (numbers from ", " (номери від ") +
+                          std::to_string(problems.begin()->first) + PickText(" do ", " to ", " до ") +
+                          std::to_string(problems.rbegin()->first) + ")");
         if (EditorOpen(TEditBox::NumberCombo))
             RegisterEditor(TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
         return;

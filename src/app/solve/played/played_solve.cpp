@@ -265,8 +265,9 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
         AnimateFirstMove(move, delay);
     }
     if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId)) {
-        const TChessboard* shown = shell::GetShownBoard();
-        if (m_bFirstMovePlayed && shown && shown->m_nPlies > 0) {
+        TChessboard* shown = shell::GetShownBoard();
+        // A mate before the stipulation's last move ends the line: Black has no defence to find.
+        if (m_bFirstMovePlayed && shown && shown->m_nPlies > 0 && !IsBlackOutOfMoves(*shown)) {
             m_Problem.m_nPliesCopy = m_Problem.m_nPlies;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             m_bHandedOver = StartSolvingThread(false);

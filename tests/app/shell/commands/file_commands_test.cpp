@@ -199,7 +199,10 @@ TEST_F(FileCommands, ALeftUnsavedPasteKeepsTheAnswerForTheNextSave) {
     EXPECT_EQ(entry(written, 1), entry(saved, 1));
 }
 
-TEST_F(FileCommands, DiscardingANewProblemRemovesItAndStopsTheAction) {
+// No to saving a new problem removes it; a problem asked for by its number
+// is still reached, a step by direction ends on the last problem the removal
+// showed.
+TEST_F(FileCommands, DiscardingANewProblemRemovesItBeforeTheAction) {
     NewProblem();
     ASSERT_EQ(ProblemCount(), 4u);
     EXPECT_EQ(CurrentProblemId.load(), 4u);
@@ -207,8 +210,12 @@ TEST_F(FileCommands, DiscardingANewProblemRemovesItAndStopsTheAction) {
     prompt.m_nThreeWay = platform::Answer::No;
     GoToProblem(1, true, true, true);
     EXPECT_EQ(ProblemCount(), 3u);
-    EXPECT_EQ(CurrentProblemId.load(), 3u); // the last problem, not the target
+    EXPECT_EQ(CurrentProblemId.load(), 1u); // the target, not the last problem
     EXPECT_EQ(std::count(NavigationHistory.begin(), NavigationHistory.end(), 4u), 0);
+    NewProblem();
+    GoToProblem(1, false, true, true); // next
+    EXPECT_EQ(ProblemCount(), 3u);
+    EXPECT_EQ(CurrentProblemId.load(), 3u);
 }
 
 TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions) {
@@ -530,7 +537,7 @@ TEST_F(FileCommands, DiscardedNewProblemShowsTheLastOneWhole) {
     NewProblem();
     refits = 0;
     prompt.m_nThreeWay = platform::Answer::No;
-    GoToProblem(1, true, true, true);
+    GoToProblem(-1, false, true, true); // previous: the removal's own problem is the answer
     EXPECT_EQ(CurrentProblemId.load(), 3u);
     EXPECT_EQ(GetShownBoard(), played);
     EXPECT_EQ(played->m_nHeuristics, 0u);
@@ -554,6 +561,31 @@ TEST_F(FileCommands, TheTitleNamesNoFileWhileOneIsRead) {
     g_Titles.clear();
     OpenProblemFile(dir.File("missing.cp"), false);
     EXPECT_EQ(g_Titles, (std::vector<std::string>{"", other}));
+    SetWindowTitleHook(nullptr);
+}
+
+// A Save As that cannot write names the file that failed and leaves the
+// collection on its own file: Ctrl+S and the close's Yes write there.
+TEST_F(FileCommands, AFailedSaveAsKeepsTheOpenFile) {
+    RegisterWindowCommands();
+    g_Titles.clear();
+    SetWindowTitleHook(&RecordTitle);
+    const std::string failing = dir.File("no such folder/saved.cp");
+    CurrentProblem()->m_sDescription = L"edited";
+    prompt.m_Paths.push_back(failing);
+    DispatchCommand(124); // File, Save As
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file:\n" + failing);
+    EXPECT_EQ(OpenCollection().m_sPath, path);
+    EXPECT_TRUE(g_Titles.empty()) << g_Titles.back();
+    EXPECT_TRUE(HasUnsavedChanges());
+    DispatchCommand(638); // Ctrl+S
+    EXPECT_NE(ReadWholeFile(path).find("Description: edited"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(failing));
+    CurrentProblem()->m_sDescription = L"edited again";
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    EXPECT_TRUE(CanCloseProgram());
+    EXPECT_NE(ReadWholeFile(path).find("Description: edited again"), std::string::npos);
     SetWindowTitleHook(nullptr);
 }
 

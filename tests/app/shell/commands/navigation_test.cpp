@@ -70,13 +70,43 @@ TEST_F(Navigation, PreviousAndNextWrapOrAskAtTheEnds) {
 
     DispatchCommand(159); // leaving the new problem asks: Cancel stays
     EXPECT_EQ(CurrentProblemId.load(), 31u);
-    // No removes it again and shows the last problem instead.
+    // No removes it again; Ctrl+Home still goes to the first problem.
     prompt.m_nThreeWay = platform::Answer::No;
     DispatchCommand(159);
     EXPECT_EQ(OpenCollection().m_mapProblems.count(31), 0u);
-    EXPECT_EQ(CurrentProblemId.load(), 30u);
+    EXPECT_EQ(CurrentProblemId.load(), 10u);
     DispatchCommand(159);
     EXPECT_EQ(CurrentProblemId.load(), 10u);
+}
+
+// Leaving an unsaved new problem with No drops it; the step asked for is
+// still made, and a step to the dropped problem's number (Ctrl+End named it)
+// or to any number that names no problem keeps a problem on the board.
+TEST_F(Navigation, ADroppedNewProblemLeavesAProblemShown) {
+    prompt.m_nThreeWay = platform::Answer::No;
+    struct Case {
+        int command;   // from the new problem 31
+        uint32_t then; // the current problem after No
+    };
+    const Case cases[] = {{160, 30}, {146, 30}, {159, 10}, {636, 31}};
+    for (const Case& c : cases) {
+        DispatchCommand(160);
+        DispatchCommand(636); // Ctrl+N
+        ASSERT_EQ(CurrentProblemId.load(), 31u);
+        DispatchCommand(c.command);
+        ASSERT_NE(CurrentProblem(), nullptr) << c.command;
+        EXPECT_EQ(CurrentProblemId.load(), c.then) << c.command;
+        EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard()) << c.command;
+        if (c.command == 636) EXPECT_TRUE(IsSavedProblemNew()) << "Ctrl+N made a new one again";
+        prompt.m_nThreeWay = platform::Answer::No;
+        DispatchCommand(159); // drop it again
+        ASSERT_EQ(OpenCollection().m_mapProblems.size(), 3u);
+    }
+    GoToProblem(20, true, true, true);
+    GoToProblem(99, true, true, true);
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+    EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+    EXPECT_EQ(NavigationHistory.back(), 20u);
 }
 
 // A problem that becomes current shows its own clock at once.

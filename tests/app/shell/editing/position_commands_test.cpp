@@ -108,6 +108,18 @@ TEST_F(PositionCommands, FenAndProblemEntriesSetTheStartPosition) {
     EXPECT_EQ(Problem().m_sDescription, L"first");
 }
 
+// An entry with a line the entry format does not know before its position:
+// the message names that line, and the position stays as it was.
+TEST_F(PositionCommands, APastedEntryWithAnUnknownLineNamesIt) {
+    Paste("#2\n{\n\tDescription: pasted\n\tSource: a magazine, 1900\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n}");
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_NE(prompt.m_Texts.back().find("The line not understood: Source: a magazine, 1900"),
+              std::string::npos)
+        << prompt.m_Texts.back();
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C) << "the queen on d1 stays";
+    EXPECT_EQ(Problem().m_sDescription, L"first");
+}
+
 // The enlarged progress area's height follows the move count: a paste that
 // may bring another stipulation fits the window again; a refused one does not.
 TEST_F(PositionCommands, APasteRefitsTheEnlargedWindow) {

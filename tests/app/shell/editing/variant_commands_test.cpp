@@ -334,6 +334,11 @@ TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
     CommitOpenBoxes();
     EXPECT_TRUE(bNumberComboOpen.load()) << "no problem 7: the box stays open";
     EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_EQ(GetStatusText(), "There is no problem number 7 in this file (numbers from 1 to 2)");
+    editors.m_Texts[TEditBox::NumberCombo] = L"abc";
+    CommitOpenBoxes();
+    EXPECT_EQ(GetStatusText(), "There is no problem number abc in this file (numbers from 1 to 2)");
+    EXPECT_TRUE(bNumberComboOpen.load());
     editors.m_Texts[TEditBox::NumberCombo] = L"2";
     CommitOpenBoxes();
     EXPECT_EQ(CurrentProblemId.load(), 2u);
