@@ -131,7 +131,8 @@ bool IsTargetSafe(TChessboard& b, int from, int t, int v, int w) {
     const uint8_t defenders = FindWhiteDefendersOfSquare(b, tf, tr, white);
     const bool whiteKingNear = KingDistance(t, wk) == 1;
     if (!defenders && !whiteKingNear) return false;
-    if (!capturers) return true; // the black king alone could take
+    // The black king alone could take, and White covers the square.
+    if (capturers == 1 && (black[0] & FOUND_SQUARE_MASK) == bk) return true;
     const int leastBlack = LeastValue(b, black, capturers, kingNear ? bk : -1);
     const int leastWhite = LeastValue(b, white, defenders, whiteKingNear ? wk : -1);
     return leastWhite + v < leastBlack + w;

@@ -63,11 +63,16 @@ TEST(CanWhitePieceMoveSafely, ByPiece) {
     } cases[] = {
         {"Ka1 Qd4 kh8", "d4", true},
         {"Ka1 Nb1 kh8 pa3 pc3 pd3 pe3 pb4 pd4", "b1", false}, // a3, c3, d2 all lost or held by pawns
-        {"Ka1 Nb1 kh8 rc3", "b1", true},                       // takes the rook at once
-        {"Ka1 Pb2 kh8 pb3", "b2", false},                      // blocked, nothing to take
-        {"Ka1 Pb2 kh8 pb3 nc3", "b2", true},                   // takes the knight
-        {"Ke1 Re2 kh8 re8", "e2", true},                       // pinned but may run along the file
-        {"Ka1 kh8", "a1", false},                              // not a piece this test moves
+        {"Ka1 Nb1 kh8 rc3", "b1", true},                      // takes the rook at once
+        {"Ka1 Pb2 kh8 pb3", "b2", false},                     // blocked, nothing to take
+        {"Ka1 Pb2 kh8 pb3 nc3", "b2", true},                  // takes the knight
+        {"Ke1 Re2 kh8 re8", "e2", true},                      // pinned but may run along the file
+        {"Ka1 kh8", "a1", false},                             // not a piece this test moves
+        // The queen's one move, to b8 beside the black king: covered by the
+        // pawn, the king alone cannot take there...
+        {"Kh1 Qa8 Pa7 Nb7 Bc8 kc7", "a8", true},
+        // ... but a black knight can, and the queen is worth more than it.
+        {"Kh1 Qa8 Pa7 Nb7 Bc8 kc7 nd7", "a8", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
