@@ -1,6 +1,8 @@
 // The custom form of the forced-mate run and the safe-move test of a white piece.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -35,12 +37,18 @@ TEST(DecideCustomForcedMate, ByTheBlackKingsSituation) {
         {"7k/2P3pp/8/8/8/8/ppp5/5K2 w - - 0 1", kQueenChecks, 0, 1, -1},
         // A white queen that Black does not attack leaves it alone too.
         {"7k/6pp/8/8/4Q3/8/ppp5/5K2 w - - 0 1", kQueenChecks, 0, 1, -1},
+        // Black to move: every reply leaves the d-pawn its promotion, but the
+        // king's steps to g8 and g7 are no replies at all, so the pawn does
+        // not settle it: the king has one flight, White no queen: custom.
+        {"7k/3P1K2/8/8/8/8/ppp5/8 b - - 0 1", kQueenChecks, 0, 1, 1},
         // Without the queen-check rule nothing changes.
         {"7k/6pp/8/8/8/8/ppp5/5K2 w - - 0 1", SH_DONTLETPROMOTEDQUEENMOVE, 0, 1, -1},
     };
     for (const CustomCase& c : cases) {
         TSearchFixture f;
-        TChessboard& root = f.SetRoot(c.fen, 21, 2, c.heuristics);
+        // The side to move follows the parity of the plies left.
+        const bool blackToMove = std::string(c.fen).find(" b ") != std::string::npos;
+        TChessboard& root = f.SetRoot(c.fen, blackToMove ? 20 : 21, 2, c.heuristics);
         f.data->m_bFFMCustom = 0;
         f.data->m_nFFMCustomRelaxations = 0;
         f.data->m_nFFMRelaxations = c.relaxations;
