@@ -231,7 +231,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
         uint8_t kept = 0;
         for (int i = 0; i < count && i < 8; ++i)
             if (found[i] != taken) squares[kept++] = found[i];
-        if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK))
+        if (!(node.m_nHeuristics & SH_ZUGZWANG))
             SetDontLetFigureUnblock(node, kept, squares);
         else
             for (int i = 0; i < kept; ++i)

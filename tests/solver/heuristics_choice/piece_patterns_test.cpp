@@ -272,6 +272,22 @@ TEST_F(PiecePatternRules, ThreatLineChildSetsUpTheFigureList) {
     }
 }
 
+// The figures of the forced line replace a list the root already holds; only
+// under the zugzwang heuristic are they added to it one by one. Here the
+// line's blocked figures, less the knight that took back on d5, are none.
+TEST_F(PiecePatternRules, ThreatLineFiguresReplaceTheListUnlessInZugzwang) {
+    for (const uint32_t zugzwang : {0u, uint32_t(SH_ZUGZWANG)}) {
+        TChessboard& root =
+            Root("8/1p2k3/1n6/3q4/1Np4p/1p5P/7K/8 w - - 0 1", 21, SH_DONTLETFIGUREUNBLOCK | zugzwang);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_nUnblockFigures = 1;
+        sd.m_aUnblockSquares[0] = root.m_aFigureSquares[0] = uint8_t(Sq("b6"));
+        ApplyFinalPiecePatternRules(root, prep);
+        EXPECT_NE(0u, root.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK);
+        EXPECT_EQ(zugzwang ? 1 : 0, sd.m_nUnblockFigures) << zugzwang;
+    }
+}
+
 // A lone white rook on the first rank against king and pawns sweeps; with the
 // key-figure rule on the same rook, the sweep wins because the black king
 // stands above the first rank.

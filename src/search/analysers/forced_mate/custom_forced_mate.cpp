@@ -89,7 +89,8 @@ bool HasSixthRankPawnBreak(TChessboard& b) {
     return false;
 }
 
-// With Black to move: every legal reply leaves White's promotion lines intact.
+// With Black to move: every reply of the list is legal and leaves White's
+// promotion lines intact (a reply after which White cannot win fails too).
 bool EveryReplyKeepsPromotionLines(TChessboard& b) {
     TMove replies[256];
     uint8_t count;
@@ -102,8 +103,7 @@ bool EveryReplyKeepsPromotionLines(TChessboard& b) {
     for (uint8_t i = 0; i < count; ++i) {
         TChessboard& reply = ChildOnNextRecord(b);
         const int8_t made = MakeBlackMove(reply, replies[i], 0);
-        if (made == 0) continue;
-        if (made < 0 || !TestWhitePromotionLines(reply)) return false;
+        if (made != 1 || !TestWhitePromotionLines(reply)) return false;
     }
     return true;
 }
@@ -131,7 +131,8 @@ bool IsTargetSafe(TChessboard& b, int from, int t, int v, int w) {
     const uint8_t defenders = FindWhiteDefendersOfSquare(b, tf, tr, white);
     const bool whiteKingNear = KingDistance(t, wk) == 1;
     if (!defenders && !whiteKingNear) return false;
-    if (!capturers) return true; // the black king alone could take
+    // The black king alone could take, and White covers the square.
+    if (capturers == 1 && (black[0] & FOUND_SQUARE_MASK) == bk) return true;
     const int leastBlack = LeastValue(b, black, capturers, kingNear ? bk : -1);
     const int leastWhite = LeastValue(b, white, defenders, whiteKingNear ? wk : -1);
     return leastWhite + v < leastBlack + w;

@@ -17,6 +17,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
 #include "search/defence/ordering/sort_defence_moves.h"
+#include "search/findmate/register_access.h"
 #include "search/probes/heuristic_patterns.h"
 
 namespace {
@@ -43,9 +44,13 @@ int Probe(TChessboard& node, uint16_t plies) {
 void Store(TChessboard& node, bool isMate) {
     if (node.m_nRootPlies <= 9 || node.m_nPlies <= 2 || !IsRegisterSafeNode(node) || IsTold(node)) return;
     const TSearchData& sd = *node.m_pSearchData;
+    // No mate was found under the pre-solve's heuristic word only: it goes to
+    // that word's sub-register, not to the plain no-mate count.
+    if (!isMate) return findmate::StoreDoubtful(node);
     uint16_t plies = node.m_nPlies;
-    if (isMate && sd.m_nQuickerMateNesting && sd.m_shAdditionalMoves > 0) plies = uint16_t(plies + 2 * sd.m_shAdditionalMoves);
-    StoreShortResult(node, plies, isMate);
+    if (sd.m_nQuickerMateNesting && sd.m_shAdditionalMoves > 0)
+        plies = uint16_t(plies + 2 * sd.m_shAdditionalMoves);
+    StoreShortResult(node, plies, true);
 }
 
 uint8_t BlackLevel(TChessboard& node);

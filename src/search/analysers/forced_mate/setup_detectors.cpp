@@ -378,7 +378,9 @@ bool TraceSeparatedBlackBishop(TChessboard& node, int file, int rank, uint8_t* p
             if (onPath) continue;
             const uint8_t code = node.m_aBoard[t];
             if (!code) {
-                if (!emptyOrOff(f - 1, r) || !emptyOrOff(f + 1, r)) return false;
+                // Beside it on the rank only a square on the board counts as empty.
+                if (!OnBoard(f - 1, r) || !OnBoard(f + 1, r) || At(node, f - 1, r) || At(node, f + 1, r))
+                    return false;
                 if (!emptyOrOff(f, r + 1) || !emptyOrOff(f, r - 1)) return false;
                 // A square reached once before was traced in full (a failure ends everything).
                 if (visited.Contains(uint8_t(t))) continue;

@@ -1,6 +1,8 @@
 // The custom form of the forced-mate run and the safe-move test of a white piece.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -35,12 +37,18 @@ TEST(DecideCustomForcedMate, ByTheBlackKingsSituation) {
         {"7k/2P3pp/8/8/8/8/ppp5/5K2 w - - 0 1", kQueenChecks, 0, 1, -1},
         // A white queen that Black does not attack leaves it alone too.
         {"7k/6pp/8/8/4Q3/8/ppp5/5K2 w - - 0 1", kQueenChecks, 0, 1, -1},
+        // Black to move: every reply leaves the d-pawn its promotion, but the
+        // king's steps to g8 and g7 are no replies at all, so the pawn does
+        // not settle it: the king has one flight, White no queen: custom.
+        {"7k/3P1K2/8/8/8/8/ppp5/8 b - - 0 1", kQueenChecks, 0, 1, 1},
         // Without the queen-check rule nothing changes.
         {"7k/6pp/8/8/8/8/ppp5/5K2 w - - 0 1", SH_DONTLETPROMOTEDQUEENMOVE, 0, 1, -1},
     };
     for (const CustomCase& c : cases) {
         TSearchFixture f;
-        TChessboard& root = f.SetRoot(c.fen, 21, 2, c.heuristics);
+        // The side to move follows the parity of the plies left.
+        const bool blackToMove = std::string(c.fen).find(" b ") != std::string::npos;
+        TChessboard& root = f.SetRoot(c.fen, blackToMove ? 20 : 21, 2, c.heuristics);
         f.data->m_bFFMCustom = 0;
         f.data->m_nFFMCustomRelaxations = 0;
         f.data->m_nFFMRelaxations = c.relaxations;
@@ -63,11 +71,16 @@ TEST(CanWhitePieceMoveSafely, ByPiece) {
     } cases[] = {
         {"Ka1 Qd4 kh8", "d4", true},
         {"Ka1 Nb1 kh8 pa3 pc3 pd3 pe3 pb4 pd4", "b1", false}, // a3, c3, d2 all lost or held by pawns
-        {"Ka1 Nb1 kh8 rc3", "b1", true},                       // takes the rook at once
-        {"Ka1 Pb2 kh8 pb3", "b2", false},                      // blocked, nothing to take
-        {"Ka1 Pb2 kh8 pb3 nc3", "b2", true},                   // takes the knight
-        {"Ke1 Re2 kh8 re8", "e2", true},                       // pinned but may run along the file
-        {"Ka1 kh8", "a1", false},                              // not a piece this test moves
+        {"Ka1 Nb1 kh8 rc3", "b1", true},                      // takes the rook at once
+        {"Ka1 Pb2 kh8 pb3", "b2", false},                     // blocked, nothing to take
+        {"Ka1 Pb2 kh8 pb3 nc3", "b2", true},                  // takes the knight
+        {"Ke1 Re2 kh8 re8", "e2", true},                      // pinned but may run along the file
+        {"Ka1 kh8", "a1", false},                             // not a piece this test moves
+        // The queen's one move, to b8 beside the black king: covered by the
+        // pawn, the king alone cannot take there...
+        {"Kh1 Qa8 Pa7 Nb7 Bc8 kc7", "a8", true},
+        // ... but a black knight can, and the queen is worth more than it.
+        {"Kh1 Qa8 Pa7 Nb7 Bc8 kc7 nd7", "a8", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;

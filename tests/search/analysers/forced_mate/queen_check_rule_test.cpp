@@ -75,6 +75,18 @@ TEST(PresolveMate, MateInOneAndStalemate) {
     EXPECT_EQ(PresolveMate(stalemate), 0);
 }
 
+// The pre-solve runs under a restricting heuristic word: a position it finds
+// no mate in is stored as no mate under that word only, never as no mate at
+// all, so that a search under another word still looks at it.
+TEST(PresolveMate, NoMateIsStoredForItsHeuristicsOnly) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot(kStalemated, 11, 1, 0x20000004u);
+    ASSERT_EQ(PresolveMate(node), 0);
+    EXPECT_EQ(f.RegisterAnswer(node, 11), REG_DOUBTFUL);
+    node.m_nHeuristics = 0;
+    EXPECT_EQ(f.RegisterAnswer(node, 11), REG_UNKNOWN);
+}
+
 // After a black queen check, Black in check from Qb6 has one answer, Qxb6: it
 // checks nothing and leaves White a lone bishop, so there is no mate, although
 // a checking queen reply there could be passed over.

@@ -281,6 +281,29 @@ TEST(TraceSeparatedBlackBishop, BishopBehindAPawnChain) {
     EXPECT_FALSE(TraceSeparatedBlackBishop(b, 0, 7, path, 0, pawns, visited));
 }
 
+// An empty square of the region needs both its neighbours on the rank empty;
+// the board's edge beside it is no empty square (above and below it is).
+TEST(TraceSeparatedBlackBishop, AnEmptySquareOnTheEdgeFileFailsTheTrace) {
+    struct Case {
+        const char* pieces;
+        const char* bishop;
+    } cases[] = {
+        {"Kh1 kh8 bb8 pb6 Pb5 pc7 Pc6", "b8"}, // a7 has no left neighbour
+        {"Ka1 ka8 bg8 pg6 Pg5 pf7 Pf6", "g8"}, // h7 has no right neighbour
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        uint8_t path[64] = {};
+        SquareList23 pawns{};
+        pawns.Clear();
+        SquareList64 visited{};
+        visited.Clear();
+        const int s = Sq(c.bishop);
+        EXPECT_FALSE(TraceSeparatedBlackBishop(b, FileOf(s), RankOf(s), path, 0, pawns, visited)) << c.pieces;
+    }
+}
+
 TEST(IsLightWhiteForce, ByTheWhiteOfficers) {
     struct Case {
         const char* pieces;
