@@ -117,10 +117,10 @@ TEST(QueenCheck, OnlyACheckThatLeavesTheQueenStandingAndIsLegal) {
         const char* reply; // a White move played first, Black then to move
         bool check;
     } cases[] = {
-        {"7k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "", true},   // Qd8+ stands
-        {"r6k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "", false}, // the only check, Qd8+, falls to Rxd8
-        {"7k/6pp/8/8/8/1n6/8/K2Q4 w - - 0 1", "", false}, // White in check: Qd8+ is illegal
-        {"7k/8/8/8/8/8/8/K5Q1 w - - 0 1", "", true},      // Qh1+ or Qh2+ away from the king
+        {"7k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "", true},      // Qd8+ stands
+        {"r6k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "", false},    // the only check, Qd8+, falls to Rxd8
+        {"7k/6pp/8/8/8/1n6/8/K2Q4 w - - 0 1", "", false},    // White in check: Qd8+ is illegal
+        {"7k/8/8/8/8/8/8/K5Q1 w - - 0 1", "", true},         // Qh1+ or Qh2+ away from the king
         {"7k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "d1d8", false}, // the queen that checks is skipped
     };
     for (const Case& c : cases) {
