@@ -27,15 +27,30 @@ bool SeesBlackKing(const TChessboard& node, int square) {
     return true;
 }
 
-// The tries of one seventh-rank pawn; `checking` asks for an open line to the
-// black king first and drops the second-pawn rule.
-bool PawnPromotes(TChessboard& node, int s, bool checking) {
+// With the pawn on s lifted, Black can take on u (diagonally in front of s):
+// a second seventh-rank pawn takes back there, and with it lifted as well
+// fewer than two black men attack u.
+bool SecondPawnRetakes(TChessboard& node, int s, int u) {
+    if (!CanWhitePawnCaptureOnSquare(node, FileOf(u), RankOf(u))) return false;
+    TRawSquareLift second(node, s + 2 * (FileOf(u) - FileOf(s)));
+    uint8_t attackers[64];
+    return ListBlackAttackersOfSquare2(node, FileOf(u), RankOf(u), attackers) < 2;
+}
+
+enum class EScan { Secure, SecureAnsweringCheck, Checking };
+
+// The tries of one seventh-rank pawn; Checking asks for an open line to the
+// black king first and drops the second-pawn rule, which only
+// SecureAnsweringCheck keeps for the capture of an eighth-rank checker.
+bool PawnPromotes(TChessboard& node, int s, EScan scan) {
+    const bool checking = scan == EScan::Checking;
     const int f = FileOf(s), q = node.m_chWhiteCheck;
     if (q >= 0) {
         if (q == kDoubleCheckKind || q < 56 || !((q == s + 7 && f != 0) || (q == s + 9 && f != 7))) return false;
         TRawSquareLift pawn(node, s);
         if (checking && !SeesBlackKing(node, q)) return false;
-        if (CanBlackTakeOnSquare(node, FileOf(q), RankOf(q))) return false;
+        if (CanBlackTakeOnSquare(node, FileOf(q), RankOf(q)))
+            return scan == EScan::SecureAnsweringCheck && SecondPawnRetakes(node, s, q);
         pawn.Restore();
         return FreeOfPin(node, s, q);
     }
@@ -56,18 +71,15 @@ bool PawnPromotes(TChessboard& node, int s, bool checking) {
         if (!IsBlackPiece(node.m_aBoard[u])) continue;
         if (secure(u)) return true;
         if (checking || !CanBlackTakeOnSquare(node, FileOf(u), RankOf(u))) continue;
-        if (!CanWhitePawnCaptureOnSquare(node, FileOf(u), RankOf(u))) continue;
-        TRawSquareLift second(node, s + 2 * side);
-        uint8_t attackers[64];
-        if (ListBlackAttackersOfSquare2(node, FileOf(u), RankOf(u), attackers) < 2) return true;
+        if (SecondPawnRetakes(node, s, u)) return true;
     }
     return false;
 }
 
-bool AnyPawnPromotes(TChessboard& node, bool checking) {
+bool AnyPawnPromotes(TChessboard& node, EScan scan) {
     // Only the seventh rank: a pawn code on the last rank would promote off the board.
     for (int s = 48; s < 56; ++s)
-        if (node.m_aBoard[s] == WP && PawnPromotes(node, s, checking)) return true;
+        if (node.m_aBoard[s] == WP && PawnPromotes(node, s, scan)) return true;
     return false;
 }
 } // namespace
@@ -94,13 +106,17 @@ bool CanWhiteTakeOnSquare(TChessboard& node, int file, int rank) {
 }
 
 bool HasSecureWhitePromotion(TChessboard& node) {
-    return AnyPawnPromotes(node, false);
+    return AnyPawnPromotes(node, EScan::Secure);
+}
+
+bool HasSafeSeventhRankPromotion(TChessboard& node) {
+    return AnyPawnPromotes(node, EScan::SecureAnsweringCheck);
 }
 
 bool IsWhitePawnPromotionSecure(TChessboard& node, int square) {
-    return square >= 48 && square < 56 && node.m_aBoard[square] == WP && PawnPromotes(node, square, false);
+    return square >= 48 && square < 56 && node.m_aBoard[square] == WP && PawnPromotes(node, square, EScan::Secure);
 }
 
 bool HasCheckingWhitePromotion(TChessboard& node) {
-    return AnyPawnPromotes(node, true);
+    return AnyPawnPromotes(node, EScan::Checking);
 }

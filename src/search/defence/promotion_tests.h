@@ -15,6 +15,9 @@ bool CanWhiteTakeOnSquare(TChessboard& node, int file, int rank);
 // Some white pawn on the seventh rank promotes onto a square Black cannot
 // take at once (or a second pawn retakes against a single black attacker).
 bool HasSecureWhitePromotion(TChessboard& node);
+// The same, where the capture of an eighth-rank checker that Black can take
+// back still counts when a second pawn retakes against a single attacker.
+bool HasSafeSeventhRankPromotion(TChessboard& node);
 // The same for the one pawn on the square.
 bool IsWhitePawnPromotionSecure(TChessboard& node, int square);
 // Some white pawn on the seventh rank promotes legally onto a square with an

@@ -12,6 +12,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/heuristic_tests/board_services.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/black_mobility.h"
@@ -93,19 +94,10 @@ bool IsBlackKingNearlySurrounded(TChessboard& node) {
 }
 
 bool CanWhiteQueenGiveCheck(TChessboard& node) {
-    const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
         if (node.m_aBoard[s] != WQ) continue;
         if (!node.WhiteToMove() && (node.m_chBlackCheck == s || node.m_chBlackCheck == 64)) continue;
-        TMove moves[32];
-        const uint8_t count = GenerateWhitePieceMoves(node, s, moves);
-        for (int i = 0; i < count; ++i) {
-            const int to = moves[i].to;
-            if (to == bk || MoveExposesWhiteKing(node, FileOf(s), RankOf(s), FileOf(to), RankOf(to)))
-                continue;
-            TMovedPiece moved(node, s, to, 0);
-            if (PieceAttacksSquare(node, bk, to)) return true;
-        }
+        if (HasSafeCheckWithPiece(node, s)) return true;
     }
     return false;
 }

@@ -44,7 +44,7 @@ bool HasWhitePawnInArea(const TChessboard& board, int fileFrom, int rankFrom, in
 const TChessboard* GetRootNode(const TChessboard* node);
 
 // Some white queen (not the one giving check when Black is to move) has a
-// legal move that checks the black king.
+// legal checking move after which Black cannot take it.
 bool CanWhiteQueenGiveCheck(TChessboard& node);
 
 // With SH_DONTLETFIGUREUNBLOCK on: the summed values of the listed black

@@ -83,6 +83,27 @@ TEST(SafeWhitePromotion, GuardedCaptureCountsForAPinnedPawn) {
     EXPECT_FALSE(HasPromotedQueenOrSafePromotion(b));
 }
 
+// In check from a knight on c8, d7xc8 (or b7xc8) takes the checker; the rook
+// on a8 retakes, but the other pawn takes back and promotes again, so the
+// capture counts while a single black man guards c8.
+TEST(SafeWhitePromotion, CaptureOfTheCheckerKeepsTheSecondPawnChance) {
+    const struct {
+        const char* fen;
+        bool promotes;
+    } cases[] = {
+        {"r1n4k/1P1P4/3K4/8/8/8/8/8 w - - 0 1", true},
+        {"r1n4k/3P4/3K4/8/8/8/8/8 w - - 0 1", false},  // no second pawn
+        {"r1n4k/1P1P4/b2K4/8/8/8/8/8 w - - 0 1", false}, // a6 guards c8 as well once b7 is gone
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        EXPECT_EQ(HasPromotedQueenOrSafePromotion(b), c.promotes) << c.fen;
+        EXPECT_EQ(HasSafeWhitePromotionAfterQueenPromotion(b), c.promotes) << c.fen;
+        EXPECT_FALSE(HasSecureWhitePromotion(b)) << c.fen; // the reply ordering's form has no such chance
+    }
+}
+
 TEST(WillWhitePawnPromote, RaceOfAPawnAgainstTheBareKing) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "8/8/8/8/8/P7/8/K6k w - - 0 1", 9);

@@ -8,6 +8,7 @@
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "support/board_builder.h"
+#include "support/search_fixture.h"
 
 namespace search_heuristics_relaxation_board_tests_test {
 
@@ -108,6 +109,26 @@ TEST_F(RelaxationBoardTests, QueenCheckAndNearlySurroundedKing) {
     EXPECT_FALSE(IsBlackKingNearlySurrounded(*root));
     Position("Kh3 Rd5 Bf1 Ng1 Bh2 ka8 nb4");
     EXPECT_TRUE(IsBlackKingNearlySurrounded(*root));
+}
+
+TEST(QueenCheck, OnlyACheckThatLeavesTheQueenStandingAndIsLegal) {
+    struct Case {
+        const char* fen;
+        const char* reply; // a White move played first, Black then to move
+        bool check;
+    } cases[] = {
+        {"7k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "", true},      // Qd8+ stands
+        {"r6k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "", false},    // the only check, Qd8+, falls to Rxd8
+        {"7k/6pp/8/8/8/1n6/8/K2Q4 w - - 0 1", "", false},    // White in check: Qd8+ is illegal
+        {"7k/8/8/8/8/8/8/K5Q1 w - - 0 1", "", true},         // Qh1+ or Qh2+ away from the king
+        {"7k/6pp/8/8/8/1K6/8/3Q4 w - - 0 1", "d1d8", false}, // the queen that checks is skipped
+    };
+    for (const Case& c : cases) {
+        TSearchFixture fixture;
+        TChessboard* node = &fixture.SetRoot(c.fen, 7);
+        if (*c.reply) node = &fixture.Play(*node, c.reply);
+        EXPECT_EQ(CanWhiteQueenGiveCheck(*node), c.check) << c.fen << " " << c.reply;
+    }
 }
 
 } // namespace

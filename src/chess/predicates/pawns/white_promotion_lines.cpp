@@ -67,17 +67,19 @@ template <bool CheckTest> bool PromotionLinesAfterEveryReply(TChessboard& node) 
     return all && made > 0;
 }
 
+// White to move, no seventh-rank pawn promoting at once.
+template <bool CheckTest> bool PromotionLinesAfterSeventhRank(TChessboard& node) {
+    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
+    if (node.m_nPlies == 1) return false;
+    for (int p = 40; p < 48; ++p)
+        if (node.m_aBoard[p] == WP && SixthRankPawnPromotes<CheckTest>(node, p)) return true;
+    return false;
+}
+
 template <bool CheckTest> bool PromotionLines(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;
     if (!node.WhiteToMove()) return PromotionLinesAfterEveryReply<CheckTest>(node);
-    uint8_t* a = node.m_aBoard;
-    const int check = node.m_chWhiteCheck;
-    if (HasSecureWhitePromotion(node)) return true;
-    if (check != -1) return HasUnstoppableWhitePawn(node);
-    if (node.m_nPlies == 1) return false;
-    for (int p = 40; p < 48; ++p)
-        if (a[p] == WP && SixthRankPawnPromotes<CheckTest>(node, p)) return true;
-    return false;
+    return HasSecureWhitePromotion(node) || PromotionLinesAfterSeventhRank<CheckTest>(node);
 }
 
 // The white pawns on squares 48-63, in square order.
@@ -96,6 +98,10 @@ bool TestWhitePromotionLines(TChessboard& node) {
 
 bool TestWhitePromotionLinesIgnoringChecks(TChessboard& node) {
     return PromotionLines<false>(node);
+}
+
+bool TestLaterWhitePromotionLines(TChessboard& node) {
+    return PromotionLinesAfterSeventhRank<true>(node);
 }
 
 bool CanBlackPieceTakeSeventhRankPawn(TChessboard& node, int s) {

@@ -14,6 +14,9 @@
 bool TestWhitePromotionLines(TChessboard& node);
 // The same without the condition that Black has no checking reply.
 bool TestWhitePromotionLinesIgnoringChecks(TChessboard& node);
+// White to move, the seventh rank left aside: in check an unstoppable pawn,
+// else (not on the last ply) the sixth-rank advance of TestWhitePromotionLines.
+bool TestLaterWhitePromotionLines(TChessboard& node);
 
 // The black piece on the square can legally take a white pawn on the seventh rank.
 bool CanBlackPieceTakeSeventhRankPawn(TChessboard& node, int square);

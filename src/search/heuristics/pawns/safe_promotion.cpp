@@ -6,21 +6,35 @@
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/defence/promotion_tests.h"
 
+namespace {
+
+// White to move: a seventh-rank pawn promotes safely now, or a pawn gets
+// through in time (Black's replies are judged by the promotion-line test).
+bool PawnPromotesFromWhiteMove(TChessboard& node) {
+    return HasSafeSeventhRankPromotion(node) || TestLaterWhitePromotionLines(node);
+}
+
+bool PawnPromotesFromEitherSide(TChessboard& node) {
+    return node.WhiteToMove() ? PawnPromotesFromWhiteMove(node) : TestWhitePromotionLines(node);
+}
+
+} // namespace
+
 bool HasPromotedQueenOrSafePromotion(TChessboard& node) {
     if (node.m_aPieceCounts[CNT_WQ] && (node.m_nFlags114 & F114_WHITE_QUEEN_PROMOTED)) return true;
-    return HasSecureWhitePromotion(node);
+    return HasSafeSeventhRankPromotion(node);
 }
 
 bool HasSafeWhitePromotionAfterQueenPromotion(TChessboard& node) {
     const TChessboard* parent = node.m_pPrev;
     if (node.m_aPieceCounts[CNT_WQ] && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN)
         return true;
-    return HasSecureWhitePromotion(node);
+    return HasSafeSeventhRankPromotion(node);
 }
 
 bool WillWhitePawnPromote(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;
-    if (TestWhitePromotionLines(node)) return true;
+    if (PawnPromotesFromEitherSide(node)) return true;
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]) return false;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
@@ -47,7 +61,7 @@ bool CanWhiteCaptureOnSquareAndPromote(TChessboard& node, int square) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = captures[i];
         if (!MakeWhiteMove(child, move)) continue;
-        if (TestWhitePromotionLines(child)) return true;
+        if (PawnPromotesFromEitherSide(child)) return true;
     }
     return false;
 }

@@ -1,7 +1,8 @@
 // Is White about to get a new queen that Black cannot take at once? The
 // special heuristics let a position pass a cut when one of these holds. They
-// share the board's promotion tests (HasSecureWhitePromotion for the seventh
-// rank, TestWhitePromotionLines for two moves or every black reply). None
+// share the board's promotion tests (HasSafeSeventhRankPromotion for the
+// seventh rank, where taking an eighth-rank checker keeps the second-pawn
+// chance; TestWhitePromotionLines for two moves or every black reply). None
 // changes the node.
 #pragma once
 
