@@ -193,6 +193,17 @@ TEST_F(RootDriver, AFirstMoveWhoseSearchASkipCutShortIsSearchedAgain) {
     EXPECT_EQ(result, 1);
 }
 
+// A mate in one gives check: with one ply the first moves are White's checks
+// alone, in the checking-move generator's order, so the first key of a
+// single-solution solve is the first mating check (Qe7-a3 comes first and
+// lets the king out; Qe7-b7 mates).
+TEST_F(RootDriver, OnePlyRootListsTheChecks) {
+    fx.problem.m_nSolveMode = 1;
+    TMoveList keys;
+    EXPECT_EQ(Solve("k7/4Q3/1K6/8/8/8/8/8 w - - 0 1", 1, keys), 1);
+    EXPECT_EQ(Uci(keys), (std::set<std::string>{"e7b7"}));
+}
+
 TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {
     TMove moves[4] = {MakeMove4(0, 1), MakeMove4(2, 3), MakeMove4(4, 5), MakeMove4(6, 7)};
     int8_t results[4] = {0, -1, 1, -1};
