@@ -404,9 +404,14 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     m_aResults[k] = 1;
                     key = true;
                 } else {
-                    if (stage == kStageHeuristics && (word & findmate::kCutRuleHeuristics) &&
-                        ScreenWhiteMoveByHeuristics(node, child)) {
-                        if constexpr (LogMoves) LogMoveResult(*child, 255);
+                    if (const uint32_t reason =
+                            stage == kStageHeuristics && (word & findmate::kCutRuleHeuristics)
+                                ? ScreenWhiteMoveByHeuristics(node, child)
+                                : 0) {
+                        if constexpr (LogMoves) {
+                            sd.m_nCutReason = int32_t(reason);
+                            LogMoveResult(*child, 255);
+                        }
                         ++m_nMovesLeft;
                         p->UpdateProgressPercent();
                         continue;

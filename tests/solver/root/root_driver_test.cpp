@@ -235,6 +235,29 @@ TEST_F(RootDriver, AfterTheOneColourPassesTheWholePositionIsSearched) {
     EXPECT_EQ(fx.root->m_nColorPlay & 3, before.m_nColorPlay & 3);
 }
 
+// The screening of the first moves drops Bc3-d2 (the bishop leaves the black
+// king's diagonal under the strict edge heuristic). Its reason is left in the
+// search data for the moves log's line of the drop; without the log nothing
+// is left there.
+TEST_F(RootDriver, TheScreeningLeavesItsReasonOnlyForTheMovesLog) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    fx.problem.m_bFromPlayedPosition = 1;
+    for (bool log : {false, true}) {
+        fx.SetRoot("7k/6p1/8/8/8/2B5/8/K7 w - - 0 1", 3, 1, SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL);
+        fx.data->m_bEdgeStrict = 1;
+        fx.data->m_nCutReason = 7777;
+        TMoveList keys;
+        if (log)
+            FindMateFirstPly(fx.root, 3, &keys, 0, false, true, false, false, 1);
+        else
+            StartSolving(fx.root, 3, &keys, 0, false, true, false, false, 1);
+        EXPECT_EQ(fx.data->m_nCutReason != 7777, log) << fx.data->m_nCutReason;
+    }
+    fx.problem.m_bFromPlayedPosition = 0;
+    SetMovesLogDirectory(TestLogFolder());
+}
+
 TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {
     TMove moves[4] = {MakeMove4(0, 1), MakeMove4(2, 3), MakeMove4(4, 5), MakeMove4(6, 7)};
     int8_t results[4] = {0, -1, 1, -1};
