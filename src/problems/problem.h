@@ -190,8 +190,10 @@ class TChessProblem {
     void RequestSkip(int16_t plyBound, int16_t threadNo, uint8_t action);
     // One more analysed root move: the percentage of factor x moves.
     void UpdateProgressPercent();
-    // Counts a relaxed heuristic setting once into the progress total.
+    // Counts a relaxed heuristic setting once into the progress total; a new
+    // solve forgets the settings of the one before.
     void RecordRelaxedHeuristicSetting(uint32_t heuristics, uint32_t subproblemKey);
+    void ForgetRelaxedHeuristicSettings();
     void SetCoreMarker() { m_bCoreMarker.store(1, std::memory_order_relaxed); }
     // Waits (100 ms steps, up to the limit) while more lookups than `bound`
     // are pending; true when none is pending at the last look.

@@ -67,6 +67,11 @@ void TChessProblem::RecordRelaxedHeuristicSetting(uint32_t heuristics, uint32_t 
         m_nProgressMoves.fetch_add(1, std::memory_order_relaxed);
 }
 
+void TChessProblem::ForgetRelaxedHeuristicSettings() {
+    std::lock_guard lock(m_csRelaxedHeuristicSettings);
+    m_setRelaxedHeuristicSettings.clear();
+}
+
 bool TChessProblem::WaitForLookups(uint32_t timeLimitMs, uint64_t bound) {
     int16_t pending = m_shPendingLookups.load(std::memory_order_relaxed);
     for (uint32_t waited = 0; pending > 0 && uint64_t(pending) > bound && waited < timeLimitMs;

@@ -13,7 +13,7 @@
 //   problem->RequestSkip(plyBound, threadNo, action) the skip (2), its saved
 //                                               value and a new skip epoch
 //   problem->UpdateProgressPercent(), RecordRelaxedHeuristicSetting(heuristics, key),
-//   SetCoreMarker(), WaitForLookups(ms, bound)
+//   ForgetRelaxedHeuristicSettings(), SetCoreMarker(), WaitForLookups(ms, bound)
 // Skip hand-over fields, written by solve control under the lock:
 //   m_nSavedControl, m_shSavedControlThreadNo, m_shSkipPlyBound, m_nSkipParam.
 #pragma once

@@ -269,6 +269,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     p.m_fProgressPercent.store(0.0f, std::memory_order_relaxed);
     p.m_nAnalysedMoves.store(0, std::memory_order_relaxed);
     p.m_nProgressMoves.store(1, std::memory_order_relaxed);
+    p.ForgetRelaxedHeuristicSettings(); // each counts as a further pass of this solve
     g_qwHeuristicsDialogMs.store(0, std::memory_order_relaxed);
     p.ClearObservedPositions();
     p.m_TempRegister.SetCapacity(TemporaryRegisterCapacity(p.m_nPlies), true);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "chess/board/fen.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "globalreg/store/register_loading.h"
 #include "platform/system.h"
@@ -76,17 +77,22 @@ TEST_F(SolveEntry, NoSolutionGoesToStandardOutput) {
 }
 
 // A new solve starts clear of what an earlier one left in the problem: the
-// user's stop of that solve does not mark this one as stopped, and the
-// remote-king marker no longer keeps the scheduler off its first moves.
+// user's stop of that solve does not mark this one as stopped, the
+// remote-king marker no longer keeps the scheduler off its first moves, and a
+// relaxed heuristics setting counted as a further pass then counts anew.
 TEST_F(SolveEntry, LeftoversOfAnEarlierSolveAreCleared) {
     Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
     problem.m_bStopRequested = 1;
     problem.m_bCoreMarker = 1;
+    problem.RecordRelaxedHeuristicSetting(SH_KEEPKINGONTHEEDGE, 7);
     std::string out;
     EXPECT_TRUE(Solve(0, nullptr, &out).empty());
     EXPECT_NE(out.find("] Prob.#7 M0 No solution ("), std::string::npos) << out;
     EXPECT_EQ(problem.m_bStopRequested.load(), 0);
     EXPECT_EQ(problem.m_bCoreMarker.load(), 0);
+    const uint64_t passes = problem.m_nProgressMoves.load();
+    problem.RecordRelaxedHeuristicSetting(SH_KEEPKINGONTHEEDGE, 7);
+    EXPECT_EQ(problem.m_nProgressMoves.load(), passes + 1);
 }
 
 // A solve the time limit stops is never read as "No solution".

@@ -1,6 +1,7 @@
 #include "search/findmate/cut_rules.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/nullmove.h"
@@ -161,7 +162,9 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
         k = firstCase ? (rookCondition ? 4 : 3) : (manyQueens ? 5 : 4);
     }
     if ((mv.promo & PROMO_KIND_MASK) == PROMO_QUEEN) ++k;
-    const uint8_t captured = node.m_aBoard[t];
+    // Read from the node the move was made from: an en-passant capture takes
+    // the pawn beside its empty arrival square.
+    const uint8_t captured = CapturedMan(node, mv);
     if (IsBlackOfficer(captured)) ++k;
 
     if (child.m_nFlags112 & F112_LONG_PROBLEM) {

@@ -48,9 +48,7 @@ bool TestOneColourPlay(TChessboard* node) {
     return true;
 }
 
-void ApplyOneColourPlay(TChessboard* node, TOneColourUndo& undo) {
-    undo.m_nColorPlay = node->m_nColorPlay;
-    undo.m_nSubproblemKey = node->m_nSubproblemKey;
+void ApplyOneColourPlay(TChessboard* node) {
     const int whiteBishop = FindPiece(*node, WB);
     const int blackBishop = FindPiece(*node, BB);
     node->m_nColorPlay = uint8_t((node->m_nColorPlay & ~3) | (SquareColour(whiteBishop) == 1 ? 1 : 2));
@@ -59,22 +57,4 @@ void ApplyOneColourPlay(TChessboard* node, TOneColourUndo& undo) {
         node->m_aBoard[blackBishop] = EMPTY;
         --node->m_aPieceCounts[CNT_BB];
     }
-    undo.m_nBishopSquare = blackBishop;
-    undo.m_bApplied = true;
-}
-
-void ApplyOneColourPlay(TChessboard* node) {
-    TOneColourUndo undo;
-    ApplyOneColourPlay(node, undo);
-}
-
-void UndoOneColourPlay(TChessboard* node, TOneColourUndo& undo) {
-    if (!undo.m_bApplied) return;
-    if (undo.m_nBishopSquare >= 0 && node->m_aBoard[undo.m_nBishopSquare] == EMPTY) {
-        node->m_aBoard[undo.m_nBishopSquare] = BB;
-        ++node->m_aPieceCounts[CNT_BB];
-    }
-    node->m_nColorPlay = undo.m_nColorPlay;
-    node->m_nSubproblemKey = undo.m_nSubproblemKey;
-    undo = TOneColourUndo{};
 }

@@ -13,16 +13,3 @@ bool TestOneColourPlay(TChessboard* node);
 // square colour, the key recomputed, the black bishop taken off. The callers
 // save what they must restore.
 void ApplyOneColourPlay(TChessboard* node);
-
-// The black bishop the transform took off and the way back.
-struct TOneColourUndo {
-    bool m_bApplied = false;
-    int m_nBishopSquare = -1;
-    uint8_t m_nColorPlay = 0;
-    uint32_t m_nSubproblemKey = 0;
-};
-// ApplyOneColourPlay, remembering how to undo it.
-void ApplyOneColourPlay(TChessboard* node, TOneColourUndo& undo);
-// Puts the black bishop back and the one-colour mode and key as they were;
-// nothing when nothing was applied.
-void UndoOneColourPlay(TChessboard* node, TOneColourUndo& undo);

@@ -65,7 +65,7 @@ template <bool LogMoves> class TRootDriver {
     TRootDriver(TChessboard* node, TMoveList* keys)
         : m_pNode(node), m_pProblem(node->m_pProblem), m_Data(*node->m_pSearchData), m_pKeys(keys ? keys : &m_OwnKeys),
           m_bKeysGiven(keys != nullptr), m_LogClose{m_Data} {}
-    ~TRootDriver() { UndoOneColourPlay(m_pNode, m_OneColour); }
+    ~TRootDriver() { RestoreBeforeOneColourPlay(); }
 
     int8_t Run(uint16_t plies, uint16_t stopBeforePlainPass, bool allowThreadRequest, bool topLevel,
                bool preAnalysisOnly, bool reportEnd, uint8_t startStage);
@@ -92,6 +92,14 @@ template <bool LogMoves> class TRootDriver {
         if (!m_Published) m_Published.emplace(m_Data, m_pNode->m_nPlies);
         m_Published->Publish(m_nCount, m_aList);
     }
+    // The root one-colour transform ends: the node comes back whole as it was
+    // when the passes were set up (the black bishop, the colour mode, and the
+    // word, key and stage of that moment); nothing when it is not in force.
+    void RestoreBeforeOneColourPlay() {
+        if (!m_bOneColour) return;
+        *m_pNode = m_BeforeOneColour;
+        m_bOneColour = false;
+    }
     TControl HandleControl(int& k);
     TKey OnKeyMove(const TMove& move);
     bool StartOfPass(uint8_t& stage, uint8_t startStage, uint16_t stopBeforePlainPass);
@@ -103,7 +111,8 @@ template <bool LogMoves> class TRootDriver {
     TMoveList* m_pKeys;
     bool m_bKeysGiven;
     TMovesLogClose m_LogClose;
-    TOneColourUndo m_OneColour;
+    TChessboard m_BeforeOneColour;
+    bool m_bOneColour = false;
     TMove m_aList[kRootGenerationRoom];
     std::optional<TPlyMovesLoan> m_Published;
     int8_t m_aResults[kRootListRoom];
@@ -170,7 +179,18 @@ bool TRootDriver<LogMoves>::StartOfPass(uint8_t& stage, uint8_t startStage, uint
     if (stage == kStagePlain) {
         if (stopBeforePlainPass && !(node->m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
             return false;
-        UndoOneColourPlay(node, m_OneColour);
+        if (m_bOneColour) {
+            // What the reduced position left open is open on the whole board,
+            // which the passes from the start stage on search again; the moves
+            // the one-colour play refused may be legal there, so they count as
+            // open too (else a pass in which one-colour play refused every move
+            // would end the passes before the whole board is searched).
+            RestoreBeforeOneColourPlay();
+            stage = startStage;
+            m_nMovesLeft =
+                uint8_t(std::count_if(m_aResults, m_aResults + m_nCount, [](int8_t r) { return r < 0; }));
+            return StartOfPass(stage, startStage, stopBeforePlainPass);
+        }
         if (node->m_nHeuristics != 0) {
             m_pProblem->m_TempRegister.RemoveDoubtful(node->m_nHeuristics, node->m_nSubproblemKey);
             if (node->m_nPlies > 1 && ((m_pProblem->m_nSolveMode & 2) || m_pKeys->empty())) {
@@ -225,7 +245,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
         return -4;
 
     // First moves and what the pre-analysis knows of them.
-    m_nCount = GenerateRootMoves(*node, m_aList);
+    m_nCount = plies == 1 ? GenerateRootChecks(*node, m_aList) : GenerateRootMoves(*node, m_aList);
     // A short solve has no pre-analysis to ask for the heuristics: it asks here.
     if (plies <= 5 && !Played() && node->m_nPlies == node->m_nRootPlies &&
         !AskForRootHeuristics(node, m_nCount, m_aList))
@@ -304,7 +324,11 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
     std::fill(m_aResults, m_aResults + kRootListRoom, int8_t(-1));
     m_nMovesLeft = m_nCount;
     uint8_t stage = clearOption && topLevel ? startStage : kStageQuick;
-    if (TestOneColourPlay(node)) ApplyOneColourPlay(node, m_OneColour);
+    if (TestOneColourPlay(node)) {
+        m_BeforeOneColour = *node;
+        ApplyOneColourPlay(node);
+        m_bOneColour = true;
+    }
     if (topLevel) {
         p->m_TempRegister.Clear(0, false);
         SizeRegister();
@@ -380,9 +404,14 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     m_aResults[k] = 1;
                     key = true;
                 } else {
-                    if (stage == kStageHeuristics && (word & findmate::kCutRuleHeuristics) &&
-                        ScreenWhiteMoveByHeuristics(node, child)) {
-                        if constexpr (LogMoves) LogMoveResult(*child, 255);
+                    if (const uint32_t reason =
+                            stage == kStageHeuristics && (word & findmate::kCutRuleHeuristics)
+                                ? ScreenWhiteMoveByHeuristics(node, child)
+                                : 0) {
+                        if constexpr (LogMoves) {
+                            sd.m_nCutReason = int32_t(reason);
+                            LogMoveResult(*child, 255);
+                        }
                         ++m_nMovesLeft;
                         p->UpdateProgressPercent();
                         continue;

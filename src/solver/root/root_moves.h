@@ -14,12 +14,15 @@ struct TSearchData;
 constexpr int kRootListRoom = 255;
 constexpr int kRootGenerationRoom = 512;
 
-
-// White's first moves of the root: every move with one ply (mates in one
-// include castling and discovered checks), else the evasions when White is in
-// check, else the moves of each white piece in square order. At most
-// kRootListRoom moves; `list` needs kRootGenerationRoom records.
+// White's first moves of the root: the evasions when White is in check, else
+// the moves of each white piece in square order. At most kRootListRoom moves;
+// `list` needs kRootGenerationRoom records.
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list);
+// The first moves of a one-ply root of the single-thread driver: a mate in one
+// gives check, so White's checking moves alone, direct and discovered, in the
+// checking-move generator's order (the move-maker refuses the illegal ones).
+// Their score bytes are 0.
+uint8_t GenerateRootChecks(const TChessboard& node, TMove* list);
 
 // Removes every move equal to one of `keys` (from, to, promotion kind), the
 // later moves moving up; the new count.

@@ -441,9 +441,14 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
         sd.m_dwCurrentRootMove = move;
         sd.m_aMoveIndex[plies] = sd.m_aMoveIndex2[plies] = uint8_t(index);
         if constexpr (LogMoves) LogMoveLine(child, move, true);
-        if (node.m_nRelaxStage == 1 && (node.m_nHeuristics & findmate::kCutRuleHeuristics) &&
-            ScreenWhiteMoveByHeuristics(&node, &child)) {
-            if constexpr (LogMoves) LogMoveResult(child, 255);
+        if (const uint32_t reason =
+                node.m_nRelaxStage == 1 && (node.m_nHeuristics & findmate::kCutRuleHeuristics)
+                    ? ScreenWhiteMoveByHeuristics(&node, &child)
+                    : 0) {
+            if constexpr (LogMoves) {
+                node.m_pSearchData->m_nCutReason = int32_t(reason);
+                LogMoveResult(child, 255);
+            }
             Settle(index);
             continue;
         }

@@ -52,17 +52,18 @@ bool FindMoveTowardTargetPosition(TChessboard& node, const TChessboard& target, 
     TMove moves[256];
     const int count = GenerateWhiteSearchMoves(node, moves);
     OrderMovesTowardsReference(node, moves, count, target, list);
-    // Plain forcing lines: every white move may serve, and a black capture breaks the way.
+    // Every white move may serve; a black capture breaks the way unless the
+    // quicker-mate look-up proves a mate after it.
     auto forcedWithin = [&](int plies) {
         return [&, plies](TChessboard& child) {
-            return CanWhiteForceReferencePosition(child, plies, target, list, false, false);
+            return CanWhiteForceReferencePosition(child, plies, target, list, false, true);
         };
     };
     if (whiteOff.Count() == 0 && blackOff.Count() == 0)
         return AddFirstPassing(node, count, moves, set, forcedWithin(4));
     if (AddFirstPassing(node, count, moves, set, [&](TChessboard& child) {
             return MatchesReferencePosition(child, target, list) ||
-                   CanWhiteForceReferencePosition(child, 2, target, list, false, false);
+                   CanWhiteForceReferencePosition(child, 2, target, list, false, true);
         }))
         return true;
     return AddFirstPassing(node, count, moves, set, forcedWithin(4));

@@ -7,6 +7,6 @@ struct TChessboard;
 
 // After White's move from `node` to `child` in a heuristic pass: 0 keeps the
 // move (the child's word or flags may have been changed), else the flag of
-// the heuristic that drops it, also left in the search data's cut reason for
-// the moves log.
+// the heuristic that drops it. A caller that keeps a moves log leaves that
+// flag in the search data's cut reason, which the log line of the drop reads.
 uint32_t ScreenWhiteMoveByHeuristics(TChessboard* node, TChessboard* child);

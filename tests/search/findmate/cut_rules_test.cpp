@@ -95,6 +95,24 @@ TEST_F(CutRules, FreshQueenFromTheEighthRankMayCheck) {
     EXPECT_EQ(findmate::ApplyCutRules(step2, PlayByHand(step2, "a8-a4")), uint32_t(SH_ASSERTBLACKKINGSURROUNDED));
 }
 
+// Black has no officer, White three: the king's allowance grows by one, and
+// by one more when White's move took a black pawn. exd6 reaches the same
+// board whether it takes the pawn on d6 or, en passant, the one that has just
+// come to d5: four flights are within the allowance either way.
+TEST_F(CutRules, APawnTakenEnPassantWidensTheAllowanceLikeAnyPawn) {
+    const uint32_t word = SH_ASSERTBLACKKINGSURROUNDED;
+    TChessboard& direct = After("8/5p1k/3p4/4P3/5N1B/8/8/5KB1 w - - 0 1", "e5-d6", word);
+    EXPECT_EQ(findmate::ApplyCutRules(*f.root, direct), 0u);
+    const TChessboard directBoard = direct;
+    TChessboard& root = f.SetRoot("8/3p1p1k/8/4P3/5N1B/8/8/5KB1 b - - 0 1", 6, 1, word);
+    TChessboard& doubleStep = PlayByHand(root, "d7-d5");
+    TChessboard& enPassant = PlayByHand(doubleStep, "e5-d6");
+    ASSERT_EQ(enPassant.m_aBoard[35], EMPTY) << "the pawn on d5 is gone";
+    for (int s = 0; s < 64; ++s)
+        ASSERT_EQ(enPassant.m_aBoard[s], directBoard.m_aBoard[s]) << s;
+    EXPECT_EQ(findmate::ApplyCutRules(doubleStep, enPassant), 0u);
+}
+
 // The attacker node's flight count is kept with the whole board it was read
 // from: the same record with another position, or the same squares with other
 // piece counts, is counted anew; the same board gives the kept count.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chess/board/heuristic_bits.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "solver/root/global_root_probe.h"
 #include "solver/root/one_colour.h"
 #include "support/board_builder.h"
@@ -46,8 +49,7 @@ TEST(OneColourSwitch, HoldsBelowTheRootAndAtAPlayedRoot) {
     TChessboard& defender = fx.Play(root, "c2b3");
     ASSERT_EQ(defender.m_nPlies, 14);
     EXPECT_TRUE(TestOneColourPlay(&defender));
-    TOneColourUndo undo;
-    ApplyOneColourPlay(&defender, undo);
+    ApplyOneColourPlay(&defender);
     EXPECT_EQ(defender.m_nColorPlay & 3, 1); // d3 is a light square
     EXPECT_EQ(defender.m_aBoard[6], EMPTY);
 
@@ -62,17 +64,23 @@ TEST(OneColourSwitch, HoldsBelowTheRootAndAtAPlayedRoot) {
     EXPECT_FALSE(TestOneColourPlay(&nearKing));
 }
 
-TEST_F(OneColour, TransformTakesTheBlackBishopAndComesBack) {
+// The transform changes the colour mode, the key, the black bishop's square
+// and Black's bishop count, and nothing else of the node (the callers bring
+// the node back from a copy).
+TEST_F(OneColour, TransformTakesTheBlackBishopOffAndNothingElse) {
     const TChessboard before = *node;
-    TOneColourUndo undo;
-    ApplyOneColourPlay(node, undo); // white bishop d3: a light square
+    ApplyOneColourPlay(node); // white bishop d3: a light square
     EXPECT_EQ(node->m_nColorPlay & 3, 1);
+    EXPECT_EQ(node->m_nColorPlay & ~3, before.m_nColorPlay & ~3);
     EXPECT_EQ(node->m_aBoard[6], EMPTY);
     EXPECT_EQ(node->m_aPieceCounts[CNT_BB], 0);
-    UndoOneColourPlay(node, undo);
-    EXPECT_EQ(std::memcmp(node->m_aBoard, before.m_aBoard, 64), 0);
-    EXPECT_EQ(node->m_aPieceCounts[CNT_BB], 1);
-    EXPECT_EQ(node->m_nColorPlay, before.m_nColorPlay);
+    EXPECT_EQ(node->m_nSubproblemKey, GetSubproblemKey(node));
+    TChessboard rest = *node;
+    rest.m_aBoard[6] = before.m_aBoard[6];
+    rest.m_aPieceCounts[CNT_BB] = before.m_aPieceCounts[CNT_BB];
+    rest.m_nColorPlay = before.m_nColorPlay;
+    rest.m_nSubproblemKey = before.m_nSubproblemKey;
+    EXPECT_EQ(std::memcmp(&rest, &before, sizeof rest), 0);
 }
 
 TEST(RootProbe, BareKingsAndShortRootsAreAnsweredByNoRegister) {

@@ -12,6 +12,7 @@
 #include "services/options.h"
 #include "support/fake_http_server.h"
 #include "solver/root/root_driver.h"
+#include "solver/root/one_colour.h"
 #include "solver/root/root_moves.h"
 #include "support/log_folder.h"
 #include "support/search_fixture.h"
@@ -191,6 +192,70 @@ TEST_F(RootDriver, AFirstMoveWhoseSearchASkipCutShortIsSearchedAgain) {
     EXPECT_EQ(fx.problem.m_nControl.load(), 0) << "the skip was used up";
     EXPECT_EQ(Uci(keys), SplitUciList(problem.keys));
     EXPECT_EQ(result, 1);
+}
+
+// A mate in one gives check: with one ply the first moves are White's checks
+// alone, in the checking-move generator's order, so the first key of a
+// single-solution solve is the first mating check (Qe7-a3 comes first and
+// lets the king out; Qe7-b7 mates).
+TEST_F(RootDriver, OnePlyRootListsTheChecks) {
+    fx.problem.m_nSolveMode = 1;
+    TMoveList keys;
+    EXPECT_EQ(Solve("k7/4Q3/1K6/8/8/8/8/8 w - - 0 1", 1, keys), 1);
+    EXPECT_EQ(Uci(keys), (std::set<std::string>{"e7b7"}));
+}
+
+// A played position of 13 plies that the one-colour transform reduces (the
+// black bishop on a light square leaves the board, play on the dark squares):
+// there White cannot move at all, as Ka1-b1 is the one legal move and b1 is
+// light. Without relaxations and without a pass with the heuristics off, the
+// passes must fall back to the start stage on the whole position, where
+// Ka1-b1 is searched.
+TEST_F(RootDriver, AfterTheOneColourPassesTheWholePositionIsSearched) {
+    static int searchedFirstMoves;
+    searchedFirstMoves = 0;
+    const EngineProgressCallback saved = GetEngineProgressCallback();
+    SetEngineProgressCallback([](TChessboard* node, const void*) {
+        if (node && node->m_nPlies == node->m_nRootPlies) ++searchedFirstMoves;
+    });
+    const char* fen = "7k/8/8/5b2/8/1p1p4/1P1P4/K1B5 w - - 0 1";
+    fx.SetRoot(fen, 13, 1, SH_ONECOLORPLAYPOSSIBLE);
+    fx.problem.m_bFromPlayedPosition = 1;
+    fx.data->m_bLetRelaxHeuristics = 0;
+    fx.data->m_bAllowPass2 = 0;
+    ASSERT_TRUE(TestOneColourPlay(fx.root));
+    const TChessboard before = *fx.root;
+    TMoveList keys;
+    EXPECT_EQ(StartSolving(fx.root, 13, &keys, 0, false, false, false, false, 1), 0);
+    SetEngineProgressCallback(saved);
+    fx.problem.m_bFromPlayedPosition = 0;
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(searchedFirstMoves, 1) << "Ka1-b1 is searched once, on the whole position";
+    EXPECT_EQ(fx.root->m_aBoard[37], BB) << "the black bishop is back on f5";
+    EXPECT_EQ(fx.root->m_nColorPlay & 3, before.m_nColorPlay & 3);
+}
+
+// The screening of the first moves drops Bc3-d2 (the bishop leaves the black
+// king's diagonal under the strict edge heuristic). Its reason is left in the
+// search data for the moves log's line of the drop; without the log nothing
+// is left there.
+TEST_F(RootDriver, TheScreeningLeavesItsReasonOnlyForTheMovesLog) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    fx.problem.m_bFromPlayedPosition = 1;
+    for (bool log : {false, true}) {
+        fx.SetRoot("7k/6p1/8/8/8/2B5/8/K7 w - - 0 1", 3, 1, SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL);
+        fx.data->m_bEdgeStrict = 1;
+        fx.data->m_nCutReason = 7777;
+        TMoveList keys;
+        if (log)
+            FindMateFirstPly(fx.root, 3, &keys, 0, false, true, false, false, 1);
+        else
+            StartSolving(fx.root, 3, &keys, 0, false, true, false, false, 1);
+        EXPECT_EQ(fx.data->m_nCutReason != 7777, log) << fx.data->m_nCutReason;
+    }
+    fx.problem.m_bFromPlayedPosition = 0;
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {

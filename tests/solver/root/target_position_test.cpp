@@ -91,13 +91,24 @@ TEST_F(TargetPosition, TempoLineWhenNothingStandsOff) {
 }
 
 // The black king can never be made to stand still on h8 again, but a
-// forcing line that ends in mate serves as well as reaching the target.
+// forcing line that ends in mate serves as well as reaching the target: the
+// safe check Ra8+ comes first, and after Kh7 the quicker-mate look-up proves
+// the rook's mate that follows.
 TEST_F(TargetPosition, ALineEndingInMateCountsAsForcing) {
     Root("7k/8/5K2/8/8/8/8/R7 w - - 0 1", 15);
     Target("7k/8/5K2/8/8/8/1R6/8 b - - 0 1");
-    const std::vector<std::string> hints = Hints();
-    ASSERT_EQ(hints.size(), 1u);
-    EXPECT_TRUE(hints[0] == "a1a7" || hints[0] == "f6f7" || hints[0] == "f6g6") << hints[0];
+    EXPECT_EQ(Hints(), std::vector<std::string>{"a1a8"});
+}
+
+// Philidor's smothered mate, Qg8+ Rxg8 Nf7#: the target (the black rook on
+// e8) is out of reach, and every forcing line meets a black capture (Rxg8,
+// Rxf7 after Nf7+, gxh6 after most other moves), which breaks a plain
+// forcing line. The quicker-mate look-up after such a reply proves the mate
+// that follows it, so the queen's sacrifice counts as forcing.
+TEST_F(TargetPosition, AMateAfterABlackCaptureCountsAsForcing) {
+    Root("5r1k/6pp/7N/8/2Q5/8/8/7K w - - 0 1", 15);
+    Target("4r2k/6pp/7N/8/2Q5/8/8/7K b - - 0 1");
+    EXPECT_EQ(Hints(), std::vector<std::string>{"c4g8"});
 }
 
 TEST(TargetMoveSet, OrderedAndEachMoveOnce) {
