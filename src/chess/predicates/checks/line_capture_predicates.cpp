@@ -2,14 +2,14 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/search_data.h"
 #include "chess/board/square_tests.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/queries/black_pieces_to_square.h"
-#include "chess/board/piece_kinds.h"
-#include "chess/board/search_data.h"
-#include "chess/movegen/drivers.h"
-#include "chess/movegen/make_move.h"
 
 void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_t code) {
     for (int s = 9; s <= 54; ++s) {

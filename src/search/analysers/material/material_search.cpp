@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -13,7 +14,6 @@
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/defence/attack_reach.h"
-#include "chess/board/officer_counts.h"
 
 namespace {
 
