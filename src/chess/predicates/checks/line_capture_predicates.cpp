@@ -2,11 +2,14 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/search_data.h"
 #include "chess/board/square_tests.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/queries/black_pieces_to_square.h"
-#include "chess/board/piece_kinds.h"
 
 void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_t code) {
     for (int s = 9; s <= 54; ++s) {
@@ -19,6 +22,33 @@ void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_
 bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank) {
     return line_detail::ScreensKing<0x48, 0x44>(node, file, rank, node.m_chBlackKingFile,
                                                 node.m_chBlackKingRank, true, true);
+}
+
+bool CanWhiteWinBlackOfficer(TChessboard& node) {
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    const uint8_t colourPlay = node.m_nColorPlay & 3;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t target = node.m_aBoard[moves[i].to];
+        if (!IsBlackPiece(target) || target <= BP) continue;
+        // Under one-colour play only the playing colour's squares count.
+        if (colourPlay == 1 && SquareColour(moves[i].to) != 1) continue;
+        if (colourPlay == 2 && SquareColour(moves[i].to) != 0) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove m = moves[i];
+        if ((node.m_aBoard[m.from] == WP) && m.to >= 56 && m.Kind() != PROMO_QUEEN) continue;
+        if (!MakeWhiteMove<false>(child, m)) continue;
+        // The capturing man counts among the officers Black may take back: a
+        // queen that takes a knight guarded by a pawn wins nothing.
+        bool loses = false;
+        for (int s = 0; s < 64 && !loses; ++s) {
+            const uint8_t code = child.m_aBoard[s];
+            if (IsWhitePiece(code) && code != WK && code != WP)
+                loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
+        }
+        if (!loses) return true;
+    }
+    return false;
 }
 
 bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pawnSquare) {

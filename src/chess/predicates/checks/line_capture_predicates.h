@@ -1,6 +1,6 @@
 // Small line and capture predicates: interior squares of a piece kind, the
 // pin line of a black man against its king, a white capture of a black
-// officer that Black cannot answer by taking another white officer, and a
+// officer that Black cannot answer by taking a white officer back, and a
 // black move that gives up the last guard of a promotion square.
 #pragma once
 #include <cstdint>
@@ -16,6 +16,11 @@ void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_
 // squares between empty, and the first man beyond it, away from the king, is
 // a white line piece of that line's kind: a black man there is pinned.
 bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank);
+// White to move: White can take a black queen, rook, bishop or knight (under
+// one-colour play only on the playing colour's squares; a pawn reaching the
+// eighth rank becomes a queen) after which Black cannot take any white queen,
+// rook, bishop or knight, the capturing man included.
+bool CanWhiteWinBlackOfficer(TChessboard& node);
 // The black move from move.from to move.to gives up the last black guard of
 // the empty promotion square in front of the white pawn on `pawnSquare` (on
 // the seventh rank).

@@ -141,6 +141,8 @@ uint8_t FindBlackKingRouteToSquare(TChessboard& node, int start, int target, uin
         TLiftedPiece king(node, node.BlackKingSquare());
         steps = FindBlackKingRoute(node, 1, route, start, target, attacks, memo);
     }
+    // The target goes out too, after the squares of the steps: readers of
+    // the route walk it until they meet the target.
     if (steps != 255 && out)
         for (int i = 0; i <= steps + 1 && i < 66; ++i)
             out[i] = route[i];

@@ -33,31 +33,6 @@ uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out) {
     return count;
 }
 
-bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
-    TMove moves[256];
-    const int n = GenerateWhiteSearchMoves(node, moves);
-    const uint8_t colourPlay = node.m_nColorPlay & 3;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t target = node.m_aBoard[moves[i].to];
-        if (!IsBlackPiece(target) || target <= BP) continue;
-        // Under one-colour play only the playing colour's squares count.
-        if (colourPlay == 1 && SquareColour(moves[i].to) != 1) continue;
-        if (colourPlay == 2 && SquareColour(moves[i].to) != 0) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = moves[i];
-        if ((node.m_aBoard[m.from] == WP) && m.to >= 56 && m.Kind() != PROMO_QUEEN) continue;
-        if (!MakeWhiteMove<false>(child, m)) continue;
-        bool loses = false;
-        for (int s = 0; s < 64 && !loses; ++s) {
-            const uint8_t code = child.m_aBoard[s];
-            if (IsWhitePiece(code) && code != WK && code != WP)
-                loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
-        }
-        if (!loses) return true;
-    }
-    return false;
-}
-
 bool IsGuardedByListedPiece(const TChessboard& node, int square, const uint8_t* flags) {
     if (unsigned(square) > 63) return false;
     const int value = PieceValue(node.m_aBoard[square]);

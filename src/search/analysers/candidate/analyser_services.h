@@ -19,12 +19,6 @@ bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank);
 // White's moves onto the square (the evasions in check), in generation order;
 // returns the count.
 uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out);
-// White can take a black queen, rook, bishop or knight (under one-colour play
-// only on the playing colour's squares; a pawn reaching the eighth rank
-// becomes a queen) after which Black cannot take any white queen, rook, bishop
-// or knight.
-bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
-
 // Another flagged man (flags[square] != 0) worth at least as much as the man
 // on `square` guards it by a one-step king or queen move, a diagonal bishop
 // step, an orthogonal rook step or a knight's jump. Pawns never guard.

@@ -5,14 +5,15 @@
 #include "chess/board/attacks.h"
 #include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/checks/line_capture_predicates.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/defence/attack_reach.h"
-#include "chess/board/officer_counts.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ bool IsBlackPieceLostAfterEveryReply(TChessboard& node) {
         const int8_t result = MakeBlackMove(child, played, 0);
         if (result == 0) continue;
         if (result < 0) return false;
-        if ((taken && !m.IsNull()) || !HasBlackOfficer(child) || !HasSafeWhiteCaptureOfPiece(child))
+        if ((taken && !m.IsNull()) || !HasBlackOfficer(child) || !CanWhiteWinBlackOfficer(child))
             return false;
     }
     return true;

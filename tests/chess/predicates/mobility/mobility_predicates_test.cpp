@@ -84,6 +84,14 @@ TEST(MobilityPredicates, MobilePiecesAfterAPass) {
     EXPECT_EQ(ListMobileWhitePieces(b, nullptr), 0);
 }
 
+// A checking capture counts as a useful move when every White answer leaves
+// the black king a way out: g3xf2+ here, so the pawn counts beside the king.
+TEST(MobilityPredicates, MobilePiecesForgiveACheckWithoutAStrongAnswer) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "R7/8/8/3k4/8/6p1/5N2/4K3 b - - 0 1", 10);
+    EXPECT_EQ(CountMobileBlackPieces2(b), 2);
+}
+
 TEST(MobilityPredicates, ConeBelowABlackPawn) {
     TStandaloneBoard b;
     PlacePieces(b, "Ka1 pd5 kh8");
