@@ -510,7 +510,13 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                     bool listed = false;
                     for (int k = 0; k < n && !listed; ++k) listed = moves[k].from == s && moves[k].to == d;
                     if (!listed) {
-                        moves[n++] = MakeMove4(s, d);
+                        // A pawn that takes the checker on the eighth rank promotes, as in
+                        // every generator: a pawn left standing there is no position.
+                        if (RankOf(d) == 7)
+                            for (const uint8_t kind : {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT})
+                                moves[n++] = MakeMove4(s, d, kind);
+                        else
+                            moves[n++] = MakeMove4(s, d);
                         allFlagged = false;
                     }
                 }

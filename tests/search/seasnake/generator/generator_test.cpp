@@ -123,6 +123,26 @@ TEST(SeaSnakeGenerator, QueenPromotionOnAFreePendulumSquare) {
     EXPECT_FALSE(root.m_nHeuristics & SH_SEASNAKE);
 }
 
+// Rg8-h8+ checks the king on h2; the tracked pawn on g7 takes the checker on
+// the eighth rank and must promote there, never stay a pawn on h8.
+TEST(SeaSnakeGenerator, CaptureOfTheCheckerOnTheEighthRankPromotes) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k5r1/6P1/8/8/8/8/8/7K w - - 0 1", 17, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    fx.data->m_SeaSnakeSquares2.Clear();
+    fx.data->m_SeaSnakeSquares2.Add(uint8_t(Sq("g7")));
+    TChessboard& node = fx.Play(fx.Play(root, "h1h2"), "g8h8");
+    ASSERT_NE(node.m_chWhiteCheck, -1);
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+    EXPECT_EQ(r.m_bMate, 0);
+    std::vector<int> kinds;
+    for (int i = 0; i < r.m_nCount; ++i)
+        if (moves[i].from == Sq("g7") && moves[i].to == Sq("h8")) kinds.push_back(moves[i].Kind());
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{PROMO_BISHOP, PROMO_ROOK, PROMO_QUEEN, PROMO_KNIGHT}));
+}
+
 // The route is worked out after a White pawn move even when Black took the
 // pawn, and the guard map knows White's last moved piece by where it stood
 // at the root, also when Black took it on arrival.
