@@ -167,6 +167,22 @@ TEST(SeaSnakeKingRouteStage, RouteComputedAfterBlackTookWhitesLastMovedMan) {
     }
 }
 
+// A black pawn move is told by the man that moved, so a promotion counts as
+// one; a king move after a quiet rook move does not ask for the route.
+TEST(SeaSnakeKingRouteStage, RouteComputedAfterEveryBlackPawnMoveIncludingPromotion) {
+    const struct {
+        const char* black;
+        bool computed;
+    } cases[] = {{"b7b6", true}, {"a2a1q", true}, {"e8d8", false}};
+    for (const auto& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("4k3/1p6/8/8/3Q4/8/p4K2/7R w - - 0 1", 16, 2, SH_SEASNAKE);
+        SetRecord(fx, "h5", "h6", 0, 0);
+        TChessboard& node = fx.Play(fx.Play(root, "h1h3"), c.black);
+        EXPECT_EQ(ShouldComputeKingRoute(node), c.computed) << c.black;
+    }
+}
+
 TEST(SeaSnakeKingRouteStage, StopRequestAimedAtAllThreadsGivesNoMoves) {
     TSearchFixture fx;
     TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
