@@ -302,10 +302,13 @@ int GuardPieceStep(TChessboard& node, TMove* moves, SeaSnakeMoves& out) {
         }
         int home = parent->m_LastMove.from;
         // The piece came to its start square by taking a piece promoted there:
-        // it goes all the way back when the line allows it.
+        // it goes all the way back when the line between is clear. That square
+        // need not lie on a line of the piece from q (a rook that came down a
+        // file and went along the rank): then it only goes back to its start
+        // square, for a move the piece cannot make would be played as it stands.
         const TChessboard* before = grand->m_pPrev;
         if (before && PromotedPieceTaken(before->m_pPrev, before) && before->m_LastMove.to == home &&
-            IsLineBetweenEmpty(node, before->m_LastMove.from, q))
+            CanWhitePieceMoveTo(node, q, before->m_LastMove.from))
             home = before->m_LastMove.from;
         if (WriteReturn(node, q, home, moves)) {
             out = Result(1, 0);
