@@ -55,7 +55,8 @@ bool UndoesPreviousMove(const TChessboard* after, const TChessboard* before) {
 bool WasBlackPawnMove(const TChessboard& node) {
     const TChessboard* parent = node.m_pPrev;
     const int F = node.m_LastMove.from;
-    return parent && IsBoardSquare(F) && IsBoardSquare(node.m_LastMove.to) && IsBlackPawnCode(parent->m_aBoard[F]);
+    return parent && IsBoardSquare(F) && IsBoardSquare(node.m_LastMove.to) &&
+           IsBlackPawnCode(parent->m_aBoard[F]);
 }
 
 bool PromotedPieceTakenBy(const TChessboard* capture) {

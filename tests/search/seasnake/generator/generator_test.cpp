@@ -355,14 +355,19 @@ TEST(SeaSnakeGenerator, GuardPieceReturnsOnlyToASquareItCanReach) {
         const char* moves[6];
         MoveTuple expected;
     } cases[] = {
-        {"8/6K1/k7/8/2R5/8/2p2p2/8 w - - 0 1", {"g7h7", "c2c1q", "c4c1", "f2f1q", "c1f1", "a6b6"}, M("f1", "c1")},
-        {"6K1/8/8/3k4/8/8/p3p3/7R w - - 0 1", {"g8f8", "e2e1q", "h1e1", "a2a1q", "e1a1", "d5d6"}, M("a1", "h1")},
+        {"8/6K1/k7/8/2R5/8/2p2p2/8 w - - 0 1",
+         {"g7h7", "c2c1q", "c4c1", "f2f1q", "c1f1", "a6b6"},
+         M("f1", "c1")},
+        {"6K1/8/8/3k4/8/8/p3p3/7R w - - 0 1",
+         {"g8f8", "e2e1q", "h1e1", "a2a1q", "e1a1", "d5d6"},
+         M("a1", "h1")},
     };
     for (const auto& c : cases) {
         TSearchFixture fx;
         TChessboard* n = &fx.SetRoot(c.fen, 21, 2, SH_SEASNAKE);
         SetRecord(fx, "h5", "h6", 1, 0);
-        for (const char* uci : c.moves) n = &fx.Play(*n, uci);
+        for (const char* uci : c.moves)
+            n = &fx.Play(*n, uci);
         TMove moves[256];
         const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(*n, moves);
         ASSERT_EQ(r.m_nCount, 1) << c.fen;
