@@ -302,10 +302,13 @@ int GuardPieceStep(TChessboard& node, TMove* moves, SeaSnakeMoves& out) {
         }
         int home = parent->m_LastMove.from;
         // The piece came to its start square by taking a piece promoted there:
-        // it goes all the way back when the line allows it.
+        // it goes all the way back when the line between is clear. That square
+        // need not lie on a line of the piece from q (a rook that came down a
+        // file and went along the rank): then it only goes back to its start
+        // square, for a move the piece cannot make would be played as it stands.
         const TChessboard* before = grand->m_pPrev;
         if (before && PromotedPieceTaken(before->m_pPrev, before) && before->m_LastMove.to == home &&
-            IsLineBetweenEmpty(node, before->m_LastMove.from, q))
+            CanWhitePieceMoveTo(node, q, before->m_LastMove.from))
             home = before->m_LastMove.from;
         if (WriteReturn(node, q, home, moves)) {
             out = Result(1, 0);
@@ -510,7 +513,13 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                     bool listed = false;
                     for (int k = 0; k < n && !listed; ++k) listed = moves[k].from == s && moves[k].to == d;
                     if (!listed) {
-                        moves[n++] = MakeMove4(s, d);
+                        // A pawn that takes the checker on the eighth rank promotes, as in
+                        // every generator: a pawn left standing there is no position.
+                        if (RankOf(d) == 7)
+                            for (const uint8_t kind : {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT})
+                                moves[n++] = MakeMove4(s, d, kind);
+                        else
+                            moves[n++] = MakeMove4(s, d);
                         allFlagged = false;
                     }
                 }

@@ -50,6 +50,15 @@ bool UndoesPreviousMove(const TChessboard* after, const TChessboard* before) {
     return a.Kind() == 0 && b.Kind() == 0 && a.from == b.to && a.to == b.from && !a.IsNull();
 }
 
+// Black's last move was made by a pawn, read on the board it was made from:
+// a promotion counts, though a piece stands on its square now.
+bool WasBlackPawnMove(const TChessboard& node) {
+    const TChessboard* parent = node.m_pPrev;
+    const int F = node.m_LastMove.from;
+    return parent && IsBoardSquare(F) && IsBoardSquare(node.m_LastMove.to) &&
+           IsBlackPawnCode(parent->m_aBoard[F]);
+}
+
 bool PromotedPieceTakenBy(const TChessboard* capture) {
     const TChessboard* promoted = capture ? capture->m_pPrev : nullptr;
     return promoted && promoted->m_pPrev && promoted->m_LastMove.Kind() != 0 &&
@@ -69,7 +78,7 @@ bool ShouldComputeKingRoute(TChessboard& node) {
     const int T = node.m_LastMove.to, q = white.to;
     const bool whiteCaptured = grand && IsBoardSquare(q) && grand->m_aBoard[q] != EMPTY;
     const bool releaseCapture = (node.m_nFlags112 & kSeaSnakeReleaseTracking) && whiteCaptured;
-    const bool blackPawnMove = IsBoardSquare(T) && IsBlackPawnCode(node.m_aBoard[T]);
+    const bool blackPawnMove = WasBlackPawnMove(node);
     // White's move is read on the board it made: Black may have taken the man since.
     const bool whitePawnMove = IsBoardSquare(q) && parent->m_aBoard[q] == WP;
 
@@ -236,8 +245,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         step = IsBoardSquare(ps2) && node.m_aBoard[ps2] == EMPTY ? ps1 : next;
 
     // After a black pawn move its checking captures, then the guard-keeping moves.
-    const int T = node.m_LastMove.to;
-    if (node.m_pPrev && IsBoardSquare(T) && IsBlackPawnCode(node.m_aBoard[T])) n = PawnCheckingCaptures(node, uint8_t(n), moves);
+    if (WasBlackPawnMove(node)) n = PawnCheckingCaptures(node, uint8_t(n), moves);
     if (node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && node.m_nPlies >= 14)
         n = GuardKeepingMoves(node, uint8_t(n), moves);
 
@@ -351,7 +359,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
         R2 = (tookOfficer || shuffle) ? cache->FindOrInsert(&node, ps2, ps1) : FindInPositionCache(*cache, &node, ps2, ps1);
 
     bool list = R2 || !parent;
-    const bool blackPawnMove = lastValid && IsBlackPawnCode(node.m_aBoard[T]);
+    const bool blackPawnMove = WasBlackPawnMove(node);
     auto grandRule = [&]() {
         if (!grand) return true;
         if (!cache) return false;

@@ -114,7 +114,8 @@ bool PendulumCheckAfterPawnMove(TChessboard& node, int a, int b, int x, int d, i
     for (int i = 0; i < checks.Count(); ++i) {
         const int g = checks[i];
         if (g == pendulumSquare1) continue;
-        if (route && route->m_aSquareMap[g] > 0 && KingDistance(g, king) < 2) continue;
+        // Any mark puts the square on the route, the squares still waiting for pawns too.
+        if (route && route->m_aSquareMap[g] != 0 && KingDistance(g, king) < 2) continue;
         usable = 1;
         node.m_pSearchData->m_bSeaSnakeCheckSeen = 1;
         if (RankOf(g) == b + 1 && std::abs(FileOf(g) - a) == 1) return true;

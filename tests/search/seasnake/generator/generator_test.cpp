@@ -123,6 +123,26 @@ TEST(SeaSnakeGenerator, QueenPromotionOnAFreePendulumSquare) {
     EXPECT_FALSE(root.m_nHeuristics & SH_SEASNAKE);
 }
 
+// Rg8-h8+ checks the king on h2; the tracked pawn on g7 takes the checker on
+// the eighth rank and must promote there, never stay a pawn on h8.
+TEST(SeaSnakeGenerator, CaptureOfTheCheckerOnTheEighthRankPromotes) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k5r1/6P1/8/8/8/8/8/7K w - - 0 1", 17, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    fx.data->m_SeaSnakeSquares2.Clear();
+    fx.data->m_SeaSnakeSquares2.Add(uint8_t(Sq("g7")));
+    TChessboard& node = fx.Play(fx.Play(root, "h1h2"), "g8h8");
+    ASSERT_NE(node.m_chWhiteCheck, -1);
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+    EXPECT_EQ(r.m_bMate, 0);
+    std::vector<int> kinds;
+    for (int i = 0; i < r.m_nCount; ++i)
+        if (moves[i].from == Sq("g7") && moves[i].to == Sq("h8")) kinds.push_back(moves[i].Kind());
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{PROMO_BISHOP, PROMO_ROOK, PROMO_QUEEN, PROMO_KNIGHT}));
+}
+
 // The route is worked out after a White pawn move even when Black took the
 // pawn, and the guard map knows White's last moved piece by where it stood
 // at the root, also when Black took it on arrival.
@@ -144,6 +164,22 @@ TEST(SeaSnakeKingRouteStage, RouteComputedAfterBlackTookWhitesLastMovedMan) {
         fx.problem.m_SeaSnakeGuardMap.clear();
         fx.problem.m_SeaSnakeGuardMap[uint8_t(Sq("b3"))];
         EXPECT_FALSE(ShouldComputeKingRoute(node));
+    }
+}
+
+// A black pawn move is told by the man that moved, so a promotion counts as
+// one; a king move after a quiet rook move does not ask for the route.
+TEST(SeaSnakeKingRouteStage, RouteComputedAfterEveryBlackPawnMoveIncludingPromotion) {
+    const struct {
+        const char* black;
+        bool computed;
+    } cases[] = {{"b7b6", true}, {"a2a1q", true}, {"e8d8", false}};
+    for (const auto& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("4k3/1p6/8/8/3Q4/8/p4K2/7R w - - 0 1", 16, 2, SH_SEASNAKE);
+        SetRecord(fx, "h5", "h6", 0, 0);
+        TChessboard& node = fx.Play(fx.Play(root, "h1h3"), c.black);
+        EXPECT_EQ(ShouldComputeKingRoute(node), c.computed) << c.black;
     }
 }
 
@@ -308,6 +344,36 @@ TEST(SeaSnakeGenerator, GuardPieceGoesBackAfterCheckTwoWhiteMovesAfterTakingProm
     ASSERT_EQ(r.m_nCount, 1);
     EXPECT_EQ(r.m_bMate, 0);
     EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{M("b1", "a1")});
+}
+
+TEST(SeaSnakeGenerator, GuardPieceReturnsOnlyToASquareItCanReach) {
+    // ...c1=Q Rxc1, f1=Q Rxf1, Kb6: the rook came to c1 from c4, but from f1
+    // it cannot go to c4; it goes back to c1. Along the first rank the rook
+    // that came h1-e1-a1 goes all the way back to h1.
+    const struct {
+        const char* fen;
+        const char* moves[6];
+        MoveTuple expected;
+    } cases[] = {
+        {"8/6K1/k7/8/2R5/8/2p2p2/8 w - - 0 1",
+         {"g7h7", "c2c1q", "c4c1", "f2f1q", "c1f1", "a6b6"},
+         M("f1", "c1")},
+        {"6K1/8/8/3k4/8/8/p3p3/7R w - - 0 1",
+         {"g8f8", "e2e1q", "h1e1", "a2a1q", "e1a1", "d5d6"},
+         M("a1", "h1")},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture fx;
+        TChessboard* n = &fx.SetRoot(c.fen, 21, 2, SH_SEASNAKE);
+        SetRecord(fx, "h5", "h6", 1, 0);
+        for (const char* uci : c.moves)
+            n = &fx.Play(*n, uci);
+        TMove moves[256];
+        const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(*n, moves);
+        ASSERT_EQ(r.m_nCount, 1) << c.fen;
+        EXPECT_EQ(r.m_bMate, 0);
+        EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{c.expected}) << c.fen;
+    }
 }
 
 } // namespace search_seasnake_generator_generator_test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -82,6 +83,25 @@ TEST(PendulumCheckAfterPawnMove, UsableChecksAndTheSquareInFront) {
     SetRootFromFEN(b, "7k/8/8/8/r7/8/2P5/4K3 w - - 0 1", 11);
     EXPECT_FALSE(PendulumCheckAfterPawnMove(b, 2, 1, 2, 2, Sq("a4"), usable, nullptr, NO_SQUARE));
     EXPECT_EQ(usable, 1);
+}
+
+TEST(PendulumCheckAfterPawnMove, CheckNextToTheKingOnAMarkedRouteSquareDoesNotCount) {
+    // After c2-c3 the pendulum rook's only check is Re2+, next to the king.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/8/8/8/8/r1P5/1N2K3 w - - 0 1", 11);
+    TPositionCacheEntry route;
+    InitPositionCacheEntry(route);
+    std::fill(route.m_aSquareMap, route.m_aSquareMap + 64, int8_t(0));
+    const struct {
+        int8_t mark;
+        uint8_t usable;
+    } cases[] = {{0, 1}, {1, 0}, {-1, 0}}; // a mark is any non-zero value
+    for (const auto& c : cases) {
+        route.m_aSquareMap[Sq("e2")] = c.mark;
+        uint8_t usable = 9;
+        EXPECT_FALSE(PendulumCheckAfterPawnMove(b, 2, 1, 2, 2, Sq("a2"), usable, &route, NO_SQUARE));
+        EXPECT_EQ(usable, c.usable) << int(c.mark);
+    }
 }
 
 TEST(GeneratePawnTempoMoves, PromotionsFirstAndTheSwap) {
