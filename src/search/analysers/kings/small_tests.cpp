@@ -104,7 +104,7 @@ bool CanWhitePawnPromoteNow(TChessboard& node) {
 }
 
 bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int lift) {
-    if (lift > 63 || lift == SquareOf(file, rank)) return CanBlackTakeOnSquare(node, file, rank);
+    if (lift > 63) return CanBlackTakeOnSquare(node, file, rank);
     TLiftedPiece lifted(node, lift);
     return CanBlackTakeOnSquare(node, file, rank);
 }
