@@ -66,6 +66,8 @@ int16_t ScoreWhitePressureOnKingZone(TChessboard& node) {
             score += FindWhiteAttackersOfSquare(node, f, r, list);
             score -= ListBlackCapturersOfSquare(node, f, r, list);
         }
+    // Kept signed: as an unsigned number a zone that Black defends more
+    // strongly than White attacks it would read as the highest pressure.
     return int16_t(score);
 }
 
