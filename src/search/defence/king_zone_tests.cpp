@@ -172,7 +172,7 @@ template <bool ForCheck> uint8_t PiecesNextToWhiteKing(TChessboard& node) {
             if ((attackers[j] & 0x3F) != s) last = attackers[j] & 0x3F;
         if (last < 0) continue;
         if (count <= 2 && IsAttackedByWhite(node, FileOf(last), RankOf(last))) continue;
-        if (CanWhiteGuardSquareInOneMove(node, qf, qr) || HasSafeUnrepeatedWhiteMove(node, 255, 0)) continue;
+        if (CanWhiteGuardSquareInOneMove(node, qf, qr) || TestWhiteKingMoveLines(node, 255, 0)) continue;
         best = std::max(best, PieceValue(code));
     }
     return best;

@@ -66,7 +66,7 @@ bool CanBlackEscapeMate(TChessboard& node, uint8_t plies) {
         }
         return !played && node.m_chBlackCheck == -1;
     }
-    if (plies <= 1) return !HasSafeUnrepeatedWhiteMove(node, 255, 0);
+    if (plies <= 1) return !TestWhiteKingMoveLines(node, 255, 0);
     TMove checks[256];
     const int n = GenerateWhiteChecks(node, checks);
     for (int i = 0; i < n; ++i) {

@@ -185,7 +185,7 @@ void EdgeBlockOneClosedKing(TChessboard& node, TRootPreparation& prep) {
     }
     const int u = IsBlackKingInPawnHole(node) ? 1 : 0;
     if (u + sv.m_nWN < 2) return;
-    if (RawWhiteOfficers(sv) + 2 * u < 4 && sv.m_nWR + sv.m_nWQ == 0 && !HasSafeUnrepeatedWhiteMove(node, 255, 0) &&
+    if (RawWhiteOfficers(sv) + 2 * u < 4 && sv.m_nWR + sv.m_nWQ == 0 && !TestWhiteKingMoveLines(node, 255, 0) &&
         !HasSafeWhiteMove(node))
         return;
     bool wide = u != 0 || a + w >= 11;

@@ -63,17 +63,20 @@ TEST(BlackEscapesMate, StalemateEscapesAndMateDoesNot) {
     EXPECT_FALSE(CanBlackEscapeMate(mate, 2));
 }
 
-// At White's last ply Black escapes when White has no spare move that keeps
-// the position: Ra1-a2, White's only move that counts, repeats the position
-// of four plies before.
-TEST(BlackEscapesMate, ARepeatingSpareMoveDoesNotHold) {
+// At White's last ply Black escapes only when White has no spare move that
+// keeps its piece: Ra1-a2, White's only move that counts, holds even where
+// it repeats the position of four plies before.
+TEST(BlackEscapesMate, ARepeatingSpareMoveStillHolds) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("7k/8/8/8/p7/P7/8/RK6 w - - 0 1", 15);
     EXPECT_FALSE(CanBlackEscapeMate(root, 1));
     TChessboard* back = &root;
     for (const char* m : {"a1a2", "h8g8", "a2a1", "g8h8"})
         back = &f.Play(*back, m);
-    EXPECT_TRUE(CanBlackEscapeMate(*back, 1));
+    EXPECT_FALSE(CanBlackEscapeMate(*back, 1));
+    // Without the rook White has no spare move at all.
+    TChessboard& bare = f.SetRoot("7k/8/8/8/p7/P7/8/1K6 w - - 0 1", 15);
+    EXPECT_TRUE(CanBlackEscapeMate(bare, 1));
 }
 
 } // namespace

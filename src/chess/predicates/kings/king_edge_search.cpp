@@ -85,12 +85,14 @@ bool CanWhiteHoldKingOnEdge(TChessboard& node, uint8_t depth, uint8_t flag) {
 
 bool HoldKingOnEdgeAfterCheck(TChessboard& node, uint8_t depth, uint8_t flag) {
     const bool inCheck = node.m_chBlackCheck != -1;
-    if (node.m_nPlies == 0) return false;
     TMove replies[256];
     int made = 0;
     const bool all = EveryMadeBlackMove(
         node, replies, GenerateBlackReplies(node, replies),
         [&](TChessboard& child, const TMove&) {
+            // With White's last ply played any legal reply ends the line
+            // unanswered; a mate (no legal reply) still holds the king.
+            if (node.m_nPlies == 0) return false;
             if (HeldOnEdge(child, flag)) return true;
             if (depth > 1) return CanWhiteHoldKingOnEdge(child, uint8_t(depth - 1), flag);
             if (child.m_nPlies > 0 && IsMateInOne(child)) return true;

@@ -66,6 +66,8 @@ int16_t ScoreWhitePressureOnKingZone(TChessboard& node) {
             score += FindWhiteAttackersOfSquare(node, f, r, list);
             score -= ListBlackCapturersOfSquare(node, f, r, list);
         }
+    // Kept signed: as an unsigned number a zone that Black defends more
+    // strongly than White attacks it would read as the highest pressure.
     return int16_t(score);
 }
 
@@ -104,7 +106,7 @@ bool CanWhitePawnPromoteNow(TChessboard& node) {
 }
 
 bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int lift) {
-    if (lift > 63 || lift == SquareOf(file, rank)) return CanBlackTakeOnSquare(node, file, rank);
+    if (lift > 63) return CanBlackTakeOnSquare(node, file, rank);
     TLiftedPiece lifted(node, lift);
     return CanBlackTakeOnSquare(node, file, rank);
 }

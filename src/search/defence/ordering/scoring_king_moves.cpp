@@ -329,7 +329,7 @@ void ScorePawnDistances(TScores& s, const TChessboard& node, const TChessboard& 
 // Under SH_SAVEQUEEN/ROOK and SH_FINDFORCEDMATE: can White still go on with the attack?
 void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const TDefenceNodeFacts& facts) {
     const uint32_t h = node.m_nHeuristics;
-    if ((h & SH_SAVEQUEENROOK) && !HasSafeUnrepeatedWhiteMove(child, 255, 0)) {
+    if ((h & SH_SAVEQUEENROOK) && !TestWhiteKingMoveLines(child, 255, 0)) {
         if (child.m_aPieceCounts[CNT_BQ] == 0)
             s.AddFine(-3);
         else

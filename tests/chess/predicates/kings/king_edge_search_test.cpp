@@ -48,10 +48,13 @@ TEST(CanWhiteHoldKingOnEdge, BlackToMoveWithAFreeMoveFails) {
 
 TEST(HoldKingOnEdgeAfterCheck, NoReplyAnswersWhetherBlackIsInCheck) {
     TStandaloneBoard b;
-    // Mate: no reply, Black in check.
-    FromFen(b, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 6);
-    b.m_chBlackCheck = int8_t(Sq("b7"));
-    EXPECT_TRUE(HoldKingOnEdgeAfterCheck(b, 1, 0));
+    // Mate: no reply, Black in check; a mate given with White's last move
+    // holds the king as well as one given earlier.
+    for (int plies : {6, 0}) {
+        FromFen(b, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", plies);
+        b.m_chBlackCheck = int8_t(Sq("b7"));
+        EXPECT_TRUE(HoldKingOnEdgeAfterCheck(b, 1, 0)) << plies;
+    }
     // Stalemate: no reply, no check.
     FromFen(b, "k7/P7/1K6/8/8/8/8/8 b - - 0 1", 6);
     EXPECT_FALSE(HoldKingOnEdgeAfterCheck(b, 1, 0));

@@ -92,6 +92,14 @@ TEST(CanBlackCaptureOnSquare, LiftedPieceAndCheck) {
     EXPECT_TRUE(CanBlackCaptureOnSquare(b, 1, 6, 255));
     b.m_aBoard[Sq("c5")] = WN;
     EXPECT_FALSE(CanBlackCaptureOnSquare(b, 1, 6, 255));
+    // The lifted piece may be the one on the square itself: a pawn that has
+    // just made its double step is then no longer there to be taken en passant.
+    PlacePieces(b, "Kh1 Pe4 ka8 pd4");
+    b.m_nPlies = 8;
+    b.m_LastMove = MakeMove4(Sq("e2"), Sq("e4"));
+    EXPECT_TRUE(CanBlackCaptureOnSquare(b, 4, 3, 255));
+    EXPECT_FALSE(CanBlackCaptureOnSquare(b, 4, 3, Sq("e4")));
+    EXPECT_EQ(b.m_aBoard[Sq("e4")], WP);
 }
 
 TEST(DoesMoveLetPawnUnblockFigure, OffWithoutTheHeuristic) {

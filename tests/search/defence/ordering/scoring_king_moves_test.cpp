@@ -368,6 +368,19 @@ TEST(OrderingKingMoves, SaveQueenRookWithoutASpareWhiteMove) {
     }
 }
 
+// SH_SAVEQUEEN/ROOK: a spare move counts even where it only repeats. After
+// Ra1-a2 Kh8-g8 Ra2-a1 Kg8-h8 White's only move that counts, Ra1-a2, gives
+// back the position of four plies before.
+TEST(OrderingKingMoves, SaveQueenRookWithARepeatingSpareMove) {
+    TScoringStageRun run("7k/8/8/8/p7/P7/8/RK6 w - - 0 1", 20, "a1a2", SH_SAVEQUEENROOK);
+    TChessboard& node = run.fx.Play(run.fx.Play(*run.node, "h8g8"), "a2a1");
+    node.m_nHeuristics = SH_SAVEQUEENROOK;
+    run.node = run.frame.m_pNode = &node;
+    run.Make("g8h8");
+    ScoreKingRescueTerms(run.frame, run.facts, run.reply);
+    EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), Scores(0, 0));
+}
+
 // SH_FINDFORCEDMATE: after the king move White has no check at all. The
 // search data's hand-over list is White's own again afterwards.
 TEST(OrderingKingMoves, ForcedMateWithoutWhiteChecks) {
