@@ -166,7 +166,7 @@ bool CanWhiteForceReferencePosition(TChessboard& node, int plies, const TChessbo
             if (child.m_chBlackCheck != -1 && !BlackHasLegalMove(child)) return true;
             if (child.m_nPlies > 1 &&
                 !BlackKingHasFlightSquare(child, child.m_chBlackKingFile, child.m_chBlackKingRank) &&
-                AllBlackRepliesLoseQuickly(child))
+                AllBlackRepliesMatedShort(child))
                 return true;
         }
         return false;

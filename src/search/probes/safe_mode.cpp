@@ -23,10 +23,10 @@
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/kings/mobility_counts.h"
 #include "search/analysers/searches/move_lists.h"
+#include "search/analysers/searches/threat_moves.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/mobility/single_queen.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/white_move_lists.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/route_tracing.h"
 #include "chess/board/piece_kinds.h"
@@ -460,8 +460,8 @@ bool IsBlackKingInPawnHole(const TChessboard& b) {
 
 bool HasSafeWhiteMove(TChessboard& node) {
     TMove moves[256];
-    const uint8_t n = ListWhiteCandidateMoves(node, 0, moves);
-    for (uint8_t i = 0; i < n; ++i) {
+    const int n = ListThreateningWhiteMoves(node, moves);
+    for (int i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         if (!MakeWhiteMove(child, moves[i])) continue;
         const int t = moves[i].to, check = child.m_chBlackCheck;

@@ -36,5 +36,6 @@ uint8_t CountBlackPawnFigures(const TChessboard& node);
 // The black king sits in a hole of a locked pawn chain in front of the white king.
 bool IsBlackKingInPawnHole(const TChessboard& node);
 
-// White has a move after which the moved (or checking) piece cannot be taken.
+// White has a threatening move (ListThreateningWhiteMoves) after which the
+// moved (or checking) piece cannot be taken.
 bool HasSafeWhiteMove(TChessboard& node);

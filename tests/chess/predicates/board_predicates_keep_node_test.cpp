@@ -329,7 +329,7 @@ struct TKeepNode {
                 TestWhitePromotionLinesIgnoringChecks(n);
                 if (!white) {
                     AllBlackRepliesAllowMateInOne(n);
-                    AllBlackRepliesLoseQuickly(n);
+                    AllBlackRepliesMatedShort(n);
                 }
             });
     }

@@ -188,7 +188,7 @@ template <TForm F> bool ResolveDeferredReply(TChessboard& child, const TMove& de
                                      : GenerateWhitePawnMovesToSquare(g, takers, deferred.to);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
-        if (MakeWhiteMove(c, takers[i]) && AllBlackRepliesLoseQuickly(c)) return true;
+        if (MakeWhiteMove(c, takers[i]) && AllBlackRepliesMatedShort(c)) return true;
     }
     return false;
 }

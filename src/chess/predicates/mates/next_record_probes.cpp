@@ -56,7 +56,7 @@ uint8_t BlackMovesWhileWhitePasses(TChessboard& node, bool count) {
 
 } // namespace
 
-bool AllBlackRepliesLoseQuickly(TChessboard& node) {
+bool AllBlackRepliesMatedShort(TChessboard& node) {
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     bool played = false;

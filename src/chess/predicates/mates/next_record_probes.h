@@ -10,7 +10,7 @@
 // Black to move: every reply (the king's pass under one-colour play included)
 // is met by a mate within three plies (a mate in one when only one ply is
 // left); without a playable reply, Black is in check.
-bool AllBlackRepliesLoseQuickly(TChessboard& node);
+bool AllBlackRepliesMatedShort(TChessboard& node);
 
 // With White passing (White to move and in check: 1 at once), Black has a
 // move that White cannot simply punish: a quiet move, a reply after which

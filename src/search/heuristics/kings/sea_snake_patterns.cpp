@@ -82,7 +82,7 @@ bool NameDeeperMateMove(TChessboard& node, TMove& mate) {
     for (int i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = list[i];
-        if (MakeWhiteMove(child, move) && child.m_nPlies > 0 && AllBlackRepliesLoseQuickly(child)) {
+        if (MakeWhiteMove(child, move) && child.m_nPlies > 0 && AllBlackRepliesMatedShort(child)) {
             mate = list[i];
             return true;
         }

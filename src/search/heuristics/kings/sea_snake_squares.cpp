@@ -275,7 +275,7 @@ uint8_t ListWhiteKingMateSquares(TChessboard& node, SquareList64& out, const TMo
         w.m_chWhiteCheck = -1;
         TChessboard& child = ChildOnNextRecord(w);
         TMove m = move;
-        if (MakeWhiteMove(child, m) && AllBlackRepliesLoseQuickly(child) && out.Count() < 64) {
+        if (MakeWhiteMove(child, m) && AllBlackRepliesMatedShort(child) && out.Count() < 64) {
             out.Add(uint8_t(s));
             ++listed;
         }

@@ -21,7 +21,6 @@
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_facts.h"
-#include "search/probes/white_move_lists.h"
 
 namespace {
 

@@ -22,28 +22,28 @@ struct Node {
 TEST(AllBlackRepliesAllowMateInOne, WithoutRepliesMateCountsAndStalemateDoesNot) {
     Node mated("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 10);
     EXPECT_TRUE(AllBlackRepliesAllowMateInOne(mated.root));
-    EXPECT_TRUE(AllBlackRepliesLoseQuickly(mated.root));
+    EXPECT_TRUE(AllBlackRepliesMatedShort(mated.root));
     Node stalemate("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10);
     EXPECT_FALSE(AllBlackRepliesAllowMateInOne(stalemate.root));
-    EXPECT_FALSE(AllBlackRepliesLoseQuickly(stalemate.root));
+    EXPECT_FALSE(AllBlackRepliesMatedShort(stalemate.root));
 }
 
-TEST(AllBlackRepliesLoseQuickly, MateInTwoAfterEveryReply) {
+TEST(AllBlackRepliesMatedShort, MateInTwoAfterEveryReply) {
     // After Ka7 or Kb8 White mates in two, not at once.
     Node n("k7/8/2K5/8/8/8/8/7Q b - - 0 1", 10);
     TNodeSnapshot before(n.root);
-    EXPECT_TRUE(AllBlackRepliesLoseQuickly(n.root));
+    EXPECT_TRUE(AllBlackRepliesMatedShort(n.root));
     EXPECT_FALSE(AllBlackRepliesAllowMateInOne(n.root));
     EXPECT_EQ(before.Differences(n.root), "");
 }
 
-TEST(AllBlackRepliesLoseQuickly, OnlyKingMoveMatedInTwoAndFreeKingEscapes) {
+TEST(AllBlackRepliesMatedShort, OnlyKingMoveMatedInTwoAndFreeKingEscapes) {
     // Black's only move is Kb8, after which Rc8 mates.
     Node boxed("k7/2R5/1K6/8/8/8/8/8 b - - 0 1", 6);
-    EXPECT_TRUE(AllBlackRepliesLoseQuickly(boxed.root));
+    EXPECT_TRUE(AllBlackRepliesMatedShort(boxed.root));
     // With the white king far away the black king's moves escape.
     Node free("k7/8/8/8/8/8/8/K6R b - - 0 1", 6);
-    EXPECT_FALSE(AllBlackRepliesLoseQuickly(free.root));
+    EXPECT_FALSE(AllBlackRepliesMatedShort(free.root));
 }
 
 TEST(CanBlackMoveWhileWhitePasses, WhiteInCheckAnswersAtOnce) {

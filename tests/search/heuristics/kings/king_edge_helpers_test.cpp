@@ -230,13 +230,13 @@ TEST(BlackPawnPushTolerated, StoppedAheadOrCaughtByTheKing) {
 }
 
 TEST(WhiteMoveLeavingSingleReply, OnlyWhenTheCandidateListHoldsOneMove) {
-    // In check from a1, White's one move is Rc1; the black king keeps b8 alone.
+    // In check from a1, White's one move is Rc1, and it threatens nothing:
+    // no candidate at all.
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/pp6/8/2R5/8/8/6PP/r6K w - - 0 1", 9);
     TMove move{};
-    ASSERT_TRUE(FindWhiteMoveLeavingSingleReply(b, move));
-    EXPECT_EQ(Tuples(&move, 1), std::vector<MoveTuple>{M("c5", "c1")});
-    // Out of check White has many moves and the test declines.
+    EXPECT_FALSE(FindWhiteMoveLeavingSingleReply(b, move));
+    // Out of check White has many threats (Rc8 mate after a pass) and the test declines.
     TStandaloneBoard free;
     SetRootFromFEN(free, "k7/pp6/8/2R5/8/8/6PP/7K w - - 0 1", 9);
     EXPECT_FALSE(FindWhiteMoveLeavingSingleReply(free, move));
