@@ -206,14 +206,9 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     }
 }
 
-#define ROOK_REPLY_MEMBER(K, S)                                                                              \
+#define ROOK_REPLY_DEFINE(K, S)                                                                              \
     template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-ROOK_REPLY_MEMBER(EDefenceKind::FindMate, false)
-ROOK_REPLY_MEMBER(EDefenceKind::FindMate, true)
-ROOK_REPLY_MEMBER(EDefenceKind::BestDefence, false)
-ROOK_REPLY_MEMBER(EDefenceKind::BestDefence, true)
-ROOK_REPLY_MEMBER(EDefenceKind::ForcedMate, false)
-ROOK_REPLY_MEMBER(EDefenceKind::ForcedMate, true)
-#undef ROOK_REPLY_MEMBER
+ROOK_REPLY_MEMBERS(ROOK_REPLY_DEFINE)
+#undef ROOK_REPLY_DEFINE
 template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
