@@ -60,7 +60,7 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
         return EReplyStep::EndCall;
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
     if (facts.m_aRunningBlackPawns.Count() > 0) ScoreRunningPawnsStage(frame, facts, reply);
-    RunPieceReplyStage<bSmall>(frame, facts, reply);
+    RunPieceReplyStage<Kind, bSmall>(frame, facts, reply);
     if (frame.m_pNode->m_bSlotsComplete & child.m_aPieceCounts[CNT_WQ]) ScoreQueenAttackStage<bSmall>(frame, facts, reply);
     ScoreFreeWhitePawnStage(frame, facts, reply);
     ScoreLostPromotionStage(frame, facts, reply);

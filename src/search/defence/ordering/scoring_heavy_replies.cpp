@@ -144,15 +144,18 @@ int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts,
     return int(before) - int(after);
 }
 
-template <bool bSmall>
+template <EDefenceKind Kind, bool bSmall>
 void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
 
     if constexpr (!bSmall) {
-        // A discovered check is left alone: White must answer it first.
-        if (!facts.m_bMinimalAnalysis && !f.m_bDiscoveredCheck && RookLossTest(f, facts, reply)) return;
+        // A discovered check is left alone: White must answer it first. The
+        // mate searches ask only in the quick first pass of the root.
+        const bool quickPass = Kind == EDefenceKind::BestDefence || node.m_nRelaxStage == 0;
+        if (!facts.m_bMinimalAnalysis && !f.m_bDiscoveredCheck && quickPass && RookLossTest(f, facts, reply))
+            return;
     }
 
     if (node.m_nFlags112 & 0x2) {
@@ -199,11 +202,13 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
             AddCoarse(f, -q);
         else if (b > 2 * a && a < 5)
             AddCoarse(f, -1);
+        AddFine(f, KingLineSquaresTerm(f, facts, reply));
     }
-    AddFine(f, KingLineSquaresTerm(f, facts, reply));
 }
 
-template void ScoreRookReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-template void ScoreRookReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+#define ROOK_REPLY_DEFINE(K, S)                                                                              \
+    template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+ROOK_REPLY_MEMBERS(ROOK_REPLY_DEFINE)
+#undef ROOK_REPLY_DEFINE
 template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -10,14 +10,17 @@
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 
 // Rook reply: adds its terms to frame.m_shCoarse / m_shFine. The small shapes
-// leave out the loss test.
-template <bool bSmall>
+// leave out the loss test; the mate searches make it only in the quick first
+// pass of the root, the best-defence analysis in every pass.
+template <EDefenceKind Kind, bool bSmall>
 void ScoreRookReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
 
 // Queen reply: adds its terms to frame.m_shCoarse / m_shFine. The small
-// shapes leave out the loss test.
+// shapes leave out the loss test. A capture that keeps the queen gets no
+// mobility or king-line term: it is judged by what it took.
 template <bool bSmall>
 void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
 
@@ -29,7 +32,18 @@ void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const
 int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                         const TDefenceReplyInfo& reply);
 
-extern template void ScoreRookReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-extern template void ScoreRookReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+// The rook stage's members: every kind in both shapes.
+#define ROOK_REPLY_MEMBERS(X)                                                                                \
+    X(EDefenceKind::FindMate, false)                                                                         \
+    X(EDefenceKind::FindMate, true)                                                                          \
+    X(EDefenceKind::BestDefence, false)                                                                      \
+    X(EDefenceKind::BestDefence, true)                                                                       \
+    X(EDefenceKind::ForcedMate, false)                                                                       \
+    X(EDefenceKind::ForcedMate, true)
+#define ROOK_REPLY_EXTERN(K, S)                                                                              \
+    extern template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&,                      \
+                                              const TDefenceReplyInfo&);
+ROOK_REPLY_MEMBERS(ROOK_REPLY_EXTERN)
+#undef ROOK_REPLY_EXTERN
 extern template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

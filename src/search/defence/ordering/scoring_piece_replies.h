@@ -7,13 +7,15 @@
 #include "search/defence/ordering/scoring_minor_replies.h"
 #include "search/defence/ordering/scoring_pawn_replies.h"
 
-template <bool bSmall>
+template <EDefenceKind Kind, bool bSmall>
 inline void RunPieceReplyStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                                const TDefenceReplyInfo& reply) {
     switch (uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK)) {
     case BB: ScoreBishopReply<bSmall>(frame, facts, reply); break;
     case BN: ScoreKnightReply<bSmall>(frame, facts, reply); break;
-    case BR: ScoreRookReply<bSmall>(frame, facts, reply); break;
+    case BR:
+        ScoreRookReply<Kind, bSmall>(frame, facts, reply);
+        break;
     case BQ: ScoreQueenReply<bSmall>(frame, facts, reply); break;
     case BP: ScorePawnReply<bSmall>(frame, facts, reply); break;
     default: break;

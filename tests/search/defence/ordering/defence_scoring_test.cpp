@@ -31,7 +31,7 @@ EReplyStep EveryStageCalled(TDefenceFrame& frame, const TDefenceNodeFacts& facts
     if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
     ScoreRunningPawnsStage(frame, facts, reply);
-    RunPieceReplyStage<bSmall>(frame, facts, reply);
+    RunPieceReplyStage<Kind, bSmall>(frame, facts, reply);
     ScoreQueenAttackStage<bSmall>(frame, facts, reply);
     ScoreFreeWhitePawnStage(frame, facts, reply);
     ScoreLostPromotionStage(frame, facts, reply);

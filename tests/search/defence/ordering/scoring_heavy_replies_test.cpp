@@ -17,6 +17,8 @@ const char* kRookOutnumbered = "7k/3b4/8/8/r7/8/P3BN2/7K w - - 0 1";
 TEST(OrderingRookReply, LostWhenOutnumbered) {
     auto minimal = [](TScoringStageRun& r) { r.facts.m_bMinimalAnalysis = true; };
     auto discovered = [](TScoringStageRun& r) { r.frame.m_bDiscoveredCheck = 1; };
+    auto heuristicsPass = [](TScoringStageRun& r) { r.node->m_nRelaxStage = 1; };
+    auto plainPass = [](TScoringStageRun& r) { r.node->m_nRelaxStage = 2; };
     const TPieceCase cases[] = {
         {"with check, 20 plies", kRookOutnumberedCheck, "a4g4", {6, 0}},
         {"without check", kRookOutnumbered, "a4g4", {3, 0}},
@@ -25,8 +27,42 @@ TEST(OrderingRookReply, LostWhenOutnumbered) {
         {"minimal analysis", kRookOutnumberedCheck, "a4g4", {0, -1}, minimal},
         {"discovered check", kRookOutnumberedCheck, "a4g4", {0, -1}, discovered},
         {"small shape", kRookOutnumberedCheck, "a4g4", {0, -1}, nullptr, true},
-        {"last relaxation stage", kRookOutnumberedCheck, "a4g4", {6, 0},
-         [](TScoringStageRun& r) { r.node->m_nRelaxStage = 2; }},
+        // The best-defence analysis makes the test in every pass; the mate
+        // searches make it only in the quick first pass.
+        {"last relaxation stage, best defence",
+         kRookOutnumberedCheck,
+         "a4g4",
+         {6, 0},
+         plainPass,
+         false,
+         0,
+         EDefenceKind::BestDefence},
+        {"heuristics pass", kRookOutnumberedCheck, "a4g4", {0, -1}, heuristicsPass},
+        {"last relaxation stage", kRookOutnumberedCheck, "a4g4", {0, -1}, plainPass},
+        {"heuristics pass, forced-mate search",
+         kRookOutnumberedCheck,
+         "a4g4",
+         {0, -1},
+         heuristicsPass,
+         false,
+         0,
+         EDefenceKind::ForcedMate},
+        {"quick pass, forced-mate search",
+         kRookOutnumberedCheck,
+         "a4g4",
+         {6, 0},
+         nullptr,
+         false,
+         0,
+         EDefenceKind::ForcedMate},
+        {"discovered check, best defence",
+         kRookOutnumberedCheck,
+         "a4g4",
+         {0, -1},
+         discovered,
+         false,
+         0,
+         EDefenceKind::BestDefence},
     };
     RunCases(std::begin(cases), std::end(cases), 20, "a2a3");
     // Below 12 plies the check adds 2, not 3.
@@ -154,19 +190,29 @@ TEST(OrderingQueenReply, LostQueen) {
     const char* takesQueen = "8/7k/8/8/q2Q4/8/P7/3R3K w - - 0 1";
     // Qa4-c4: the pawn b3 attacks c4, the bishop e6 defends it.
     const char* cheapAttacker = "7k/8/4b3/8/q7/1P6/P7/7K w - - 0 1";
+    const char* quietToD4 = "8/7k/8/8/q7/8/P7/3R3K w - - 0 1";
     auto longMode = [](TScoringStageRun& r) { r.node->m_nFlags112 |= 0x2; };
     auto minimal = [](TScoringStageRun& r) { r.facts.m_bMinimalAnalysis = true; };
     const TPieceCase cases[] = {
         {"takes the queen", takesQueen, "a4d4", {4, 0}},
-        {"takes the queen, forced-mate search", takesQueen, "a4d4", {1, 0}, nullptr, false,
+        {"takes the queen, forced-mate search",
+         takesQueen,
+         "a4d4",
+         {1, 0},
+         nullptr,
+         false,
          SH_FINDFORCEDMATE},
         {"takes the queen with check", takesQueenCheck, "a4d4", {4, 6}},
         {"takes the queen with check, long-problem mode", takesQueenCheck, "a4d4", {8, 0}, longMode},
         {"a cheaper attacker", cheapAttacker, "a4c4", {5, 0}},
-        // Without the loss test: a capture has no mobility term; the king-line
-        // term sees g1 next to the white king from d4.
-        {"minimal analysis", takesQueen, "a4d4", {0, -1}, minimal},
-        {"small shape", takesQueen, "a4d4", {0, -1}, nullptr, true},
+        // Without the loss test a capture has neither the mobility nor the
+        // king-line term, though from d4 the queen sees g1 next to the white king.
+        {"minimal analysis", takesQueen, "a4d4", {0, 0}, minimal},
+        {"small shape", takesQueen, "a4d4", {0, 0}, nullptr, true},
+        // The quiet move to d4 gets both: a = 7 + 12 from a4, b = 13 + 14 from
+        // d4, (27 - 19) / 6 = 1; g1 newly seen gives fine -1.
+        {"quiet, minimal analysis", quietToD4, "a4d4", {-1, -1}, minimal},
+        {"quiet, small shape", quietToD4, "a4d4", {-1, -1}, nullptr, true},
     };
     RunCases(std::begin(cases), std::end(cases), 20, "a2a3");
 }

@@ -18,10 +18,10 @@ inline void ClearLineCaches(TScoringStageRun& run) {
     std::memset(run.facts.m_aBlackBishopMovesCache, 0xFF, sizeof run.facts.m_aBlackBishopMovesCache);
 }
 
-template <bool bSmall = false>
+template <bool bSmall = false, EDefenceKind Kind = EDefenceKind::FindMate>
 std::pair<int, int> PieceStage(TScoringStageRun& run, const std::string& uci) {
     run.Make(uci);
-    RunPieceReplyStage<bSmall>(run.frame, run.facts, run.reply);
+    RunPieceReplyStage<Kind, bSmall>(run.frame, run.facts, run.reply);
     return {run.frame.m_shCoarse, run.frame.m_shFine};
 }
 
@@ -35,7 +35,12 @@ struct TPieceCase {
     std::function<void(TScoringStageRun&)> setup = nullptr;
     bool small = false;
     uint32_t heuristics = 0;
+    EDefenceKind kind = EDefenceKind::FindMate;
 };
+
+template <EDefenceKind Kind> TScorePair PieceStageOfKind(TScoringStageRun& run, const TPieceCase& c) {
+    return c.small ? PieceStage<true, Kind>(run, c.reply) : PieceStage<false, Kind>(run, c.reply);
+}
 
 inline void RunCases(const TPieceCase* begin, const TPieceCase* end, uint16_t plies = 20,
                      const char* whiteMove = "h2h3") {
@@ -44,7 +49,18 @@ inline void RunCases(const TPieceCase* begin, const TPieceCase* end, uint16_t pl
         TScoringStageRun run(c->fen, plies, whiteMove, c->heuristics);
         ClearLineCaches(run);
         if (c->setup) c->setup(run);
-        const TScorePair got = c->small ? PieceStage<true>(run, c->reply) : PieceStage<false>(run, c->reply);
+        TScorePair got;
+        switch (c->kind) {
+        case EDefenceKind::FindMate:
+            got = PieceStageOfKind<EDefenceKind::FindMate>(run, *c);
+            break;
+        case EDefenceKind::BestDefence:
+            got = PieceStageOfKind<EDefenceKind::BestDefence>(run, *c);
+            break;
+        case EDefenceKind::ForcedMate:
+            got = PieceStageOfKind<EDefenceKind::ForcedMate>(run, *c);
+            break;
+        }
         EXPECT_EQ(got, c->expected);
     }
 }
