@@ -197,8 +197,16 @@ void LoadProblemText(const std::string& fileText, const std::string& path, TProb
                 collection.m_mapProblems[id] = std::move(problem);
                 std::fprintf(stderr, "Problem %u read from file.\n", id);
             }
+            // Only blanks and comments after the entry end the collection. A
+            // "/*" that nothing closes is no such end: the entries it swallows
+            // would be lost without a word, and with them on the next save.
             const char* look = cursor;
-            if (ReadTokenCutCR(look, false, false).empty()) break;
+            if (ReadTokenCutCR(look, false, false).empty()) {
+                const char* unclosed = nullptr;
+                SkipBlanksAndComments(cursor, &unclosed);
+                if (unclosed && stray == std::string::npos) throw UnclosedCommentError(unclosed);
+                break;
+            }
         }
         if (stray != std::string::npos) throw strayByte();
     };
@@ -206,6 +214,12 @@ void LoadProblemText(const std::string& fileText, const std::string& path, TProb
         try {
             read();
         } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const UnclosedCommentError& e) {
+            // Cut short by a stray byte, the comment may well close after it.
+            if (stray != std::string::npos && !named) throw strayByte();
+            // The line to look at is the one where the comment opens.
+            stoppedAt = e.m_pOpening + 1;
             throw;
         } catch (...) {
             // An error met where the text stops early is the stray byte's.
