@@ -380,11 +380,13 @@ TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {
                                            "2 #3 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n3 #2 { FEN: x }\n",
                                            collection, "some/file.cp");
     // The message names the line and the problem where the reader stopped.
-    EXPECT_EQ(error, "Improper FEN code\nwhen loading file some/file.cp, line 4 (problem 3)");
+    EXPECT_EQ(error, "Improper FEN code: the placement has no '/' between its ranks\nwhen loading file some/file.cp, "
+                     "line 4 (problem 3)");
     EXPECT_EQ(collection.m_mapProblems.size(), 2u);
     EXPECT_TRUE(collection.m_mapProblems.count(1) && collection.m_mapProblems.count(2));
     EXPECT_TRUE(collection.m_bLoadIncomplete);
-    EXPECT_EQ(collection.m_sLoadError, L"Improper FEN code\nwhen loading file some/file.cp, line 4 (problem 3)");
+    EXPECT_EQ(collection.m_sLoadError, L"Improper FEN code: the placement has no '/' between its ranks\nwhen "
+                                       L"loading file some/file.cp, line 4 (problem 3)");
 
     // A later complete load clears the mark.
     EXPECT_EQ(LoadCollectionText("1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", collection), "");
