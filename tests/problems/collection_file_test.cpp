@@ -260,6 +260,10 @@ TEST(CollectionFile, ErrorTexts) {
          "Improper FEN code: More than 16 pieces of one colour.\n"},
         {"1 #2 { FEN: 4k2P/8/8/8/8/8/8/4K3 }", "Improper FEN code: Pawns cannot occupy 1st nor 8th line"},
         {"1 #2 { FEN: 4k2R/8/8/8/8/8/8/4K2r }", "Improper FEN code: Both kings attacked.\n"},
+        // So does a placement that cannot be read.
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K4 }", "Improper FEN code: rank 1 has more than eight squares\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/4K3 }", "Improper FEN code: the placement has 7 ranks instead of eight\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4X3 }", "Improper FEN code: Unknown figure letter: X\n"},
     };
     for (const Case& c : cases) {
         TProblemCollection collection;
