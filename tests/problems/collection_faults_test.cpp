@@ -215,7 +215,42 @@ TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     std::filesystem::create_directories(dir.File("folder.cp"));
     SetLanguageId(1);
     EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
-              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")) + L"\nIt is a folder, not a file.");
+}
+
+// A save through a symbolic link writes the link's target (the link stays,
+// the backup is made beside the target), a saved file keeps its permissions,
+// and a file marked read-only is refused with the reason, left as it was.
+TEST(CollectionFaults, ASaveKeepsLinksAndPermissionsAndLeavesReadOnlyFiles) {
+    CollectionTestScope scope(1);
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    const std::string real = dir.File("real.cp");
+    { std::ofstream(real) << "the old file"; }
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("real.cp", dir.File("link.cp"));
+    WriteProblemFile(dir.File("link.cp"), collection);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.cp")));
+    EXPECT_EQ(ReadWholeFile(real + ".BAK"), "the old file");
+    EXPECT_EQ(std::filesystem::status(real).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    TProblemCollection again;
+    ASSERT_EQ(LoadCollectionFile(real, again), "");
+    ExpectSameCollection(collection, again);
+
+    const std::string locked = dir.File("locked.cp");
+    { std::ofstream(locked) << "read only"; }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    EXPECT_EQ(SaveError(collection, locked), L"Error writing file: " + platform::Utf8ToWide(locked) +
+                                                 L"\nThe file is read-only, or you may not write it; it is left as it was.");
+    SetLanguageId(0);
+    EXPECT_EQ(SaveError(collection, locked), L"Błąd zapisu pliku: " + platform::Utf8ToWide(locked) +
+                                                 L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; "
+                                                 L"pozostaje bez zmian.");
+    EXPECT_EQ(ReadWholeFile(locked), "read only");
+    EXPECT_FALSE(std::filesystem::exists(locked + ".BAK"));
 }
 
 // The folder watch is stopped for the program's own write and started again
@@ -236,7 +271,7 @@ TEST(CollectionFaults, AFailedWriteRestartsTheFolderWatch) {
     EXPECT_EQ(starts, 1);
     std::filesystem::create_directories(dir.File("folder.cp"));
     EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
-              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")) + L"\nIt is a folder, not a file.");
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(starts, 2);
 }
