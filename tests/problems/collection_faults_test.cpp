@@ -453,7 +453,20 @@ TEST(CollectionFaults, Utf16FilesAreNamed) {
                       "\nwhen loading file f.cp, line 1")
                 << bigEndian << mark;
             EXPECT_TRUE(collection.m_mapProblems.empty());
+            // Without a mark, a first character that is no ASCII one (here
+            // U+0141, a letter of a comment) changes nothing.
+            if (mark) continue;
+            const std::string letter = bigEndian ? std::string("\x01\x41") : std::string("\x41\x01");
+            EXPECT_EQ(LoadCollectionText(letter + utf16("\n" + entry, bigEndian, false), collection, "f.cp"),
+                      "The file is in UTF-16, which the program does not read: save it as UTF-8."
+                      "\nwhen loading file f.cp, line 1")
+                << bigEndian;
         }
+    // A zero byte at the start of a file of another kind is that byte, not UTF-16.
+    TProblemCollection collection;
+    EXPECT_EQ(LoadCollectionText(std::string(1, '\0') + entry, collection, "f.cp"),
+              "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file."
+              "\nwhen loading file f.cp, line 1");
 }
 
 }  // namespace problems_collection_faults_test
