@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chess/board/fen.h"
 #include "chess/board/search_data.h"
+#include "chess/board/setup.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
@@ -195,6 +197,40 @@ TEST(CollectionFaults, MovesSectionRefusesAnIllegalMove) {
     EXPECT_EQ(PlayedMoves(Problem(accepted, 1)).size(), 7u);
     EXPECT_EQ(Problem(accepted, 1).m_pCurrentNode->m_aBoard[6], WK);
     EXPECT_EQ(Problem(accepted, 1).m_pCurrentNode->m_aBoard[5], WR);
+}
+
+// A game is played from the initial position whatever position stands before
+// its MOVES section: men off their start squares do not stay on the board,
+// and a note says that the position given was replaced.
+TEST(CollectionFaults, MovesSectionReplacesTheGivenPositionAndSaysSo) {
+    CollectionTestScope scope(1);
+    const char* const kNote = "Problem 1: a MOVES section starts from the initial position; the position given before "
+                              "it is replaced.\n";
+    struct Case {
+        const char* position;
+        bool noted;
+    } cases[] = {
+        {"FEN: 4k3/8/8/8/3Q4/8/8/4K3", true},  // a queen off the start squares
+        {"FEN: 4k3/8/8/8/8/8/8/4K3", true},    // kings on theirs, the rest missing
+        {"W: Ke1, Qd4 B: Ke8, Sa5", true},
+        {"FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", false},
+    };
+    for (const Case& c : cases) {
+        TProblemCollection collection;
+        ::testing::internal::CaptureStderr();
+        try {
+            LoadProblemText(std::string("1 { ") + c.position + " MOVES: e2-e4 e7-e5 }", "test.cp", collection);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.position << ": " << e.what();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(collection.m_bLoadIncomplete) << c.position;
+        EXPECT_EQ(err.find(kNote) != std::string::npos, c.noted) << c.position << "\n" << err;
+        const TChessProblem& game = Problem(collection, 1);
+        EXPECT_TRUE(IsStartPosition(*game.m_pBoard)) << c.position;
+        EXPECT_EQ(GetFENString(*game.m_pCurrentNode, true), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR")
+            << c.position;
+    }
 }
 
 TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
