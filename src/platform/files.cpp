@@ -153,6 +153,12 @@ long long FileSize(const std::string& path) {
     return ec ? -1 : static_cast<long long>(size);
 }
 
+int PathLookupError(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return 0;
+    return errno ? errno : ENOENT;
+}
+
 bool CreateEmptyFileIfMissing(const std::string& path) {
     if (FileExists(path)) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");

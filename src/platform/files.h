@@ -14,6 +14,9 @@ bool RemoveFile(const std::string& path);       // true when it is gone afterwar
 bool RenameFile(const std::string& from, const std::string& to); // replaces `to`
 bool CreateDirectories(const std::string& path);
 long long FileSize(const std::string& path);    // -1 when it cannot be read
+// 0 when the path names something (of any kind), else why it cannot be
+// looked up, as errno: ENOENT nothing there, ENAMETOOLONG, ENOTDIR, EACCES, ELOOP ...
+int PathLookupError(const std::string& path);
 // Creates an empty file; false when a file of that name exists already or
 // it cannot be made.
 bool CreateEmptyFileIfMissing(const std::string& path);

@@ -102,6 +102,19 @@ std::string EscapeRawBytes(const std::string& bytes) {
     return out;
 }
 
+std::string EscapeFileName(const std::string& name) {
+    std::string out;
+    for (const char c : EscapeRawBytes(name)) {
+        if (c == '\n')
+            out += "\\x0A";
+        else if (c == '\t')
+            out += "\\x09";
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool LooksLikeUtf16(const std::string& bytes) {
     if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) return true;
     // One zero byte, nor the first character alone, makes no UTF-16: a text

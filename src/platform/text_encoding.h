@@ -20,5 +20,9 @@ bool LooksLikeUtf16(const std::string& bytes);
 // byte (control bytes, bytes of no UTF-8 character, C1 controls) becomes
 // "\xHH", so a terminal or a log never receives a raw byte of a binary file.
 std::string EscapeRawBytes(const std::string& bytes);
+// A file name as a message quotes it: escaped like EscapeRawBytes, and its
+// line feeds and tabs as "\x0A" and "\x09" too, so that a name never breaks
+// the message's line.
+std::string EscapeFileName(const std::string& name);
 
 } // namespace platform

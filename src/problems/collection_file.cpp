@@ -158,7 +158,7 @@ void LoadProblemText(const std::string& fileText, const std::string& path, TProb
         const size_t line = 1 + size_t(std::count(text.c_str(), last, '\n')) + (*last == '\n' ? 1 : 0);
         std::string place = ", line " + std::to_string(line);
         if (idKnown) place += " (problem " + std::to_string(entryId) + ")";
-        return "\nwhen loading file " + path + place;
+        return "\nwhen loading file " + platform::EscapeFileName(path) + place;
     };
     auto fail = [&](const std::wstring& message) {
         collection.m_bLoadIncomplete = true;
