@@ -64,7 +64,8 @@ void ReportOutputLost(int error) {
 // A line on standard output (and, in regression mode, in the log as well).
 void Report(const std::string& line, bool toLog) {
     errno = 0;
-    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) ReportOutputLost(errno ? errno : EIO);
+    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        ReportOutputLost(errno ? errno : EIO);
     if (toLog) WriteRegressionTestLog(nullptr, line);
 }
 
@@ -273,8 +274,8 @@ int RunConsole(const TConsoleOptions& o) {
     const std::string optionsFile = o.m_sOptionsFile.empty() ? "options.ini" : o.m_sOptionsFile;
     for (const TBadOptionValue& value : bad) std::fprintf(stderr, "%s\n", BadOptionValueText(optionsFile, value).c_str());
     if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
-        std::fprintf(stderr, "Cannot open the collection %s: %s.\n", platform::EscapeFileName(o.m_sCollection).c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "Cannot open the collection %s: %s.\n",
+                     platform::EscapeFileName(o.m_sCollection).c_str(), why.c_str());
         return 2;
     }
     TProblemCollection collection;

@@ -190,9 +190,12 @@ std::string MakeBackupFile(const std::string& path) {
             // An old backup that cannot be replaced stays: the first free number is taken.
             for (unsigned n = 1; n < 100000 && backup.empty(); ++n) {
                 const std::string candidate = path + ".BAK" + std::to_string(n);
-                if (NewSecondName(second, candidate)) backup = candidate;
-                else if (PathExists(candidate)) continue;
-                else break;
+                if (NewSecondName(second, candidate))
+                    backup = candidate;
+                else if (PathExists(candidate))
+                    continue;
+                else
+                    break;
             }
         }
         // A rename onto a name of the same file (another save's backup of
@@ -274,10 +277,12 @@ AtomicFile::AtomicFile(const std::string& finalPath, const char* mode)
     NoteLiveTemporary(m_sTempPath, true);
     // The temporary of a file that is replaced is the user's alone until it
     // has the old file's owner and permissions.
-    const int fd = ::open(m_sTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
+    const int fd =
+        ::open(m_sTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
     if (fd >= 0 && replaces) {
         // The owner first: changing it clears the set-id bits that the mode then sets.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Not the user's to give away: the new file is the user's, with the old permissions.
         }
         if (::fchmod(fd, old.st_mode & 07777) != 0) {

@@ -44,9 +44,10 @@ std::vector<std::pair<std::string, bool>> CollectionFiles(const std::string& pat
 std::wstring WriteFailureReason(int error) {
     switch (error) {
     case EPERM:
-        return PickText(L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; pozostaje bez zmian.",
-                        L"\nThe file is read-only, or you may not write it; it is left as it was.",
-                        L"\nФайл лише для читання або ви не маєте права його записати; він залишається без змін.");
+        return PickText(
+            L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; pozostaje bez zmian.",
+            L"\nThe file is read-only, or you may not write it; it is left as it was.",
+            L"\nФайл лише для читання або ви не маєте права його записати; він залишається без змін.");
     case EACCES:
         return PickText(L"\nBrak uprawnień do zapisu w folderze pliku.",
                         L"\nThere is no permission to write in the file's folder.",

@@ -29,7 +29,8 @@ void ReportLogLost(const std::string& path, bool opened, int error) {
     if (g_bOpenFailureReported.exchange(true)) return;
     const std::string name = platform::EscapeFileName(path);
     if (opened)
-        std::fprintf(stderr, "Cannot write to %s (%s): result lines are lost.\n", name.c_str(), std::strerror(error));
+        std::fprintf(stderr, "Cannot write to %s (%s): result lines are lost.\n", name.c_str(),
+                     std::strerror(error));
     else
         std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n", name.c_str());
 }
@@ -203,7 +204,8 @@ bool RotateRegressionTestLog() {
     }
     // Appended to, the old lines would stand above this run's as if they were its own.
     std::fprintf(stderr, "Cannot rename %s to %s (%s): the lines of the last run stay in the log.\n",
-                 platform::EscapeFileName(path).c_str(), platform::EscapeFileName(RegressionLogBackupPath()).c_str(),
+                 platform::EscapeFileName(path).c_str(),
+                 platform::EscapeFileName(RegressionLogBackupPath()).c_str(),
                  std::strerror(error ? error : EIO));
     return false;
 }

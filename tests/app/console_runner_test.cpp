@@ -348,8 +348,9 @@ TEST(ConsoleRunner, AnUnclosedCommentInTheCollectionIsNamed) {
 // lines a regression log loses; the solving stops there.
 TEST(ConsoleRunner, ResultLinesThatCannotBeWrittenFailTheRun) {
     TempDir dir;
-    WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n\n"
-                                       "2 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    WriteWholeFile(dir.File("two.cp"),
+                   "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n\n"
+                   "2 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
     struct Case {
         const char* redirection;
         const char* reason;
@@ -358,11 +359,13 @@ TEST(ConsoleRunner, ResultLinesThatCannotBeWrittenFailTheRun) {
         for (const char* args : {"two.cp", "--regression two.cp", "--help"}) {
             std::string out, err;
             EXPECT_EQ(RunProgram(dir.Path(), std::string(args) + " " + c.redirection, out, err), 1)
-                << args << " " << c.redirection << "\n" << err;
+                << args << " " << c.redirection << "\n"
+                << err;
             EXPECT_NE(err.find(std::string("Cannot write the result lines to standard output ") + c.reason +
                                ": the results are lost.\n"),
                       std::string::npos)
-                << args << " " << c.redirection << "\n" << err;
+                << args << " " << c.redirection << "\n"
+                << err;
         }
         // The first lost line ends the run (the log has the lines of the
         // solves); a closed output takes no file's place, and no solve begins.
@@ -380,10 +383,12 @@ TEST(ConsoleRunner, FileNamesThatCannotBeLookedUpSayWhy) {
     std::string out, err;
     const std::string longName(5000, 'n');
     EXPECT_EQ(RunProgram(dir.Path(), longName + ".cp", out, err), 2);
-    EXPECT_NE(err.find("Cannot open the collection " + longName + ".cp: File name too long."), std::string::npos)
+    EXPECT_NE(err.find("Cannot open the collection " + longName + ".cp: File name too long."),
+              std::string::npos)
         << err.substr(0, 200);
     EXPECT_EQ(RunProgram(dir.Path(), "--options " + longName + " '" + kSample + "'", out, err), 2);
-    EXPECT_NE(err.find("Cannot read the options file " + longName + ": File name too long."), std::string::npos);
+    EXPECT_NE(err.find("Cannot read the options file " + longName + ": File name too long."),
+              std::string::npos);
     EXPECT_EQ(RunProgram(dir.Path(), "'two\nlines.cp'", out, err), 2);
     EXPECT_EQ(err, "Cannot open the collection two\\x0Alines.cp: no such file.\n");
     WriteWholeFile(dir.File("bad\tname.cp"), "1 #2 { FEN: x }\n");
@@ -396,12 +401,14 @@ TEST(ConsoleRunner, FileNamesThatCannotBeLookedUpSayWhy) {
 // rather than put its lines below them.
 TEST(ConsoleRunner, RegressionLogFaultsAreNamedAsWhatTheyAre) {
     TempDir dir;
-    WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    WriteWholeFile(dir.File("two.cp"),
+                   "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
     std::filesystem::create_symlink("/dev/full", dir.File("RegressionTest.log"));
     std::string out, err;
     EXPECT_EQ(RunProgram(dir.Path(), "--regression two.cp", out, err), 1) << err;
-    EXPECT_NE(err.find("Cannot write to RegressionTest.log (No space left on device): result lines are lost.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Cannot write to RegressionTest.log (No space left on device): result lines are lost.\n"),
+        std::string::npos)
         << err;
     EXPECT_EQ(err.find("Cannot open"), std::string::npos) << err;
     std::filesystem::remove(dir.File("RegressionTest.log"));
@@ -409,9 +416,10 @@ TEST(ConsoleRunner, RegressionLogFaultsAreNamedAsWhatTheyAre) {
     std::filesystem::create_directories(dir.File("RegressionTest.log.BAK/inside"));
     EXPECT_EQ(RunProgram(dir.Path(), "--regression two.cp", out, err), 2) << err;
     EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("Cannot rename RegressionTest.log to RegressionTest.log.BAK (Is a directory): the lines of "
-                       "the last run stay in the log.\nThe regression run does not start.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Cannot rename RegressionTest.log to RegressionTest.log.BAK (Is a directory): the lines of "
+                 "the last run stay in the log.\nThe regression run does not start.\n"),
+        std::string::npos)
         << err;
     EXPECT_EQ(ReadWholeFile(dir.File("RegressionTest.log")), "the last run\n");
 }

@@ -204,14 +204,15 @@ TEST(CollectionFaults, MovesSectionRefusesAnIllegalMove) {
 // and a note says that the position given was replaced.
 TEST(CollectionFaults, MovesSectionReplacesTheGivenPositionAndSaysSo) {
     CollectionTestScope scope(1);
-    const char* const kNote = "Problem 1: a MOVES section starts from the initial position; the position given before "
-                              "it is replaced.\n";
+    const char* const kNote =
+        "Problem 1: a MOVES section starts from the initial position; the position given before "
+        "it is replaced.\n";
     struct Case {
         const char* position;
         bool noted;
     } cases[] = {
-        {"FEN: 4k3/8/8/8/3Q4/8/8/4K3", true},  // a queen off the start squares
-        {"FEN: 4k3/8/8/8/8/8/8/4K3", true},    // kings on theirs, the rest missing
+        {"FEN: 4k3/8/8/8/3Q4/8/8/4K3", true}, // a queen off the start squares
+        {"FEN: 4k3/8/8/8/8/8/8/4K3", true},   // kings on theirs, the rest missing
         {"W: Ke1, Qd4 B: Ke8, Sa5", true},
         {"FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", false},
     };
@@ -219,7 +220,8 @@ TEST(CollectionFaults, MovesSectionReplacesTheGivenPositionAndSaysSo) {
         TProblemCollection collection;
         ::testing::internal::CaptureStderr();
         try {
-            LoadProblemText(std::string("1 { ") + c.position + " MOVES: e2-e4 e7-e5 }", "test.cp", collection);
+            LoadProblemText(std::string("1 { ") + c.position + " MOVES: e2-e4 e7-e5 }", "test.cp",
+                            collection);
         } catch (const std::exception& e) {
             ADD_FAILURE() << c.position << ": " << e.what();
         }
@@ -250,8 +252,9 @@ TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     // A folder in place of the file.
     std::filesystem::create_directories(dir.File("folder.cp"));
     SetLanguageId(1);
-    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
-              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")) + L"\nIt is a folder, not a file.");
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")), L"Error writing file: " +
+                                                                platform::Utf8ToWide(dir.File("folder.cp")) +
+                                                                L"\nIt is a folder, not a file.");
 }
 
 // A save through a symbolic link writes the link's target (the link stays,
@@ -264,7 +267,8 @@ TEST(CollectionFaults, ASaveKeepsLinksAndPermissionsAndLeavesReadOnlyFiles) {
     ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
     const std::string real = dir.File("real.cp");
     { std::ofstream(real) << "the old file"; }
-    std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(real,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::create_symlink("real.cp", dir.File("link.cp"));
     WriteProblemFile(dir.File("link.cp"), collection);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.cp")));
@@ -277,14 +281,17 @@ TEST(CollectionFaults, ASaveKeepsLinksAndPermissionsAndLeavesReadOnlyFiles) {
 
     const std::string locked = dir.File("locked.cp");
     { std::ofstream(locked) << "read only"; }
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
                                              std::filesystem::perms::others_read);
-    EXPECT_EQ(SaveError(collection, locked), L"Error writing file: " + platform::Utf8ToWide(locked) +
-                                                 L"\nThe file is read-only, or you may not write it; it is left as it was.");
+    EXPECT_EQ(SaveError(collection, locked),
+              L"Error writing file: " + platform::Utf8ToWide(locked) +
+                  L"\nThe file is read-only, or you may not write it; it is left as it was.");
     SetLanguageId(0);
-    EXPECT_EQ(SaveError(collection, locked), L"Błąd zapisu pliku: " + platform::Utf8ToWide(locked) +
-                                                 L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; "
-                                                 L"pozostaje bez zmian.");
+    EXPECT_EQ(SaveError(collection, locked),
+              L"Błąd zapisu pliku: " + platform::Utf8ToWide(locked) +
+                  L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; "
+                  L"pozostaje bez zmian.");
     EXPECT_EQ(ReadWholeFile(locked), "read only");
     EXPECT_FALSE(std::filesystem::exists(locked + ".BAK"));
 }
@@ -306,8 +313,9 @@ TEST(CollectionFaults, AFailedWriteRestartsTheFolderWatch) {
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(starts, 1);
     std::filesystem::create_directories(dir.File("folder.cp"));
-    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
-              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")) + L"\nIt is a folder, not a file.");
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")), L"Error writing file: " +
+                                                                platform::Utf8ToWide(dir.File("folder.cp")) +
+                                                                L"\nIt is a folder, not a file.");
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(starts, 2);
 }
@@ -456,7 +464,8 @@ TEST(CollectionFaults, UnclosedCommentFailsTheLoadNamingItsLine) {
     } cases[] = {
         {"UTF-8\n" + one + "\n/* note\n" + two, kUnclosed, ", line 4", 1},
         {"UTF-8\n" + one + two + "  /* a last note", kUnclosed, ", line 7", 2},
-        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed, ", line 4", 1},
+        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed,
+         ", line 4", 1},
         {"UTF-8\n" + one + "2 #2\n/* in the entry\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n", kUnclosed,
          ", line 4 (problem 2)", 1},
         {"UTF-8\n" + one + two + "/* a note */\n// the last line", "", "", 2},

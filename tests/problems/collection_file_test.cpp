@@ -262,7 +262,8 @@ TEST(CollectionFile, ErrorTexts) {
         {"1 #2 { FEN: 4k2R/8/8/8/8/8/8/4K2r }", "Improper FEN code: Both kings attacked.\n"},
         // So does a placement that cannot be read.
         {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K4 }", "Improper FEN code: rank 1 has more than eight squares\n"},
-        {"1 #2 { FEN: 4k3/8/8/8/8/8/4K3 }", "Improper FEN code: the placement has 7 ranks instead of eight\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/4K3 }",
+         "Improper FEN code: the placement has 7 ranks instead of eight\n"},
         {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4X3 }", "Improper FEN code: Unknown figure letter: X\n"},
     };
     for (const Case& c : cases) {
@@ -384,8 +385,10 @@ TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {
                                            "2 #3 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n3 #2 { FEN: x }\n",
                                            collection, "some/file.cp");
     // The message names the line and the problem where the reader stopped.
-    EXPECT_EQ(error, "Improper FEN code: the placement has no '/' between its ranks\nwhen loading file some/file.cp, "
-                     "line 4 (problem 3)");
+    EXPECT_EQ(
+        error,
+        "Improper FEN code: the placement has no '/' between its ranks\nwhen loading file some/file.cp, "
+        "line 4 (problem 3)");
     EXPECT_EQ(collection.m_mapProblems.size(), 2u);
     EXPECT_TRUE(collection.m_mapProblems.count(1) && collection.m_mapProblems.count(2));
     EXPECT_TRUE(collection.m_bLoadIncomplete);

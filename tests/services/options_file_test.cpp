@@ -239,7 +239,8 @@ TEST_F(OptionsFile, StartUpWarnings) {
 // section is read as any other: its settings count, a misspelt key is named,
 // and a setting written back keeps the mark where it was.
 TEST_F(OptionsFile, AByteOrderMarkBeforeTheSectionIsReadPast) {
-    WriteWholeFile(GetOptionsIniPath(), "\xEF\xBB\xBF[chess]\r\nLichessLevels=-1\r\nLogMoves=1\r\nQuikMode=0\r\n");
+    WriteWholeFile(GetOptionsIniPath(),
+                   "\xEF\xBB\xBF[chess]\r\nLichessLevels=-1\r\nLogMoves=1\r\nQuikMode=0\r\n");
     RecordingPrompt ui;
     const std::vector<TBadOptionValue> bad = ReadOptions();
     EXPECT_EQ(LichessLevels.load(), -1);

@@ -238,7 +238,8 @@ TEST(SolveEntryThreads, IdleProblemGivesItsRootMoveTablesBack) {
     problem.m_nPlies = problem.m_nPliesCopy = 3;
     for (int solve = 0; solve < 2; ++solve) {
         ::testing::internal::CaptureStdout();
-        const TMoveList keys = SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
+        const TMoveList keys =
+            SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
         const std::string out = ::testing::internal::GetCapturedStdout();
         ASSERT_EQ(Uci(keys), std::set<std::string>{"e6f4"}) << out;
         const TRootMoveSolver* solver = problem.RootSolver();
@@ -246,9 +247,9 @@ TEST(SolveEntryThreads, IdleProblemGivesItsRootMoveTablesBack) {
         EXPECT_GT(solver->m_RootMoves.size(), 1u);
         ASSERT_TRUE(problem.ReleaseSearchData());
         EXPECT_EQ(solver->m_RootMoves.m_vMoves.capacity(), 0u);
-        for (size_t capacity : {solver->m_aMoveResult.capacity(), solver->m_aMoveBusy.capacity(),
-                                solver->m_aMoveTaken.capacity(), solver->m_aMoveCost.capacity(),
-                                solver->m_Handles.capacity()})
+        for (size_t capacity :
+             {solver->m_aMoveResult.capacity(), solver->m_aMoveBusy.capacity(),
+              solver->m_aMoveTaken.capacity(), solver->m_aMoveCost.capacity(), solver->m_Handles.capacity()})
             EXPECT_EQ(capacity, 0u);
         EXPECT_EQ(solver->m_nMoveCount, 0u);
     }

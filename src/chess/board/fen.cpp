@@ -45,11 +45,12 @@ bool PlacementFault(std::string* fault, const std::string& polish, const std::st
 
 bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* fault) {
     if (placement.find('/') == std::string::npos)
-        return PlacementFault(fault, "w ustawieniu brak znaku '/' mi\u0119dzy rz\u0119dami",
-                              "the placement has no '/' between its ranks",
-                              "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456 "
-                              "\u043d\u0435\u043c\u0430\u0454 '/' \u043c\u0456\u0436 "
-                              "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u044f\u043c\u0438");
+        return PlacementFault(
+            fault, "w ustawieniu brak znaku '/' mi\u0119dzy rz\u0119dami",
+            "the placement has no '/' between its ranks",
+            "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456 "
+            "\u043d\u0435\u043c\u0430\u0454 '/' \u043c\u0456\u0436 "
+            "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u044f\u043c\u0438");
     std::memset(squares, 0, 64);
     int rank = 7, file = 0;
     // Ranks are named as on the board, the first one read is the eighth.
@@ -64,23 +65,25 @@ bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* 
     };
     auto tooShort = [&] {
         const std::string count = std::to_string(file);
-        return PlacementFault(fault,
-                              "liczba p\u00f3l w rz\u0119dzie " + rankName() + ": " + count + " zamiast o\u015bmiu",
-                              "rank " + rankName() + " has " + count + " squares instead of eight",
-                              "\u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044c \u043f\u043e\u043b\u0456\u0432 "
-                              "\u043d\u0430 \u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0456 " +
-                                  rankName() + ": " + count + " \u0437\u0430\u043c\u0456\u0441\u0442\u044c "
-                                  "\u0432\u043e\u0441\u044c\u043c\u0438");
+        return PlacementFault(
+            fault, "liczba p\u00f3l w rz\u0119dzie " + rankName() + ": " + count + " zamiast o\u015bmiu",
+            "rank " + rankName() + " has " + count + " squares instead of eight",
+            "\u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044c \u043f\u043e\u043b\u0456\u0432 "
+            "\u043d\u0430 \u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0456 " +
+                rankName() + ": " + count +
+                " \u0437\u0430\u043c\u0456\u0441\u0442\u044c "
+                "\u0432\u043e\u0441\u044c\u043c\u0438");
     };
     for (char c : placement) {
         if (c == '/') {
             if (file != 8) return file > 8 ? tooLong() : tooShort();
             if (rank == 0)
-                return PlacementFault(fault, "ustawienie ma wi\u0119cej ni\u017c osiem rz\u0119d\u00f3w",
-                                      "the placement has more than eight ranks",
-                                      "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456 "
-                                      "\u0431\u0456\u043b\u044c\u0448\u0435 \u0432\u043e\u0441\u044c\u043c\u0438 "
-                                      "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0435\u0439");
+                return PlacementFault(
+                    fault, "ustawienie ma wi\u0119cej ni\u017c osiem rz\u0119d\u00f3w",
+                    "the placement has more than eight ranks",
+                    "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456 "
+                    "\u0431\u0456\u043b\u044c\u0448\u0435 \u0432\u043e\u0441\u044c\u043c\u0438 "
+                    "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0435\u0439");
             --rank;
             file = 0;
         } else if (c >= '1' && c <= '8') {
@@ -88,11 +91,12 @@ bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* 
             if (file > 8) return tooLong();
         } else if (c == '0' || c == '9') {
             const std::string digit = QuotedCharacter(c);
-            return PlacementFault(fault, digit + " nie jest liczb\u0105 pustych p\u00f3l (od 1 do 8)",
-                                  digit + " is no number of empty squares (1 to 8)",
-                                  digit + " \u043d\u0435 \u0454 \u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044e "
-                                          "\u043f\u043e\u0440\u043e\u0436\u043d\u0456\u0445 \u043f\u043e\u043b\u0456\u0432 "
-                                          "(\u0432\u0456\u0434 1 \u0434\u043e 8)");
+            return PlacementFault(
+                fault, digit + " nie jest liczb\u0105 pustych p\u00f3l (od 1 do 8)",
+                digit + " is no number of empty squares (1 to 8)",
+                digit + " \u043d\u0435 \u0454 \u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044e "
+                        "\u043f\u043e\u0440\u043e\u0436\u043d\u0456\u0445 \u043f\u043e\u043b\u0456\u0432 "
+                        "(\u0432\u0456\u0434 1 \u0434\u043e 8)");
         } else if (IsAsciiLetter(c)) {
             if (file >= 8) return tooLong();
             uint8_t kind = 0;
@@ -107,11 +111,12 @@ bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* 
             squares[rank * 8 + file++] = uint8_t((c >= 'a' ? BLACK : WHITE) | kind);
         } else {
             const std::string character = QuotedCharacter(c);
-            return PlacementFault(fault, "znak " + character + " nie mo\u017ce wyst\u0105pi\u0107 w ustawieniu",
-                                  "the character " + character + " has no place in a placement",
-                                  "\u0441\u0438\u043c\u0432\u043e\u043b " + character +
-                                      " \u043d\u0435 \u043c\u043e\u0436\u0435 \u0431\u0443\u0442\u0438 "
-                                      "\u0432 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456");
+            return PlacementFault(
+                fault, "znak " + character + " nie mo\u017ce wyst\u0105pi\u0107 w ustawieniu",
+                "the character " + character + " has no place in a placement",
+                "\u0441\u0438\u043c\u0432\u043e\u043b " + character +
+                    " \u043d\u0435 \u043c\u043e\u0436\u0435 \u0431\u0443\u0442\u0438 "
+                    "\u0432 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456");
         }
     }
     if (file != 8) return file > 8 ? tooLong() : tooShort();
@@ -122,7 +127,8 @@ bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* 
                               "\u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044c "
                               "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0435\u0439 "
                               "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456: " +
-                                  count + " \u0437\u0430\u043c\u0456\u0441\u0442\u044c "
+                                  count +
+                                  " \u0437\u0430\u043c\u0456\u0441\u0442\u044c "
                                   "\u0432\u043e\u0441\u044c\u043c\u0438");
     }
     return true;

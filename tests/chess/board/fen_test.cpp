@@ -81,7 +81,8 @@ TEST(Fen, RefusedPlacementsSayWhatIsWrong) {
         {"rnbqkbnr/pppppppp/8/8/8/9/PPPPPPPP/RNBQKBNR", "'9' is no number of empty squares (1 to 8)"},
         {"rnbqkbnr/pppppppp/8/8/8/X7/PPPPPPPP/RNBQKBNR", "Unknown figure letter: X"},
         {"rnbqkbnr/pppppppp/8/8/8/7?/PPPPPPPP/RNBQKBNR", "the character '?' has no place in a placement"},
-        {"rnbqkbnr/pppppppp/8/8/8/7\x01/PPPPPPPP/RNBQKBNR", "the character '\\x01' has no place in a placement"},
+        {"rnbqkbnr/pppppppp/8/8/8/7\x01/PPPPPPPP/RNBQKBNR",
+         "the character '\\x01' has no place in a placement"},
         {"8", "the placement has no '/' between its ranks"},
         {"4k3/8/8/8/8/8/8/2K1K3", "Illegal number of kings."},
     };
