@@ -400,7 +400,10 @@ TEST(CollectionFaults, WriterFormsOfMoves) {
 // the load fails with the byte and its line named, the entries before it stay
 // (and the collection counts as incomplete), and nothing after it is dropped
 // in silence. A 0x1A that only blanks follow is the end mark of old editors.
-TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
+// So does a "/*" that nothing closes, at the line where the comment opens:
+// comments that close, and a last line comment without a line feed, end a
+// whole collection.
+TEST(CollectionFaults, StrayBytesAndUnclosedCommentsFailTheLoadNamingTheLine) {
     CollectionTestScope scope;
     const std::string one = "1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
     const std::string two = "2 #2 {\n\tD: a description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n";
@@ -408,6 +411,7 @@ TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
     const std::string nul(1, '\0');
     const std::string kNul = "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file.";
     const std::string kEof = "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.";
+    const std::string kUnclosed = "Unexpected end of file before comment closed.";
     struct Case {
         std::string text;
         std::string error; // empty: the load succeeds
@@ -425,6 +429,13 @@ TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
          ", line 4 (problem 2)", 1},
         {"UTF-8\r\n" + one + two + three + "\x1A", "", "", 3},
         {"UTF-8\n" + one + two + three + "\x1A\r\n \x1A\n", "", "", 3},
+        {"UTF-8\n" + one + "\n/* note\n" + two, kUnclosed, ", line 4", 1},
+        {"UTF-8\n" + one + two + "  /* a last note", kUnclosed, ", line 7", 2},
+        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed, ", line 4", 1},
+        {"UTF-8\n" + one + "2 #2\n/* in the entry\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n", kUnclosed, ", line 4 (problem 2)",
+         1},
+        {"UTF-8\n" + one + two + "/* a note */\n// the last line", "", "", 2},
+        {"UTF-8\n" + one + "/* a note over\ntwo lines */" + two, "", "", 2},
     };
     TempDir dir;
     const std::string path = dir.File("f.cp");
@@ -444,40 +455,6 @@ TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
     EXPECT_EQ(LoadCollectionText("UTF-8\n" + one + nul + two, collection, "f.cp"),
               "Niedozwolony bajt \\x00 (NUL) w pliku: plik jest uszkodzony albo nie jest plikiem tekstowym."
               "\nwhen loading file f.cp, line 3");
-}
-
-// A "/*" that nothing closes does not end the collection where it stands:
-// the load fails naming the line where the comment opens, the entries before
-// it stay and the collection counts as incomplete, so no save drops the rest.
-// Comments that close, and a last line comment without a line feed, are the
-// end of a whole collection.
-TEST(CollectionFaults, UnclosedCommentFailsTheLoadNamingItsLine) {
-    CollectionTestScope scope;
-    const std::string one = "1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
-    const std::string two = "2 #2 {\n\tD: a description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n";
-    const std::string kUnclosed = "Unexpected end of file before comment closed.";
-    struct Case {
-        std::string text;
-        std::string error; // empty: the load succeeds
-        std::string place; // after "when loading file <path>"
-        size_t kept;
-    } cases[] = {
-        {"UTF-8\n" + one + "\n/* note\n" + two, kUnclosed, ", line 4", 1},
-        {"UTF-8\n" + one + two + "  /* a last note", kUnclosed, ", line 7", 2},
-        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed,
-         ", line 4", 1},
-        {"UTF-8\n" + one + "2 #2\n/* in the entry\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n", kUnclosed,
-         ", line 4 (problem 2)", 1},
-        {"UTF-8\n" + one + two + "/* a note */\n// the last line", "", "", 2},
-        {"UTF-8\n" + one + "/* a note over\ntwo lines */" + two, "", "", 2},
-    };
-    for (const Case& c : cases) {
-        TProblemCollection collection;
-        const std::string error = LoadCollectionText(c.text, collection, "f.cp");
-        EXPECT_EQ(error, c.error.empty() ? "" : c.error + "\nwhen loading file f.cp" + c.place) << c.text;
-        EXPECT_EQ(collection.m_mapProblems.size(), c.kept) << c.text;
-        EXPECT_EQ(collection.m_bLoadIncomplete, !c.error.empty()) << c.text;
-    }
 }
 
 // A collection saved in UTF-16 is named as such, with or without its

@@ -226,30 +226,22 @@ TEST_F(SolveEntry, IdleProblemGivesItsNodeStackBack) {
 // A problem solved on several threads gives back its root moves and their
 // per-move tables once idle (a long run on many threads would keep them all),
 // and the next solve fills them anew.
-TEST(SolveEntryThreads, IdleProblemGivesItsRootMoveTablesBack) {
-    ThreadSettingsScope scope{8, 2};
+TEST_F(SolveEntry, IdleProblemGivesItsRootMoveTablesBack) {
+    ThreadSettingsScope twoThreads{8, 2};
     const uint32_t savedCap = ThreadRequestCap.load();
     ThreadRequestCap.store(2);
-    TChessProblem problem;
-    problem.m_nId = 7;
-    problem.m_ResultRegister.m_bNoFiles = 1;
-    problem.m_nRequestedSolveMode = 2;
-    PlacePieces(*problem.m_pBoard, "Kc8 Qg8 Ne6 Nf3 Bg3 Pe7 kf6 bh8 rh7");
-    problem.m_nPlies = problem.m_nPliesCopy = 3;
+    Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);
     for (int solve = 0; solve < 2; ++solve) {
-        ::testing::internal::CaptureStdout();
-        const TMoveList keys =
-            SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        ASSERT_EQ(Uci(keys), std::set<std::string>{"e6f4"}) << out;
+        std::string out;
+        ASSERT_EQ(Uci(Solve(0, nullptr, &out)), std::set<std::string>{"e6f4"}) << out;
         const TRootMoveSolver* solver = problem.RootSolver();
         ASSERT_NE(solver, nullptr) << "solved on root-move threads";
         EXPECT_GT(solver->m_RootMoves.size(), 1u);
         ASSERT_TRUE(problem.ReleaseSearchData());
         EXPECT_EQ(solver->m_RootMoves.m_vMoves.capacity(), 0u);
-        for (size_t capacity :
-             {solver->m_aMoveResult.capacity(), solver->m_aMoveBusy.capacity(),
-              solver->m_aMoveTaken.capacity(), solver->m_aMoveCost.capacity(), solver->m_Handles.capacity()})
+        for (size_t capacity : {solver->m_aMoveResult.capacity(), solver->m_aMoveBusy.capacity(),
+                                solver->m_aMoveTaken.capacity(), solver->m_aMoveCost.capacity(),
+                                solver->m_Handles.capacity()})
             EXPECT_EQ(capacity, 0u);
         EXPECT_EQ(solver->m_nMoveCount, 0u);
     }
