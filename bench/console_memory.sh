@@ -6,12 +6,19 @@
 # an idle problem gives its memory back, so the two should stay within a few
 # percent of each other, whatever the length of the collection.
 # Usage: bench/console_memory.sh [problems, default 20000] [first, default 1000]
+#                                [threads, default the problems' own] [runner options ...]
+# The threads go to the runner as --threads, the options after them as they
+# stand (e.g. --all --max-moves 3); "first" counts result lines.
 # The console runner is taken from $BRENVOLT_BUILD (default build/release), or
 # from $BRENVOLT_PROGRAM when that names a program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-20000}"
 first="${2:-1000}"
+threads="${3:-}"
+shift $(( $# < 3 ? $# : 3 ))
+options=("$@")
+[ -n "$threads" ] && options=(--threads "$threads" "${options[@]}")
 build="${BRENVOLT_BUILD:-build/release}"
 program="${BRENVOLT_PROGRAM:-$PWD/$build/brenvolt}"
 [ -x "$program" ] || { ./scripts/release_tree.sh "$build" 3 && cmake --build "$build" -j3 --target brenvolt >/dev/null; }
@@ -30,7 +37,7 @@ awk -v count="$count" '
   }' sample_problems.cp >"$work/long.cp"
 
 hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true; }
-(cd "$work" && exec "$program" --options "$work/options.ini" "$work/long.cp" >"$work/lines" 2>/dev/null) &
+(cd "$work" && exec "$program" --options "$work/options.ini" "${options[@]}" "$work/long.cp" >"$work/lines" 2>/dev/null) &
 pid=$!
 start=$(date +%s.%N)
 atFirst="" firstTime="" last=""

@@ -50,10 +50,22 @@ struct TSettingsRestore {
     }
 };
 
+// Set when a result line did not reach standard output (a full disk, a
+// closed stream): the run's results are lost, and the run ends with an error.
+bool g_bOutputLost = false;
+
+void ReportOutputLost(int error) {
+    if (g_bOutputLost) return;
+    g_bOutputLost = true;
+    std::fprintf(stderr, "Cannot write the result lines to standard output (%s): the results are lost.\n",
+                 std::strerror(error));
+}
+
 // A line on standard output (and, in regression mode, in the log as well).
 void Report(const std::string& line, bool toLog) {
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        ReportOutputLost(errno ? errno : EIO);
     if (toLog) WriteRegressionTestLog(nullptr, line);
 }
 
@@ -99,7 +111,9 @@ std::string SkipReason(const TChessProblem& problem, const TConsoleOptions& o) {
 
 // Why a collection file cannot be read; empty when it can be opened.
 std::string OpenProblem(const std::string& path) {
-    if (!platform::PathExists(path)) return "no such file";
+    // A name the system cannot look up at all (too long, say) is not a missing file.
+    if (const int error = platform::PathLookupError(path))
+        return error == ENOENT ? "no such file" : std::strerror(error);
     if (platform::DirectoryExists(path)) return "it is a folder";
     // A pipe or a device would hold the run up, or never end: only files are read.
     if (!platform::FileExists(path)) return "not a regular file";
@@ -176,9 +190,9 @@ std::string ConsoleUsage() {
            "cannot take keeps its default, and standard error says so.\n"
            "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
            "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
-           "Exit status: 0 every line passed, 1 a line failed (or a line of the regression log was lost),\n"
-           "2 a wrong command line or file (or a regression log that cannot be opened), 3 no line failed\n"
-           "but a solve was cut short by the time limit.\n";
+           "Exit status: 0 every line passed, 1 a line failed (or a line of the regression log or of the\n"
+           "standard output was lost), 2 a wrong command line or file (or a regression log that cannot be\n"
+           "opened or moved to its backup), 3 no line failed but a solve was cut short by the time limit.\n";
 }
 
 bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& o, std::string& error) {
@@ -247,7 +261,7 @@ int RunConsole(const TConsoleOptions& o) {
     if (!o.m_sOptionsFile.empty()) {
         if (const std::string why = OpenProblem(o.m_sOptionsFile); !why.empty()) {
             std::fprintf(stderr, "Cannot read the options file %s: %s.\n",
-                         platform::EscapeRawBytes(o.m_sOptionsFile).c_str(), why.c_str());
+                         platform::EscapeFileName(o.m_sOptionsFile).c_str(), why.c_str());
             return 2;
         }
         bad = ReadOptionsFrom(o.m_sOptionsFile);
@@ -260,8 +274,8 @@ int RunConsole(const TConsoleOptions& o) {
     const std::string optionsFile = o.m_sOptionsFile.empty() ? "options.ini" : o.m_sOptionsFile;
     for (const TBadOptionValue& value : bad) std::fprintf(stderr, "%s\n", BadOptionValueText(optionsFile, value).c_str());
     if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
-        std::fprintf(stderr, "Cannot open the collection %s: %s.\n", platform::EscapeRawBytes(o.m_sCollection).c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "Cannot open the collection %s: %s.\n",
+                     platform::EscapeFileName(o.m_sCollection).c_str(), why.c_str());
         return 2;
     }
     TProblemCollection collection;
@@ -277,7 +291,7 @@ int RunConsole(const TConsoleOptions& o) {
     }
     if (o.m_nProblemId >= 0 && !collection.m_mapProblems.count(uint32_t(o.m_nProblemId))) {
         std::fprintf(stderr, "No problem %lld in %s.\n", (long long)o.m_nProblemId,
-                     platform::EscapeRawBytes(o.m_sCollection).c_str());
+                     platform::EscapeFileName(o.m_sCollection).c_str());
         return 2;
     }
 
@@ -296,9 +310,13 @@ int RunConsole(const TConsoleOptions& o) {
         }
     } hold{o.m_bRegression};
     if (o.m_bRegression) {
-        RotateRegressionTestLog();
-        // A log that cannot be written would lose every result of the run.
-        if (RegressionTestLogLost()) return 2;
+        // A log that cannot be written would lose every result of the run, and
+        // one that cannot be moved to its backup would hold the last run's
+        // lines above this run's: either way the run does not start.
+        if (!RotateRegressionTestLog() || RegressionTestLogLost()) {
+            std::fprintf(stderr, "The regression run does not start.\n");
+            return 2;
+        }
     }
 
     // The last problem this run solves, when the process ends with the run.
@@ -366,9 +384,11 @@ int RunConsole(const TConsoleOptions& o) {
         // The last solve's filled store is left to the exit, which takes the
         // memory back at once; its files are flushed and closed by the exit.
         if (lastAct) LeftToTheExit().push_back(owned.release());
+        // Results that cannot be written are not worth solving for.
+        if (g_bOutputLost) break;
     }
-    // Lines that did not reach the log make a run whose results are lost.
-    if (failed || (o.m_bRegression && RegressionTestLogLost())) return 1;
+    // Lines that did not reach the output or the log make a run whose results are lost.
+    if (failed || g_bOutputLost || (o.m_bRegression && RegressionTestLogLost())) return 1;
     return cutShort ? 3 : 0;
 }
 
@@ -384,9 +404,19 @@ int ConsoleMain(int argc, char** argv) {
         return 2;
     }
     if (options.m_bHelp) {
-        std::fputs(ConsoleUsage().c_str(), stdout);
-        return 0;
+        Report(ConsoleUsage(), false);
+        return g_bOutputLost ? 1 : 0;
+    }
+    // Without standard output the first file the run opens would take its
+    // place, and the result lines would go there.
+    if (!platform::IsDescriptorOpen(fileno(stdout))) {
+        ReportOutputLost(EBADF);
+        return 1;
     }
     options.m_bProcessEndsWithRun = true;
-    return RunConsole(options);
+    const int status = RunConsole(options);
+    // What the stream still holds must reach its file as well.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) ReportOutputLost(errno ? errno : EIO);
+    return g_bOutputLost && (status == 0 || status == 3) ? 1 : status;
 }

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,11 +44,61 @@ bool IsLiveTemporary(const std::string& path) {
 }
 
 // Flushes, writes the file's data to the disk and closes it: a rename that
-// follows never names a file whose data a crash could still lose.
-bool FinishFile(std::FILE* file) {
+// follows never names a file whose data a crash could still lose. The errno
+// of the first step that failed goes to `error`.
+bool FinishFile(std::FILE* file, int& error) {
+    errno = 0;
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
     ok = ok && fsync(fileno(file)) == 0;
-    return (std::fclose(file) == 0) && ok;
+    if (!ok) error = errno ? errno : EIO;
+    errno = 0;
+    if (std::fclose(file) != 0) {
+        if (ok) error = errno ? errno : EIO;
+        ok = false;
+    }
+    return ok;
+}
+
+// The numbered backups this process made, by the path they back up, with the
+// file each name was given: only a name that still holds that file is ours
+// to remove.
+struct TOwnBackup {
+    std::string m_sName;
+    dev_t m_nDevice = 0;
+    ino_t m_nInode = 0;
+};
+std::mutex g_csOwnBackups;
+std::map<std::string, TOwnBackup>& OwnNumberedBackups() {
+    static auto* own = new std::map<std::string, TOwnBackup>;
+    return *own;
+}
+
+// A newer backup of `path` is `newest`: a numbered one this process made
+// before is no longer needed.
+void NoteNewestBackup(const std::string& path, const std::string& newest, bool numbered) {
+    std::lock_guard lock(g_csOwnBackups);
+    auto& own = OwnNumberedBackups();
+    if (auto it = own.find(path); it != own.end() && it->second.m_sName != newest) {
+        struct stat now {};
+        if (::lstat(it->second.m_sName.c_str(), &now) == 0 && now.st_dev == it->second.m_nDevice &&
+            now.st_ino == it->second.m_nInode)
+            ::unlink(it->second.m_sName.c_str());
+        own.erase(it);
+    }
+    struct stat made {};
+    if (numbered && ::lstat(newest.c_str(), &made) == 0) own[path] = {newest, made.st_dev, made.st_ino};
+}
+
+// Gives the file `from` the new name `to`: a hard link, or a copy where the
+// file system has none. False when `to` exists already or neither can be made.
+bool NewSecondName(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    std::error_code ec;
+    if (fs::copy_file(from, to, fs::copy_options::none, ec)) return true;
+    // A copy cut short must not stand as a backup; one that was there stays.
+    if (ec != std::errc::file_exists) RemoveFile(to);
+    return false;
 }
 
 // The process id of a temporary's name (path + ".tmp<pid>_<n>"); 0 when the
@@ -100,6 +153,12 @@ long long FileSize(const std::string& path) {
     return ec ? -1 : static_cast<long long>(size);
 }
 
+int PathLookupError(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return 0;
+    return errno ? errno : ENOENT;
+}
+
 bool CreateEmptyFileIfMissing(const std::string& path) {
     if (FileExists(path)) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -118,19 +177,33 @@ std::string NextBackupName(const std::string& path) {
 
 std::string MakeBackupFile(const std::string& path) {
     if (!FileExists(path)) return std::string();
-    RemoveFile(path + ".BAK");
-    const std::string backup = NextBackupName(path);
-    // A second name of the same file: the path itself is never left without it.
-    std::error_code ec;
-    fs::create_hard_link(path, backup, ec);
-    if (ec) {
-        ec.clear();
-        fs::copy_file(path, backup, ec);
-        if (ec) {
-            RemoveFile(backup);
-            return std::string();
+    // The second name is made under a temporary name and renamed over the old
+    // backup: the old one goes in the same step, and a save beside this one
+    // never loses the backup it has just made.
+    const std::string second = TemporaryNameFor(path);
+    NoteLiveTemporary(second, true);
+    std::string backup;
+    if (NewSecondName(path, second)) {
+        if (RenameFile(second, path + ".BAK")) {
+            backup = path + ".BAK";
+        } else {
+            // An old backup that cannot be replaced stays: the first free number is taken.
+            for (unsigned n = 1; n < 100000 && backup.empty(); ++n) {
+                const std::string candidate = path + ".BAK" + std::to_string(n);
+                if (NewSecondName(second, candidate))
+                    backup = candidate;
+                else if (PathExists(candidate))
+                    continue;
+                else
+                    break;
+            }
         }
+        // A rename onto a name of the same file (another save's backup of
+        // it) does nothing: the temporary name is still there.
+        RemoveFile(second);
     }
+    NoteLiveTemporary(second, false);
+    if (!backup.empty()) NoteNewestBackup(path, backup, backup != path + ".BAK");
     return backup;
 }
 
@@ -154,7 +227,9 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-void RemoveStaleTemporaries(const std::string& path) {
+void RemoveStaleTemporaries(const std::string& named) {
+    // The temporaries stand beside the file that a write replaces.
+    const std::string path = WriteTargetOf(named);
     const fs::path target(path);
     const std::string stem = target.filename().string() + ".tmp";
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -177,28 +252,75 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     return file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
+std::string WriteTargetOf(const std::string& path) {
+    fs::path target(path);
+    std::error_code ec;
+    // A loop of links is left to the rename, which then fails.
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
 AtomicFile::AtomicFile(const std::string& finalPath, const char* mode)
-    : m_sFinalPath(finalPath), m_sTempPath(TemporaryNameFor(finalPath)) {
+    : m_sFinalPath(WriteTargetOf(finalPath)), m_sTempPath(TemporaryNameFor(m_sFinalPath)) {
+    struct stat old {};
+    const bool replaces = ::stat(m_sFinalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file marked read-only is kept as it is, even for a user whom the
+    // system would let write it.
+    if (replaces && ((old.st_mode & 0222) == 0 || ::access(m_sFinalPath.c_str(), W_OK) != 0)) {
+        m_nError = EPERM;
+        return;
+    }
     NoteLiveTemporary(m_sTempPath, true);
-    m_pFile = std::fopen(m_sTempPath.c_str(), mode);
-    if (!m_pFile) NoteLiveTemporary(m_sTempPath, false);
+    // The temporary of a file that is replaced is the user's alone until it
+    // has the old file's owner and permissions.
+    const int fd =
+        ::open(m_sTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
+    if (fd >= 0 && replaces) {
+        // The owner first: changing it clears the set-id bits that the mode then sets.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not the user's to give away: the new file is the user's, with the old permissions.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            // Left as made, readable and writable by the user alone.
+        }
+    }
+    if (fd >= 0) m_pFile = ::fdopen(fd, mode);
+    if (!m_pFile) {
+        m_nError = errno ? errno : EIO;
+        if (fd >= 0) {
+            ::close(fd);
+            RemoveFile(m_sTempPath);
+        }
+        NoteLiveTemporary(m_sTempPath, false);
+    }
 }
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
 bool AtomicFile::Write(const void* data, size_t size) {
-    return m_pFile && (size == 0 || std::fwrite(data, 1, size, m_pFile) == size);
+    if (!m_pFile) return false;
+    if (size == 0 || std::fwrite(data, 1, size, m_pFile) == size) return true;
+    if (!m_nError) m_nError = errno ? errno : EIO;
+    return false;
 }
 
 bool AtomicFile::Commit(bool keepBackup) {
     if (!m_pFile) return false;
-    bool ok = FinishFile(m_pFile);
+    bool ok = FinishFile(m_pFile, m_nError);
     m_pFile = nullptr;
     // The backup is a second name of the old file, made before the rename
     // replaces the file at the path in one step: whenever the program stops,
     // the path holds a whole file, the old or the new.
     if (ok && keepBackup) MakeBackupFile(m_sFinalPath);
-    if (ok) ok = RenameFile(m_sTempPath, m_sFinalPath);
+    if (ok && ::rename(m_sTempPath.c_str(), m_sFinalPath.c_str()) != 0) {
+        m_nError = errno;
+        ok = false;
+    }
     if (!ok) RemoveFile(m_sTempPath);
     NoteLiveTemporary(m_sTempPath, false);
     return ok;

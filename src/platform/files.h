@@ -14,6 +14,9 @@ bool RemoveFile(const std::string& path);       // true when it is gone afterwar
 bool RenameFile(const std::string& from, const std::string& to); // replaces `to`
 bool CreateDirectories(const std::string& path);
 long long FileSize(const std::string& path);    // -1 when it cannot be read
+// 0 when the path names something (of any kind), else why it cannot be
+// looked up, as errno: ENOENT nothing there, ENAMETOOLONG, ENOTDIR, EACCES, ELOOP ...
+int PathLookupError(const std::string& path);
 // Creates an empty file; false when a file of that name exists already or
 // it cannot be made.
 bool CreateEmptyFileIfMissing(const std::string& path);
@@ -22,11 +25,14 @@ bool CreateEmptyFileIfMissing(const std::string& path);
 // taken, path + ".BAK1", ".BAK2", ... the first free one.
 std::string NextBackupName(const std::string& path);
 
-// Keeps an existing file as its backup without taking it from its path: an
-// old path + ".BAK" is removed, and the file gets that second name (or, when
-// the old backup cannot be removed, the first free ".BAK1", ".BAK2" ...) as a
-// hard link, or as a copy where the file system has none. Returns the
-// backup's name; empty when there was no file or no backup could be made.
+// Keeps an existing file as its backup without taking it from its path: the
+// file gets the second name path + ".BAK" in place of an old backup (or, when
+// that one cannot be replaced, the first free ".BAK1", ".BAK2" ...) as a hard
+// link, or as a copy where the file system has none. A backup is replaced in
+// one step, so a save beside this one never finds its own backup gone; of the
+// numbered ones, only those this process made are removed, once a newer
+// backup of the path is made. Returns the backup's name; empty when there was
+// no file or no backup could be made.
 std::string MakeBackupFile(const std::string& path);
 
 // Moves an existing file to its backup name. With deleteOld set, an existing
@@ -50,9 +56,18 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 // the temporary is removed, `path` is left as it was, and false is returned.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
+// The file a write to `path` replaces: a symbolic link's target (links
+// followed one by one, relative ones from their own folder), else the path.
+std::string WriteTargetOf(const std::string& path);
+
 // A file written under a temporary name beside its final name and renamed
 // over it only by Commit, so a failed or abandoned write never leaves a
 // partial file under the final name. Without Commit the temporary is removed.
+// A path that is a symbolic link is written at the link's target (the link
+// stays), and a file that is replaced keeps its permissions and, where the
+// user may set it, its owner. A file marked read-only (no write permission
+// for anyone) or one the user may not write is refused: nothing is opened
+// and Error() is EPERM.
 class AtomicFile {
   public:
     explicit AtomicFile(const std::string& finalPath, const char* mode = "wb");
@@ -71,11 +86,16 @@ class AtomicFile {
     bool Commit(bool keepBackup = false);
     // Closes and removes the temporary.
     void Abandon();
+    // Why the write failed: EPERM for a file refused as read-only, else the
+    // errno of the step that failed (creating the temporary, writing,
+    // flushing, renaming); 0 while nothing failed.
+    int Error() const { return m_nError; }
 
   private:
     std::string m_sFinalPath;
     std::string m_sTempPath;
     std::FILE* m_pFile = nullptr;
+    int m_nError = 0;
 };
 
 } // namespace platform

@@ -39,6 +39,16 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
+// The file's bytes after a UTF-8 byte-order mark, which editors put before
+// the first section; `mark` says whether there was one. False when the file
+// cannot be read.
+bool ReadIniBytes(const std::string& path, std::string& bytes, bool& mark) {
+    if (!ReadFileBytes(path, bytes)) return false;
+    mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (mark) bytes.erase(0, 3);
+    return true;
+}
+
 // "[name]" gives name; other lines give false.
 bool SectionName(const std::string& line, std::string& name) {
     const std::string t = Trim(line);
@@ -67,7 +77,8 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
 std::string ReadIniString(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& defaultValue) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return defaultValue;
+    bool mark = false;
+    if (!ReadIniBytes(path, bytes, mark)) return defaultValue;
     bool inSection = false;
     for (const std::string& line : SplitLines(bytes)) {
         std::string name, k, v;
@@ -83,7 +94,8 @@ std::string ReadIniString(const std::string& path, const std::string& section, c
 std::vector<std::pair<std::string, std::string>> ReadIniKeys(const std::string& path, const std::string& section) {
     std::vector<std::pair<std::string, std::string>> keys;
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return keys;
+    bool mark = false;
+    if (!ReadIniBytes(path, bytes, mark)) return keys;
     bool inSection = false;
     for (const std::string& line : SplitLines(bytes)) {
         std::string name, k, v;
@@ -137,7 +149,8 @@ IniNumber ReadIniNumber(const std::string& path, const std::string& section, con
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
     std::string bytes;
-    ReadFileBytes(path, bytes); // a missing file starts empty
+    bool mark = false;
+    ReadIniBytes(path, bytes, mark); // a missing file starts empty
     std::vector<std::string> lines = SplitLines(bytes);
     const std::string entry = key + "=" + value;
     int sectionLine = -1, lastInSection = -1;
@@ -166,7 +179,8 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
             lines.insert(lines.begin() + lastInSection + 1, entry);
         }
     }
-    std::string out;
+    // The mark stays: the rest of the file is kept as it was.
+    std::string out = mark ? "\xEF\xBB\xBF" : "";
     for (const std::string& line : lines)
         out += line + "\n";
     return WriteFileAtomically(path, out);

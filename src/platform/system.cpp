@@ -9,10 +9,12 @@
 #include <thread>
 #include <utility>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
@@ -142,6 +144,10 @@ void MapLargeBlocksApart() {
     // size of each large block freed, which would move those blocks into the heap.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+}
+
+bool IsDescriptorOpen(int fd) {
+    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
 
 } // namespace platform

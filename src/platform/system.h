@@ -50,4 +50,8 @@ void FreeTable(void* table, size_t bytes) noexcept;
 // many problems stays at its size. Called once, at the start of a program.
 void MapLargeBlocksApart();
 
+// Whether the process holds this file descriptor open (1 is standard output):
+// a stream the caller did not get would be the first file the program opens.
+bool IsDescriptorOpen(int fd);
+
 } // namespace platform

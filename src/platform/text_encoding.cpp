@@ -1,5 +1,7 @@
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -100,9 +102,35 @@ std::string EscapeRawBytes(const std::string& bytes) {
     return out;
 }
 
+std::string EscapeFileName(const std::string& name) {
+    std::string out;
+    for (const char c : EscapeRawBytes(name)) {
+        if (c == '\n')
+            out += "\\x0A";
+        else if (c == '\t')
+            out += "\\x09";
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool LooksLikeUtf16(const std::string& bytes) {
     if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) return true;
-    return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+    // One zero byte, nor the first character alone, makes no UTF-16: a text
+    // of it has a zero beside each of its ASCII characters, always on the
+    // same side, and a binary file has its zeros anywhere.
+    const size_t pairs = std::min<size_t>(bytes.size() / 2, 256);
+    size_t lowZero = 0, highZero = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        const bool first = bytes[2 * i] == '\0', second = bytes[2 * i + 1] == '\0';
+        if (first && !second) ++highZero;
+        if (second && !first) ++lowZero;
+    }
+    const size_t zeros = std::max(lowZero, highZero), across = std::min(lowZero, highZero);
+    // A short file needs more of them: a few bytes of a binary file are no text.
+    const size_t needed = std::max((pairs + 7) / 8, std::min<size_t>(pairs, 4));
+    return pairs > 0 && zeros >= needed && 16 * across <= zeros;
 }
 
 bool IsValidUtf8(const std::string& bytes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,6 +37,34 @@ std::vector<std::pair<std::string, bool>> CollectionFiles(const std::string& pat
 
 [[noreturn]] void ThrowOpenError(const std::string& path) {
     throw WideMessageError(L"Error opening file: " + Wide(path));
+}
+
+// Why a file could not be written, on a line of its own after the message;
+// empty for a fault that has no words of its own here.
+std::wstring WriteFailureReason(int error) {
+    switch (error) {
+    case EPERM:
+        return PickText(
+            L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; pozostaje bez zmian.",
+            L"\nThe file is read-only, or you may not write it; it is left as it was.",
+            L"\nФайл лише для читання або ви не маєте права його записати; він залишається без змін.");
+    case EACCES:
+        return PickText(L"\nBrak uprawnień do zapisu w folderze pliku.",
+                        L"\nThere is no permission to write in the file's folder.",
+                        L"\nНемає дозволу на запис у теці файлу.");
+    case EROFS:
+        return PickText(L"\nSystem plików jest tylko do odczytu.", L"\nThe file system is read-only.",
+                        L"\nФайлова система лише для читання.");
+    case ENOSPC:
+    case EDQUOT:
+        return PickText(L"\nBrak miejsca na dysku.", L"\nThere is no space left on the disk.",
+                        L"\nНа диску немає місця.");
+    case EISDIR:
+        return PickText(L"\nTo jest folder, a nie plik.", L"\nIt is a folder, not a file.",
+                        L"\nЦе тека, а не файл.");
+    default:
+        return std::wstring();
+    }
 }
 
 } // namespace
@@ -130,7 +159,7 @@ void LoadProblemText(const std::string& fileText, const std::string& path, TProb
         const size_t line = 1 + size_t(std::count(text.c_str(), last, '\n')) + (*last == '\n' ? 1 : 0);
         std::string place = ", line " + std::to_string(line);
         if (idKnown) place += " (problem " + std::to_string(entryId) + ")";
-        return "\nwhen loading file " + path + place;
+        return "\nwhen loading file " + platform::EscapeFileName(path) + place;
     };
     auto fail = [&](const std::wstring& message) {
         collection.m_bLoadIncomplete = true;
@@ -197,8 +226,16 @@ void LoadProblemText(const std::string& fileText, const std::string& path, TProb
                 collection.m_mapProblems[id] = std::move(problem);
                 std::fprintf(stderr, "Problem %u read from file.\n", id);
             }
+            // Only blanks and comments after the entry end the collection. A
+            // "/*" that nothing closes is no such end: the entries it swallows
+            // would be lost without a word, and with them on the next save.
             const char* look = cursor;
-            if (ReadTokenCutCR(look, false, false).empty()) break;
+            if (ReadTokenCutCR(look, false, false).empty()) {
+                const char* unclosed = nullptr;
+                SkipBlanksAndComments(cursor, &unclosed);
+                if (unclosed && stray == std::string::npos) throw UnclosedCommentError(unclosed);
+                break;
+            }
         }
         if (stray != std::string::npos) throw strayByte();
     };
@@ -206,6 +243,12 @@ void LoadProblemText(const std::string& fileText, const std::string& path, TProb
         try {
             read();
         } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const UnclosedCommentError& e) {
+            // Cut short by a stray byte, the comment may well close after it.
+            if (stray != std::string::npos && !named) throw strayByte();
+            // The line to look at is the one where the comment opens.
+            stoppedAt = e.m_pOpening + 1;
             throw;
         } catch (...) {
             // An error met where the text stops early is the stray byte's.
@@ -255,7 +298,7 @@ void WriteProblemFile(const std::string& path, const TProblemCollection& collect
         if (!out.Write(text.data(), text.size()) || !out.Commit(true))
             throw WideMessageError(
                 PickText(L"Błąd zapisu pliku: ", L"Error writing file: ", L"Помилка запису файлу: ") +
-                Wide(file));
+                Wide(file) + WriteFailureReason(out.Error()));
     }
 }
 

@@ -20,8 +20,8 @@ bool IsAsciiDigit(char c) {
 [[noreturn]] void ThrowEndOfFile() {
     throw NotationError("Unexpected end of file.");
 }
-[[noreturn]] void ThrowUnclosedComment() {
-    throw NotationError("Unexpected end of file before comment closed.");
+[[noreturn]] void ThrowUnclosedComment(const char* opening) {
+    throw UnclosedCommentError(opening);
 }
 
 char LowerAscii(char c) {
@@ -87,7 +87,7 @@ std::string ReadToken(const char*& cursor, bool mustExist, bool specialLines) {
         if (*p == '/' && p[1] == '*') {
             const char* end = std::strstr(p + 1, "*/");
             if (!end) {
-                if (mustExist) ThrowUnclosedComment();
+                if (mustExist) ThrowUnclosedComment(p);
                 cursor = start;
                 return std::string();
             }
@@ -107,7 +107,7 @@ std::string ReadToken(const char*& cursor, bool mustExist, bool specialLines) {
                 return std::string(p, e);
             }
             if (!lineEnd) {
-                if (mustExist) ThrowUnclosedComment();
+                if (mustExist) ThrowUnclosedComment(p);
                 cursor = start;
                 return std::string();
             }
@@ -165,13 +165,17 @@ std::string ReadBoardWord(const char*& cursor) {
     return word;
 }
 
-const char* SkipBlanksAndComments(const char* p) {
+const char* SkipBlanksAndComments(const char* p, const char** unclosed) {
+    if (unclosed) *unclosed = nullptr;
     for (;;) {
         while (IsBlank(*p))
             ++p;
         if (p[0] != '/' || (p[1] != '*' && p[1] != '/')) return p;
         const char* close = p[1] == '*' ? std::strstr(p + 1, "*/") : std::strchr(p, '\n');
-        if (!close) return p + std::strlen(p);
+        if (!close) {
+            if (unclosed && p[1] == '*') *unclosed = p;
+            return p + std::strlen(p);
+        }
         p = close + (p[1] == '*' ? 2 : 1);
     }
 }

@@ -9,6 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "chess/board/board.h"
+
+// A comment that runs into the end of the text where a token must follow:
+// it says where the comment begins, so that the message names that line.
+class UnclosedCommentError : public NotationError {
+  public:
+    explicit UnclosedCommentError(const char* opening)
+        : NotationError("Unexpected end of file before comment closed."), m_pOpening(opening) {}
+    const char* m_pOpening; // the comment's first slash, in the text being read
+};
+
 // The default options of one file: number of moves -> option words.
 using TProblemDefaults = std::map<int32_t, std::set<std::string>>;
 
@@ -32,8 +43,10 @@ std::string ReadWord(const char*& cursor);
 // after it are skipped too. The text must go on after both.
 std::string ReadBoardWord(const char*& cursor);
 // Where the next token begins after blanks and comments; the end of the text
-// (its terminating zero) when none follows or a comment runs into it.
-const char* SkipBlanksAndComments(const char* cursor);
+// (its terminating zero) when none follows or a comment runs into it. With
+// `unclosed` given, it gets the first slash of a "/*" comment that runs into
+// the end, or null when none does.
+const char* SkipBlanksAndComments(const char* cursor, const char** unclosed = nullptr);
 // Whether the first character that is not a space, tab or line feed is '}'.
 bool IsNextCloseBrace(const char* text);
 // The special-heuristics bit whose name equals `name` without regard to ASCII

@@ -101,6 +101,28 @@ void ReadMovesSection(TChessProblem& problem, const char*& cursor) {
     problem.m_bHasMovesSection = 1;
     TChessboard* root = problem.m_pBoard;
     problem.m_nPlies = problem.m_nPliesCopy = 255;
+    // The game starts from the initial position in place of the one given:
+    // put on the given men, it would keep those off its squares (a board of
+    // too many men) and complete the others without a word.
+    if (!IsStartPosition(*root))
+        std::fprintf(
+            stderr, "%s\n",
+            (PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") +
+             std::to_string(problem.m_nId) +
+             PickText(
+                 ": sekcja MOVES zaczyna si\u0119 od pozycji pocz\u0105tkowej; pozycja podana przed ni\u0105 "
+                 "zosta\u0142a zast\u0105piona.",
+                 ": a MOVES section starts from the initial position; the position given before it is "
+                 "replaced.",
+                 ": \u0440\u043e\u0437\u0434\u0456\u043b MOVES "
+                 "\u043f\u043e\u0447\u0438\u043d\u0430\u0454\u0442\u044c\u0441\u044f "
+                 "\u0437 \u043f\u043e\u0447\u0430\u0442\u043a\u043e\u0432\u043e\u0457 "
+                 "\u043f\u043e\u0437\u0438\u0446\u0456\u0457; "
+                 "\u043f\u043e\u0437\u0438\u0446\u0456\u044e, \u043f\u043e\u0434\u0430\u043d\u0443 "
+                 "\u043f\u0435\u0440\u0435\u0434 "
+                 "\u043d\u0438\u043c, \u0437\u0430\u043c\u0456\u043d\u0435\u043d\u043e."))
+                .c_str());
+    std::memset(root->m_aBoard, 0, sizeof root->m_aBoard);
     SetupStartPosition(*root);
     root->m_nPlies = root->m_nRootPlies = 255;
     CheckPosition(*root, true);

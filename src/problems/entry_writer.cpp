@@ -57,13 +57,6 @@ char PromotionLetter(int kind) {
     }
 }
 
-bool IsStartPosition(const TChessboard& board) {
-    TChessboard start{};
-    InitNewBoardFields(start);
-    SetupStartPosition(start);
-    return std::memcmp(start.m_aBoard, board.m_aBoard, 64) == 0;
-}
-
 // The nodes from the root's first child to the current node; empty when the
 // current node is the root or does not descend from it.
 std::vector<const TChessboard*> PlayedNodes(const TChessProblem& problem) {

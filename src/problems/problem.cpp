@@ -149,6 +149,7 @@ bool TChessProblem::ReleaseSearchData() {
     m_nNodes.ReleaseShards();
     m_nNodes2.ReleaseShards();
     m_TempRegister.ReleaseIdleParts();
+    if (TRootMoveSolver* solver = RootSolver()) solver->ReleaseRootMoves();
     if (!m_pBoard->m_pSearchData) return false;
     FreeSearchData(*m_pBoard);
     m_pKeyMoveNode = nullptr;

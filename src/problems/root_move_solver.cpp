@@ -26,6 +26,19 @@ void TRootMoveSolver::AddRootMove(const TMove& move) {
     m_aMoveCost.push_back(0);
 }
 
+void TRootMoveSolver::ReleaseRootMoves() {
+    std::lock_guard lock(m_csQueue);
+    // Emptied and given back, not only cleared: many small blocks left after
+    // each solve would keep the freed memory around them from the system.
+    std::vector<TMove>().swap(m_RootMoves.m_vMoves);
+    std::vector<uint8_t>().swap(m_aMoveResult);
+    std::vector<uint8_t>().swap(m_aMoveBusy);
+    std::vector<uint8_t>().swap(m_aMoveTaken);
+    std::vector<uint32_t>().swap(m_aMoveCost);
+    std::vector<void*>().swap(m_Handles);
+    m_nNextMove = m_nMoveCount = 0;
+}
+
 TRootMoveWorker::TRootMoveWorker(TRootMoveSolver* solver, uint8_t index)
     : m_pSolver(solver), m_nIndex(index) {
     m_pBoard = new TChessboard{};

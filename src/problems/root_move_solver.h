@@ -39,6 +39,9 @@ struct TRootMoveSolver : TChessboard {
 
     // Appends a root move with its entries of the per-move vectors.
     void AddRootMove(const TMove& move);
+    // Gives back the root moves and the per-move vectors of the last solve
+    // (the next solve fills them anew): an idle problem keeps none of them.
+    void ReleaseRootMoves();
 };
 
 // One per root-move worker thread: its own copy of the root node with a

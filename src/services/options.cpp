@@ -204,21 +204,21 @@ std::string BadOptionValueText(const std::string& file, const TBadOptionValue& b
     case TOptionFault::Value:
         break;
     case TOptionFault::UnknownKey:
-        return platform::EscapeRawBytes(file) + ": " +
+        return platform::EscapeFileName(file) + ": " +
                PickText("klucz " + key + " nie jest ustawieniem programu; pomini\u0119to go.",
                         "the key " + key + " is no setting of the program; it is not read.",
                         "\u043a\u043b\u044e\u0447 " + key +
                             " \u043d\u0435 \u0454 \u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f\u043c \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0438; "
                             "\u0439\u043e\u0433\u043e \u043f\u0440\u043e\u043f\u0443\u0449\u0435\u043d\u043e.");
     case TOptionFault::RepeatedKey:
-        return platform::EscapeRawBytes(file) + ": " +
+        return platform::EscapeFileName(file) + ": " +
                PickText("klucz " + key + " podano " + count + " razy; u\u017cyto pierwszej warto\u015bci, " + value + ".",
                         "the key " + key + " is given " + count + " times; the first value, " + value + ", is used.",
                         "\u043a\u043b\u044e\u0447 " + key + " \u0437\u0430\u0434\u0430\u043d\u043e " + count +
                             " \u0440\u0430\u0437\u0456\u0432; \u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e \u043f\u0435\u0440\u0448\u0435 "
                             "\u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f, " + value + ".");
     case TOptionFault::Utf16File:
-        return platform::EscapeRawBytes(file) + ": " +
+        return platform::EscapeFileName(file) + ": " +
                PickText("plik jest zapisany w kodowaniu UTF-16, kt\u00f3rego program nie czyta (zapisz go w UTF-8); "
                         "wszystkie ustawienia maj\u0105 warto\u015bci domy\u015blne.",
                         "the file is in UTF-16, which the program does not read (save it as UTF-8); every setting "
@@ -227,7 +227,7 @@ std::string BadOptionValueText(const std::string& file, const TBadOptionValue& b
                         "\u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 \u043d\u0435 \u0447\u0438\u0442\u0430\u0454 (\u0437\u0431\u0435\u0440\u0435\u0436\u0456\u0442\u044c \u0439\u043e\u0433\u043e \u0432 UTF-8); "
                         "\u0443\u0441\u0456 \u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f \u043c\u0430\u044e\u0442\u044c \u0442\u0438\u043f\u043e\u0432\u0456 \u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f.");
     case TOptionFault::NotAFile:
-        return platform::EscapeRawBytes(file) + ": " +
+        return platform::EscapeFileName(file) + ": " +
                PickText("to nie jest zwyk\u0142y plik; wszystkie ustawienia maj\u0105 warto\u015bci domy\u015blne.",
                         "not a regular file; every setting keeps its default.",
                         "\u0446\u0435 \u043d\u0435 \u0437\u0432\u0438\u0447\u0430\u0439\u043d\u0438\u0439 \u0444\u0430\u0439\u043b; \u0443\u0441\u0456 \u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f "
@@ -235,7 +235,7 @@ std::string BadOptionValueText(const std::string& file, const TBadOptionValue& b
     }
     const std::string low = std::to_string(bad.m_nLow), high = std::to_string(bad.m_nHigh),
                       fallback = std::to_string(bad.m_nDefault);
-    return platform::EscapeRawBytes(file) + ": " +
+    return platform::EscapeFileName(file) + ": " +
            PickText("warto\u015b\u0107 " + value + " klucza " + bad.m_sKey + " nie jest liczb\u0105 ca\u0142kowit\u0105 od " +
                         low + " do " + high + "; u\u017cyto warto\u015bci domy\u015blnej " + fallback + ".",
                     "the value " + value + " of " + bad.m_sKey + " is not a whole number from " + low + " to " +

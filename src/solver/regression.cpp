@@ -1,6 +1,8 @@
 #include "solver/regression.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "chess/board/board.h"
 #include "platform/file_lock.h"
@@ -21,10 +23,16 @@ constexpr const char* kStopped = "stopped";
 // folder was set): the run's results are lost.
 std::atomic<bool> g_bOpenFailureReported{false};
 
-void ReportLogLost(const std::string& path) {
-    if (!g_bOpenFailureReported.exchange(true))
-        std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n",
-                     platform::EscapeRawBytes(path).c_str());
+// The log could not be opened, or (opened) a line could not be written to
+// it; `error` is the errno of the failure.
+void ReportLogLost(const std::string& path, bool opened, int error) {
+    if (g_bOpenFailureReported.exchange(true)) return;
+    const std::string name = platform::EscapeFileName(path);
+    if (opened)
+        std::fprintf(stderr, "Cannot write to %s (%s): result lines are lost.\n", name.c_str(),
+                     std::strerror(error));
+    else
+        std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n", name.c_str());
 }
 
 // This process's hold on the log while its regression run goes on: a shared
@@ -152,7 +160,12 @@ void WriteRegressionTestLog(TChessProblem*, const std::string& text) {
     const std::string path = RegressionLogPath();
     // The log's own lock keeps the lines of other processes and a rotation apart.
     platform::FileLock log;
-    if (!log.Lock(path, true, true) || !log.Append(text)) ReportLogLost(path);
+    if (!log.Lock(path, true, true)) {
+        ReportLogLost(path, false, errno);
+        return;
+    }
+    errno = 0;
+    if (!log.Append(text)) ReportLogLost(path, true, errno ? errno : EIO);
 }
 
 bool RegressionTestLogLost() { return g_bOpenFailureReported.load(); }
@@ -170,7 +183,7 @@ bool RotateRegressionTestLog() {
     // Under the log's lock no line is written and no other run starts.
     platform::FileLock log;
     if (!log.Lock(path, true, true)) {
-        ReportLogLost(path);
+        ReportLogLost(path, false, errno);
         return false;
     }
     platform::FileLock runs;
@@ -181,11 +194,19 @@ bool RotateRegressionTestLog() {
     // it: this run appends to its log. An empty log has nothing to keep.
     if (!alone || log.Size() == 0) return true;
     static const uint32_t kWaits[4] = {0, 0, 100, 200};
+    int error = 0;
     for (uint32_t wait : kWaits) {
         if (wait) platform::SleepMs(wait);
         platform::RemoveFile(RegressionLogBackupPath());
-        if (platform::RenameFile(path, RegressionLogBackupPath())) return true;
+        errno = 0;
+        if (std::rename(path.c_str(), RegressionLogBackupPath().c_str()) == 0) return true;
+        error = errno;
     }
+    // Appended to, the old lines would stand above this run's as if they were its own.
+    std::fprintf(stderr, "Cannot rename %s to %s (%s): the lines of the last run stay in the log.\n",
+                 platform::EscapeFileName(path).c_str(),
+                 platform::EscapeFileName(RegressionLogBackupPath()).c_str(),
+                 std::strerror(error ? error : EIO));
     return false;
 }
 

@@ -66,7 +66,8 @@ std::string TimeLimitHitLine(uint32_t seconds);
 // the log until ReleaseRegressionTestLog, a new rotation or the process's
 // end. A run that starts while another holds the log appends to it, so the
 // lines of both and the backup of the run before stay. False when every
-// try failed (the old log then stays and is appended to), or when the log
+// try failed (said on stderr; the old log then stays and would be appended
+// to, so the console runner does not start its run), or when the log
 // cannot be opened at all: that is reported on stderr and counts as lost
 // lines (RegressionTestLogLost).
 bool RotateRegressionTestLog();

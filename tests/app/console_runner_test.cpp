@@ -323,6 +323,107 @@ TEST(ConsoleRunner, AZeroByteInTheCollectionIsNamed) {
         << err;
 }
 
+// The sample's "/* note" line before problem 65, never closed: the run reads
+// nothing and names the line, rather than solve the first 64 as the whole
+// collection.
+TEST(ConsoleRunner, AnUnclosedCommentInTheCollectionIsNamed) {
+    TempDir dir;
+    std::string sample = ReadWholeFile(kSample);
+    const size_t at = sample.find("\n65 #");
+    ASSERT_NE(at, std::string::npos);
+    sample.insert(at + 1, "/* note\n");
+    WriteWholeFile(dir.File("note.cp"), sample);
+    const size_t line = 2 + size_t(std::count(sample.begin(), sample.begin() + long(at), '\n'));
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--all --max-moves 1 note.cp", out, err), 2);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("Unexpected end of file before comment closed.\nwhen loading file note.cp, line " +
+                       std::to_string(line) + "\n"),
+              std::string::npos)
+        << err;
+}
+
+// Result lines that cannot be written (a full disk, standard output closed)
+// end the run with an error status and say so on standard error, like the
+// lines a regression log loses; the solving stops there.
+TEST(ConsoleRunner, ResultLinesThatCannotBeWrittenFailTheRun) {
+    TempDir dir;
+    WriteWholeFile(dir.File("two.cp"),
+                   "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n\n"
+                   "2 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    struct Case {
+        const char* redirection;
+        const char* reason;
+    } cases[] = {{"> /dev/full", "(No space left on device)"}, {">&-", "(Bad file descriptor)"}};
+    for (const Case& c : cases) {
+        for (const char* args : {"two.cp", "--regression two.cp", "--help"}) {
+            std::string out, err;
+            EXPECT_EQ(RunProgram(dir.Path(), std::string(args) + " " + c.redirection, out, err), 1)
+                << args << " " << c.redirection << "\n"
+                << err;
+            EXPECT_NE(err.find(std::string("Cannot write the result lines to standard output ") + c.reason +
+                               ": the results are lost.\n"),
+                      std::string::npos)
+                << args << " " << c.redirection << "\n"
+                << err;
+        }
+        // The first lost line ends the run (the log has the lines of the
+        // solves); a closed output takes no file's place, and no solve begins.
+        const std::string log = ReadWholeFile(dir.File("RegressionTest.log"));
+        EXPECT_EQ(Count(log, "Test #1 M0 ok"), std::string(c.redirection) == ">&-" ? 0u : 1u) << log;
+        EXPECT_EQ(Count(log, "Test #2"), 0u) << log;
+        std::filesystem::remove(dir.File("RegressionTest.log"));
+    }
+}
+
+// Names that the system cannot look up, or that hold a line feed, are named
+// as what they are, on one line.
+TEST(ConsoleRunner, FileNamesThatCannotBeLookedUpSayWhy) {
+    TempDir dir;
+    std::string out, err;
+    const std::string longName(5000, 'n');
+    EXPECT_EQ(RunProgram(dir.Path(), longName + ".cp", out, err), 2);
+    EXPECT_NE(err.find("Cannot open the collection " + longName + ".cp: File name too long."),
+              std::string::npos)
+        << err.substr(0, 200);
+    EXPECT_EQ(RunProgram(dir.Path(), "--options " + longName + " '" + kSample + "'", out, err), 2);
+    EXPECT_NE(err.find("Cannot read the options file " + longName + ": File name too long."),
+              std::string::npos);
+    EXPECT_EQ(RunProgram(dir.Path(), "'two\nlines.cp'", out, err), 2);
+    EXPECT_EQ(err, "Cannot open the collection two\\x0Alines.cp: no such file.\n");
+    WriteWholeFile(dir.File("bad\tname.cp"), "1 #2 { FEN: x }\n");
+    EXPECT_EQ(RunProgram(dir.Path(), "'bad\tname.cp'", out, err), 2);
+    EXPECT_NE(err.find("when loading file bad\\x09name.cp, line 1 (problem 1)\n"), std::string::npos) << err;
+}
+
+// A log whose lines cannot be written names that fault; one that cannot be
+// moved to its backup keeps the last run's lines, and the run does not start
+// rather than put its lines below them.
+TEST(ConsoleRunner, RegressionLogFaultsAreNamedAsWhatTheyAre) {
+    TempDir dir;
+    WriteWholeFile(dir.File("two.cp"),
+                   "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    std::filesystem::create_symlink("/dev/full", dir.File("RegressionTest.log"));
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--regression two.cp", out, err), 1) << err;
+    EXPECT_NE(
+        err.find("Cannot write to RegressionTest.log (No space left on device): result lines are lost.\n"),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Cannot open"), std::string::npos) << err;
+    std::filesystem::remove(dir.File("RegressionTest.log"));
+    WriteWholeFile(dir.File("RegressionTest.log"), "the last run\n");
+    std::filesystem::create_directories(dir.File("RegressionTest.log.BAK/inside"));
+    EXPECT_EQ(RunProgram(dir.Path(), "--regression two.cp", out, err), 2) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_NE(
+        err.find("Cannot rename RegressionTest.log to RegressionTest.log.BAK (Is a directory): the lines of "
+                 "the last run stay in the log.\nThe regression run does not start.\n"),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(ReadWholeFile(dir.File("RegressionTest.log")), "the last run\n");
+}
+
 // A regression run whose log cannot be written loses its results: it does
 // not start, and says why.
 TEST(ConsoleRunner, RegressionRunWithoutItsLogEndsWithAnError) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +76,123 @@ TEST(AtomicFile, StaleTemporariesOfAPathAreRemoved) {
     ASSERT_TRUE(open.Commit(true)) << "its own temporary was kept";
     EXPECT_EQ(ReadWholeFile(path), "new");
     EXPECT_EQ(ReadWholeFile(path + ".BAK"), "x");
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// A write through a symbolic link (or a chain of them, relative or not) goes
+// to the link's target and leaves the link; the backup stands beside the
+// target. A dangling link gets its target made.
+TEST(AtomicFile, AWriteThroughALinkReachesItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("real"));
+    WriteWholeFile(dir.File("real/c.cp"), "old");
+    std::filesystem::create_symlink("real/c.cp", dir.File("near.cp"));
+    std::filesystem::create_symlink(dir.File("near.cp"), dir.File("far.cp"));
+    EXPECT_EQ(platform::WriteTargetOf(dir.File("far.cp")), dir.File("real/c.cp"));
+    platform::AtomicFile file(dir.File("far.cp"));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Commit(true));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("far.cp")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("near.cp")));
+    EXPECT_EQ(ReadWholeFile(dir.File("far.cp")), "new");
+    EXPECT_EQ(ReadWholeFile(dir.File("real/c.cp.BAK")), "old");
+    EXPECT_EQ(dir.Listing(), "far.cp near.cp real");
+    std::filesystem::create_symlink("real/new.cp", dir.File("dangling.cp"));
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.File("dangling.cp"), "made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("dangling.cp")));
+    EXPECT_EQ(ReadWholeFile(dir.File("real/new.cp")), "made");
+}
+
+// A replaced file keeps its permissions; a new one gets the usual ones. A
+// file marked read-only, or one the user may not write, is left alone.
+TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsRefused) {
+    TempDir dir;
+    for (const mode_t mode : {0600, 0640, 0751, 0664}) {
+        const std::string path = dir.File("f" + std::to_string(mode));
+        WriteWholeFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(platform::WriteFileAtomically(path, "new"));
+        EXPECT_EQ(ReadWholeFile(path), "new");
+        EXPECT_EQ(ModeOf(path) & 07777, mode) << std::oct << mode;
+    }
+    std::FILE* plain = std::fopen(dir.File("plain").c_str(), "wb");
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.File("new"), "x"));
+    EXPECT_EQ(ModeOf(dir.File("new")), ModeOf(dir.File("plain")));
+
+    const std::string locked = dir.File("locked.cp");
+    WriteWholeFile(locked, "keep");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    const std::string before = dir.Listing();
+    {
+        platform::AtomicFile file(locked);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.Error(), EPERM);
+        EXPECT_FALSE(file.Write("new", 3));
+        EXPECT_FALSE(file.Commit(true));
+    }
+    EXPECT_FALSE(platform::WriteFileAtomically(locked, "new"));
+    EXPECT_EQ(ReadWholeFile(locked), "keep");
+    EXPECT_EQ(ModeOf(locked) & 07777, 0444u);
+    EXPECT_EQ(dir.Listing(), before) << "no temporary, no backup";
+}
+
+// Saves of one file that run at once (two processes here) keep a backup:
+// each replaces the old one in one step, and none removes the other's, so
+// neither numbered backups pile up nor the backup goes missing.
+TEST(BackupFile, SavesAtOnceKeepTheBackupAndMakeNoNumberedOnes) {
+    TempDir dir;
+    const std::string path = dir.File("c.cp");
+    WriteWholeFile(path, "first");
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < 300 && ok; ++i) {
+                platform::AtomicFile file(path);
+                ok = file.Write("saved", 5) && file.Commit(true) && platform::FileExists(path + ".BAK");
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed or found no backup";
+    }
+    EXPECT_EQ(dir.Listing(), "c.cp c.cp.BAK");
+}
+
+// Where the old backup cannot be replaced, a numbered one is made; this
+// process's own earlier numbered backup goes once a newer one is there, and
+// numbered backups it did not make stay.
+TEST(BackupFile, OnlyItsOwnOlderNumberedBackupsAreRemoved) {
+    TempDir dir;
+    const std::string path = dir.File("x.cp");
+    std::filesystem::create_directories(path + ".BAK/inside"); // cannot be replaced
+    WriteWholeFile(path + ".BAK2", "someone else's");
+    WriteWholeFile(path, "one");
+    EXPECT_EQ(platform::MakeBackupFile(path), path + ".BAK1");
+    WriteWholeFile(path + ".new", "two");
+    platform::RenameFile(path + ".new", path);
+    EXPECT_EQ(platform::MakeBackupFile(path), path + ".BAK3");
+    EXPECT_FALSE(std::filesystem::exists(path + ".BAK1")) << "no longer the newest";
+    EXPECT_EQ(ReadWholeFile(path + ".BAK2"), "someone else's");
+    EXPECT_EQ(ReadWholeFile(path + ".BAK3"), "two");
+    // A numbered name that another program has given a file of its own is not ours.
+    std::filesystem::remove(path + ".BAK3");
+    WriteWholeFile(path + ".BAK3", "replaced");
+    std::filesystem::remove_all(path + ".BAK");
+    EXPECT_EQ(platform::MakeBackupFile(path), path + ".BAK");
+    EXPECT_EQ(ReadWholeFile(path + ".BAK3"), "replaced");
+    EXPECT_EQ(ReadWholeFile(path + ".BAK"), "two");
 }
 
 TEST(SingleInstanceLock, SecondHolderIsRefused) {

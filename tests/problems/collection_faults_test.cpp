@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chess/board/fen.h"
 #include "chess/board/search_data.h"
+#include "chess/board/setup.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
@@ -197,6 +199,42 @@ TEST(CollectionFaults, MovesSectionRefusesAnIllegalMove) {
     EXPECT_EQ(Problem(accepted, 1).m_pCurrentNode->m_aBoard[5], WR);
 }
 
+// A game is played from the initial position whatever position stands before
+// its MOVES section: men off their start squares do not stay on the board,
+// and a note says that the position given was replaced.
+TEST(CollectionFaults, MovesSectionReplacesTheGivenPositionAndSaysSo) {
+    CollectionTestScope scope(1);
+    const char* const kNote =
+        "Problem 1: a MOVES section starts from the initial position; the position given before "
+        "it is replaced.\n";
+    struct Case {
+        const char* position;
+        bool noted;
+    } cases[] = {
+        {"FEN: 4k3/8/8/8/3Q4/8/8/4K3", true}, // a queen off the start squares
+        {"FEN: 4k3/8/8/8/8/8/8/4K3", true},   // kings on theirs, the rest missing
+        {"W: Ke1, Qd4 B: Ke8, Sa5", true},
+        {"FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", false},
+    };
+    for (const Case& c : cases) {
+        TProblemCollection collection;
+        ::testing::internal::CaptureStderr();
+        try {
+            LoadProblemText(std::string("1 { ") + c.position + " MOVES: e2-e4 e7-e5 }", "test.cp",
+                            collection);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.position << ": " << e.what();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(collection.m_bLoadIncomplete) << c.position;
+        EXPECT_EQ(err.find(kNote) != std::string::npos, c.noted) << c.position << "\n" << err;
+        const TChessProblem& game = Problem(collection, 1);
+        EXPECT_TRUE(IsStartPosition(*game.m_pBoard)) << c.position;
+        EXPECT_EQ(GetFENString(*game.m_pCurrentNode, true), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR")
+            << c.position;
+    }
+}
+
 TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     CollectionTestScope scope(0);
     TempDir dir;
@@ -214,8 +252,48 @@ TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     // A folder in place of the file.
     std::filesystem::create_directories(dir.File("folder.cp"));
     SetLanguageId(1);
-    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
-              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")), L"Error writing file: " +
+                                                                platform::Utf8ToWide(dir.File("folder.cp")) +
+                                                                L"\nIt is a folder, not a file.");
+}
+
+// A save through a symbolic link writes the link's target (the link stays,
+// the backup is made beside the target), a saved file keeps its permissions,
+// and a file marked read-only is refused with the reason, left as it was.
+TEST(CollectionFaults, ASaveKeepsLinksAndPermissionsAndLeavesReadOnlyFiles) {
+    CollectionTestScope scope(1);
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    const std::string real = dir.File("real.cp");
+    { std::ofstream(real) << "the old file"; }
+    std::filesystem::permissions(real,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("real.cp", dir.File("link.cp"));
+    WriteProblemFile(dir.File("link.cp"), collection);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.cp")));
+    EXPECT_EQ(ReadWholeFile(real + ".BAK"), "the old file");
+    EXPECT_EQ(std::filesystem::status(real).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    TProblemCollection again;
+    ASSERT_EQ(LoadCollectionFile(real, again), "");
+    ExpectSameCollection(collection, again);
+
+    const std::string locked = dir.File("locked.cp");
+    { std::ofstream(locked) << "read only"; }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    EXPECT_EQ(SaveError(collection, locked),
+              L"Error writing file: " + platform::Utf8ToWide(locked) +
+                  L"\nThe file is read-only, or you may not write it; it is left as it was.");
+    SetLanguageId(0);
+    EXPECT_EQ(SaveError(collection, locked),
+              L"Błąd zapisu pliku: " + platform::Utf8ToWide(locked) +
+                  L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; "
+                  L"pozostaje bez zmian.");
+    EXPECT_EQ(ReadWholeFile(locked), "read only");
+    EXPECT_FALSE(std::filesystem::exists(locked + ".BAK"));
 }
 
 // The folder watch is stopped for the program's own write and started again
@@ -235,8 +313,9 @@ TEST(CollectionFaults, AFailedWriteRestartsTheFolderWatch) {
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(starts, 1);
     std::filesystem::create_directories(dir.File("folder.cp"));
-    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
-              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")), L"Error writing file: " +
+                                                                platform::Utf8ToWide(dir.File("folder.cp")) +
+                                                                L"\nIt is a folder, not a file.");
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(starts, 2);
 }
@@ -321,7 +400,10 @@ TEST(CollectionFaults, WriterFormsOfMoves) {
 // the load fails with the byte and its line named, the entries before it stay
 // (and the collection counts as incomplete), and nothing after it is dropped
 // in silence. A 0x1A that only blanks follow is the end mark of old editors.
-TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
+// So does a "/*" that nothing closes, at the line where the comment opens:
+// comments that close, and a last line comment without a line feed, end a
+// whole collection.
+TEST(CollectionFaults, StrayBytesAndUnclosedCommentsFailTheLoadNamingTheLine) {
     CollectionTestScope scope;
     const std::string one = "1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
     const std::string two = "2 #2 {\n\tD: a description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n";
@@ -329,6 +411,7 @@ TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
     const std::string nul(1, '\0');
     const std::string kNul = "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file.";
     const std::string kEof = "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.";
+    const std::string kUnclosed = "Unexpected end of file before comment closed.";
     struct Case {
         std::string text;
         std::string error; // empty: the load succeeds
@@ -346,6 +429,13 @@ TEST(CollectionFaults, StrayBytesFailTheLoadNamingTheByteAndTheLine) {
          ", line 4 (problem 2)", 1},
         {"UTF-8\r\n" + one + two + three + "\x1A", "", "", 3},
         {"UTF-8\n" + one + two + three + "\x1A\r\n \x1A\n", "", "", 3},
+        {"UTF-8\n" + one + "\n/* note\n" + two, kUnclosed, ", line 4", 1},
+        {"UTF-8\n" + one + two + "  /* a last note", kUnclosed, ", line 7", 2},
+        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed, ", line 4", 1},
+        {"UTF-8\n" + one + "2 #2\n/* in the entry\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n", kUnclosed, ", line 4 (problem 2)",
+         1},
+        {"UTF-8\n" + one + two + "/* a note */\n// the last line", "", "", 2},
+        {"UTF-8\n" + one + "/* a note over\ntwo lines */" + two, "", "", 2},
     };
     TempDir dir;
     const std::string path = dir.File("f.cp");
@@ -385,7 +475,20 @@ TEST(CollectionFaults, Utf16FilesAreNamed) {
                       "\nwhen loading file f.cp, line 1")
                 << bigEndian << mark;
             EXPECT_TRUE(collection.m_mapProblems.empty());
+            // Without a mark, a first character that is no ASCII one (here
+            // U+0141, a letter of a comment) changes nothing.
+            if (mark) continue;
+            const std::string letter = bigEndian ? std::string("\x01\x41") : std::string("\x41\x01");
+            EXPECT_EQ(LoadCollectionText(letter + utf16("\n" + entry, bigEndian, false), collection, "f.cp"),
+                      "The file is in UTF-16, which the program does not read: save it as UTF-8."
+                      "\nwhen loading file f.cp, line 1")
+                << bigEndian;
         }
+    // A zero byte at the start of a file of another kind is that byte, not UTF-16.
+    TProblemCollection collection;
+    EXPECT_EQ(LoadCollectionText(std::string(1, '\0') + entry, collection, "f.cp"),
+              "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file."
+              "\nwhen loading file f.cp, line 1");
 }
 
 }  // namespace problems_collection_faults_test

@@ -260,6 +260,11 @@ TEST(CollectionFile, ErrorTexts) {
          "Improper FEN code: More than 16 pieces of one colour.\n"},
         {"1 #2 { FEN: 4k2P/8/8/8/8/8/8/4K3 }", "Improper FEN code: Pawns cannot occupy 1st nor 8th line"},
         {"1 #2 { FEN: 4k2R/8/8/8/8/8/8/4K2r }", "Improper FEN code: Both kings attacked.\n"},
+        // So does a placement that cannot be read.
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K4 }", "Improper FEN code: rank 1 has more than eight squares\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/4K3 }",
+         "Improper FEN code: the placement has 7 ranks instead of eight\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4X3 }", "Improper FEN code: Unknown figure letter: X\n"},
     };
     for (const Case& c : cases) {
         TProblemCollection collection;
@@ -380,11 +385,15 @@ TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {
                                            "2 #3 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n3 #2 { FEN: x }\n",
                                            collection, "some/file.cp");
     // The message names the line and the problem where the reader stopped.
-    EXPECT_EQ(error, "Improper FEN code\nwhen loading file some/file.cp, line 4 (problem 3)");
+    EXPECT_EQ(
+        error,
+        "Improper FEN code: the placement has no '/' between its ranks\nwhen loading file some/file.cp, "
+        "line 4 (problem 3)");
     EXPECT_EQ(collection.m_mapProblems.size(), 2u);
     EXPECT_TRUE(collection.m_mapProblems.count(1) && collection.m_mapProblems.count(2));
     EXPECT_TRUE(collection.m_bLoadIncomplete);
-    EXPECT_EQ(collection.m_sLoadError, L"Improper FEN code\nwhen loading file some/file.cp, line 4 (problem 3)");
+    EXPECT_EQ(collection.m_sLoadError, L"Improper FEN code: the placement has no '/' between its ranks\nwhen "
+                                       L"loading file some/file.cp, line 4 (problem 3)");
 
     // A later complete load clears the mark.
     EXPECT_EQ(LoadCollectionText("1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", collection), "");

@@ -235,6 +235,27 @@ TEST_F(OptionsFile, StartUpWarnings) {
     EXPECT_EQ(ui.m_Captions[0], "Warning");
 }
 
+// A file that an editor saved with a UTF-8 byte-order mark before its first
+// section is read as any other: its settings count, a misspelt key is named,
+// and a setting written back keeps the mark where it was.
+TEST_F(OptionsFile, AByteOrderMarkBeforeTheSectionIsReadPast) {
+    WriteWholeFile(GetOptionsIniPath(),
+                   "\xEF\xBB\xBF[chess]\r\nLichessLevels=-1\r\nLogMoves=1\r\nQuikMode=0\r\n");
+    RecordingPrompt ui;
+    const std::vector<TBadOptionValue> bad = ReadOptions();
+    EXPECT_EQ(LichessLevels.load(), -1);
+    EXPECT_EQ(LogMoves.load(), 1);
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(bad[0].m_nFault, TOptionFault::UnknownKey);
+    EXPECT_EQ(bad[0].m_sKey, "QuikMode");
+    Put("LogMoves", "0");
+    const std::string written = ReadWholeFile(GetOptionsIniPath());
+    EXPECT_EQ(written.rfind("\xEF\xBB\xBF[chess]", 0), 0u) << written;
+    EXPECT_EQ(written.find("[chess]", 4), std::string::npos) << "no second section: " << written;
+    EXPECT_EQ(Get("LogMoves"), 0);
+    EXPECT_EQ(Get("LichessLevels"), -1);
+}
+
 TEST(IniFile, PrivateProfileRules) {
     TempDir dir;
     const std::string path = dir.File("x.ini");

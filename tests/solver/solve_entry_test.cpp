@@ -10,6 +10,7 @@
 #include "globalreg/store/register_loading.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 #include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
@@ -226,6 +227,31 @@ TEST_F(SolveEntry, IdleProblemGivesItsNodeStackBack) {
     problem.m_pCurrentNode = problem.m_pBoard->m_pSearchData->m_pStack + 3;
     EXPECT_FALSE(problem.ReleaseSearchData());
     problem.m_pCurrentNode = problem.m_pBoard;
+}
+
+// A problem solved on several threads gives back its root moves and their
+// per-move tables once idle (a long run on many threads would keep them all),
+// and the next solve fills them anew.
+TEST_F(SolveEntry, IdleProblemGivesItsRootMoveTablesBack) {
+    ThreadSettingsScope twoThreads{8, 2};
+    const uint32_t savedCap = ThreadRequestCap.load();
+    ThreadRequestCap.store(2);
+    Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);
+    for (int solve = 0; solve < 2; ++solve) {
+        std::string out;
+        ASSERT_EQ(Uci(Solve(0, nullptr, &out)), std::set<std::string>{"e6f4"}) << out;
+        const TRootMoveSolver* solver = problem.RootSolver();
+        ASSERT_NE(solver, nullptr) << "solved on root-move threads";
+        EXPECT_GT(solver->m_RootMoves.size(), 1u);
+        ASSERT_TRUE(problem.ReleaseSearchData());
+        EXPECT_EQ(solver->m_RootMoves.m_vMoves.capacity(), 0u);
+        for (size_t capacity : {solver->m_aMoveResult.capacity(), solver->m_aMoveBusy.capacity(),
+                                solver->m_aMoveTaken.capacity(), solver->m_aMoveCost.capacity(),
+                                solver->m_Handles.capacity()})
+            EXPECT_EQ(capacity, 0u);
+        EXPECT_EQ(solver->m_nMoveCount, 0u);
+    }
+    ThreadRequestCap.store(savedCap);
 }
 
 // A finished solve gives its position store back whole (bucket array, shard

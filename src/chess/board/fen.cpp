@@ -23,29 +23,115 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 } // namespace
 
-// Reads a placement into 64 squares; false on anything that is not a placement
-// of eight ranks of eight files. A letter that names no piece throws NotationError.
-bool ReadPlacement(const std::string& placement, uint8_t* squares) {
-    if (placement.find('/') == std::string::npos || placement.find('{') != std::string::npos) return false;
+namespace {
+
+// A character of a placement as a message quotes it: a byte that is no
+// printable ASCII as \xNN.
+std::string QuotedCharacter(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";
+    static const char kHex[] = "0123456789ABCDEF";
+    return std::string("'\\x") + kHex[byte >> 4] + kHex[byte & 15] + "'";
+}
+
+// Says what is wrong with a placement, in the user's language, when asked.
+bool PlacementFault(std::string* fault, const std::string& polish, const std::string& english,
+                    const std::string& ukrainian) {
+    if (fault) *fault = PickText(polish, english, ukrainian);
+    return false;
+}
+
+} // namespace
+
+bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* fault) {
+    if (placement.find('/') == std::string::npos)
+        return PlacementFault(
+            fault, "w ustawieniu brak znaku '/' mi\u0119dzy rz\u0119dami",
+            "the placement has no '/' between its ranks",
+            "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456 "
+            "\u043d\u0435\u043c\u0430\u0454 '/' \u043c\u0456\u0436 "
+            "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u044f\u043c\u0438");
     std::memset(squares, 0, 64);
     int rank = 7, file = 0;
+    // Ranks are named as on the board, the first one read is the eighth.
+    auto rankName = [&] { return std::to_string(rank + 1); };
+    auto tooLong = [&] {
+        return PlacementFault(fault, "rz\u0105d " + rankName() + " ma wi\u0119cej ni\u017c osiem p\u00f3l",
+                              "rank " + rankName() + " has more than eight squares",
+                              "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u044c " +
+                                  rankName() +
+                                  " \u043c\u0430\u0454 \u0431\u0456\u043b\u044c\u0448\u0435 "
+                                  "\u0432\u043e\u0441\u044c\u043c\u0438 \u043f\u043e\u043b\u0456\u0432");
+    };
+    auto tooShort = [&] {
+        const std::string count = std::to_string(file);
+        return PlacementFault(
+            fault, "liczba p\u00f3l w rz\u0119dzie " + rankName() + ": " + count + " zamiast o\u015bmiu",
+            "rank " + rankName() + " has " + count + " squares instead of eight",
+            "\u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044c \u043f\u043e\u043b\u0456\u0432 "
+            "\u043d\u0430 \u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0456 " +
+                rankName() + ": " + count +
+                " \u0437\u0430\u043c\u0456\u0441\u0442\u044c "
+                "\u0432\u043e\u0441\u044c\u043c\u0438");
+    };
     for (char c : placement) {
         if (c == '/') {
-            if (file != 8 || rank == 0) return false;
+            if (file != 8) return file > 8 ? tooLong() : tooShort();
+            if (rank == 0)
+                return PlacementFault(
+                    fault, "ustawienie ma wi\u0119cej ni\u017c osiem rz\u0119d\u00f3w",
+                    "the placement has more than eight ranks",
+                    "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456 "
+                    "\u0431\u0456\u043b\u044c\u0448\u0435 \u0432\u043e\u0441\u044c\u043c\u0438 "
+                    "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0435\u0439");
             --rank;
             file = 0;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
-            if (file > 8) return false;
+            if (file > 8) return tooLong();
+        } else if (c == '0' || c == '9') {
+            const std::string digit = QuotedCharacter(c);
+            return PlacementFault(
+                fault, digit + " nie jest liczb\u0105 pustych p\u00f3l (od 1 do 8)",
+                digit + " is no number of empty squares (1 to 8)",
+                digit + " \u043d\u0435 \u0454 \u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044e "
+                        "\u043f\u043e\u0440\u043e\u0436\u043d\u0456\u0445 \u043f\u043e\u043b\u0456\u0432 "
+                        "(\u0432\u0456\u0434 1 \u0434\u043e 8)");
         } else if (IsAsciiLetter(c)) {
-            if (file >= 8) return false;
-            uint8_t kind = FigureFromLetter(c);
+            if (file >= 8) return tooLong();
+            uint8_t kind = 0;
+            try {
+                kind = FigureFromLetter(c);
+            } catch (const NotationError& error) {
+                // The piece lists of an entry name such a letter with the same text.
+                if (!fault) throw;
+                *fault = error.m_strMessage;
+                return false;
+            }
             squares[rank * 8 + file++] = uint8_t((c >= 'a' ? BLACK : WHITE) | kind);
         } else {
-            return false;
+            const std::string character = QuotedCharacter(c);
+            return PlacementFault(
+                fault, "znak " + character + " nie mo\u017ce wyst\u0105pi\u0107 w ustawieniu",
+                "the character " + character + " has no place in a placement",
+                "\u0441\u0438\u043c\u0432\u043e\u043b " + character +
+                    " \u043d\u0435 \u043c\u043e\u0436\u0435 \u0431\u0443\u0442\u0438 "
+                    "\u0432 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456");
         }
     }
-    return rank == 0 && file == 8;
+    if (file != 8) return file > 8 ? tooLong() : tooShort();
+    if (rank != 0) {
+        const std::string count = std::to_string(8 - rank);
+        return PlacementFault(fault, "liczba rz\u0119d\u00f3w w ustawieniu: " + count + " zamiast o\u015bmiu",
+                              "the placement has " + count + " ranks instead of eight",
+                              "\u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044c "
+                              "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u0435\u0439 "
+                              "\u0443 \u0440\u043e\u0437\u0441\u0442\u0430\u043d\u043e\u0432\u0446\u0456: " +
+                                  count +
+                                  " \u0437\u0430\u043c\u0456\u0441\u0442\u044c "
+                                  "\u0432\u043e\u0441\u044c\u043c\u0438");
+    }
+    return true;
 }
 
 char* ToFEN(const TChessboard& node, char* buffer, bool bPlacementOnly, int moveNumber) {
@@ -127,7 +213,7 @@ bool SetFromFEN(TChessboard& board, const std::string& input, bool& bCastlingDif
             enPassantGiven = !fields[2].empty() && fields[2][0] != '-';
         }
         uint8_t squares[64];
-        if (!ReadPlacement(placement, squares)) return false;
+        if (!ReadPlacement(placement, squares, fault)) return false;
         // The set-up check runs on a copy, so a refused position loses nothing.
         TChessboard checked = board;
         std::memcpy(checked.m_aBoard, squares, 64);

@@ -20,8 +20,10 @@ std::string GetFENString(const TChessboard& node, bool bPlacementOnly);
 // is left as it was. bCastlingDiffers: the board allows a castling whose letter
 // the text did not give; bEnPassantGiven: the text names an en-passant square.
 // The side to move and the clocks are not read; the caller sets the plies.
-// A placement the set-up check refuses (kings, men per side, pawns on the
-// edge ranks, checks) gives the check's text in `fault` when one is given.
+// A placement that cannot be read (ranks, squares of a rank, a character
+// that is no piece letter or count) says which fault in `fault`, in the
+// user's language, and one the set-up check refuses (kings, men per side,
+// pawns on the edge ranks, checks) gives the check's text there.
 bool SetFromFEN(TChessboard& board, const std::string& text, bool& bCastlingDiffers, bool& bEnPassantGiven,
                 std::string* fault = nullptr);
 // The error of a FEN that cannot be set: "Improper FEN code", and after it
@@ -29,9 +31,10 @@ bool SetFromFEN(TChessboard& board, const std::string& text, bool& bCastlingDiff
 std::string ImproperFenText(const std::string& fault);
 bool IsValidFEN(const std::string& text);
 // Reads a FEN placement into 64 squares; false on anything that is not a
-// placement of eight ranks of eight files. A letter that names no piece
-// throws NotationError.
-bool ReadPlacement(const std::string& placement, uint8_t* squares);
+// placement of eight ranks of eight files, and then `fault`, when given,
+// says what is wrong in the user's language. Without `fault` a letter that
+// names no piece throws NotationError.
+bool ReadPlacement(const std::string& placement, uint8_t* squares, std::string* fault = nullptr);
 
 // The number of characters of a FEN placement that are neither digits nor '/'.
 uint8_t CountPlacementPieces(const std::string& text);

@@ -175,3 +175,10 @@ void SetupStartPosition(TChessboard& b) {
     b.m_chBlackKingRank = 7;
     b.m_chWhiteCheck = b.m_chBlackCheck = -1;
 }
+
+bool IsStartPosition(const TChessboard& board) {
+    TChessboard start{};
+    InitNewBoardFields(start);
+    SetupStartPosition(start);
+    return std::memcmp(start.m_aBoard, board.m_aBoard, 64) == 0;
+}

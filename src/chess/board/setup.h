@@ -26,6 +26,8 @@ void CountPiecesByKind(const uint8_t* squares, uint8_t& officers, uint8_t& pawns
 // The initial game position on an empty board (squares, king fields, check
 // states only; the caller sets the plies and runs CheckPosition).
 void SetupStartPosition(TChessboard& board);
+// Whether the board's squares hold the initial game position.
+bool IsStartPosition(const TChessboard& board);
 
 // The texts of the set-up check.
 extern const char* const kTextPawnsOnEdgeRanks;

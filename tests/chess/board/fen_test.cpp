@@ -8,6 +8,7 @@
 #include "chess/board/fen.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
+#include "chess/board/texts.h"
 #include "support/shared_data.h"
 
 namespace chess_board_fen_test {
@@ -61,6 +62,51 @@ TEST(Fen, RefusedPlacementsLeaveTheBoardUnchanged) {
     EXPECT_FALSE(Read(b, "4k3/8/8/8/8/8/8/2K1K3 w - - 0 1").ok);
     EXPECT_FALSE(IsValidFEN("4k3/8/8/8/8/8/8/2K1K3 w - - 0 1"));
     EXPECT_EQ(0, std::memcmp(&before, static_cast<TChessboard*>(&b), sizeof before));
+}
+
+// A placement that cannot be read names its fault, in the user's language.
+TEST(Fen, RefusedPlacementsSayWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR", "the placement has 7 ranks instead of eight"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR", "the placement has more than eight ranks"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/", "the placement has more than eight ranks"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPPP/RNBQKBNR", "rank 2 has more than eight squares"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR1", "rank 1 has more than eight squares"}, // 65 squares
+        {"rnbqkbnr/pppppppp/8/8/54/8/PPPPPPPP/RNBQKBNR", "rank 4 has more than eight squares"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR", "rank 2 has 7 squares instead of eight"},
+        {"rnbqkbnr/pppppppp/8/8/8/0/PPPPPPPP/RNBQKBNR", "'0' is no number of empty squares (1 to 8)"},
+        {"rnbqkbnr/pppppppp/8/8/8/9/PPPPPPPP/RNBQKBNR", "'9' is no number of empty squares (1 to 8)"},
+        {"rnbqkbnr/pppppppp/8/8/8/X7/PPPPPPPP/RNBQKBNR", "Unknown figure letter: X"},
+        {"rnbqkbnr/pppppppp/8/8/8/7?/PPPPPPPP/RNBQKBNR", "the character '?' has no place in a placement"},
+        {"rnbqkbnr/pppppppp/8/8/8/7\x01/PPPPPPPP/RNBQKBNR",
+         "the character '\\x01' has no place in a placement"},
+        {"8", "the placement has no '/' between its ranks"},
+        {"4k3/8/8/8/8/8/8/2K1K3", "Illegal number of kings."},
+    };
+    TStandaloneBoard b;
+    for (const Case& c : cases) {
+        bool castlingDiffers, enPassantGiven;
+        std::string fault;
+        EXPECT_FALSE(SetFromFEN(b, c.text, castlingDiffers, enPassantGiven, &fault)) << c.text;
+        EXPECT_EQ(fault, c.fault) << c.text;
+    }
+    // Without a fault asked for, a letter of no piece throws as before.
+    uint8_t squares[64];
+    EXPECT_THROW(ReadPlacement("rnbqkbnr/pppppppp/8/8/8/X7/PPPPPPPP/RNBQKBNR", squares), NotationError);
+    const int language = LanguageId();
+    std::string fault;
+    SetLanguageId(0);
+    ReadPlacement("8/8/8/8/8/8/8", squares, &fault);
+    EXPECT_EQ(fault, "liczba rz\u0119d\u00f3w w ustawieniu: 7 zamiast o\u015bmiu");
+    SetLanguageId(2);
+    ReadPlacement("8/8/8/8/8/8/8/9", squares, &fault);
+    EXPECT_EQ(fault, "'9' \u043d\u0435 \u0454 \u043a\u0456\u043b\u044c\u043a\u0456\u0441\u0442\u044e "
+                     "\u043f\u043e\u0440\u043e\u0436\u043d\u0456\u0445 \u043f\u043e\u043b\u0456\u0432 "
+                     "(\u0432\u0456\u0434 1 \u0434\u043e 8)");
+    SetLanguageId(language);
 }
 
 TEST(Fen, PolishLettersAndPlacementOnly) {

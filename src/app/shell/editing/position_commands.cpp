@@ -120,7 +120,7 @@ void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
     std::string fault;
     bool read = false;
     try {
-        read = ReadPlacement(word, squares);
+        read = ReadPlacement(word, squares, &fault);
     } catch (const std::exception& error) {
         fault = error.what(); // a letter of no piece
     } catch (...) {

@@ -204,9 +204,9 @@ TEST_F(PositionCommands, PastedFenOfNoLegalPositionIsRefusedAndChangesNothing) {
         {"#2\n{\n  Description: checked\n  FEN: k6R/8/8/8/8/8/8/K7\n}", "Black king cannot be checked"},
         // Placements that cannot be read at all: no later reader may take them.
         {"4k3/8/8/8/8/8/8/4K2X w - - 0 1", "Improper FEN code.\nUnknown figure letter: X"},
-        {"4k3/8/8/9/8/8/8/4K3 w - - 0 1", "Improper FEN code."},
-        {"4k4/8/8/8/8/8/8/4K3 w - - 0 1", "Improper FEN code."}, // nine files
-        {"4k3/8/8/8/8/8/4K3", "Improper FEN code."}, // seven ranks
+        {"4k3/8/8/9/8/8/8/4K3 w - - 0 1", "Improper FEN code.\n'9' is no number of empty squares (1 to 8)"},
+        {"4k4/8/8/8/8/8/8/4K3 w - - 0 1", "Improper FEN code.\nrank 8 has more than eight squares"},
+        {"4k3/8/8/8/8/8/4K3", "Improper FEN code.\nthe placement has 7 ranks instead of eight"},
     };
     for (const Case& c : cases) {
         prompt.m_Texts.clear();
@@ -241,7 +241,8 @@ TEST_F(PositionCommands, AnUnreadableFenIsRefusedInTheUsersLanguageAndTheSaveWri
     const Case cases[] = {
         {1, "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
          "Operation failed:\nImproper FEN code.\nUnknown figure letter: X"},
-        {0, "4k3/8/8/8/9/8/8/4K3 w - - 0 1", "Operacja nie powiodła się:\nNieprawidłowy kod FEN."},
+        {0, "4k3/8/8/8/9/8/8/4K3 w - - 0 1",
+         "Operacja nie powiodła się:\nNieprawidłowy kod FEN.\n'9' nie jest liczbą pustych pól (od 1 do 8)"},
         {2, "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
          "Операція не вдалася:\nНедійсний код FEN.\nUnknown figure letter: X"},
     };
