@@ -23,6 +23,9 @@ bool IsSamePosition(const TChessboard& a, const TChessboard& b) {
     return std::memcmp(a.m_aBoard, b.m_aBoard, 64) == 0 && BlackCastlingAgrees(a, b);
 }
 
+// The mover is read on the parent's board, not the piece now on the to-square:
+// a quiet promotion puts a piece there, but a pawn went and no earlier position
+// can be reached again, so the walks stop at it rather than passing on.
 bool IsReversible(const TChessboard& node) {
     const TMove& m = node.m_LastMove;
     if (m.IsNull()) return true;

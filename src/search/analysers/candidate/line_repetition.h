@@ -1,7 +1,9 @@
 // Repetitions and tempo marks along the line of an analysed White move. A move
-// can be taken back when the piece on its to-square is not a pawn and it took
-// nothing (a pass always can); two positions are the same when their boards
-// and Black's real castling rights agree.
+// can be taken back when the man that made it is not a pawn and it took
+// nothing (a pass always can): a quiet promotion leaves a queen, rook, bishop
+// or knight on its to-square, yet no position above it can come back, so the
+// walks stop there instead of passing it. Two positions are the same when
+// their boards and Black's real castling rights agree.
 #pragma once
 #include <cstdint>
 

@@ -94,6 +94,8 @@ uint8_t RateRank(TChessboard& node, int file, int rank) {
         if (KingDistance(s, node.BlackKingSquare()) == 1 && !IsAttackedByWhiteWithout(node, f, rank, rook))
             return 0;
     }
+    // A rook on the h-file (or, below, on the eighth rank) is not its own
+    // partner: the corner square then counts only when another piece is there.
     if (partner < 0) {
         const int a = rank * 8, h = rank * 8 + 7;
         if (file != 0 && node.m_aBoard[a] && IsWhitePiece(node.m_aBoard[a]) && IsRookOrQueen(node.m_aBoard[a]))

@@ -1,6 +1,7 @@
 #include "search/analysers/material/capture_reply_tests.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -298,7 +299,9 @@ bool DoesEveryReplyLoseMaterialOrRace(TChessboard& node) {
         if (IsBlackOfficer(mover) && IsMovedBlackPieceEnPrise(child)) continue;
         if (CanWhitePawnPromoteInTime(child)) continue;
         // The pawn race opened by White's last capture.
-        if (child.m_nPlies < 3 || !parent || parent->m_aBoard[last.to] != BP || last.IsNull()) return false;
+        // An en-passant capture took a pawn too, from beside its arrival square.
+        if (child.m_nPlies < 3 || !parent || last.IsNull() || !IsBlackPawnCode(CapturedMan(*parent, last)))
+            return false;
         int pawn = -1;
         for (int y = RankOf(reply.to) - 1; y >= 1; --y) {
             const uint8_t code = node.At(FileOf(reply.to), y);

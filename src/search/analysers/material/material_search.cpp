@@ -87,7 +87,9 @@ bool WhitePly(TChessboard& node, int depth, int16_t threshold, int16_t balance, 
                                      : WhitePly<false>(grandchild, depth - 2, threshold, b, cornerLimit);
             };
             if (BlackPly(child, cornerLimit, true, answer)) return true;
-        } else if (cornerLimit >= 2) {
+        } else if (cornerLimit >= 2 && child.m_nPlies >= 1) {
+            // The test plays a reply and a capture on the two records below
+            // the child; without them it is left out, not played off the stack.
             const int bk = child.BlackKingSquare();
             if (kMaterialSearchEdgeDistance[FileOf(bk)] < cornerLimit && kMaterialSearchEdgeDistance[RankOf(bk)] < cornerLimit &&
                 g >= 0 && IsBlackPieceLostAfterEveryReply(child))
@@ -154,10 +156,10 @@ int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, in
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit) {
     // Black's reply and the White plies below it play on one stack record
     // each, the position after the deepest White move keeping at least 0
-    // plies; the corner test there plays a reply and a capture on two more.
-    // The plies left matter to nothing else: only past the last record is
-    // there nowhere to play.
-    if (child.m_nPlies < depth + (cornerLimit >= 2 ? 2 : 1)) return false;
+    // plies. The plies left matter to nothing else: only past the last record
+    // is there nowhere to play (the corner test at the deepest White ply
+    // checks its own two records).
+    if (child.m_nPlies < depth + 1) return false;
     return BlackPly(child, cornerLimit, false, [&](TChessboard& grandchild, const TMove& reply) {
         const int16_t need = int16_t(CaptureDebit(child, reply, true) + PromotionDebit(reply) + 2);
         if (CanWhiteWinMaterialWithGainingMove(grandchild, depth, need, 0, cornerLimit)) return true;

@@ -26,7 +26,8 @@ bool CanWhiteWinMaterialWithGainingMove(TChessboard& node, int depth, int16_t th
 int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, int16_t balance, TMove* list);
 // Black to move after a White move: White wins material against every reply.
 // False when the child has too few plies left for the search to stay on the
-// node stack (depth + 1 plies below the reply).
+// node stack (depth + 1 plies below the reply); the corner test of the last
+// White ply is left out where its two further records are missing.
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit);
 // The largest value of a white bishop, rook, queen or knight that Black can
 // take at once (in check: what the king can take, or the checker).

@@ -10,6 +10,7 @@
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/queries/reach_tests.h"
 
 namespace {
 
@@ -38,17 +39,27 @@ bool SeventhRankPromotes(TChessboard& g) {
         const bool pushLegal = PawnMoveIsLegal(g, f, 6, f, 7);
         const bool leftLegal = f > 0 && PawnMoveIsLegal(g, f, 6, f - 1, 7);
         const bool rightLegal = f < 7 && PawnMoveIsLegal(g, f, 6, f + 1, 7);
-        TLiftedPiece pawn(g, p);
-        if (g.m_aBoard[p + 8] == EMPTY && !CanBlackTakeOnSquare(g, f, 7) && pushLegal) return true;
-        for (int dx = -1; dx <= 1; dx += 2) {
-            const int x = f + dx;
-            if (x < 0 || x > 7 || !IsBlackPiece(g.At(x, 7)) || !(dx < 0 ? leftLegal : rightLegal)) continue;
-            if (!CanBlackTakeOnSquare(g, x, 7)) return true;
-            // A second pawn two files away guards the square Black attacks at most once.
-            const int second = x + dx;
-            if (second < 0 || second > 7 || g.At(second, 6) != WP) continue;
-            uint8_t attackers[32];
-            if (ListBlackAttackersOfSquare2(g, x, 7, attackers) < 2) return true;
+        // A capture onto a square Black attacks at most once, with a second
+        // pawn two files away, counts when it stays legal with that pawn gone.
+        int retake[2], retakes = 0;
+        {
+            TLiftedPiece pawn(g, p);
+            if (g.m_aBoard[p + 8] == EMPTY && !CanBlackTakeOnSquare(g, f, 7) && pushLegal) return true;
+            for (int dx = -1; dx <= 1; dx += 2) {
+                const int x = f + dx;
+                if (x < 0 || x > 7 || !IsBlackPiece(g.At(x, 7)) || !(dx < 0 ? leftLegal : rightLegal)) continue;
+                if (!CanBlackTakeOnSquare(g, x, 7)) return true;
+                const int second = x + dx;
+                if (second < 0 || second > 7 || g.At(second, 6) != WP) continue;
+                uint8_t attackers[32];
+                if (ListBlackAttackersOfSquare2(g, x, 7, attackers) < 2) retake[retakes++] = dx;
+            }
+        }
+        // Asked with this pawn back and the second one lifted.
+        for (int k = 0; k < retakes; ++k) {
+            const int x = f + retake[k];
+            TLiftedPiece twin(g, SquareOf(x + retake[k], 6));
+            if (CanWhitePawnCaptureOnSquare(g, x, 7)) return true;
         }
     }
     return false;

@@ -4,6 +4,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/board/problem_link.h"
 #include "chess/predicates/kings/king_walks.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
@@ -278,6 +279,9 @@ bool HasSafeBlackPawnMoveNearKing(TChessboard& node) {
 
 bool IsRecentlyPromotedBlackPiece(const TChessboard& node, int square) {
     if (unsigned(square) > 63 || !IsBlackPiece(node.m_aBoard[square])) return false;
+    // The moves before the root of a solve belong to it only when it starts
+    // from a played position.
+    if (node.m_nPlies == node.m_nRootPlies && !ProblemFromPlayedPosition(node.m_pProblem)) return false;
     const TChessboard* n = &node;
     int s = square;
     // The node's last move and up to six before it.

@@ -80,5 +80,6 @@ bool HasSafeBlackPawnMoveNearKing(TChessboard& node);
 
 // The black piece on `square` is a black pawn promoted within the last seven
 // moves of the line: the moves that brought it are followed back from the
-// node's last move. False at the root.
+// node's last move. False at the root unless the solve starts from a played
+// position whose line is known.
 bool IsRecentlyPromotedBlackPiece(const TChessboard& node, int square);

@@ -73,16 +73,12 @@ void GatherPromotionCandidates(TChessboard& node, Candidates& out) {
     for (int p = 48; p < 56; ++p) {
         if (node.m_aBoard[p] != WP) continue;
         const int s = p + 8;
+        // A piece behind another on the line counts as a guard of its own:
+        // it takes back on the promotion square.
         uint8_t found[16];
-        const int n = FindBlackPiecesThatCanGoTo(node, FileOf(s), RankOf(s), found);
-        int movers = 0, t = 255;
-        for (int i = 0; i < n; ++i) {
-            if (found[i] & XRAY_ENTRY) continue;
-            ++movers;
-            t = found[i] & 63;
-        }
-        if (movers >= 2) continue;
-        if (movers == 1) AddMovesOnto(node, t, out);
+        const int guards = FindBlackPiecesThatCanGoTo(node, FileOf(s), RankOf(s), found);
+        if (guards >= 2) continue;
+        if (guards == 1) AddMovesOnto(node, found[0] & 63, out);
         const uint8_t on = node.m_aBoard[s];
         if (IsWhitePiece(on)) {
             out.AddAll(buf, GenerateWhitePieceMoves(node, s, buf));

@@ -37,6 +37,7 @@ TEST(RookLines, RatingsOfTypicalLines) {
         {"R7/8/4k3/8/8/8/8/R3K3 w - - 0 1", "a8", 1 + 2 + 8, "first-rank partner of a rook on the eighth"},
         {"R7/8/4k3/8/8/8/8/n3K3 w - - 0 1", "a8", 1 + 2, "the first rank is not scanned"},
         {"4k3/8/8/8/8/R2n3R/8/4K3 w - - 0 1", "a3", 1 + 4 + 2, "undefended knight between the rooks"},
+        {"4k3/8/8/8/8/8/4K3/7R w - - 0 1", "h1", 1 + 2, "a lone rook in the corner doubles no line"},
     };
     for (const Case& c : cases) {
         TStandaloneBoard node;

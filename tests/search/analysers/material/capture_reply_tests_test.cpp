@@ -6,6 +6,7 @@
 #include "chess/board/search_data.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "support/board_builder.h"
+#include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
@@ -152,6 +153,30 @@ TEST(ReplyTests, PawnRaceAfterEveryReply) {
     EXPECT_FALSE(DoesEveryReplyLoseMaterialOrRace(g.SetRoot("6k1/8/7P/8/8/8/8/4K3 b - - 0 1", 9)));
     TSearchFixture h;
     EXPECT_FALSE(DoesEveryReplyLoseMaterialOrRace(h.SetRoot("8/8/8/8/8/8/8/k3K3 b - - 0 1", 9)));
+}
+
+// After White's pawn took on d6, Ke8 and Kf7 catch the pawn but leave a white
+// pawn below the king's new file, with d6 two files off: the race answers
+// them, the other king moves lose to d7 and d8. An en-passant capture onto d6
+// takes a black pawn as much as a capture of a pawn standing there.
+TEST(ReplyTests, PawnRaceAfterAnEnPassantCapture) {
+    struct Case {
+        const char* fen;
+        const char* blackMove;
+        const char* whiteMove;
+    } cases[] = {
+        {"5k2/8/3p4/4P3/8/4P3/5PP1/1K6 w - - 0 1", nullptr, "e5-d6"},
+        {"5k2/3p4/8/4P3/8/4P3/5PP1/1K6 b - - 0 1", "d7-d5", "e5-d6"},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, c.blackMove ? 12 : 13);
+        TChessboard* node = &root;
+        if (c.blackMove) node = &PlayByHand(*node, c.blackMove);
+        node = &PlayByHand(*node, c.whiteMove);
+        ASSERT_EQ(node->m_aBoard[Sq("d5")], EMPTY);
+        EXPECT_TRUE(DoesEveryReplyLoseMaterialOrRace(*node)) << c.fen;
+    }
 }
 
 TEST(ReplyTests, StalemateMateAndInterposition) {

@@ -48,23 +48,35 @@ TEST(MaterialSearch, BlackPlyEndsInMateOrStalemate) {
 // Near the end of the node stack a deep search has no records left to build
 // on: the answer is false at once instead of a write past the stack.
 TEST(MaterialSearch, AgainstEveryReplyStaysWithinThePliesLeft) {
-    for (const int plies : {1, 2, 4}) {
+    // Kg8 Qa8 mates: three plies below the reply need four records.
+    for (const int plies : {1, 2, 3, 4}) {
         TStandaloneBoard node;
         SetRootFromFEN(node, "7k/8/6K1/8/8/8/8/Q7 b - - 0 1", plies);
-        EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(node, 3, 2)) << plies;
+        EXPECT_EQ(CanWhiteWinMaterialAgainstEveryReply(node, 3, 2), plies == 4) << plies;
     }
     // The material count does not need the plies the position has left, only
     // records to play on: two plies hold Black's reply and White's capture
-    // (Rxa8 after any king move), the corner test one record more.
+    // (Rxa8 after any king move). Only the corner test at the last White ply
+    // needs two records more; where they are missing that test alone is left
+    // out, and a capture that wins at once still answers.
     struct Case {
+        const char* fen;
         int plies, depth, corner;
         bool expected;
-    } cases[] = {{2, 1, -1, true}, {4, 3, -1, true}, {2, 1, 2, false}, {4, 1, 2, true}};
+    } cases[] = {
+        {"b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", 2, 1, -1, true},
+        {"b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", 4, 3, -1, true},
+        {"b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", 2, 1, 2, true},
+        {"b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", 4, 1, 2, true},
+        {"b7/1p6/1P6/8/2k5/8/8/R3K3 b - - 0 1", 2, 1, -1, true},
+        {"b7/1p6/1P6/8/2k5/8/8/R3K3 b - - 0 1", 2, 1, 2, true},
+        {"b7/1p6/1P6/8/2k5/8/8/R3K3 b - - 0 1", 2, 1, 3, true},
+    };
     for (const Case& c : cases) {
         TStandaloneBoard node;
-        SetRootFromFEN(node, "b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", c.plies);
+        SetRootFromFEN(node, c.fen, c.plies);
         EXPECT_EQ(CanWhiteWinMaterialAgainstEveryReply(node, c.depth, int8_t(c.corner)), c.expected)
-            << c.plies << " " << c.depth << " " << c.corner;
+            << c.fen << " " << c.plies << " " << c.depth << " " << c.corner;
     }
 }
 
@@ -129,6 +141,13 @@ TEST(MaterialSearch, TheLastMoveNearTheEdgeNeedsEveryReplyToLoseAPiece) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/2K5/1P6/5Q2/8/8/8/7n w - - 0 1", 9);
     EXPECT_TRUE(CanWhiteWinMaterialWithGainingMove(root, 1, 3, 0, 2));
+    // The knight's move and White's capture need two records below the
+    // position after Qf4: with one ply left they are not there and the test
+    // is left out rather than played past the node stack.
+    for (const int plies : {1, 3}) {
+        SetRootFromFEN(root, "k7/2K5/1P6/5Q2/8/8/8/7n w - - 0 1", plies);
+        EXPECT_EQ(CanWhiteWinMaterialWithGainingMove(root, 1, 3, 0, 2), plies == 3) << plies;
+    }
     SetRootFromFEN(root, "k7/8/8/4n3/8/8/7R/2K5 w - - 0 1", 9);
     EXPECT_FALSE(CanWhiteWinMaterialWithGainingMove(root, 1, 3, 0, 2));
 }

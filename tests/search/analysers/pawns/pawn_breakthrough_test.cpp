@@ -45,6 +45,26 @@ TEST(PawnBreakthrough, CaptureEndingWhitesWin) {
     EXPECT_FALSE(IsBreakthroughAfterCapture(node, Sq("g2")));
 }
 
+TEST(PawnBreakthrough, GuardedCaptureCountsWithASecondPawnThatCanRetake) {
+    // After ...hxg3 the knight on d8 is guarded once, by the rook on h8, and
+    // c8 and e8 are covered. cxd8 or exd8 still counts, a second pawn standing
+    // two files away, when the capture stays legal with that pawn lifted. With
+    // a black rook on h7 it does not: the king on a7 would stand open along
+    // the seventh rank, and nothing else answers ...hxg3.
+    struct Case {
+        const char* fen;
+        bool expected;
+    } cases[] = {
+        {"3n3r/K1P1P3/b7/8/7p/6P1/8/k7 b - - 0 1", true},
+        {"3n3r/K1P1P2r/b7/8/7p/6P1/8/k7 b - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 12);
+        EXPECT_EQ(IsBreakthroughAfterCapture(node, Sq("g3")), c.expected) << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_pawns_pawn_breakthrough_test

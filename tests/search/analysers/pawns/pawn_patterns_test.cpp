@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chess/board/board.h"
+#include "problems/problem.h"
 #include "search/analysers/pawns/pawn_patterns.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
@@ -272,6 +273,25 @@ TEST(IsRecentlyPromotedBlackPiece, FollowedBackSevenMovesAtMost) {
         // Promotion, queen move and the plies after it: the promotion is the
         // (extra + 3)th move back.
         EXPECT_EQ(IsRecentlyPromotedBlackPiece(*n, Sq("b5")), extra + 3 <= 7) << extra;
+    }
+}
+
+TEST(IsRecentlyPromotedBlackPiece, PastTheRootOnlyFromAPlayedPosition) {
+    // The queen promoted on b1 and went to b5; the position after that is
+    // the root of a solve. Its line is looked at only when the solve starts
+    // from a played position.
+    for (const bool played : {false, true}) {
+        TChessProblem problem;
+        problem.m_bFromPlayedPosition = played ? 1 : 0;
+        TStandaloneBoard b;
+        Placed(b, "Ke1 kh8 pb2", 41);
+        b.m_pProblem = &problem;
+        TChessboard* n = &PlayByHand(b, "e1-f1");
+        n = &PlayByHand(*n, "b2-b1Q");
+        n = &PlayByHand(*n, "f1-g1");
+        n = &PlayByHand(*n, "b1-b5");
+        n->m_nRootPlies = n->m_nPlies;
+        EXPECT_EQ(IsRecentlyPromotedBlackPiece(*n, Sq("b5")), played) << played;
     }
 }
 

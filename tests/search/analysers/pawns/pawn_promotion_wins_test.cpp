@@ -79,6 +79,30 @@ TEST(PawnPromotionWins, DoublyGuardedPromotionSquareAddsNothing) {
     EXPECT_EQ(FindPawnPromotionWinningMoves(node, 9, list, 0), 0);
 }
 
+TEST(PawnPromotionWins, GuardBehindTheGuardMakesTwo) {
+    // The queen on d8 guards e8 (the knight on b7 only d8): Rxd8 is tried as
+    // a move onto the one guard's square and wins. With a rook behind the
+    // queen on the eighth rank in place of the knight, e8 has two guards: the
+    // pawn adds no moves, and Rxd8, which the rook takes back, is not among
+    // the captures of black pieces either.
+    struct Case {
+        const char* fen;
+        bool rookTakesListed;
+    } cases[] = {
+        {"3q4/1n2P2k/8/8/8/8/5PK1/3R4 w - - 0 1", true},
+        {"r2q4/4P2k/8/8/8/8/5PK1/3R4 w - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 21);
+        TMove list[64];
+        const int n = FindPawnPromotionWinningMoves(node, 5, list, 0);
+        bool rookTakes = false;
+        for (int i = 0; i < n; ++i) rookTakes = rookTakes || (list[i].from == Sq("d1") && list[i].to == Sq("d8"));
+        EXPECT_EQ(rookTakes, c.rookTakesListed) << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_pawns_pawn_promotion_wins_test
