@@ -180,7 +180,9 @@ bool TSafeModeAnalysis::SeaSnakeProbe() {
 void TSafeModeAnalysis::AddFigure() {
     const uint8_t code = b.m_aBoard[a0];
     if (code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
-    if (code == BP && !sd.m_nUnblockReleased && b.m_pPrev) return;
+    // A solve from a played line has a root with a parent: the root is the
+    // node whose plies are the solve's own.
+    if (code == BP && !sd.m_nUnblockReleased && b.m_nPlies != b.m_nRootPlies) return;
     // Every quiet White move leaves Black a mobile piece: watching this one
     // alone would not hold Black.
     if (GetLeastBlackMobilityAfterQuietMove(b)) return;

@@ -42,6 +42,80 @@ TEST(CatchBlackPawn, TwoPawnsNeedExactlyTwoListed) {
     EXPECT_FALSE(CanCatchTwoBlackPawns(three, list));
 }
 
+// At White's last ply the piece takes now: not a pawn another black piece
+// guards, and beside the black king only with a second white attacker.
+TEST(CatchBlackPawn, PieceAtTheLastPly) {
+    const struct {
+        const char* fen;
+        bool caught;
+    } cases[] = {
+        {"7k/8/8/8/3p4/8/8/3RK3 w - - 0 1", true},
+        {"7k/8/8/5n2/3p4/8/8/3RK3 w - - 0 1", false}, // the f5 knight guards d4
+        {"8/8/8/4k3/3p4/8/8/3RK3 w - - 0 1", false},  // the king retakes
+        {"8/8/8/4k3/3p4/1N6/8/3RK3 w - - 0 1", true}, // the b3 knight backs the rook
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5);
+        EXPECT_EQ(CanCatchBlackPawn(root, Sq("d4"), Sq("d1"), 1), c.caught) << c.fen;
+    }
+}
+
+// Rd4xd7 uncovers the a1 bishop's check: the b8 knight may not take back, so
+// the pawn is won. Without the bishop the knight guards d7 whatever the rook
+// does first.
+TEST(CatchBlackPawn, CaptureUnderADiscoveredCheck) {
+    TSearchFixture f;
+    TChessboard& check = f.SetRoot("1n5k/3p4/8/8/3R4/8/8/B3K3 w - - 0 1", 5);
+    EXPECT_TRUE(CanCatchBlackPawn(check, Sq("d7"), Sq("d4"), 3));
+    TSearchFixture g;
+    TChessboard& guarded = g.SetRoot("1n5k/3p4/8/8/3R4/8/8/4K3 w - - 0 1", 5);
+    EXPECT_FALSE(CanCatchBlackPawn(guarded, Sq("d7"), Sq("d4"), 3));
+}
+
+// Black to move: a reply that takes the catcher saves the pawn; a stalemated
+// Black saves nothing; otherwise every reply must leave the pawn to be taken.
+TEST(CatchBlackPawn, BlackToMove) {
+    const struct {
+        const char* fen;
+        const char* pawn;
+        const char* catcher;
+        bool caught;
+    } cases[] = {
+        {"7k/8/8/8/3p4/8/8/3R3K b - - 0 1", "d4", "d1", true},  // d4-d3 or a king move: Rxd
+        {"7k/8/8/8/3p4/4n3/8/3R3K b - - 0 1", "d4", "d1", false}, // Ne3xd1
+        {"k7/8/1Q6/8/3p4/3P4/8/7K b - - 0 1", "d4", "b6", true},  // stalemate
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 4);
+        EXPECT_EQ(CanCatchBlackPawn(root, Sq(c.pawn), Sq(c.catcher), 2), c.caught) << c.fen;
+    }
+}
+
+// The king takes the d4 pawn beside it and the rook the h5 pawn; two pawns
+// far from the king both need the rook.
+TEST(CatchBlackPawn, TwoPawnsOneForTheKingOneForThePiece) {
+    const struct {
+        const char* fen;
+        const char* a;
+        const char* b;
+        bool caught;
+    } cases[] = {
+        {"k7/8/8/7p/3p4/3K4/8/7R w - - 0 1", "d4", "h5", true},
+        {"k7/8/8/pp6/8/8/8/4K2R w - - 0 1", "a5", "b5", false},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5);
+        SquareList23 list;
+        list.Clear();
+        list.Add(uint8_t(Sq(c.a)));
+        list.Add(uint8_t(Sq(c.b)));
+        EXPECT_EQ(CanCatchTwoBlackPawns(root, list), c.caught) << c.fen;
+    }
+}
+
 TEST(LossOfMovedPiece, QueenOntoAKnightsSquareIsLost) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("4k3/8/8/2n5/8/7Q/8/4K3 w - - 0 1", 3);

@@ -98,6 +98,35 @@ TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove
     }
 }
 
+// A black pawn becomes the first pawn figure only at the root of the solve,
+// and a solve from a played line has a root with a parent. Black's one mobile
+// unit is the e3 pawn (its capture of the d2 rook); Rd2-d1 leaves Black only
+// pushes. Root: the position White is to move in, whatever came before it.
+TEST(SafeMode, PawnBecomesAFigureAtTheRootOfAPlayedLineToo) {
+    const char* before = "k7/p1Kp1p1p/P2p1p1p/3P1P1p/1p2p1pP/8/4P3/3R4 w - - 0 1";
+    const char* at = "k7/p1Kp1p1p/P2p1p1p/3P1P1p/1p4pP/4p3/3RP3/8 w - - 0 1";
+    const struct {
+        bool played;    // reached by Rd1-d2 e4-e3 from the position before
+        bool solveRoot; // its plies are the solve's root plies
+        bool listed;
+    } cases[] = {{false, true, true}, {true, true, true}, {true, false, false}};
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard* node = &f.SetRoot(c.played ? before : at, c.played ? 23 : 21, 2, SH_DONTLETFIGUREUNBLOCK);
+        if (c.played) node = &f.Play(f.Play(*node, "d1d2"), "e4e3");
+        if (c.solveRoot) node->m_nRootPlies = node->m_nPlies;
+        f.data->m_nUnblockFigures = 0;
+        f.data->m_nUnblockReleased = 0;
+        for (uint8_t& s : node->m_aFigureSquares) s = NO_SQUARE;
+        NeedsSafeMode(*node, 0, nullptr);
+        EXPECT_EQ(f.data->m_nUnblockFigures, c.listed ? 1 : 0) << c.played << c.solveRoot;
+        if (c.listed) {
+            EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("e3"));
+            EXPECT_EQ(f.data->m_nUnblockReleased, 1);
+        }
+    }
+}
+
 // With the preparation's trial cache the new figure is tried, and the trial
 // lands in that cache.
 TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
