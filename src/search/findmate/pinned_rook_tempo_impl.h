@@ -75,6 +75,8 @@ class TWordRestore {
     ~TWordRestore() {
         m_Node.m_pSearchData->m_bZugzwangSearchActive = 0;
         m_Node.m_nHeuristics = m_nWord;
+        // The key goes with the word given back, not with the word of the last
+        // search: a key of another word would file the node's stores elsewhere.
         findmate::RecomputeSubproblemKey(m_Node);
     }
     TWordRestore(const TWordRestore&) = delete;

@@ -19,8 +19,10 @@ bool BlackCastlingAgrees(const TChessboard& a, const TChessboard& b) {
 
 } // namespace
 
-bool IsSamePosition(const TChessboard& a, const TChessboard& b) {
-    return std::memcmp(a.m_aBoard, b.m_aBoard, 64) == 0 && BlackCastlingAgrees(a, b);
+bool IsSamePosition(const TChessboard& a, const TChessboard& b, ECastlingCompared compared) {
+    if (std::memcmp(a.m_aBoard, b.m_aBoard, 64) != 0) return false;
+    return compared == ECastlingCompared::Black ? BlackCastlingAgrees(a, b)
+                                                : CastlingRights(a) == CastlingRights(b);
 }
 
 // The mover is read on the parent's board, not the piece now on the to-square:
@@ -48,25 +50,28 @@ const TChessboard* TwoPliesUp(const TChessboard* x) {
 // From `x`, two plies at a time, to the first position equal to the node's
 // that `counts` accepts (x itself is not compared).
 template <typename Accept>
-const TChessboard* WalkOn(const TChessboard* x, const TChessboard& node, Accept counts) {
+const TChessboard* WalkOn(const TChessboard* x, const TChessboard& node, Accept counts,
+                          ECastlingCompared compared = ECastlingCompared::Black) {
     while ((x = TwoPliesUp(x)) != nullptr)
-        if (IsSamePosition(*x, node) && counts(*x)) return x;
+        if (IsSamePosition(*x, node, compared) && counts(*x)) return x;
     return nullptr;
 }
 
 // Walks up two plies at a time from four plies above the node, through
 // reversible moves only, to the first equal position that `counts` accepts.
 template <typename Accept>
-const TChessboard* WalkToEarlierPosition(const TChessboard& node, Accept counts) {
+const TChessboard* WalkToEarlierPosition(const TChessboard& node, Accept counts,
+                                         ECastlingCompared compared = ECastlingCompared::Black) {
     const TChessboard* x = TwoPliesUp(&node);
-    return x ? WalkOn(x, node, counts) : nullptr;
+    return x ? WalkOn(x, node, counts, compared) : nullptr;
 }
 
 } // namespace
 
-const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
+const TChessboard* FindEarlierOccurrence(const TChessboard& node, ECastlingCompared compared) {
     const uint16_t bound = node.m_pProblem->m_nPliesCopy;
-    return WalkToEarlierPosition(node, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; });
+    return WalkToEarlierPosition(
+        node, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; }, compared);
 }
 
 bool MayChildRepeatEarlierPosition(const TChessboard& node) {

@@ -7,15 +7,22 @@
 // other than a pawn going to an empty square.
 bool IsReversible(const TChessboard& node);
 
-// The two nodes show the same position: equal boards and, where both could
-// still castle on Black's side, equal black castling rights (each along its
-// own chain).
-bool IsSamePosition(const TChessboard& a, const TChessboard& b);
+// Whose castling rights two equal boards must share to show the same
+// position. Black's alone suffice for the search's cuts: White can only lose
+// rights along the line, so the later position offers White nothing the
+// earlier one did not. Some tests ask for both sides' rights.
+enum class ECastlingCompared : uint8_t { Black, BothSides };
+
+// The two nodes show the same position: equal boards and equal castling
+// rights of the sides compared (each along its own chain).
+bool IsSamePosition(const TChessboard& a, const TChessboard& b,
+                    ECastlingCompared compared = ECastlingCompared::Black);
 
 // The nearest earlier occurrence of the node's position, four or more plies
 // up and reached through reversible moves only, that counts as a repetition
 // (its ply count within the problem's plies and not 0); null when none.
-const TChessboard* FindEarlierOccurrence(const TChessboard& node);
+const TChessboard* FindEarlierOccurrence(const TChessboard& node,
+                                         ECastlingCompared compared = ECastlingCompared::Black);
 
 // Some child of the node may have an earlier occurrence: the moves into the
 // node and into its two ancestors were reversible (every child's walk passes

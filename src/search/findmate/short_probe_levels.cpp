@@ -39,6 +39,10 @@ using namespace findmate;
 
 constexpr int8_t kSearch = -2;
 
+// The probe's verdicts steer the choice of heuristics: a line counts as
+// repeating only where both sides have kept the castling rights they had.
+constexpr ECastlingCompared kShortProbeCastling = ECastlingCompared::BothSides;
+
 // The node may be read from or written to the position stores: a long enough
 // solve and node, a board that fixes the position.
 bool MayLookUp(const TChessboard& node) {
@@ -143,7 +147,8 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
         TChessboard& child = ChildOnNextRecord(b);
         if (!MakeWhiteMove(child, moves[i])) continue;
         legal = true;
-        if (const TChessboard* earlier = mayRepeat ? FindEarlierOccurrence(child) : nullptr) {
+        if (const TChessboard* earlier =
+                mayRepeat ? FindEarlierOccurrence(child, kShortProbeCastling) : nullptr) {
             largest = std::max(largest, uint16_t(earlier->m_nPlies));
             repeated = true;
             continue;
@@ -236,7 +241,8 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
         int8_t escape;
         if (d <= 1) {
             if (mayRepeat < 0) mayRepeat = MayChildRepeatEarlierPosition(b) ? 1 : 0;
-            if (const TChessboard* earlier = mayRepeat ? FindEarlierOccurrence(child) : nullptr) {
+            if (const TChessboard* earlier =
+                    mayRepeat ? FindEarlierOccurrence(child, kShortProbeCastling) : nullptr) {
                 sd.m_aDepthMark[p + 1] = earlier->m_nPlies;
                 return SHORT_PROBE_REPETITION;
             }

@@ -56,6 +56,16 @@ TChessboard* StepAlongLine(TChessboard& node, TLineRandom& random, std::string& 
     return nullptr;
 }
 
+// Plays the space-separated UCI moves of `line` from `node`; the last node.
+TChessboard* PlayLine(TSearchFixture& f, TChessboard* node, const std::string& line) {
+    for (size_t at = 0; at < line.size();) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        node = &f.Play(*node, line.substr(at, end - at));
+        at = end + 1;
+    }
+    return node;
+}
+
 } // namespace
 
 TEST(EarlierOccurrence, NodeTestRulesOutExactlyTheChildrenThatCannotRepeat) {
@@ -163,18 +173,35 @@ TEST(EarlierOccurrence, NodeTestNeedsTheThreeMovesAboveTheChild) {
     };
     for (const Case& c : cases) {
         TSearchFixture f;
-        TChessboard* node = &f.SetRoot("1n2k3/p7/8/8/8/8/P7/1N2K3 w - - 0 1", 41);
-        const std::string line = c.line;
-        for (size_t at = 0; at < line.size();) {
-            const size_t end = std::min(line.find(' ', at), line.size());
-            node = &f.Play(*node, line.substr(at, end - at));
-            at = end + 1;
-        }
+        TChessboard* node = PlayLine(f, &f.SetRoot("1n2k3/p7/8/8/8/8/P7/1N2K3 w - - 0 1", 41), c.line);
         EXPECT_EQ(MayChildRepeatEarlierPosition(*node), c.may) << c.line;
         bool anyRepeat = false;
         ForEachChild(*node, [&](TChessboard& child) { anyRepeat = anyRepeat || FindEarlierOccurrence(child); });
         // Each line that may repeat has a child that does (the knight's return).
         EXPECT_EQ(anyRepeat, c.may) << c.line;
+    }
+}
+
+TEST(EarlierOccurrence, CastlingRightsLostOnTheWayMakeAnotherPosition) {
+    // Four plies of king or knight moves bring the board of the start back. A
+    // castling right lost on the way makes it another position where that
+    // side's rights are compared: Black's always, White's only on asking.
+    struct Case {
+        const char* fen;
+        const char* line;
+        bool blackCompared, bothCompared;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1f1 e8d8 f1e1 d8e8", true, false},      // White lost O-O
+        {"4k2r/8/8/8/8/8/8/4K3 w k - 0 1", "e1f1 e8d8 f1e1 d8e8", false, false},     // Black lost O-O
+        {"4k3/8/8/8/8/8/8/4K1R1 w - - 0 1", "e1f1 e8d8 f1e1 d8e8", true, true},      // no rights at all
+        {"r3k1n1/8/8/8/8/8/8/R3K1N1 w Qq - 0 1", "g1f3 g8f6 f3g1 f6g8", true, true}, // both sides keep theirs
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        const TChessboard* node = PlayLine(f, &f.SetRoot(c.fen, 9), c.line);
+        EXPECT_EQ(FindEarlierOccurrence(*node) != nullptr, c.blackCompared) << c.fen;
+        EXPECT_EQ(FindEarlierOccurrence(*node, ECastlingCompared::BothSides) != nullptr, c.bothCompared)
+            << c.fen;
     }
 }
 

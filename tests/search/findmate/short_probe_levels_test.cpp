@@ -51,6 +51,26 @@ TEST_F(ShortProbe, WithoutHeuristicsEveryReplyPassesTheHorizon) {
     EXPECT_EQ(FindShortMateUpTo(*f.root, 2, 10, false), 0);
 }
 
+TEST_F(ShortProbe, AReplyBackToTheStartRepeatsItOnlyWithTheSameCastlingRights) {
+    // Ke8-d8 back to e8 brings the start's board back at the horizon. With the
+    // rook on h1 White had O-O there and has lost it since: another position,
+    // and the replies pass as above. With the rook on g1 it is the start again.
+    struct Case {
+        const char* fen;
+        int8_t expected;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", SHORT_PROBE_HOLDS},
+        {"4k3/8/8/8/8/8/8/4K1R1 w - - 0 1", SHORT_PROBE_REPETITION},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture g;
+        TChessboard& root = g.SetRoot(c.fen, 41);
+        root.m_nFlags112 &= uint16_t(~kGlobalRegisterAllowed);
+        TChessboard& node = g.Play(g.Play(g.Play(root, "e1f1"), "e8d8"), "f1e1");
+        EXPECT_EQ(FindShortMateDefenceLevel(node, 1), c.expected) << c.fen;
+    }
+}
+
 TEST_F(ShortProbe, TemporaryRegisterDoubtfulOrNoMateIsDoubtful) {
     TChessboard& root = Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11);
     root.m_nHeuristics = 0x4;

@@ -41,8 +41,8 @@ bool CountsForTempo(const TChessboard& candidate, const TChessboard& start) {
 
 } // namespace
 
-bool RepeatsEarlierPosition(const TChessboard& node) {
-    return FindEarlierOccurrence(node) != nullptr;
+bool RepeatsEarlierPosition(const TChessboard& node, ECastlingCompared compared) {
+    return FindEarlierOccurrence(node, compared) != nullptr;
 }
 
 uint16_t GetChildTempoMark(const TChessboard& child) {

@@ -3,16 +3,19 @@
 // nothing (a pass always can): a quiet promotion leaves a queen, rook, bishop
 // or knight on its to-square, yet no position above it can come back, so the
 // walks stop there instead of passing it. Two positions are the same when
-// their boards and Black's real castling rights agree.
+// their boards and Black's real castling rights agree (or, on asking, both
+// sides').
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "search/findmate/repetition.h"
 
 // The node (after White's move, or after a Black reply) repeats a position
 // four or more plies up, reached through moves that can be taken back, with
-// the same side to move and its plies left within the stipulation and not 0.
-bool RepeatsEarlierPosition(const TChessboard& node);
+// the same side to move and its plies left within the stipulation and not 0
+// (the castling rights compared as FindEarlierOccurrence says).
+bool RepeatsEarlierPosition(const TChessboard& node, ECastlingCompared compared = ECastlingCompared::Black);
 // The tempo mark of the position after White's move: 0 after a pawn move or
 // a capture or without history; the plies left of an identical position three,
 // five, seven or nine plies up with the other side to move (within the

@@ -72,7 +72,8 @@ bool WhiteMoveMates(TChessboard& child, uint16_t moves, TOrderedProbeBudget& bud
         if (made == 0) continue;
         if (made < 0) return false;
         ++legal;
-        if (RepeatsEarlierPosition(reply)) return false;
+        // A repetition of the line's positions needs both sides' castling rights alike.
+        if (RepeatsEarlierPosition(reply, ECastlingCompared::BothSides)) return false;
         if (!OrderedProbeLevel(reply, uint16_t(moves - 1), budget)) return false;
     }
     return !budget.cut && (legal > 0 || child.m_chBlackCheck >= 0);

@@ -123,7 +123,8 @@ bool SearchWhiteMovesRecursive(TChessboard& node, int excluded) {
         if (verdict == 0) continue;
         TChessboard& after = ChildOnNextRecord(child);
         if (MakeBlackMove(after, defence, 0) != 1) continue;
-        if (RepeatsEarlierPosition(after)) continue;
+        // The forcing line's positions are the same only with both sides' castling rights alike.
+        if (RepeatsEarlierPosition(after, ECastlingCompared::BothSides)) continue;
         if (SearchWhiteMovesRecursive(after, excluded)) return true;
     }
     return false;
