@@ -211,10 +211,8 @@ int TPreanalysis::Run() {
     }
     if (IsInsufficientBishopMaterial(node)) return 0;
 
-    const int lichess =
-        p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
-    if (lichess >= 1) {
-        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    if (AreRootOnlineLookupsEnabled(&p)) {
+        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Root);
         int men = 2;
         for (uint8_t n : node.m_aPieceCounts)
             men += n;
@@ -249,7 +247,7 @@ int TPreanalysis::Run() {
                                      std::memory_order_relaxed);
         }
     }
-    ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    ProbeGlobalRegisterAfterMove(node, TProbeVariant::RootUnnested);
 
     if (!AskForRootHeuristics(m_pNode, m_nCount, m_pMoves)) return 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
@@ -18,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "chess/board/fen.h"
 #include "platform/files.h"
+#include "services/options.h"
 
 namespace solver_root_root_order_test {
 
@@ -216,9 +218,36 @@ TEST_F(RootOrder, PreanalysisGivesUpOnBishopsOfOneColour) {
     EXPECT_EQ(PreanalyseRootMoves(root, uint8_t(moves.size()), moves.data(), &known), int(moves.size()));
 }
 
+// The root's cached answer is read when the setting or the problem's own
+// levels are 1 or more; a problem's 0 does not switch off the setting's 1.
+TEST_F(RootOrder, RootLookupsRunWhenTheSettingOrTheProblemAllowsThem) {
+    struct TCase {
+        int16_t setting, problemLevels;
+        bool read;
+    } cases[] = {{1, 0, true},  {1, -1, true},  {0, 1, true},  {-1, 2, true},
+                 {0, 0, false}, {0, -1, false}, {-1, 0, false}};
+    const int16_t saved = LichessLevels.load();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting) + " / " + std::to_string(c.problemLevels));
+        LichessLevels = c.setting;
+        problem.m_shLichessLevels = c.problemLevels;
+        EXPECT_EQ(AreRootOnlineLookupsEnabled(&problem), c.read);
+    }
+    LichessLevels = 1;
+    EXPECT_TRUE(AreRootOnlineLookupsEnabled(nullptr));
+    LichessLevels = 0;
+    EXPECT_FALSE(AreRootOnlineLookupsEnabled(nullptr));
+    LichessLevels = saved;
+}
+
 TEST_F(RootOrder, CachedTablebaseAnswerLeavesOnlyTheWinningRootMoves) {
-    Position("Kc6 Rh1 ka8", 15);
-    problem.m_shLichessLevels = 1;
+    // With 11 plies the pre-analysis keeps its own order, so no later ordering
+    // reads the answer in its place. The setting at 1 enables the lookup even
+    // with the problem's own levels at 0.
+    Position("Kc6 Rh1 ka8", 11);
+    const int16_t saved = LichessLevels.load();
+    LichessLevels = 1;
+    problem.m_shLichessLevels = 0;
     std::string fen = GetFENString(*root, false);
     for (char& c : fen)
         if (c == ' ') c = '_';
@@ -239,6 +268,7 @@ TEST_F(RootOrder, CachedTablebaseAnswerLeavesOnlyTheWinningRootMoves) {
     int known = -1;
     const int count = PreanalyseRootMoves(root, uint8_t(moves.size()), moves.data(), &known);
     ClearLiChessCache();
+    LichessLevels = saved;
     ASSERT_EQ(count, 2);
     std::vector<uint8_t> targets{moves[0].to, moves[1].to};
     std::sort(targets.begin(), targets.end());
