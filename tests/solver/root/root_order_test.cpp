@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,41 @@ TEST_F(RootOrder, CachedTablebaseAnswerLeavesOnlyTheWinningRootMoves) {
     std::vector<uint8_t> targets{moves[0].to, moves[1].to};
     std::sort(targets.begin(), targets.end());
     EXPECT_EQ(targets, (std::vector<uint8_t>{50, 63}));
+}
+
+// The keys of the rook moves weigh the rook's mobility only when the start
+// position had 13 pieces besides the pawns (kings included); pawns do not
+// count towards the 13.
+TEST(RootOrderMobility, RookMobilityCountsWithThirteenPiecesBesidesPawns) {
+    auto rookKeys = [](uint8_t officers, uint8_t men) {
+        TChessProblem problem;
+        TChessboard* root = problem.m_pBoard;
+        PlacePieces(*root, kThreeOfficers);
+        root->m_nPlies = root->m_nRootPlies = 11;
+        root->m_pProblem = &problem;
+        root->m_nFlags112 = 0;
+        root->m_nHeuristics = 0;
+        problem.m_aStartMaterial[SM_OFFICERS] = officers;
+        problem.m_aStartMaterial[SM_PIECES] = men;
+        TMove list[256];
+        int n = GenerateMovesOfSideToMove(*root, list);
+        n = FilterLegalWhiteMoves(*root, list, uint8_t(n));
+        int known = -1;
+        n = PreanalyseRootMoves(root, uint8_t(n), list, &known);
+        std::map<int, int> keys; // from * 64 + to of each rook move -> its key byte
+        for (int i = 0; i < n; ++i)
+            if (root->m_aBoard[list[i].from] == WR) keys[list[i].from * 64 + list[i].to] = list[i].score;
+        return keys;
+    };
+    const std::map<int, int> weighed = rookKeys(13, 13), plain = rookKeys(12, 20);
+    ASSERT_EQ(weighed.size(), plain.size());
+    ASSERT_FALSE(weighed.empty());
+    int changed = 0;
+    for (const auto& [move, key] : weighed) {
+        ASSERT_TRUE(plain.count(move));
+        changed += key != plain.at(move);
+    }
+    EXPECT_GT(changed, 0) << "a rook move that opens lines is weighed with 13 pieces";
 }
 
 TEST_F(RootOrder, PreanalysisOrdersEveryMoveOnce) {
