@@ -51,7 +51,8 @@ bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool capt
 
 void ProbeGlobalRegisterAfterMoveInFull(TChessboard& b, TProbeVariant variant, bool bKeepKey) {
     TSearchData* sd = b.m_pSearchData;
-    bool lookupForm = sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves != 0;
+    bool lookupForm = variant != TProbeVariant::RootUnnested && sd->m_nQuickerMateNesting != 0 &&
+                      sd->m_shAdditionalMoves != 0;
     bool optionOn = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) != 0;
 
     auto finish = [&] {
@@ -86,7 +87,9 @@ void ProbeGlobalRegisterAfterMoveInFull(TChessboard& b, TProbeVariant variant, b
             return finish();
         }
     }
-    TGlobalRegister* reg = lookupForm ? GetGlobalRegisterForPosition(b) : GetGlobalRegisterForSearch(b);
+    const bool rootGate = variant == TProbeVariant::Root || variant == TProbeVariant::RootUnnested;
+    TGlobalRegister* reg =
+        lookupForm || rootGate ? GetGlobalRegisterForPosition(b) : GetGlobalRegisterForSearch(b);
     if (!reg) {
         LoadedTypeCheck(b);
         return finish();

@@ -15,6 +15,12 @@ enum class TProbeVariant : uint8_t {
     Capture,     // after a capture by either side
     Promotion,   // after a promotion by either side
     SingleQueen, // from the single-queen switch of the black move
+    // The root pre-analysis: outside a nested search the type is fetched with
+    // the general look-up, which loads it whatever the plies and the ordering
+    // nesting (the search form would not while the root is being ordered).
+    Root,
+    // The same, in the form of the searches outside nesting whatever the nesting.
+    RootUnnested,
 };
 
 // The probe in full: every case that ProbeGlobalRegisterAfterMove does not
@@ -31,7 +37,8 @@ inline void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, 
     if (variant != TProbeVariant::SingleQueen &&
         TGlobalRegisterList::m_nRegistersInMap.load(std::memory_order_acquire) == 0) {
         const TSearchData* sd = b.m_pSearchData;
-        const bool lookupForm = sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves != 0;
+        const bool lookupForm = variant != TProbeVariant::RootUnnested && sd->m_nQuickerMateNesting != 0 &&
+                                sd->m_shAdditionalMoves != 0;
         if ((!lookupForm && b.m_nPlies < 11) || MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) == 0) {
             b.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
             return;

@@ -103,7 +103,7 @@ void TPreanalysis::Survey() {
     TChessboard& node = *m_pNode;
     m_bPromotionFlag = HasSecureWhitePromotion(node);
     m_nZoneDefences = KingZoneDefences(node);
-    m_nRootAttacks = CountWhiteReachesNearBlackKing(node);
+    m_nRootAttacks = CountWhiteAttacksNextToBlackKing(node);
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];
     const int played = std::max(0, int(m_Problem.m_nPlies) - int(node.m_nPlies));
     m_nMoveNumber = int16_t(played / 2 + 1);
@@ -123,7 +123,7 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
                                          rec.m_pChild);
         if (indication > 0) {
             s = 0;
-            rec.m_nPawnDefences = rec.m_nKingToEdgeDefences = 0;
+            rec.m_nPawnDefences = rec.m_nKingDefences = rec.m_nKingToEdgeDefences = 0;
             rec.m_nRecaptures = rec.m_nFarRecaptures = 0;
         }
     }
@@ -146,7 +146,7 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     const TChessboard* child = rec.m_pChild;
     const uint8_t piece = node.m_aBoard[move.from];
     if (s >= 2 && (piece == WR) && RankOf(move.to) == 6 && node.m_chBlackKingRank == 7) --s;
-    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteReachesNearBlackKing(*child) > m_nRootAttacks)
+    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteAttacksNextToBlackKing(*child) > m_nRootAttacks)
         --s;
     if (s >= 2 && piece == WN && child && child->m_chBlackCheck != -1 && !rec.m_bDiscoveredCheck &&
         (FileOf(move.to) == 0 || FileOf(move.to) == 7 || RankOf(move.to) == 0 || RankOf(move.to) == 7))
@@ -154,7 +154,8 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     const uint8_t* start = m_Problem.m_aStartMaterial;
     if (start[SM_WHITE_PIECES] >= 7 || (start[SM_WHITE_PIECES] == 6 && m_nHeavy >= 3))
         rec.m_bMovedPieceLost = 0;
-    if (start[SM_PIECES] >= 13 && s >= 2 && (piece == WR || piece == WQ) && child) {
+    // Pieces of the start position other than pawns, the kings included.
+    if (start[SM_OFFICERS] >= 13 && s >= 2 && (piece == WR || piece == WQ) && child) {
         int before = CountRookMovesFromSquare(node, move.from),
             after = CountRookMovesFromSquare(*child, move.to);
         if (piece == WQ) {
@@ -181,9 +182,11 @@ void TPreanalysis::AnalyseMove(int i) {
         for (const TBoardImage& image : *rec.m_pContinuations)
             m_Positions[image].insert(move);
     int penalty = rec.m_bMovedPieceLost ? 5 * value : 0;
-    const uint8_t captured = CapturedMan(node, move);
-    if ((captured & ~BLOCKED_PAWN_MARK) == BP && node.m_chBlackKingRank >= 6 && !rec.m_bMovedPieceLost &&
-        std::abs(FileOf(move.to) - node.m_chBlackKingFile) <= 1 && RankOf(move.to) >= 5) {
+    // Where the taken pawn stood: beside the arrival square after an en-passant capture.
+    const int taken = CapturedSquare(node, move);
+    if (taken >= 0 && (node.m_aBoard[taken] & ~BLOCKED_PAWN_MARK) == BP && node.m_chBlackKingRank >= 6 &&
+        !rec.m_bMovedPieceLost && std::abs(FileOf(taken) - node.m_chBlackKingFile) <= 1 &&
+        RankOf(taken) >= 5) {
         s -= s / 4;
         penalty = 0;
     }
@@ -211,10 +214,8 @@ int TPreanalysis::Run() {
     }
     if (IsInsufficientBishopMaterial(node)) return 0;
 
-    const int lichess =
-        p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
-    if (lichess >= 1) {
-        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    if (AreRootOnlineLookupsEnabled(&p)) {
+        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Root);
         int men = 2;
         for (uint8_t n : node.m_aPieceCounts)
             men += n;
@@ -249,7 +250,7 @@ int TPreanalysis::Run() {
                                      std::memory_order_relaxed);
         }
     }
-    ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    ProbeGlobalRegisterAfterMove(node, TProbeVariant::RootUnnested);
 
     if (!AskForRootHeuristics(m_pNode, m_nCount, m_pMoves)) return 0;
 

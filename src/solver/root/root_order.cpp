@@ -204,11 +204,8 @@ int FallbackOrder(const TRootOrderStage& stage) {
         men += n[i];
     // A decisive tablebase value for one of the moves makes the front pass pointless.
     bool decisive = false;
-    const TChessProblem* problem = node.m_pProblem;
-    const int lichess = problem && problem->m_shLichessLevels >= 0 ? problem->m_shLichessLevels
-                                                                    : LichessLevels.load(std::memory_order_relaxed);
-    if (lichess >= 1 && men <= 7 && node.m_nPlies >= 13) {
-        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    if (AreRootOnlineLookupsEnabled(node.m_pProblem) && men <= 7 && node.m_nPlies >= 13) {
+        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Root);
         if (!(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
             LookUpPositionOnline(node);
             TLiChessResult answer;
@@ -277,6 +274,10 @@ int SeaSnakeOrder(const TRootOrderStage& stage) {
 }
 
 } // namespace
+
+bool AreRootOnlineLookupsEnabled(const TChessProblem* problem) {
+    return LichessLevels.load(std::memory_order_relaxed) >= 1 || (problem && problem->m_shLichessLevels >= 1);
+}
 
 TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     TChessboard& node = *stage.m_pNode;

@@ -11,6 +11,8 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
+class TChessProblem;
+
 // Moves compared by from, to and promotion kind.
 struct TMoveKeyLess {
     bool operator()(const TMove& a, const TMove& b) const {
@@ -38,6 +40,10 @@ struct TRootOrderStage {
     bool m_bPromotionFlag = false; // a white pawn can promote at once
     bool m_bSortIndicationsApply = false;
 };
+
+// Online lookups of the root are enabled: the setting LichessLevels or the
+// problem's own LICHESSLEVELS is 1 or more (either one enables them).
+bool AreRootOnlineLookupsEnabled(const TChessProblem* problem);
 
 enum class TRootOrderKind : uint8_t { SeaSnake, Own, Fallback };
 

@@ -134,6 +134,8 @@ void ResetSearchDataForPreparation(TChessboard& node) {
     d.m_bEdgeInclCorner = d.m_nDontLoseFiguresMode = d.m_bBlackPawnBlockade = 0;
     d.m_bUnblockRelaxArmed = d.m_bUnblockRelaxed = d.m_nUnblockReleased = d.m_bUnblockAtRoot = 0;
     d.m_bKeyFigureSwap = d.m_bUnblockSuspended = 0;
+    // The pass letter: the heuristics chosen here start the ladder again.
+    d.m_nRelaxationCount = 0;
     // Left from an earlier solve, these would steer this one's sea-snake
     // detection and route tracing.
     d.m_bSeaSnakeManual = d.m_bSeaSnakeCheckSeen = d.m_nSeaSnakeRefutationDepth = 0;

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "solver/root/global_root_probe.h"
+#include "solver/root/preanalysis.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 
@@ -84,6 +87,38 @@ TEST(GlobalRootProbe, NoGlobRegProblemIsAnsweredByNoRegister) {
         EXPECT_EQ(Uses(loaded), 0);
         MaxMemRatioForPrecalculatedData = savedRatio;
     }
+}
+
+// The root pre-analysis marks the root through the general look-up, which
+// loads the type on demand: at 13 plies the search form would not load it.
+// Below 11 plies only a type already loaded counts.
+TEST(GlobalRootProbe, ThePreanalysisLoadsTheRootTypeFromElevenPlies) {
+    TRegisterFolder folder;
+    TGlobalRegister written(kQueenType);
+    WriteBytes(written.GetRegisterFileName(0, false, false),
+               PlainRegisterData(written.CountPositionsOfType(), REGISTER_FLAG_PAWNS48, 1));
+    const int16_t savedLevels = LichessLevels.load();
+    LichessLevels = -1; // no online lookups of the root
+    for (const uint16_t plies : {9, 13}) {
+        SCOPED_TRACE(plies);
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7Q w - - 0 1", plies);
+        ASSERT_EQ(GetGlobalRegisterForSearch(root), nullptr) << "the search form does not load it here";
+        TMove list[256];
+        const uint8_t n = FilterLegalWhiteMoves(root, list, uint8_t(GenerateMovesOfSideToMove(root, list)));
+        int known = -1;
+        EXPECT_GT(PreanalyseRootMoves(&root, n, list, &known), 0);
+        const bool marked = (root.m_nFlags112 & F112_GLOBAL_REGISTER) != 0;
+        TGlobalRegister* loaded = FindLoadedGlobalRegister(root);
+        if (plies >= 11) {
+            EXPECT_TRUE(marked);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(Uses(loaded), 0) << "given back after the look-up";
+        } else {
+            EXPECT_FALSE(marked);
+        }
+    }
+    LichessLevels = savedLevels;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
@@ -18,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "chess/board/fen.h"
 #include "platform/files.h"
+#include "services/options.h"
 
 namespace solver_root_root_order_test {
 
@@ -216,9 +219,36 @@ TEST_F(RootOrder, PreanalysisGivesUpOnBishopsOfOneColour) {
     EXPECT_EQ(PreanalyseRootMoves(root, uint8_t(moves.size()), moves.data(), &known), int(moves.size()));
 }
 
+// The root's cached answer is read when the setting or the problem's own
+// levels are 1 or more; a problem's 0 does not switch off the setting's 1.
+TEST_F(RootOrder, RootLookupsRunWhenTheSettingOrTheProblemAllowsThem) {
+    struct TCase {
+        int16_t setting, problemLevels;
+        bool read;
+    } cases[] = {{1, 0, true},  {1, -1, true},  {0, 1, true},  {-1, 2, true},
+                 {0, 0, false}, {0, -1, false}, {-1, 0, false}};
+    const int16_t saved = LichessLevels.load();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting) + " / " + std::to_string(c.problemLevels));
+        LichessLevels = c.setting;
+        problem.m_shLichessLevels = c.problemLevels;
+        EXPECT_EQ(AreRootOnlineLookupsEnabled(&problem), c.read);
+    }
+    LichessLevels = 1;
+    EXPECT_TRUE(AreRootOnlineLookupsEnabled(nullptr));
+    LichessLevels = 0;
+    EXPECT_FALSE(AreRootOnlineLookupsEnabled(nullptr));
+    LichessLevels = saved;
+}
+
 TEST_F(RootOrder, CachedTablebaseAnswerLeavesOnlyTheWinningRootMoves) {
-    Position("Kc6 Rh1 ka8", 15);
-    problem.m_shLichessLevels = 1;
+    // With 11 plies the pre-analysis keeps its own order, so no later ordering
+    // reads the answer in its place. The setting at 1 enables the lookup even
+    // with the problem's own levels at 0.
+    Position("Kc6 Rh1 ka8", 11);
+    const int16_t saved = LichessLevels.load();
+    LichessLevels = 1;
+    problem.m_shLichessLevels = 0;
     std::string fen = GetFENString(*root, false);
     for (char& c : fen)
         if (c == ' ') c = '_';
@@ -239,10 +269,46 @@ TEST_F(RootOrder, CachedTablebaseAnswerLeavesOnlyTheWinningRootMoves) {
     int known = -1;
     const int count = PreanalyseRootMoves(root, uint8_t(moves.size()), moves.data(), &known);
     ClearLiChessCache();
+    LichessLevels = saved;
     ASSERT_EQ(count, 2);
     std::vector<uint8_t> targets{moves[0].to, moves[1].to};
     std::sort(targets.begin(), targets.end());
     EXPECT_EQ(targets, (std::vector<uint8_t>{50, 63}));
+}
+
+// The keys of the rook moves weigh the rook's mobility only when the start
+// position had 13 pieces besides the pawns (kings included); pawns do not
+// count towards the 13.
+TEST(RootOrderMobility, RookMobilityCountsWithThirteenPiecesBesidesPawns) {
+    auto rookKeys = [](uint8_t officers, uint8_t men) {
+        TChessProblem problem;
+        TChessboard* root = problem.m_pBoard;
+        PlacePieces(*root, kThreeOfficers);
+        root->m_nPlies = root->m_nRootPlies = 11;
+        root->m_pProblem = &problem;
+        root->m_nFlags112 = 0;
+        root->m_nHeuristics = 0;
+        problem.m_aStartMaterial[SM_OFFICERS] = officers;
+        problem.m_aStartMaterial[SM_PIECES] = men;
+        TMove list[256];
+        int n = GenerateMovesOfSideToMove(*root, list);
+        n = FilterLegalWhiteMoves(*root, list, uint8_t(n));
+        int known = -1;
+        n = PreanalyseRootMoves(root, uint8_t(n), list, &known);
+        std::map<int, int> keys; // from * 64 + to of each rook move -> its key byte
+        for (int i = 0; i < n; ++i)
+            if (root->m_aBoard[list[i].from] == WR) keys[list[i].from * 64 + list[i].to] = list[i].score;
+        return keys;
+    };
+    const std::map<int, int> weighed = rookKeys(13, 13), plain = rookKeys(12, 20);
+    ASSERT_EQ(weighed.size(), plain.size());
+    ASSERT_FALSE(weighed.empty());
+    int changed = 0;
+    for (const auto& [move, key] : weighed) {
+        ASSERT_TRUE(plain.count(move));
+        changed += key != plain.at(move);
+    }
+    EXPECT_GT(changed, 0) << "a rook move that opens lines is weighed with 13 pieces";
 }
 
 TEST_F(RootOrder, PreanalysisOrdersEveryMoveOnce) {

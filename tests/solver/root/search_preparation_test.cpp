@@ -79,8 +79,10 @@ TEST(SearchPreparation, ResetsTheParametersOfAnEarlierSolve) {
     d.m_nMainDiagonalSquare = 12;
     d.m_nVerifyHeuristics = 1;
     d.m_nSideBlockSlot = 3;
+    d.m_nRelaxationCount = 3; // the pass letter of an earlier run of passes
     p.f.problem.m_SeaSnakeOnlyAfter.insert(TMoveKey3{{1, 2, 0}});
     ResetSearchDataForPreparation(*p.f.root);
+    EXPECT_EQ(d.m_nRelaxationCount, 0);
     EXPECT_EQ(d.m_bEdgeAlmostStrict, 0);
     EXPECT_EQ(d.m_bSurroundedStrict, 0);
     EXPECT_EQ(d.m_nWithinEdgeC, 0);
