@@ -294,6 +294,39 @@ TEST(FindWhiteKingRouteToNet, WalkToTheBlackKing) {
     }
 }
 
+// In one-colour play on the light squares under the edge heuristic, the
+// white king keeps off the squares where it would block its bishop's line
+// to the black king's net. Bd3 covers h7, Ne7 g8, Ph6 g7: the shortest walk
+// from f3 (h5 taken by a pawn) must pass f5, where the king would shut the
+// bishop off h7.
+TEST(FindWhiteKingRouteToNet, OneColourBishopKeepsTheKingOffItsLine) {
+    constexpr uint32_t kOneColour = SH_ONECOLORPLAYPOSSIBLE | SH_AREKINGSNEAR;
+    struct Case {
+        const char* fen;
+        uint8_t colourMode;
+        uint32_t heuristics;
+        int firstStep, steps;
+    } cases[] = {
+        // f5 and e4 are refused: no walk within the plies left.
+        {"7k/4N3/7P/7P/8/3B1K2/8/8 w - - 0 1", 1, kOneColour | SH_KEEPKINGONTHEEDGE, 0xFF, 0xFF},
+        // Without the edge heuristic the bishop's line is not watched.
+        {"7k/4N3/7P/7P/8/3B1K2/8/8 w - - 0 1", 1, kOneColour, Sq("g4"), 5},
+        // A bishop that cannot reach the king's zone (its line shut at c2)
+        // refuses nothing, although the black king has h7 free.
+        {"7k/4N3/7P/7P/8/5K2/2P5/1B6 w - - 0 1", 1, kOneColour | SH_KEEPKINGONTHEEDGE, Sq("g4"), 5},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 15, 1, c.heuristics);
+        root.m_nColorPlay = uint8_t((root.m_nColorPlay & ~3u) | c.colourMode);
+        const TChessboard before = root;
+        const TWhiteKingRoute route = FindWhiteKingRouteToNet(root);
+        EXPECT_EQ(route.chFirstStep, c.firstStep) << c.fen;
+        EXPECT_EQ(route.nSteps, c.steps) << c.fen;
+        EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0) << c.fen; // the king is put back
+    }
+}
+
 TEST(QueenLineLimit, PliesLeftLessExcessBlackPawns) {
     EXPECT_EQ(QueenLineLimit(23, 2, 0), 2); // (23 - 8 - 11) / 2
     EXPECT_EQ(QueenLineLimit(23, 0, 0), 6);
