@@ -13,6 +13,7 @@
 #include "registers/aggregated_register.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
+#include "support/board_builder.h"
 #include "support/movegen_reference.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
@@ -357,6 +358,32 @@ TEST(DefenderLevel, TheRememberedRefutationNeverChangesATwoPlyAnswer) {
 // plies below the published three-movers, whatever move it remembers (each of
 // White's moves, a move of a man that stands elsewhere, none), the level
 // answers as it does without one; after a mate it remembers a mating move.
+// Under the sea-snake heuristic, once White's previous move took a black
+// pawn and the pawn of the pattern near it has a free file, the manoeuvre
+// is over: the node searches all its moves without the heuristic. An
+// en-passant capture takes a pawn as well.
+TEST(AttackerLevel, SeaSnakeEndsAfterWhiteTakesAPawn) {
+    struct Case {
+        const char* fen;
+        std::vector<const char*> line;
+    } cases[] = {
+        {"7k/8/3p4/4P3/8/8/8/K7 w - - 0 1", {"e5d6", "h8g8"}},
+        {"7k/3p4/8/4P3/8/8/8/K7 w - - 0 1", {"a1a2", "d7d5", "e5d6", "h8g8"}},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard* node = &f.SetRoot(c.fen, uint16_t(3 + c.line.size()), 1, SH_SEASNAKE);
+        f.data->m_SeaSnakeSquares2.Clear();
+        f.data->m_SeaSnakeSquares2.Add(uint8_t(Sq("e5"))); // the pawn of the pattern, at its root square
+        for (const char* move : c.line)
+            node = &f.Play(*node, move);
+        ASSERT_EQ(node->m_nPlies, 3);
+        ASSERT_NE(node->m_nHeuristics & SH_SEASNAKE, 0u) << c.fen;
+        Attack(node);
+        EXPECT_EQ(node->m_nHeuristics & SH_SEASNAKE, 0u) << c.fen;
+    }
+}
+
 TEST(AttackerLevel, TheRememberedMateNeverChangesAThreePlyAnswer) {
     int nodes = 0, mated = 0;
     const auto check = [&](TSearchFixture& f, TChessboard& node, const std::string& id) {
