@@ -13,10 +13,13 @@
 #include "registers/aggregated_register.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
+#include "services/moves_log.h"
 #include "support/board_builder.h"
+#include "support/log_folder.h"
 #include "support/movegen_reference.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
+#include "support/temp_dir.h"
 
 namespace search_findmate_findmate_levels_test {
 
@@ -85,6 +88,26 @@ TEST(DefenderLevel, RefusedKingMovesInTheLastBatchAreNoStalemate) {
     TSearchFixture f;
     f.SetRoot("7k/p4K2/6Q1/8/8/8/8/8 b - - 0 1", 2);
     EXPECT_EQ(Defend(f.root), 1);
+}
+
+// The moves log names a reply after which White can no longer win (Kxa7
+// leaves the wrong bishop for the rook pawn) as a plain move line before the
+// level gives up.
+TEST(DefenderLevel, MovesLogNamesTheReplyThatEndsWhitesWin) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    std::string log;
+    {
+        TSearchFixture f;
+        f.SetRoot("k7/N7/2K5/4B3/P7/8/8/8 b - - 0 1", 2);
+        EXPECT_EQ((FindDefenceLevel<0, true>(f.root)), 0);
+        if (f.data->m_pMovesLog) std::fflush(f.data->m_pMovesLog);
+        const std::string name = dir.Listing();
+        ASSERT_NE(name.find("MovesLogger_"), std::string::npos) << name;
+        log = ReadWholeFile(dir.File(name));
+    }
+    SetMovesLogDirectory(TestLogFolder());
+    EXPECT_NE(log.find("\t\t1 ... a8-a7\n"), std::string::npos) << log;
 }
 
 TEST(DefenderLevel, OnlyAFreshCaptureOfThePromotedPiecePassesOverTheOtherPromotions) {
