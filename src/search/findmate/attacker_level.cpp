@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "chess/board/captured_man.h"
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/evasions.h"
@@ -270,7 +271,8 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool f
         bool release = false;
         if (const TChessboard* parent = b.m_pPrev; parent && parent->m_pPrev && b.m_chWhiteCheck == -1) {
             const TMove& previous = parent->m_LastMove;
-            if (!previous.IsNull() && (parent->m_pPrev->m_aBoard[previous.to] & 0xDF) == BP) {
+            // En passant takes a pawn too.
+            if (!previous.IsNull() && IsBlackPawnCode(CapturedMan(*parent->m_pPrev, previous))) {
                 release = true;
                 for (int s = previous.to; s < 56 && release; s += 8)
                     release = (b.m_aBoard[s] & 0xDF) != BP;

@@ -215,6 +215,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             const bool vouched = p > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
             const int8_t made = MakeBlackMove(*child, reply, vouched ? 1 : 0);
             if (made == 0) continue;
+            // A reply that leaves White no win is logged as a plain move.
+            if constexpr (L) LogMoveLine(*child, reply, made > 0);
             if constexpr (kMeasures) StartMeasure(m_aMoves[k]);
             if (made < 0) {
                 // White can no longer win in this line.
@@ -230,7 +232,6 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             }
             m_bLegalReplyMade = true;
             sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(k);
-            if constexpr (L) LogMoveLine(*child, reply, true);
             m_bRegisterAnswer = false;
             const int8_t r = SearchReply(*child);
             if (r == kLevelGoOn) {

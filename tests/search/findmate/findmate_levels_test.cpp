@@ -13,9 +13,13 @@
 #include "registers/aggregated_register.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
+#include "services/moves_log.h"
+#include "support/board_builder.h"
+#include "support/log_folder.h"
 #include "support/movegen_reference.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
+#include "support/temp_dir.h"
 
 namespace search_findmate_findmate_levels_test {
 
@@ -84,6 +88,26 @@ TEST(DefenderLevel, RefusedKingMovesInTheLastBatchAreNoStalemate) {
     TSearchFixture f;
     f.SetRoot("7k/p4K2/6Q1/8/8/8/8/8 b - - 0 1", 2);
     EXPECT_EQ(Defend(f.root), 1);
+}
+
+// The moves log names a reply after which White can no longer win (Kxa7
+// leaves the wrong bishop for the rook pawn) as a plain move line before the
+// level gives up.
+TEST(DefenderLevel, MovesLogNamesTheReplyThatEndsWhitesWin) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    std::string log;
+    {
+        TSearchFixture f;
+        f.SetRoot("k7/N7/2K5/4B3/P7/8/8/8 b - - 0 1", 2);
+        EXPECT_EQ((FindDefenceLevel<0, true>(f.root)), 0);
+        if (f.data->m_pMovesLog) std::fflush(f.data->m_pMovesLog);
+        const std::string name = dir.Listing();
+        ASSERT_NE(name.find("MovesLogger_"), std::string::npos) << name;
+        log = ReadWholeFile(dir.File(name));
+    }
+    SetMovesLogDirectory(TestLogFolder());
+    EXPECT_NE(log.find("\t\t1 ... a8-a7\n"), std::string::npos) << log;
 }
 
 TEST(DefenderLevel, OnlyAFreshCaptureOfThePromotedPiecePassesOverTheOtherPromotions) {
@@ -357,6 +381,32 @@ TEST(DefenderLevel, TheRememberedRefutationNeverChangesATwoPlyAnswer) {
 // plies below the published three-movers, whatever move it remembers (each of
 // White's moves, a move of a man that stands elsewhere, none), the level
 // answers as it does without one; after a mate it remembers a mating move.
+// Under the sea-snake heuristic, once White's previous move took a black
+// pawn and the pawn of the pattern near it has a free file, the manoeuvre
+// is over: the node searches all its moves without the heuristic. An
+// en-passant capture takes a pawn as well.
+TEST(AttackerLevel, SeaSnakeEndsAfterWhiteTakesAPawn) {
+    struct Case {
+        const char* fen;
+        std::vector<const char*> line;
+    } cases[] = {
+        {"7k/8/3p4/4P3/8/8/8/K7 w - - 0 1", {"e5d6", "h8g8"}},
+        {"7k/3p4/8/4P3/8/8/8/K7 w - - 0 1", {"a1a2", "d7d5", "e5d6", "h8g8"}},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard* node = &f.SetRoot(c.fen, uint16_t(3 + c.line.size()), 1, SH_SEASNAKE);
+        f.data->m_SeaSnakeSquares2.Clear();
+        f.data->m_SeaSnakeSquares2.Add(uint8_t(Sq("e5"))); // the pawn of the pattern, at its root square
+        for (const char* move : c.line)
+            node = &f.Play(*node, move);
+        ASSERT_EQ(node->m_nPlies, 3);
+        ASSERT_NE(node->m_nHeuristics & SH_SEASNAKE, 0u) << c.fen;
+        Attack(node);
+        EXPECT_EQ(node->m_nHeuristics & SH_SEASNAKE, 0u) << c.fen;
+    }
+}
+
 TEST(AttackerLevel, TheRememberedMateNeverChangesAThreePlyAnswer) {
     int nodes = 0, mated = 0;
     const auto check = [&](TSearchFixture& f, TChessboard& node, const std::string& id) {

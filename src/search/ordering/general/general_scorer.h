@@ -59,6 +59,9 @@ TGeneralScorerTerms ReadScorerTerms(const TMoveAnalysis& analysis);
 // when neither side has a queen or a rook), 0 for none.
 uint8_t ScorerMoverValue(uint8_t code);
 uint8_t ScorerCaptureValue(const TChessboard& node, uint8_t code);
+// Notes the move's mover and the man it takes (for an en-passant capture the
+// pawn beside its arrival square), with their values on those scales.
+void NoteMoverAndCapture(const TChessboard& node, TGeneralScoredMove& m);
 
 // The general scorer: analyses every move, writes its score into byte 3
 // (lower is tried earlier), sorts the list, cuts the moves the analysis

@@ -8,6 +8,7 @@
 #include "chess/board/trace.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_cut_tests.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
@@ -107,6 +108,36 @@ void FindQueenAgainstRookLine(TChessboard& node, TGeneralScorerFacts& g) {
     g.nQRLineLength = FindShortestTargetWinMixed(node, g.mvQRLine);
 }
 
+// The squares on the diagonals of White's first bishop of the played colour
+// where the white king, standing there, would leave the black king a flight
+// (it shuts the bishop off the net) are closed to the walk; a bishop that
+// cannot reach the black king's zone bars nothing.
+void BarBishopNetSquares(TChessboard& node, int8_t* table) {
+    const int mode = node.m_nColorPlay & 3;
+    int bishop = -1;
+    for (int s = 0; s < 64 && bishop < 0; ++s)
+        if (node.m_aBoard[s] == WB && (FileOf(s) + RankOf(s) + mode) % 2 == 0) bishop = s;
+    if (bishop < 0 || !IsPieceNearBlackKing(node, FileOf(bishop), RankOf(bishop))) return;
+    const int king = node.WhiteKingSquare();
+    const int8_t kingFile = node.m_chWhiteKingFile, kingRank = node.m_chWhiteKingRank;
+    node.m_aBoard[king] = EMPTY;
+    for (int df : {-1, 1})
+        for (int dr : {-1, 1})
+            for (int f = FileOf(bishop) + df, r = RankOf(bishop) + dr; OnBoard(f, r); f += df, r += dr) {
+                const int s = SquareOf(f, r);
+                if (table[s] != KING_ROUTE_OPEN || node.m_aBoard[s] != EMPTY) continue;
+                node.m_aBoard[s] = WK;
+                node.m_chWhiteKingFile = int8_t(f);
+                node.m_chWhiteKingRank = int8_t(r);
+                if (BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank))
+                    table[s] = KING_ROUTE_CLOSED;
+                node.m_aBoard[s] = EMPTY;
+            }
+    node.m_chWhiteKingFile = kingFile;
+    node.m_chWhiteKingRank = kingRank;
+    node.m_aBoard[king] = WK;
+}
+
 } // namespace
 
 int QueenLineLimit(int pliesLeft, int blackPawns, int whitePawns) {
@@ -133,6 +164,8 @@ TWhiteKingRoute FindWhiteKingRouteToNet(TChessboard& node) {
         }
         table[s] = open ? KING_ROUTE_OPEN : KING_ROUTE_CLOSED;
     }
+    if (oneColour && mode != 0 && (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE))
+        BarBishopNetSquares(node, table);
     uint8_t path[64];
     const int8_t length = FindKingRoute(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank,
                                         node.m_chBlackKingFile, node.m_chBlackKingRank, table, path, 0, nullptr, 0xFF);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -183,6 +184,13 @@ uint8_t ScorerCaptureValue(const TChessboard& node, uint8_t code) {
     }
 }
 
+void NoteMoverAndCapture(const TChessboard& node, TGeneralScoredMove& m) {
+    m.chMover = node.m_aBoard[m.move.from];
+    m.chCaptured = CapturedMan(node, m.move);
+    m.nMoverValue = ScorerMoverValue(m.chMover);
+    m.nCaptureValue = ScorerCaptureValue(node, m.chCaptured);
+}
+
 namespace {
 
 bool OneColourPlayActive(const TChessboard& node) {
@@ -307,10 +315,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
 
             TGeneralScoredMove m;
             m.move = move;
-            m.chMover = node.m_aBoard[move.from];
-            m.chCaptured = move.IsNull() ? EMPTY : node.m_aBoard[move.to];
-            m.nMoverValue = ScorerMoverValue(m.chMover);
-            m.nCaptureValue = ScorerCaptureValue(node, m.chCaptured);
+            NoteMoverAndCapture(node, m);
 
             TMoveAnalysis analysis;
             InitMoveAnalysis(analysis, move, g.bHasSafeCheck, int8_t(g.chSafePromotionPawn),

@@ -269,6 +269,7 @@ TEST(TwoRooksCornerNet, CutLinesMeasureAndTheNodeFlag) {
 }
 
 TEST(FindWhiteKingRouteToNet, WalkToTheBlackKing) {
+    constexpr uint32_t kOneColour = SH_ONECOLORPLAYPOSSIBLE | SH_AREKINGSNEAR;
     struct Case {
         const char* fen;
         uint8_t colourMode;
@@ -283,14 +284,26 @@ TEST(FindWhiteKingRouteToNet, WalkToTheBlackKing) {
         {"k7/8/8/8/8/8/PP6/KB6 w - - 0 1", 0, 0, 0xFF, 0xFF},
         // The black rook, defended by the pawn, and its lines shut the king in.
         {"k7/8/8/8/8/2p5/1r6/K7 w - - 0 1", 0, 0, 0xFF, 0xFF},
+        // Under the edge heuristic the king keeps off the squares where it
+        // would shut its bishop off the net: Bd3 covers h7, Ne7 g8, Ph6 g7,
+        // and every short walk from f3 (h5 taken) passes f5, which would free
+        // h7. With f5 and e4 refused there is no walk within the plies left.
+        {"7k/4N3/7P/7P/8/3B1K2/8/8 w - - 0 1", 1, kOneColour | SH_KEEPKINGONTHEEDGE, 0xFF, 0xFF},
+        // Without the edge heuristic the bishop's line is not watched.
+        {"7k/4N3/7P/7P/8/3B1K2/8/8 w - - 0 1", 1, kOneColour, Sq("g4"), 5},
+        // A bishop that cannot reach the king's zone (its line shut at c2)
+        // refuses nothing, although the black king has h7 free.
+        {"7k/4N3/7P/7P/8/5K2/2P5/1B6 w - - 0 1", 1, kOneColour | SH_KEEPKINGONTHEEDGE, Sq("g4"), 5},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot(c.fen, 15, 1, c.heuristics);
         root.m_nColorPlay = uint8_t((root.m_nColorPlay & ~3u) | c.colourMode);
+        const TChessboard before = root;
         const TWhiteKingRoute route = FindWhiteKingRouteToNet(root);
         EXPECT_EQ(route.chFirstStep, c.firstStep) << c.fen;
         EXPECT_EQ(route.nSteps, c.steps) << c.fen;
+        EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0) << c.fen; // a king tried elsewhere is put back
     }
 }
 

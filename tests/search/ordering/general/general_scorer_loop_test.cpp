@@ -72,6 +72,33 @@ TEST(GeneralScorerLoop, MateInOneGoesFirstAndRefusedMovesGoLast) {
     EXPECT_EQ(f.data->m_pHandOverMoves, dealt);
 }
 
+// What a move takes, and its value on the scorer's scale: an en-passant
+// capture takes the pawn beside its empty arrival square.
+TEST(GeneralScorerLoop, NotesTheManAMoveTakes) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        uint8_t mover, captured, moverValue, captureValue;
+    } cases[] = {
+        {"k7/8/8/3pP3/8/8/8/K7 w - d6 0 1", "e5d6", WP, BP, 1, 1}, // en passant
+        {"k7/8/3n4/4P3/8/8/8/K7 w - - 0 1", "e5d6", WP, BN, 1, 3}, // no queen or rook: 3
+        {"k7/8/3n4/4P3/8/8/8/K6R w - - 0 1", "e5d6", WP, BN, 1, 2},
+        {"k7/8/8/4P3/8/8/8/K7 w - - 0 1", "e5e6", WP, EMPTY, 1, 0},
+        {"k7/8/8/8/8/8/8/K2R3r w - - 0 1", "d1h1", WR, BR, 5, 3},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(c.fen, 3);
+        TGeneralScoredMove m;
+        m.move = MoveFromUci(c.move);
+        NoteMoverAndCapture(node, m);
+        EXPECT_EQ(m.chMover, c.mover) << c.fen;
+        EXPECT_EQ(m.chCaptured, c.captured) << c.fen;
+        EXPECT_EQ(m.nMoverValue, c.moverValue) << c.fen;
+        EXPECT_EQ(m.nCaptureValue, c.captureValue) << c.fen;
+    }
+}
+
 // A stalemating quiet move is useless: it keeps its place among the kept
 // moves but goes behind every move with a computed score.
 TEST(GeneralScorerLoop, StalemateIsUselessButKept) {
