@@ -151,7 +151,8 @@ template <bool LogMoves> class TWorkerLoop {
 
 // The open move furthest behind in passes (not behind this worker); the pass
 // it is dealt comes with it.
-template <bool LogMoves> typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMoves>::Pick(TRootMoveDeal& deal) {
+template <bool LogMoves>
+typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMoves>::Pick(TRootMoveDeal& deal) {
     const bool twoOnOneMove =
         LetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed) != 0 && !m_bWithdrawTwoOnOneMove;
     m_bWithdrawTwoOnOneMove = false;
