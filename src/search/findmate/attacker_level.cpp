@@ -162,7 +162,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
         if (!m_EarlierPositions.Collected()) m_EarlierPositions.Collect(b);
         return m_EarlierPositions.Occurrence(child);
     }
-    bool m_bFailedStartPending = false;
+    bool m_bStartFailed = false; // a worker of this node could not be started
 
     uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
     void PropagateMark() {
@@ -197,6 +197,8 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int8_t HandleResult(int8_t r, int moveIndex);
     int8_t Mate(int moveIndex);
     int8_t CollectSlots(bool more);
+    // A worker's result as the node takes it; kGoOn, or the level's result.
+    int8_t TakeWorkerResult(int slot, int8_t r);
     int8_t Finish();
     void LogResult(const TChessboard& node, int result) {
         if constexpr (LogMoves) LogMoveResult(node, result);
@@ -589,30 +591,29 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchSerially(
     return kGoOn;
 }
 
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::TakeWorkerResult(int slot, int8_t r) {
+    r = TakeSlotResult(m_pScheduler.get(), slot, r, sd.m_aDepthMark[p]);
+    return r == -2 ? kGoOn : HandleResult(r, slot);
+}
+
 // Waits for the slots still open, picking them as the scheduler says: `more`
-// while a further move may be started instead.
+// while a further move may be started instead (not at the first pick once a
+// start has failed at this node: a worker must end before another can start).
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::CollectSlots(bool more) {
     TMultithreadingLevel* level = m_pScheduler.get();
-    for (;;) {
-        int16_t s = PickNextRootMove(level, more && !m_bFailedStartPending);
+    for (bool first = true;; first = false) {
+        int16_t s = PickNextRootMove(level, more && !(first && m_bStartFailed));
         if (s < 0) return kGoOn;
         int8_t r = WaitForRootMoveThread(level, s);
         if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
-        if (r == -2) continue;
-        uint8_t mated = level->m_nMateSlot.load();
-        if (mated && r != RESULT_MATE) return Mate(mated - 1);
-        if (r < -2) {
-            uint16_t depth = level->m_anDepthMark[s].load();
-            if (depth > sd.m_aDepthMark[p]) sd.m_aDepthMark[p] = depth;
-            r = RESULT_REPETITION;
-        }
-        int8_t handled = HandleResult(r, s);
+        int8_t handled = TakeWorkerResult(s, r);
         if (handled != kGoOn) return handled;
     }
 }
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithScheduler() {
     TMultithreadingLevel* level = m_pScheduler.get();
+    m_bStartFailed = false;
     for (int i = 0; i < m_nCount; ++i) {
         TChessboard* child = nullptr;
         bool skip;
@@ -627,7 +628,6 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithSched
             if ((r = HandleResult(SearchChild(child), i)) != kGoOn) return r;
             continue;
         }
-        m_bFailedStartPending = false;
         bool started = false;
         for (int attempt = 0; attempt < 4 && !started; ++attempt) {
             if (attempt > 0) {
@@ -643,7 +643,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithSched
                 continue;
             }
             --i; // started again once a slot frees
-            m_bFailedStartPending = true;
+            m_bStartFailed = true;
         } else {
             r = WaitForRootMoveThread(level, i);
             if (i == 0 && P->m_bCoreMarker.load(std::memory_order_relaxed)) {
@@ -654,12 +654,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithSched
                 }
             }
             if (r != -2) {
-                if (r < -2) {
-                    uint16_t depth = level->m_anDepthMark[i].load();
-                    if (depth > sd.m_aDepthMark[p]) sd.m_aDepthMark[p] = depth;
-                    r = RESULT_REPETITION;
-                }
-                if ((r = HandleResult(r, i)) != kGoOn) return r;
+                if ((r = TakeWorkerResult(i, r)) != kGoOn) return r;
                 continue;
             }
         }

@@ -524,6 +524,16 @@ int16_t PickNextRootMove(TMultithreadingLevel* level, bool allowNewMove) {
     return int16_t(choice);
 }
 
+int8_t TakeSlotResult(TMultithreadingLevel* level, int& slot, int8_t result, uint16_t& depthMark) {
+    if (const uint8_t mated = level->m_nMateSlot.load(); mated != 0) {
+        slot = mated - 1;
+        return 1;
+    }
+    if (result >= -2) return result;
+    depthMark = std::max(depthMark, level->m_anDepthMark[slot].load());
+    return -3; // a repetition
+}
+
 int16_t FindFirstRunningSlot(TMultithreadingLevel* level) {
     if (level->m_nRunning.load() == 0) return -1;
     for (int s = 0; s < kSchedulerSlots; ++s)

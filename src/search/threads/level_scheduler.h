@@ -108,6 +108,11 @@ platform::Thread StartRootMoveThread(TMultithreadingLevel* level, TChessboard* c
 int8_t WaitForRootMoveThread(TMultithreadingLevel* level, int slot);
 // The slot to wait for next, or -1 (with allowNewMove: start the next move).
 int16_t PickNextRootMove(TMultithreadingLevel* level, bool allowNewMove);
+// A worker's result as the attacker node takes it (`slot` names its move):
+// once some slot of the level has mated, every other result is that slot's
+// mate (1, `slot` then naming the mating move); a repetition (below -2)
+// raises `depthMark` to the slot's own mark and reads -3; others stand.
+int8_t TakeSlotResult(TMultithreadingLevel* level, int& slot, int8_t result, uint16_t& depthMark);
 // The lowest running slot; -1 when no worker runs.
 int16_t FindFirstRunningSlot(TMultithreadingLevel* level);
 bool IsStopRequested(TMultithreadingLevel* level);

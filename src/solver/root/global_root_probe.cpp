@@ -23,8 +23,10 @@ bool LastMoveWasCapture(const TChessboard& node) {
 
 TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
     const int p = root.m_nPlies;
+    const bool noRatio = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) == 0;
+    if (form == TRootProbeForm::Worker && (p < 11 || noRatio)) return TRule::None;
     if (form == TRootProbeForm::B && p < 11) return TRule::Fallback;
-    if (MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) == 0) return TRule::Fallback;
+    if (noRatio) return TRule::Fallback;
     int n = 0;
     for (int i = 0; i < 10; ++i) n += root.m_aPieceCounts[i];
     if (n == 0) return TRule::None;
@@ -60,7 +62,7 @@ TGlobalRegisterUse Probe(TChessboard& root, TRootProbeForm form) {
     TGlobalRegisterUse reg(form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root)
                                                      : GetGlobalRegisterForSearch(root));
     if (!reg) return Fallback(root);
-    if (form == TRootProbeForm::B && reg.Get()->IsDiskBased() && root.m_nPlies < 13) return {};
+    if (form != TRootProbeForm::A && reg.Get()->IsDiskBased() && root.m_nPlies < 13) return {};
     return reg;
 }
 

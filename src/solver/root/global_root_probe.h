@@ -9,9 +9,11 @@
 struct TChessboard;
 
 // Form A looks registers up by the full position-type key, form B by the
-// search form. Sets or clears F112_GLOBAL_REGISTER; the register that answers,
+// search form. The root-move workers' form asks as form B, but leaves a
+// solve of fewer than 11 plies, or one that grants precalculated data no
+// memory, off the register altogether. Sets or clears F112_GLOBAL_REGISTER; the register that answers,
 // with a use held for the caller until the handle ends, or an empty handle.
 // The caller keeps the handle while its search relies on the flag, so that
 // the register is not unloaded under the flag's claim.
-enum class TRootProbeForm : uint8_t { A, B };
+enum class TRootProbeForm : uint8_t { A, B, Worker };
 TGlobalRegisterUse ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form);

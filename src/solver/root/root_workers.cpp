@@ -112,7 +112,7 @@ template <bool LogMoves> class TWorkerLoop {
     enum class TPick : uint8_t { Taken, None };
     enum class TControl : uint8_t { Go, Stop };
 
-    TPick Pick(size_t& index);
+    TPick Pick(TRootMoveDeal& deal);
     bool CatchUp(size_t index, uint8_t movePasses);
     TControl CheckControl();
     void Release(size_t index);
@@ -149,33 +149,17 @@ template <bool LogMoves> class TWorkerLoop {
     uint64_t m_nSearchStart = 0; // tick of the latest pick
 };
 
-// The open move furthest behind in passes (not behind this worker), taken
-// under the queue lock: its pass count and busy count grow by one.
-template <bool LogMoves> typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMoves>::Pick(size_t& index) {
+// The open move furthest behind in passes (not behind this worker); the pass
+// it is dealt comes with it.
+template <bool LogMoves>
+typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMoves>::Pick(TRootMoveDeal& deal) {
     const bool twoOnOneMove =
         LetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed) != 0 && !m_bWithdrawTwoOnOneMove;
     m_bWithdrawTwoOnOneMove = false;
-    std::lock_guard lock(m_Solver.m_csQueue);
-    const TRootMoveSolver& q = m_Solver;
     // Only a search for every key runs each pass to its end; the first-key
     // modes keep the pre-analysis's order, the likeliest keys first.
-    const bool wholePass = AllSolutions(m_Problem);
-    size_t best = SIZE_MAX;
-    for (size_t i = 0; i < q.m_RootMoves.size(); ++i) {
-        if (Result(m_Solver.m_aMoveResult, i) >= 0 || q.m_aMoveTaken[i] < m_nPassesDone) continue;
-        // A worker in the pass without heuristics has no later pass for a skipped move.
-        if (Result(m_Solver.m_aMoveResult, i) == kRootOpenAfterSkip && Pass2()) continue;
-        if (!twoOnOneMove && q.m_aMoveBusy[i] != 0) continue;
-        if (q.m_aMoveTaken[i] == 0) {
-            best = i;
-            break;
-        }
-        if (best == SIZE_MAX || RootMoveGoesFirst(q, i, best, wholePass)) best = i;
-    }
-    if (best == SIZE_MAX) return TPick::None;
-    ++m_Solver.m_aMoveTaken[best];
-    ++m_Solver.m_aMoveBusy[best];
-    index = best;
+    if (!DealRootMove(m_Solver, m_nPassesDone, twoOnOneMove, Pass2(), AllSolutions(m_Problem), deal))
+        return TPick::None;
     m_nSearchStart = platform::TickCount64();
     return TPick::Taken;
 }
@@ -358,7 +342,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
     if (node.m_nPlies == node.m_nRootPlies) sd.m_pRootBoard = &node;
     m_Worker.m_nOutcome = 0;
     // The register the flag names stays loaded while this worker searches.
-    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&node, TRootProbeForm::B);
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&node, TRootProbeForm::Worker);
 
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
@@ -387,14 +371,10 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
 
     const uint16_t plies = node.m_nPlies;
     for (;;) {
-        size_t index = 0;
-        if (Pick(index) == TPick::None) return End();
-        uint8_t movePasses;
-        {
-            std::lock_guard lock(m_Solver.m_csQueue);
-            movePasses = uint8_t(m_Solver.m_aMoveTaken[index] - 1);
-        }
-        if (!CatchUp(index, movePasses)) continue;
+        TRootMoveDeal deal;
+        if (Pick(deal) == TPick::None) return End();
+        const size_t index = deal.m_nIndex;
+        if (!CatchUp(index, deal.m_nPasses)) continue;
         if (Pass2() && !sd.m_bAllowPass2) {
             std::lock_guard lock(m_Solver.m_csQueue);
             --m_Solver.m_aMoveBusy[index];
@@ -901,6 +881,31 @@ uint32_t SolvingThreadProc(void* arg) {
     }
     platform::SleepMs(0);
     return 1;
+}
+
+bool DealRootMove(TRootMoveSolver& queue, uint8_t passesDone, bool twoOnOneMove, bool pass2, bool wholePass,
+                  TRootMoveDeal& deal) {
+    std::lock_guard lock(queue.m_csQueue);
+    size_t best = SIZE_MAX;
+    for (size_t i = 0; i < queue.m_RootMoves.size(); ++i) {
+        const int8_t result = Result(queue.m_aMoveResult, i);
+        if (result >= 0 || queue.m_aMoveTaken[i] < passesDone) continue;
+        // A worker in the pass without heuristics has no later pass for a skipped move.
+        if (result == kRootOpenAfterSkip && pass2) continue;
+        if (!twoOnOneMove && queue.m_aMoveBusy[i] != 0) continue;
+        if (queue.m_aMoveTaken[i] == 0) {
+            best = i;
+            break;
+        }
+        if (best == SIZE_MAX || RootMoveGoesFirst(queue, i, best, wholePass)) best = i;
+    }
+    if (best == SIZE_MAX) return false;
+    // Read in the same lock as the count grows: a worker that takes the move
+    // after this one is dealt the next pass, and this one keeps its own.
+    deal.m_nIndex = best;
+    deal.m_nPasses = queue.m_aMoveTaken[best]++;
+    ++queue.m_aMoveBusy[best];
+    return true;
 }
 
 bool RootMoveGoesFirst(const TRootMoveSolver& q, size_t a, size_t b, bool wholePass) {

@@ -48,6 +48,20 @@ void ApplyThreadRequest(TRootMoveSolver& solver, int threads);
 // always 1. The worker's outcome is in the record when the thread has ended.
 uint32_t SolvingThreadProc(void* worker);
 
+// A first move dealt to a worker: its index in the queue and the passes the
+// move had gone through when the worker took it (the pass the worker runs).
+struct TRootMoveDeal {
+    size_t m_nIndex = 0;
+    uint8_t m_nPasses = 0;
+};
+// A worker's pick, under the queue lock: of the open first moves with at
+// least `passesDone` passes (and no busy worker unless `twoOnOneMove`), one
+// with no pass yet at once, else the one RootMoveGoesFirst puts first; in
+// the pass without heuristics (`pass2`) not a move a skip left open. The
+// move's pass and busy counts grow by one. False when no move is left.
+bool DealRootMove(TRootMoveSolver& queue, uint8_t passesDone, bool twoOnOneMove, bool pass2, bool wholePass,
+                  TRootMoveDeal& deal);
+
 // Whether open first move a is taken before b (indices of the solver's queue,
 // read under its lock): the one furthest behind in passes. When every move's
 // pass runs to its end (wholePass: the all-keys modes), of two equally far

@@ -139,6 +139,33 @@ TEST_F(Scheduler, PickNextRootMove) {
     EndFakes(level);
 }
 
+// How the attacker node takes a worker's result: as it stands, a repetition
+// raising the node's depth mark to the slot's; once some slot has mated,
+// every other result is that slot's mate.
+TEST_F(Scheduler, AMateOfAnySlotReplacesEveryOtherResult) {
+    TMultithreadingLevel level(NodeAt(4), nullptr, 0);
+    level.m_anDepthMark[2] = 9;
+    struct Case {
+        int8_t result;
+        uint16_t markBefore, markAfter;
+    };
+    for (const Case c : {Case{0, 4, 4}, Case{-1, 4, 4}, Case{-2, 4, 4}, Case{-3, 4, 9}, Case{-3, 12, 12}}) {
+        int slot = 2;
+        uint16_t mark = c.markBefore;
+        EXPECT_EQ(TakeSlotResult(&level, slot, c.result, mark), c.result) << int(c.result);
+        EXPECT_EQ(slot, 2);
+        EXPECT_EQ(mark, c.markAfter) << int(c.result);
+    }
+    level.m_nMateSlot = 4; // slot 3 mated
+    for (const int8_t result : {0, -1, -2, -3, 1}) {
+        int slot = result == 1 ? 3 : 2;
+        uint16_t mark = 4;
+        EXPECT_EQ(TakeSlotResult(&level, slot, result, mark), 1) << int(result);
+        EXPECT_EQ(slot, 3) << "the mating slot names the move";
+        EXPECT_EQ(mark, 4);
+    }
+}
+
 TEST_F(Scheduler, ActiveTimeOfAWait) {
     SetSchedulerClock(FakeClock);
     g_nFakeNow = 100000;

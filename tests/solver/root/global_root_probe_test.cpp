@@ -2,16 +2,23 @@
 // use while the caller holds the handle, and a NOGLOBREG problem gets none.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/board/fen.h"
+#include "chess/board/setup.h"
+#include "globalreg/engine_progress.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 #include "services/options.h"
 #include "solver/root/global_root_probe.h"
 #include "solver/root/preanalysis.h"
+#include "solver/root/root_workers.h"
+#include "support/problem_test_helpers.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 
@@ -33,6 +40,14 @@ TGlobalRegister* LoadQueenRegister() {
 }
 
 int Uses(TGlobalRegister* reg) { return GlobalRegisterList().GetUsage(reg).m_nUses; }
+
+// The uses of the loaded register while a root-move worker reports a move
+// (it still holds what its root probe gave it then), the most seen.
+std::atomic<TGlobalRegister*> g_pWatched{nullptr};
+std::atomic<int> g_nMostUses{-1};
+void NoteUses(TChessboard*, const void*) {
+    if (TGlobalRegister* reg = g_pWatched.load()) g_nMostUses = std::max(g_nMostUses.load(), Uses(reg));
+}
 
 TEST(GlobalRootProbe, TheAnsweringRegisterStaysInUseUntilTheHandleEnds) {
     TRegisterFolder folder;
@@ -62,6 +77,66 @@ TEST(GlobalRootProbe, TheAnsweringRegisterStaysInUseUntilTheHandleEnds) {
         EXPECT_EQ(Uses(loaded), 0) << "given back when the handle ends";
         MaxMemRatioForPrecalculatedData = savedRatio;
     }
+}
+
+// A root-move worker leaves a short solve, and every solve when no memory is
+// granted to precalculated data, off the register: where form B lets a
+// register already loaded as a plain table answer, the worker's form answers
+// none and clears the mark. From 11 plies on it asks like form B.
+TEST(GlobalRootProbe, TheWorkersFormLeavesShortSolvesOffTheRegister) {
+    TRegisterFolder folder;
+    TGlobalRegister* loaded = LoadQueenRegister();
+    ASSERT_NE(loaded, nullptr);
+    struct TCase {
+        uint16_t plies;
+        uint8_t ratio;
+        TRootProbeForm form;
+        bool answered;
+    } cases[] = {{9, 20, TRootProbeForm::B, true},       {9, 20, TRootProbeForm::Worker, false},
+                 {11, 0, TRootProbeForm::B, true},       {11, 0, TRootProbeForm::Worker, false},
+                 {11, 20, TRootProbeForm::Worker, true}, {13, 20, TRootProbeForm::Worker, true}};
+    const uint8_t savedRatio = MaxMemRatioForPrecalculatedData.load();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.plies) + " plies, ratio " + std::to_string(c.ratio) + ", form " +
+                     std::to_string(int(c.form)));
+        MaxMemRatioForPrecalculatedData = c.ratio;
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7Q w - - 0 1", c.plies);
+        root.m_nFlags112 |= F112_GLOBAL_REGISTER;
+        TGlobalRegisterUse use = ProbeRootInGlobalRegister(&root, c.form);
+        EXPECT_EQ(use.Get(), c.answered ? loaded : nullptr);
+        EXPECT_EQ((root.m_nFlags112 & F112_GLOBAL_REGISTER) != 0, c.answered);
+    }
+    MaxMemRatioForPrecalculatedData = savedRatio;
+}
+
+// The root-move workers probe their roots in their own form: a 9-ply solve on
+// two threads never holds the register that form B would have taken.
+TEST(GlobalRootProbe, RootMoveWorkersProbeInTheirOwnForm) {
+    TRegisterFolder folder;
+    ThreadSettingsScope threads{8, 1};
+    TGlobalRegister* loaded = LoadQueenRegister();
+    ASSERT_NE(loaded, nullptr);
+    TChessProblem problem;
+    problem.SetThreadCount(2);
+    TRootMoveSolver* root = problem.RootSolver();
+    ASSERT_NE(root, nullptr);
+    bool castling = false, enPassant = false;
+    ASSERT_TRUE(SetFromFEN(*root, "k7/8/2K5/8/8/8/8/7Q w - - 0 1", castling, enPassant));
+    root->m_pProblem = &problem;
+    SetStartPosition(*root, 9, true, nullptr);
+    problem.m_nPlies = problem.m_nPliesCopy = 9;
+    problem.m_nSolveMode = 6;
+    root->m_pSearchData->m_pRootBoard = root;
+    g_pWatched = loaded;
+    g_nMostUses = -1;
+    SetEngineProgressCallback(NoteUses);
+    TMoveList keys;
+    SolveRootMovesInThreads<false, false>(root, 9, &keys, false);
+    SetEngineProgressCallback(nullptr);
+    g_pWatched = nullptr;
+    EXPECT_FALSE(keys.empty());
+    EXPECT_EQ(g_nMostUses.load(), 0) << "a worker held the register";
 }
 
 // NOGLOBREG: no register answers, neither from the store nor from memory,

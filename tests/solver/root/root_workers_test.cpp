@@ -394,6 +394,27 @@ TEST(RootMoveOrder, BehindThenLongerLastSearch) {
     }
 }
 
+// Two workers on one first move (LetAnalyzeTheSameMoveInTwoThreads): each
+// runs the pass it was dealt. The second taker gets the next pass, and the
+// first keeps its own though the move's pass count has grown meanwhile.
+TEST(RootMoveOrder, EachTakerOfAMoveRunsThePassItWasDealt) {
+    TRootMoveSolver q(2, 2);
+    q.AddRootMove(TMove{8, 16, 0, 0});
+    TRootMoveDeal first, second, third;
+    ASSERT_TRUE(DealRootMove(q, 0, true, false, true, first));
+    ASSERT_TRUE(DealRootMove(q, 0, true, false, true, second));
+    EXPECT_EQ(first.m_nIndex, 0u);
+    EXPECT_EQ(second.m_nIndex, 0u);
+    EXPECT_EQ(first.m_nPasses, 0) << "dealt before the second worker took the move";
+    EXPECT_EQ(second.m_nPasses, 1);
+    EXPECT_EQ(q.m_aMoveTaken[0], 2);
+    EXPECT_EQ(q.m_aMoveBusy[0], 2);
+    // Without two workers on a move, or for a worker past the move's passes, nothing is dealt.
+    EXPECT_FALSE(DealRootMove(q, 0, false, false, true, third));
+    EXPECT_FALSE(DealRootMove(q, 3, true, false, true, third));
+    EXPECT_EQ(q.m_aMoveTaken[0], 2);
+}
+
 } // namespace
 
 }  // namespace solver_root_root_workers_test
