@@ -204,7 +204,8 @@ bool ReadFindDialog(TDialogModel& m, uint32_t& heuristic, int8_t& forcedMate, ui
     c.m_bCaseSensitive = m.Checked(730);
     c.m_bRegex = m.Checked(735);
     // The range is checked on the numbers typed, so that 65537 is not taken as 1.
-    const long long stipulationFrom = FieldNumber(m.Text(744), 1), stipulationTo = FieldNumber(m.Text(748), 300);
+    const long long stipulationFrom = FieldNumber(m.Text(744), 1),
+                    stipulationTo = FieldNumber(m.Text(748), 300);
     c.m_nStipulationFrom = int16_t(stipulationFrom);
     c.m_nStipulationTo = int16_t(stipulationTo);
     if (stipulationFrom < 1 || stipulationFrom > stipulationTo || stipulationTo > 300) {

@@ -394,12 +394,15 @@ TEST(FindProblemsInTheSample, SearchByHeuristicsAnalysesProblemsFreshFromTheFile
     SearchProblems(c);
     g_bFindRunning = false;
     std::set<int32_t> all;
-    for (int32_t id = 87; id <= 98; ++id) all.insert(id);
+    for (int32_t id = 87; id <= 98; ++id)
+        all.insert(id);
     EXPECT_EQ(FindResults().m_Matches, all);
     // What the search lent them for the analysis it took back, except from
     // the problem the window shows.
     for (const auto& [id, problem] : shell::OpenCollection().m_mapProblems)
-        EXPECT_EQ(problem->GetStartBoard()->m_pSearchData == nullptr, problem.get() != shell::CurrentProblem()) << id;
+        EXPECT_EQ(problem->GetStartBoard()->m_pSearchData == nullptr,
+                  problem.get() != shell::CurrentProblem())
+            << id;
     std::filesystem::current_path(savedWorking);
     shell::CloseProblemFileWatch();
     shell::ResetWindowState();
