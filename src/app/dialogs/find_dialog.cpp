@@ -203,11 +203,14 @@ bool ReadFindDialog(TDialogModel& m, uint32_t& heuristic, int8_t& forcedMate, ui
     }
     c.m_bCaseSensitive = m.Checked(730);
     c.m_bRegex = m.Checked(735);
-    c.m_nStipulationFrom = int16_t(FieldNumber(m.Text(744), 1));
-    c.m_nStipulationTo = int16_t(FieldNumber(m.Text(748), 300));
-    if (c.m_nStipulationFrom < 1 || c.m_nStipulationFrom > c.m_nStipulationTo || c.m_nStipulationTo > 300) {
+    // The range is checked on the numbers typed, so that 65537 is not taken as 1.
+    const long long stipulationFrom = FieldNumber(m.Text(744), 1),
+                    stipulationTo = FieldNumber(m.Text(748), 300);
+    c.m_nStipulationFrom = int16_t(stipulationFrom);
+    c.m_nStipulationTo = int16_t(stipulationTo);
+    if (stipulationFrom < 1 || stipulationFrom > stipulationTo || stipulationTo > 300) {
         std::string text = Pick("Nieprawidłowy zakres ilości posunięć", "Improper number of moves", "Недійсна кількість ходів");
-        if (c.m_nStipulationTo > 300) text += "\n\nmax = 300";
+        if (stipulationTo > 300) text += "\n\nmax = 300";
         ShowFindInformation(text);
         return false;
     }

@@ -15,7 +15,7 @@
 #include "chess/board/position_id.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/move_lists/move_list_services.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
@@ -23,6 +23,7 @@
 #include "problems/position_similarity.h"
 #include "problems/problem.h"
 #include "problems/problem_collection.h"
+#include "problems/root_move_solver.h"
 #include "problems/special_heuristics_names.h"
 #include "problems/tags.h"
 #include "services/options.h"
@@ -131,17 +132,6 @@ uint8_t KingMoveVariant(const TSearchData* data) {
     return uint8_t(data->m_bEdgeStrict + data->m_bEdgeAlmostStrict);
 }
 
-// With the preliminary forced-mate pass chosen, the search starts from the
-// edge heuristics' form: the word is kept for the pass and the edge forms swapped.
-bool SwitchFindForcedMateToKeyLine(TChessboard& node) {
-    TSearchData* data = node.m_pSearchData;
-    if (!data || !data->m_bFFMPreliminary || !(node.m_nHeuristics & SH_FINDFORCEDMATE)) return false;
-    data->m_nFFMSavedHeuristics = node.m_nHeuristics;
-    node.m_nHeuristics = (node.m_nHeuristics & ~uint32_t(0x80004)) | 0x40;
-    node.m_nSubproblemKey = GetSubproblemKey(node);
-    return true;
-}
-
 } // namespace
 
 std::pair<uint8_t, uint8_t> DefaultFindRange(int range) { return kFindRangeDefaults[range]; }
@@ -162,8 +152,12 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
     if (start->m_chBlackCheck == -1) {
         problem->m_nControl.store(0);
         problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(start->m_nRootPlies), true);
+        if (TRootMoveSolver* solver = problem->RootSolver()) solver->ReleaseRootMoves();
+        // A problem read from a file, or idle for a while, has given its node
+        // stack back; the analysis needs one (the search takes it back after).
+        problem->EnsureSearchData();
         start->m_nRelaxStage = 1;
-        if (start->m_nPlies > 3 && start->m_pSearchData) {
+        if (start->m_nPlies > 3) {
             // White's first moves as the solve's root lists them.
             TMove moves[kRootGenerationRoom];
             const uint8_t count = GenerateRootMoves(*start, moves);
@@ -378,10 +372,20 @@ void SearchProblems(const TFindCriteria& c) {
                     ShowFindProgress(total ? double(visited) / double(total) : 0.0, int32_t(matches.size()));
                 int8_t forcedMate = 0;
                 uint8_t kingMove = 0;
-                auto [word, safe] = PreanalyseProblemHeuristics(int32_t(id), &problem != current, forcedMate, kingMove);
+                const bool release = &problem != current;
+                // The node stack lent for the analysis goes back once the
+                // problem's relaxation steps are done, as its register does.
+                struct TGiveBack {
+                    TChessProblem& problem;
+                    bool active;
+                    ~TGiveBack() {
+                        if (active) problem.ReleaseSearchData();
+                    }
+                } giveBack{problem, release && !start.m_pSearchData};
+                auto [word, safe] = PreanalyseProblemHeuristics(int32_t(id), release, forcedMate, kingMove);
                 if (c.m_bForcedSafeModeOnly && safe == 0) continue;
                 if (c.m_bRelaxedHeuristics) {
-                    if (SwitchFindForcedMateToKeyLine(start)) word = start.m_nHeuristics;
+                    if (SwitchToPreliminaryEdgeHeuristics(start)) word = start.m_nHeuristics;
                     logText = "\t" + GetSpecialHeuristicsText(start);
                 }
                 if (c.m_nHeuristic != 0) {

@@ -13,6 +13,7 @@
 #include "chess/notation/move_text.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/move_lists/move_list_services.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -874,9 +875,9 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     // The zugzwang return positions.
     if (m.Checked(1370)) {
         w |= SH_ZUGZWANG;
-        const std::string moves = m.Text(1371).substr(0, 1023);
+        const std::string moves = TrimLeadingSpaces(m.Text(1371).substr(0, 1023));
         if (!(moves == FirstMoveMapText(node) && !moves.empty()) && problem) {
-            if (!RebuildZugzwangMap(node, *problem, TrimLeadingSpaces(moves))) {
+            if (!RebuildZugzwangMap(node, *problem, moves)) {
                 problem->m_pFirstMoveMap->clear();
                 HeuristicsBox(HeuristicsMessage(16));
                 return false;
@@ -946,12 +947,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
 std::string HeuristicsPassSummary(TChessboard& node, const THeuristicsRequest& request) {
     TSearchData& d = *node.m_pSearchData;
     TChessProblem* problem = node.m_pProblem;
-    if (d.m_bFFMPreliminary && (node.m_nHeuristics & SH_FINDFORCEDMATE)) {
-        d.m_nFFMSavedHeuristics = node.m_nHeuristics;
-        node.m_nHeuristics = (node.m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)) |
-                             SH_KEEPKINGWITHINEXTEDGE;
-        node.m_nSubproblemKey = GetSubproblemKey(node);
-    }
+    SwitchToPreliminaryEdgeHeuristics(node);
     char letter = 'a';
     std::string text = "Pass 1: " + GetSpecialHeuristicsText(node);
     if (!(node.m_nHeuristics & SH_SEASNAKE) && problem) {

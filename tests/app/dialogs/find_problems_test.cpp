@@ -249,6 +249,10 @@ TEST_F(FindProblems, DialogChecksTheFieldsAndKeepsThem) {
             m.Command(1);
             EXPECT_FALSE(m.Ended());
             EXPECT_EQ(prompt.m_Texts.back(), "Improper number of moves\n\nmax = 300");
+            m.SetText(748, "65537"); // beyond 16 bits: not taken as 1
+            m.Command(1);
+            EXPECT_FALSE(m.Ended());
+            EXPECT_EQ(prompt.m_Texts.back(), "Improper number of moves\n\nmax = 300");
             m.SetText(748, "");
             m.SetText(744, "0");
             m.Command(1);
@@ -363,6 +367,54 @@ TEST_F(FindProblems, SearchByHeuristicsKeepsTheKeysFoundBefore) {
     Search(c);
     ASSERT_EQ(problem.m_vKeyMoves.size(), 1u);
     EXPECT_EQ(problem.m_vKeyMoves[0].to, 63);
+}
+
+// The twelve directmates in 4 of the sample collection with ids 87 to 98, as
+// a collection of their own: as read from the file none of them holds its
+// search data, and a find by heuristics (Ctrl+F, the heuristic chosen, OK,
+// OK to the question) must analyse them all the same.
+TEST(FindProblemsInTheSample, SearchByHeuristicsAnalysesProblemsFreshFromTheFile) {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    prompt.m_bOk = true;
+    const std::string savedWorking = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.Path());
+    shell::ResetWindowState();
+    SetLanguageId(1);
+    const std::string sample = ReadWholeFile(std::string(BRENVOLT_SOURCE_DIR) + "/sample_problems.cp");
+    const size_t from = sample.find("\n87 #4\n"), to = sample.find("\n99 #4\n");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    WriteWholeFile(dir.File("fours.cp"), "UTF-8\n" + sample.substr(from, to - from + 1));
+    shell::OpenProblemFile(dir.File("fours.cp"), false);
+    shell::RegisterWindowCommands();
+    ASSERT_EQ(shell::OpenCollection().m_mapProblems.size(), 12u);
+    for (const auto& [id, problem] : shell::OpenCollection().m_mapProblems)
+        ASSERT_EQ(problem->GetStartBoard()->m_pSearchData, nullptr) << id;
+    DialogScript script([](TDialogModel& m) {
+        const auto& items = m[845].m_Items;
+        const auto at = std::find(items.begin(), items.end(), "SH_3MOVESTOMATE");
+        ASSERT_NE(at, items.end());
+        m[845].m_nSelected = int(at - items.begin());
+        m.Command(1);
+    });
+    shell::DispatchCommand(630);
+    std::set<int32_t> all;
+    for (int32_t id = 87; id <= 98; ++id)
+        all.insert(id);
+    EXPECT_EQ(FindResults().m_Matches, all);
+    EXPECT_EQ(shell::CurrentProblemId.load(), 87u);
+    EXPECT_EQ(shell::GetStatusText().rfind("Found problems that match criteria: 12 ", 0), 0u)
+        << shell::GetStatusText();
+    // What the search lent them for the analysis it took back, except from
+    // the problem the window shows.
+    for (const auto& [id, problem] : shell::OpenCollection().m_mapProblems)
+        EXPECT_EQ(problem->GetStartBoard()->m_pSearchData == nullptr, id != 87u) << id;
+    std::filesystem::current_path(savedWorking);
+    shell::CloseProblemFileWatch();
+    shell::ResetWindowState();
+    FindResults() = TFindResults();
+    FindDialogCriteria() = TFindCriteria();
 }
 
 struct EnabledItems : shell::IMenuView {

@@ -297,6 +297,29 @@ TEST_F(HeuristicsDialog, ForcedMateModesAndRelaxations) {
     for (int id : {1601, 1602, 1603, 1604, 1605, 1611, 1612, 1614}) EXPECT_FALSE(model.Checked(id)) << id;
 }
 
+// The zugzwang moves as the dialog showed them, leading blanks or not, keep
+// the stored return positions; another move text builds them again.
+TEST_F(HeuristicsDialog, UnchangedZugzwangMovesKeepTheirReturnPositions) {
+    for (const std::string blanks : {"", "  "}) {
+        Set("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+        model.SetCheckState(1370, true);
+        model.SetText(1371, "Rh1-h7");
+        ASSERT_TRUE(Read()) << LastMessage();
+        ASSERT_EQ(problem.m_pFirstMoveMap->size(), 1u);
+        problem.m_pFirstMoveMap->begin()->second.m_ReplySquares.Add(12); // a mark the rebuild would drop
+        model = MakeHeuristicsDialog(request);
+        model.Init();
+        ASSERT_EQ(model.Text(1371), "Rh1-h7");
+        model.SetText(1371, blanks + model.Text(1371));
+        ASSERT_TRUE(Read()) << LastMessage();
+        EXPECT_EQ(problem.m_pFirstMoveMap->begin()->second.m_ReplySquares.Count(), 1) << '"' << blanks << '"';
+    }
+    model.SetText(1371, "Rh1-h8");
+    ASSERT_TRUE(Read()) << LastMessage();
+    ASSERT_EQ(problem.m_pFirstMoveMap->size(), 1u);
+    EXPECT_EQ(problem.m_pFirstMoveMap->begin()->second.m_ReplySquares.Count(), 0);
+}
+
 TEST_F(HeuristicsDialog, ShowWithNothingSelected) {
     for (const auto& [id, state] : model.Controls())
         if (state.m_bChecked) model.SetCheckState(id, false);
