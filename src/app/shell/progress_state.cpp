@@ -67,16 +67,20 @@ uint64_t PowerOf(uint64_t base, int exponent) {
     return r;
 }
 
-// The moves of the level of a progress line (the ply its move was made at),
-// taken from the reporting thread's tables while that thread waits in this call.
+// The moves of the level of a progress line: the list of the node its move
+// was played from (its plies left before the move index the per-ply tables),
+// taken from the reporting thread's tables while that thread waits in this
+// call. A worker of a split holds its own copy of the levels above it, taken
+// as it was handed its move, so the watched thread's tables name its place.
 void SnapshotLevelMoves(const TSearchData& data, const TProgressLine& line) {
     g_RootMoves = TRootMovesSnapshot{};
-    const int ply = int(line.m_nPliesBefore) - 1;
+    const int ply = int(line.m_nPliesBefore);
     if (ply < 0 || ply >= kStackRecords || !data.m_apMoveList[ply]) return;
     const int count = std::min<int>(data.m_aMoveCount[ply], 248);
     g_RootMoves.m_Moves.assign(data.m_apMoveList[ply], data.m_apMoveList[ply] + count);
-    g_RootMoves.m_nCurrent = data.m_aMoveIndex[ply];
+    // The lowest move still open (all before it are done) and the one being analysed.
     g_RootMoves.m_nDone = data.m_aMoveIndex[ply];
+    g_RootMoves.m_nCurrent = data.m_aMoveIndex2[ply];
 }
 
 } // namespace
@@ -97,6 +101,10 @@ std::string RootMoveText(const TMove& move) {
     std::snprintf(text, sizeof text, "%c%d-%c%d%c", 'a' + (move.from & 7), (move.from >> 3) + 1, 'a' + (move.to & 7),
                   (move.to >> 3) + 1, kind);
     return text;
+}
+
+int ProgressLineLabel(const TProgressLine& line, bool remainingMoves) {
+    return remainingMoves ? int(line.m_nPliesBefore) : (int(line.m_nDepth) + 2) / 2;
 }
 
 uint32_t RootMoveColour(int slot, const TRootMovesSnapshot& moves) {

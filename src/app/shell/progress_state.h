@@ -54,6 +54,9 @@ extern TRootMovesSnapshot g_RootMoves;
 // A move of the list as "e2-e4 " (the last letter the promotion, a blank
 // for none); empty for a move that cannot be shown.
 std::string RootMoveText(const TMove& move);
+// The number before a progress line's move (the lines of even index): its
+// move number, or, while the numbering box is ticked, the plies left before it.
+int ProgressLineLabel(const TProgressLine& line, bool remainingMoves);
 // The colour (0xRRGGBB) of slot j of the list: done grey, waiting black,
 // the one being analysed green (orange while earlier ones are still open).
 uint32_t RootMoveColour(int slot, const TRootMovesSnapshot& moves);

@@ -580,8 +580,7 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         auto& line = shell::g_ProgressLines[i];
         QString text = QString::fromStdString(line.m_strText);
         if (i % 2 == 0) {
-            // The move number, or, with check box 502 ticked, the plies left before the move.
-            const int label = shell::g_bRemainingMovesNumbering.load() ? line.m_nPliesBefore - 1 : (line.m_nDepth + 2) / 2;
+            const int label = shell::ProgressLineLabel(line, shell::g_bRemainingMovesNumbering.load());
             text = QString::number(label) + ". " + text;
         }
         const int w = metrics.horizontalAdvance(text);
