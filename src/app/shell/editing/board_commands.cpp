@@ -26,7 +26,6 @@
 #include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
 #include "chess/predicates/mobility/blocked.h"
-#include "chess/predicates/mobility/single_queen_pattern.h"
 // The register lookup of the position line reaches into the global register.
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/stalemate.h"
