@@ -616,7 +616,7 @@ void DrawRootMoveList(QPainter& painter, int left, int top) {
     for (size_t i = 0; i < moves.m_Moves.size() && i < 248; ++i) {
         const std::string text = shell::RootMoveText(moves.m_Moves[i]);
         if (text.empty()) continue;
-        painter.setPen(FromRgb(shell::RootMoveColour(slot, moves)));
+        painter.setPen(FromRgb(shell::RootMoveColour(int(i), slot, moves)));
         painter.drawText(QRect(left + 50 * (slot / 20), top + 15 * (slot % 20), 49, 14),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(text));
         ++slot;

@@ -386,6 +386,7 @@ TEST(ProgressStrip, HoveredLineShowsItsMoveAndTheMovesOfItsLevel) {
     ResetEngineProgress();
     auto owned = std::make_unique<TChessProblem>();
     owned->m_nId = 5;
+    owned->SetThreadCount(1); // the root's moves are in the thread's own tables
     TChessboard* root = owned->m_pBoard;
     root->m_nRootPlies = root->m_nPlies = 7;
     root->m_aBoard[12] = 0x42;
@@ -428,12 +429,56 @@ TEST(ProgressStrip, HoveredLineShowsItsMoveAndTheMovesOfItsLevel) {
     EXPECT_EQ(RootMoveText(g_RootMoves.m_Moves[0]), "d2-d4 ");
     EXPECT_EQ(g_RootMoves.m_nDone, 1);
     EXPECT_EQ(g_RootMoves.m_nCurrent, 2);
-    EXPECT_EQ(RootMoveColour(1, g_RootMoves), 0xFF8000u) << "open while a later move is analysed";
+    EXPECT_EQ(RootMoveColour(1, 1, g_RootMoves), 0xFF8000u) << "open while a later move is analysed";
     EXPECT_EQ(ProgressLineLabel(g_ProgressLines[0], false), 1);
     EXPECT_EQ(ProgressLineLabel(g_ProgressLines[0], true), 7);
 
     data.m_apMoveList[7] = data.m_apMoveList[6] = nullptr;
     data.m_aMoveCount[7] = data.m_aMoveCount[6] = 0;
+    ResetWindowState();
+    ResetEngineProgress();
+}
+
+// On root-move threads a worker's split gives its root-move list away: the
+// root's moves come from the solver's queue, with each move's state.
+TEST(ProgressStrip, HoveredRootMoveListsTheSolversQueue) {
+    ResetWindowState();
+    ResetEngineProgress();
+    auto owned = std::make_unique<TChessProblem>();
+    owned->m_nId = 6;
+    owned->SetThreadCount(4);
+    TRootMoveSolver* solver = owned->RootSolver();
+    ASSERT_NE(solver, nullptr);
+    TChessboard* root = owned->m_pBoard;
+    root->m_nRootPlies = root->m_nPlies = 7;
+    root->m_aBoard[12] = 0x42;
+    root->m_aBoard[11] = 0x42;
+    for (const TMove& m : {MakeMove4(11, 27), MakeMove4(12, 28)})
+        solver->AddRootMove(m);
+    solver->m_aMoveTaken = {1, 1};
+    solver->m_aMoveResult = {0, 254}; // d2-d4 refuted, e2-e4 being searched
+    TChessboard a = *root, b{};
+    a.m_pPrev = root;
+    a.m_nPlies = 6;
+    a.m_aBoard[12] = 0;
+    a.m_aBoard[28] = 0x42;
+    a.m_LastMove = MakeMove4(12, 28);
+    b = a;
+    b.m_pPrev = &a;
+    b.m_nPlies = 5;
+    TSearchData& data = *root->m_pSearchData;
+    data.m_apMoveList[7] = nullptr; // given away by a split
+    data.m_aMoveIndex[7] = data.m_aMoveIndex2[7] = 1;
+    OpenCollection().m_mapProblems[6] = std::move(owned);
+    CurrentProblemId = 6;
+    g_nHoveredLine = 0;
+    OnEngineProgress(&b, "Solving");
+    ASSERT_EQ(g_RootMoves.m_Moves.size(), 2u);
+    EXPECT_EQ(RootMoveText(g_RootMoves.m_Moves[1]), "e2-e4 ");
+    EXPECT_EQ(g_RootMoves.m_nCurrent, 1);
+    ASSERT_TRUE(g_RootMoves.m_bStatusValid);
+    EXPECT_EQ(g_RootMoves.m_Result, (std::vector<uint8_t>{0, 0})) << "no result yet is no key";
+    EXPECT_EQ(RootMoveColour(1, 1, g_RootMoves), 0x000000u);
     ResetWindowState();
     ResetEngineProgress();
 }
