@@ -166,8 +166,10 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
         if (TChessProblem* current = CurrentProblem(); current && (!problem || problem == current)) {
             current->m_pCurrentNode = board;
             // A solve that rebuilds the problem's root hands the window's
-            // progress back through this (it set the console's for itself).
-            current->m_pfnOnBoardRebuilt = &OnProblemSolveFinished;
+            // progress back through this (it set the console's for itself);
+            // written once, as a solve of the problem may be reading it.
+            if (current->m_pfnOnBoardRebuilt != &OnProblemSolveFinished)
+                current->m_pfnOnBoardRebuilt = &OnProblemSolveFinished;
         }
     }
     if (fresh && problem) {
