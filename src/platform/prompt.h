@@ -51,8 +51,12 @@ class IUiServices {
     virtual bool SetClipboardText(const std::string& text);
     virtual std::string GetClipboardText();
     // The picture on the clipboard as 32-bit pixels (blue, green, red, unused;
-    // rows bottom-up); false when it holds none. Without a window: none.
-    virtual bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) { return false; }
+    // rows bottom-up), with the bits per pixel it came in; false when it holds
+    // none. Without a window: none.
+    virtual bool GetClipboardPicture(int& width, int& height, int& bitsPerPixel,
+                                     std::vector<uint8_t>& pixels) {
+        return false;
+    }
     // Opens an address that IsLaunchableUrl accepted; true when started.
     virtual bool LaunchUrl(const std::string& url);
 

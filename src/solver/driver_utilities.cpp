@@ -187,9 +187,9 @@ uint32_t CollectCurrentLine(const TChessboard& node) {
             item.m_nPliesBefore = lm.m_nPliesBefore;
             item.m_nDepth = uint16_t(node.m_nRootPlies - lm.m_nPliesBefore);
             item.m_shThreadNo = threadNo;
-            // The position the move is played from: the window lists that level's moves beside it.
-            const TChessboard& before = *r.m_pPrev;
-            for (int i = 0; i < 64; ++i) item.m_aBoard[i] = before.m_aBoard[i];
+            // The position the move leads to: the window shows and copies it while the line is hovered.
+            for (int i = 0; i < 64; ++i)
+                item.m_aBoard[i] = r.m_aBoard[i];
             g_vCurrentLine.push_back(std::move(item));
         }
     } catch (const std::bad_alloc&) {

@@ -37,8 +37,8 @@ void SetConsoleProgress(int mode);
 struct TCurrentLineItem {
     TMove m_Move;
     std::string m_strText;
-    uint16_t m_nPliesBefore;    // plies left before the move, plus 1
-    uint16_t m_nDepth;          // root plies minus plies before the move
+    uint16_t m_nPliesBefore; // plies left before the move (of the node it is played from)
+    uint16_t m_nDepth;       // root plies minus plies before the move (plies played before it)
     int16_t m_shThreadNo;
     uint8_t m_aBoard[64];       // the board after the move (shown while the line is hovered)
     uint64_t m_nReserved1 = 0;

@@ -71,13 +71,16 @@ TEST_F(ProgressLines, ProgressLineShowsTheMovesAboveTheNode) {
     EXPECT_EQ(g_vCurrentLine[0].m_strText, "e2-e4");
     EXPECT_EQ(g_vCurrentLine[0].m_nDepth, 0);
     EXPECT_EQ(g_vCurrentLine[1].m_nDepth, 1);
-    // Each entry keeps the position its move is played from, the one whose
-    // moves the window lists beside the hovered entry.
-    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], BP);
-    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[36], 0);
+    // Each entry keeps the position its move leads to, the one the window
+    // shows and copies while the entry is hovered, and the plies left before
+    // its move (the level whose moves are listed beside it).
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], 0);
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[36], BP);
     EXPECT_EQ(g_vCurrentLine[1].m_aBoard[28], WP);
-    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[12], WP);
-    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[28], 0);
+    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[12], 0);
+    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[28], WP);
+    EXPECT_EQ(g_vCurrentLine[0].m_nPliesBefore, root->m_nPlies);
+    EXPECT_EQ(g_vCurrentLine[1].m_nPliesBefore, a.m_nPlies);
 }
 
 // The progress line counts the positions of the problem's temporary register:

@@ -1,9 +1,11 @@
 #include "app/shell/diagram_recognition.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "chess/board/texts.h"
 #include "platform/prompt.h"
@@ -197,12 +199,14 @@ TSquareFeatures CDiagramRecognizer::MeasureSquare(const TSquareRect& r) const {
     }
     if (t < b) {
         const int middle = (t + b) / 2, band = n / 12;
-        int widest = 0;
+        // The largest measure of the band, below 0 too when the reference
+        // edge lies left of every row (0 only with no row hit).
+        std::optional<int> widest;
         for (int i = middle - band; i <= middle + band; ++i) {
             const TRowScan s = ScanRow(r, rowY(i));
-            if (s.hit) widest = std::max(widest, kRef - s.rawLeft + 1);
+            if (s.hit) widest = std::max(widest.value_or(INT_MIN), kRef - s.rawLeft + 1);
         }
-        m.MiddleWidth = uint8_t(widest & 0xFF);
+        m.MiddleWidth = uint8_t(widest.value_or(0) & 0xFF);
         const int topEnd = std::min(b, t + ((BoardHeight / 8) * 16) / 100);
         for (int i = t; i <= topEnd; ++i) {
             const TRowScan s = ScanRow(r, rowY(i));
@@ -281,6 +285,14 @@ uint8_t CDiagramRecognizer::ClassifySquare(const TSquareRect& rect, int file, in
     }
     if (m.NarrowTopRows < 3 && m.MiddleWidth <= w / 2) return colour | kRook;
     return colour | ((rank == 0 || rank == 7) ? kBishop : kPawn);
+}
+
+int PictureBitsPerPixel(int bits) {
+    if (bits <= 1) return 1;
+    if (bits <= 4) return 4;
+    if (bits <= 8) return 8;
+    if (bits <= 16) return 16;
+    return bits <= 24 ? 24 : 32;
 }
 
 bool RecognizeDiagramImage(int width, int height, int bitsPerPixel, const uint8_t* pixels, uint8_t* squares) {

@@ -61,6 +61,10 @@ class CDiagramRecognizer {
     bool IsLineEdge(bool column, int index) const;
 };
 
+// A picture's bits per pixel taken up to the next of 1, 4, 8, 16, 24 and 32
+// (24 up to 24, else 32 above 16).
+int PictureBitsPerPixel(int bits);
+
 // Recognises a 32-bit picture (rows bottom-up) and writes the 64 piece codes
 // (a1 = 0) to `squares`. Other formats, and pictures without a board, are
 // refused with a box through the window services; `squares` is then unchanged.

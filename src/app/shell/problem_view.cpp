@@ -4,12 +4,15 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/position_id.h"
+#include "globalreg/engine_progress.h"
 #include "online/tablebase_cache.h"
 #include "problems/entry_writer.h"
 #include "problems/problem.h"
@@ -122,6 +125,22 @@ void LookUpShownPosition(const TChessboard& board) {
     if (!ShowingPassingPositions()) StartLiChessLookupThread(&board, &OnTablebaseAnswer);
 }
 
+bool HasTablebaseMaterial(const TChessboard& board) {
+    int men = 2; // the kings are not counted
+    for (uint8_t n : board.m_aPieceCounts)
+        men += n;
+    return men <= 7;
+}
+
+void OnProblemSolveFinished(TChessProblem* problem, uint8_t /*threads*/) {
+    if (!problem || problem != CurrentProblem()) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        SetShownBoard(problem->GetStartBoard());
+    }
+    SetEngineProgressCallback(&OnEngineProgress);
+}
+
 void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup) {
     TChessProblem* problem = board ? board->m_pProblem : nullptr;
     const bool passing = ShowingPassingPositions();
@@ -144,18 +163,23 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
         SetShownBoard(board);
         // A solve showing its problem's board as the user moves to another
         // leaves that other problem's played position alone.
-        if (TChessProblem* current = CurrentProblem(); current && (!problem || problem == current))
+        if (TChessProblem* current = CurrentProblem(); current && (!problem || problem == current)) {
             current->m_pCurrentNode = board;
+            // A solve that rebuilds the problem's root hands the window's
+            // progress back through this (it set the console's for itself);
+            // written once, as a solve of the problem may be reading it.
+            if (current->m_pfnOnBoardRebuilt != &OnProblemSolveFinished)
+                current->m_pfnOnBoardRebuilt = &OnProblemSolveFinished;
+        }
     }
     if (fresh && problem) {
         // The online answers of a new problem: the cache is kept only while solves use it.
         g_pTablebaseProblem = problem;
         if (problem->m_bIdle.load() != 0) {
-            if (g_nRunningSolves.load() == 0) ClearLiChessCache();
+            if (!IsAnyProblemSolving()) ClearLiChessCache();
             const TChessboard* start = problem->GetStartBoard();
-            int men = 2;
-            for (uint8_t n : start->m_aPieceCounts) men += n;
-            if (LichessLevels.load() >= 0 && men <= 7) ReadLiChessCacheFile(nullptr, start, true);
+            if (LichessLevels.load() >= 0 && HasTablebaseMaterial(*start))
+                ReadLiChessCacheFile(nullptr, start, true);
         }
     }
     if (clearReplacing) g_bReplacingShownBoard = false;

@@ -42,6 +42,14 @@ void OnTablebaseAnswer(const char* positionText, uint8_t found);
 // the problems): those are not looked up.
 void LookUpShownPosition(const TChessboard& board);
 
+// At most seven men with the kings: the online tablebase knows the position.
+bool HasTablebaseMaterial(const TChessboard& board);
+
+// The window's part of a solve that set up the problem's root anew (the
+// problem's window callback): for the problem shown, its start board is on
+// the board again and the engine reports to the window's progress strip.
+void OnProblemSolveFinished(TChessProblem* problem, uint8_t threads);
+
 // Shows the board: its problem's solved-positions files are read again (they
 // may be due since the position was set), it becomes the shown board and the
 // problem's played position; a new problem's cached online answers are read,

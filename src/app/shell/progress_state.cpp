@@ -20,8 +20,9 @@
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "problems/thread_ordinals.h"
+#include "problems/root_move_solver.h"
 #include "problems/special_heuristics_names.h"
+#include "problems/thread_ordinals.h"
 #include "search/threads/level_scheduler.h"
 #include "services/options.h"
 
@@ -67,16 +68,40 @@ uint64_t PowerOf(uint64_t base, int exponent) {
     return r;
 }
 
-// The moves of the level of a progress line (the ply its move was made at),
-// taken from the reporting thread's tables while that thread waits in this call.
-void SnapshotLevelMoves(const TSearchData& data, const TProgressLine& line) {
+// The moves of the level of a progress line: the list of the node its move
+// was played from (its plies left before the move index the per-ply tables),
+// taken from the reporting thread's tables while that thread waits in this
+// call. A worker of a split holds its own copy of the levels above it, taken
+// as it was handed its move, so the watched thread's tables name its place.
+void SnapshotLevelMoves(const TSearchData& data, const TProgressLine& line, const TChessProblem& problem) {
     g_RootMoves = TRootMovesSnapshot{};
-    const int ply = int(line.m_nPliesBefore) - 1;
-    if (ply < 0 || ply >= kStackRecords || !data.m_apMoveList[ply]) return;
+    const int ply = int(line.m_nPliesBefore);
+    if (ply < 0 || ply >= kStackRecords) return;
+    // The root's moves on root-move threads are the solver's queue (a worker's
+    // index names its place there), with the state of each move.
+    if (TRootMoveSolver* solver = GetRootMoveSolver(problem); solver && ply == solver->m_nRootPlies) {
+        std::unique_lock<std::mutex> queue(solver->m_csQueue, std::try_to_lock);
+        if (!queue.owns_lock()) return; // the next report shows them
+        const size_t count = std::min<size_t>(solver->m_RootMoves.size(), 248);
+        TRootMovesSnapshot& s = g_RootMoves;
+        s.m_Moves.assign(solver->m_RootMoves.begin(), solver->m_RootMoves.begin() + long(count));
+        s.m_nDone = data.m_aMoveIndex[ply];
+        s.m_nCurrent = data.m_aMoveIndex2[ply];
+        s.m_bStatusValid = solver->m_aMoveResult.size() >= count && solver->m_aMoveTaken.size() >= count;
+        for (size_t i = 0; s.m_bStatusValid && i < count; ++i) {
+            const uint8_t passes = solver->m_aMoveTaken[i];
+            s.m_State.push_back(passes != 0 ? 0x80 : 0);
+            s.m_Result.push_back(int8_t(solver->m_aMoveResult[i]) == 1 ? 1 : 0); // below 0: still open
+            s.m_Depth.push_back(passes);
+        }
+        return;
+    }
+    if (!data.m_apMoveList[ply]) return;
     const int count = std::min<int>(data.m_aMoveCount[ply], 248);
     g_RootMoves.m_Moves.assign(data.m_apMoveList[ply], data.m_apMoveList[ply] + count);
-    g_RootMoves.m_nCurrent = data.m_aMoveIndex[ply];
+    // The lowest move still open (all before it are done) and the one being analysed.
     g_RootMoves.m_nDone = data.m_aMoveIndex[ply];
+    g_RootMoves.m_nCurrent = data.m_aMoveIndex2[ply];
 }
 
 } // namespace
@@ -99,8 +124,20 @@ std::string RootMoveText(const TMove& move) {
     return text;
 }
 
-uint32_t RootMoveColour(int slot, const TRootMovesSnapshot& moves) {
+int ProgressLineLabel(const TProgressLine& line, bool remainingMoves) {
+    return remainingMoves ? int(line.m_nPliesBefore) : (int(line.m_nDepth) + 2) / 2;
+}
+
+uint32_t RootMoveColour(int move, int slot, const TRootMovesSnapshot& moves) {
     const int count = int(moves.m_Moves.size());
+    if (moves.m_bStatusValid && move >= 0 && move < count) {
+        if (!(moves.m_State[size_t(move)] & 0x80)) return 0x800000;
+        if (moves.m_Result[size_t(move)] != 0) return 0x008000;
+        uint8_t fewest = 255;
+        for (int i = 0; i < count; ++i)
+            if (moves.m_State[size_t(i)] & 0x80) fewest = std::min(fewest, moves.m_Depth[size_t(i)]);
+        return moves.m_Depth[size_t(move)] == fewest ? 0x000000 : 0x808080;
+    }
     const int current = moves.m_nCurrent < count ? moves.m_nCurrent : 0;
     if (slot < moves.m_nDone) return 0x808080;
     if (slot > current) return 0x000000;
@@ -208,7 +245,7 @@ void OnEngineProgress(TChessboard* node, const void* key) {
         } else {
             std::copy(std::begin(g_ProgressLines[size_t(g_nHoveredLine)].m_aBoard),
                       std::end(g_ProgressLines[size_t(g_nHoveredLine)].m_aBoard), g_HoveredLineBoard);
-            if (data) SnapshotLevelMoves(*data, g_ProgressLines[size_t(g_nHoveredLine)]);
+            if (data) SnapshotLevelMoves(*data, g_ProgressLines[size_t(g_nHoveredLine)], *problem);
         }
     }
     (void)repaintWindow; // the window repaints as a whole either way

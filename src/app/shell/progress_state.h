@@ -44,19 +44,29 @@ extern int16_t g_nPauseThreadNo;
 extern int32_t g_aPassFieldRect[4];
 
 // The moves of the hovered line's level as the last report left them: the
-// list (at most 248), how many were done and the one being analysed.
+// list (at most 248), how many were done and the one being analysed; at the
+// root of a solve on root-move threads also each move's state (bit 7: taken
+// up by a worker), result (non-zero: a key) and depth (the passes taken).
 struct TRootMovesSnapshot {
     std::vector<TMove> m_Moves;
     uint8_t m_nDone = 0;
     uint8_t m_nCurrent = 0;
+    bool m_bStatusValid = false;
+    std::vector<uint8_t> m_State, m_Result, m_Depth;
 };
 extern TRootMovesSnapshot g_RootMoves;
 // A move of the list as "e2-e4 " (the last letter the promotion, a blank
 // for none); empty for a move that cannot be shown.
 std::string RootMoveText(const TMove& move);
-// The colour (0xRRGGBB) of slot j of the list: done grey, waiting black,
-// the one being analysed green (orange while earlier ones are still open).
-uint32_t RootMoveColour(int slot, const TRootMovesSnapshot& moves);
+// The number before a progress line's move (the lines of even index): its
+// move number, or, while the numbering box is ticked, the plies left before it.
+int ProgressLineLabel(const TProgressLine& line, bool remainingMoves);
+// The colour (0xRRGGBB) of move i of the list, drawn in slot j: with the
+// moves' states, not taken up dark red, a key green, those of the fewest
+// passes black, the others grey; without them by the slot, done grey,
+// waiting black, the one being analysed green (orange while earlier ones are
+// still open).
+uint32_t RootMoveColour(int move, int slot, const TRootMovesSnapshot& moves);
 
 // The status message the strip shows alone (UTF-8); hides the heuristic
 // names and the progress lines. It does not repaint.

@@ -580,8 +580,7 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         auto& line = shell::g_ProgressLines[i];
         QString text = QString::fromStdString(line.m_strText);
         if (i % 2 == 0) {
-            // The move number, or, with check box 502 ticked, the plies left before the move.
-            const int label = shell::g_bRemainingMovesNumbering.load() ? line.m_nPliesBefore - 1 : (line.m_nDepth + 2) / 2;
+            const int label = shell::ProgressLineLabel(line, shell::g_bRemainingMovesNumbering.load());
             text = QString::number(label) + ". " + text;
         }
         const int w = metrics.horizontalAdvance(text);
@@ -617,7 +616,7 @@ void DrawRootMoveList(QPainter& painter, int left, int top) {
     for (size_t i = 0; i < moves.m_Moves.size() && i < 248; ++i) {
         const std::string text = shell::RootMoveText(moves.m_Moves[i]);
         if (text.empty()) continue;
-        painter.setPen(FromRgb(shell::RootMoveColour(slot, moves)));
+        painter.setPen(FromRgb(shell::RootMoveColour(int(i), slot, moves)));
         painter.drawText(QRect(left + 50 * (slot / 20), top + 15 * (slot % 20), 49, 14),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(text));
         ++slot;

@@ -199,10 +199,12 @@ std::string TQtUiServices::GetClipboardText() {
     return text;
 }
 
-bool TQtUiServices::GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) {
+bool TQtUiServices::GetClipboardPicture(int& width, int& height, int& bitsPerPixel,
+                                        std::vector<uint8_t>& pixels) {
     QImage image;
     RunOnWindowThread([&] { image = QGuiApplication::clipboard()->image(); });
     if (image.isNull()) return false;
+    bitsPerPixel = image.depth(); // as it came: the recognition reads 32-bit pictures only
     // RGB32 lies in memory as blue, green, red, unused; the recognition reads the rows bottom-up.
     image = image.convertToFormat(QImage::Format_RGB32);
     width = image.width();

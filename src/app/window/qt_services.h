@@ -25,7 +25,8 @@ class TQtUiServices : public platform::IUiServices {
     void StopTimer(int id) override;
     bool SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
-    bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) override;
+    bool GetClipboardPicture(int& width, int& height, int& bitsPerPixel,
+                             std::vector<uint8_t>& pixels) override;
 };
 
 // With the switch on, no box or file dialog waits for a person: each box is

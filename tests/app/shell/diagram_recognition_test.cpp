@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/shell/diagram_recognition.h"
@@ -70,6 +71,32 @@ TEST(DiagramRecognition, RefusedPictures) {
     shell::CDiagramRecognizer page(100, 100, std::vector<uint8_t>(10000, 250));
     page.ChooseLightThreshold();
     EXPECT_EQ(page.LightThreshold, 240);
+}
+
+// A picture's bits per pixel go up to the next format the bitmap reader
+// knows; only 32 bits are read.
+TEST(DiagramRecognition, PictureBitsGoUpToTheNextFormat) {
+    const std::pair<int, int> cases[] = {{1, 1},   {2, 4},   {4, 4},   {5, 8},   {8, 8},   {15, 16},
+                                         {16, 16}, {17, 24}, {24, 24}, {25, 32}, {32, 32}, {64, 32}};
+    for (const auto& [bits, format] : cases)
+        EXPECT_EQ(shell::PictureBitsPerPixel(bits), format) << bits;
+}
+
+// The middle band's measure runs from each row's left outline to the right
+// edge the base rows found: a figure whose bottom row lies left of its middle
+// gives a measure below 0, kept modulo 256, not 0.
+TEST(DiagramRecognition, MiddleWidthKeepsAMeasureBelowTheRightEdge) {
+    constexpr int side = 42; // one square, its inside 40 x 40
+    std::vector<uint8_t> grey(size_t(side) * side, 235);
+    auto dark = [&](int column, int row) { grey[size_t(row + 1) * side + size_t(column + 1)] = 0; };
+    for (int row = 5; row <= 30; ++row)
+        dark(30, row);
+    dark(2, 35); // the bottom row: a mark at the left
+    shell::CDiagramRecognizer r(side, side, grey);
+    r.BoardWidth = r.BoardHeight = 8 * side;
+    const shell::TSquareFeatures m = r.MeasureSquare(shell::TSquareRect{0, 0, side - 1, side - 1});
+    EXPECT_EQ(m.BaseRows, 0);
+    EXPECT_EQ(m.MiddleWidth, uint8_t(2 - 30 + 1));
 }
 
 } // namespace

@@ -179,10 +179,20 @@ TEST(RootMoveList, TextsAndColours) {
     moves.m_nCurrent = 2;
     const uint32_t expected[5] = {0x808080, 0x808080, 0x008000, 0, 0};
     for (int j = 0; j < 5; ++j)
-        EXPECT_EQ(RootMoveColour(j, moves), expected[j]) << j;
+        EXPECT_EQ(RootMoveColour(j, j, moves), expected[j]) << j;
     moves.m_nDone = 1; // an earlier move is still open: the current one is orange
-    EXPECT_EQ(RootMoveColour(2, moves), 0xFF8000u);
-    EXPECT_EQ(RootMoveColour(1, moves), 0xFF8000u);
+    EXPECT_EQ(RootMoveColour(2, 2, moves), 0xFF8000u);
+    EXPECT_EQ(RootMoveColour(1, 1, moves), 0xFF8000u);
+
+    // With the moves' states each move has its own colour, by its index:
+    // not taken up dark red, a key green, the fewest passes black, more grey.
+    moves.m_bStatusValid = true;
+    moves.m_State = {0x80, 0x80, 0, 0x80, 0x80};
+    moves.m_Result = {0, 1, 0, 0, 0};
+    moves.m_Depth = {2, 1, 0, 1, 3};
+    const uint32_t byState[5] = {0x808080, 0x008000, 0x800000, 0, 0x808080};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RootMoveColour(i, 0, moves), byState[i]) << i;
 }
 
 } // namespace app_shell_moves_panel_test

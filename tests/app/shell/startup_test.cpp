@@ -376,6 +376,113 @@ TEST(ProgressStrip, EngineReportsOfTheCurrentProblemOnly) {
     ResetEngineProgress();
 }
 
+// A hovered line stands for its move: the board shows the position after it,
+// the list beside it holds the moves of the node it was played from (White's
+// first moves for e2-e4, not Black's replies), with the lowest open move and
+// the one being analysed, and its label is the move number or, with the
+// numbering box ticked, the plies left before it.
+TEST(ProgressStrip, HoveredLineShowsItsMoveAndTheMovesOfItsLevel) {
+    ResetWindowState();
+    ResetEngineProgress();
+    auto owned = std::make_unique<TChessProblem>();
+    owned->m_nId = 5;
+    owned->SetThreadCount(1); // the root's moves are in the thread's own tables
+    TChessboard* root = owned->m_pBoard;
+    root->m_nRootPlies = root->m_nPlies = 7;
+    root->m_aBoard[12] = 0x42;
+    root->m_aBoard[11] = 0x42;
+    root->m_aBoard[52] = 0x82;
+    TChessboard a = *root, b{}, c{};
+    a.m_pPrev = root;
+    a.m_nPlies = 6;
+    a.m_aBoard[12] = 0;
+    a.m_aBoard[28] = 0x42;
+    a.m_LastMove = MakeMove4(12, 28);
+    b = a;
+    b.m_pPrev = &a;
+    b.m_nPlies = 5;
+    b.m_aBoard[52] = 0;
+    b.m_aBoard[36] = 0x82;
+    b.m_LastMove = MakeMove4(52, 36);
+    c = b;
+    c.m_pPrev = &b;
+    c.m_nPlies = 4;
+    TSearchData& data = *root->m_pSearchData;
+    TMove white[3] = {MakeMove4(11, 27), MakeMove4(12, 28), MakeMove4(12, 20)};
+    TMove black[2] = {MakeMove4(52, 36), MakeMove4(52, 44)};
+    data.m_apMoveList[7] = white;
+    data.m_aMoveCount[7] = 3;
+    data.m_aMoveIndex[7] = 1;  // d2-d4 is done
+    data.m_aMoveIndex2[7] = 2; // e2-e3 is being analysed, e2-e4 still open
+    data.m_apMoveList[6] = black;
+    data.m_aMoveCount[6] = 2;
+    data.m_aMoveIndex[6] = data.m_aMoveIndex2[6] = 0;
+    OpenCollection().m_mapProblems[5] = std::move(owned);
+    CurrentProblemId = 5;
+
+    g_nHoveredLine = 0; // e2-e4
+    OnEngineProgress(&c, "Solving");
+    ASSERT_EQ(g_ProgressLines.size(), 2u);
+    EXPECT_EQ(g_HoveredLineBoard[28], 0x42) << "the pawn stands on e4";
+    EXPECT_EQ(g_HoveredLineBoard[12], 0);
+    ASSERT_EQ(g_RootMoves.m_Moves.size(), 3u);
+    EXPECT_EQ(RootMoveText(g_RootMoves.m_Moves[0]), "d2-d4 ");
+    EXPECT_EQ(g_RootMoves.m_nDone, 1);
+    EXPECT_EQ(g_RootMoves.m_nCurrent, 2);
+    EXPECT_EQ(RootMoveColour(1, 1, g_RootMoves), 0xFF8000u) << "open while a later move is analysed";
+    EXPECT_EQ(ProgressLineLabel(g_ProgressLines[0], false), 1);
+    EXPECT_EQ(ProgressLineLabel(g_ProgressLines[0], true), 7);
+
+    data.m_apMoveList[7] = data.m_apMoveList[6] = nullptr;
+    data.m_aMoveCount[7] = data.m_aMoveCount[6] = 0;
+    ResetWindowState();
+    ResetEngineProgress();
+}
+
+// On root-move threads a worker's split gives its root-move list away: the
+// root's moves come from the solver's queue, with each move's state.
+TEST(ProgressStrip, HoveredRootMoveListsTheSolversQueue) {
+    ResetWindowState();
+    ResetEngineProgress();
+    auto owned = std::make_unique<TChessProblem>();
+    owned->m_nId = 6;
+    owned->SetThreadCount(4);
+    TRootMoveSolver* solver = owned->RootSolver();
+    ASSERT_NE(solver, nullptr);
+    TChessboard* root = owned->m_pBoard;
+    root->m_nRootPlies = root->m_nPlies = 7;
+    root->m_aBoard[12] = 0x42;
+    root->m_aBoard[11] = 0x42;
+    for (const TMove& m : {MakeMove4(11, 27), MakeMove4(12, 28)})
+        solver->AddRootMove(m);
+    solver->m_aMoveTaken = {1, 1};
+    solver->m_aMoveResult = {0, 254}; // d2-d4 refuted, e2-e4 being searched
+    TChessboard a = *root, b{};
+    a.m_pPrev = root;
+    a.m_nPlies = 6;
+    a.m_aBoard[12] = 0;
+    a.m_aBoard[28] = 0x42;
+    a.m_LastMove = MakeMove4(12, 28);
+    b = a;
+    b.m_pPrev = &a;
+    b.m_nPlies = 5;
+    TSearchData& data = *root->m_pSearchData;
+    data.m_apMoveList[7] = nullptr; // given away by a split
+    data.m_aMoveIndex[7] = data.m_aMoveIndex2[7] = 1;
+    OpenCollection().m_mapProblems[6] = std::move(owned);
+    CurrentProblemId = 6;
+    g_nHoveredLine = 0;
+    OnEngineProgress(&b, "Solving");
+    ASSERT_EQ(g_RootMoves.m_Moves.size(), 2u);
+    EXPECT_EQ(RootMoveText(g_RootMoves.m_Moves[1]), "e2-e4 ");
+    EXPECT_EQ(g_RootMoves.m_nCurrent, 1);
+    ASSERT_TRUE(g_RootMoves.m_bStatusValid);
+    EXPECT_EQ(g_RootMoves.m_Result, (std::vector<uint8_t>{0, 0})) << "no result yet is no key";
+    EXPECT_EQ(RootMoveColour(1, 1, g_RootMoves), 0x000000u);
+    ResetWindowState();
+    ResetEngineProgress();
+}
+
 // The strip's figures belong to the solve that reported them: none before a
 // report, and none over another problem while that solve goes on.
 TEST(ProgressStrip, FiguresOnlyOverTheProblemThatIsSolved) {

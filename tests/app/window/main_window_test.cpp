@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -45,6 +46,7 @@
 #include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "app/window/main_window.h"
+#include "app/window/qt_services.h"
 #include "app/window/window_program.h"
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
@@ -104,9 +106,10 @@ struct PicturePrompt : RecordingPrompt {
     PicturePrompt(std::vector<uint8_t> pixels, int width, int height)
         : m_Pixels(std::move(pixels)), m_nWidth(width), m_nHeight(height) {}
     std::string GetClipboardText() override { return {}; }
-    bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
+    bool GetClipboardPicture(int& w, int& h, int& bits, std::vector<uint8_t>& p) override {
         w = m_nWidth;
         h = m_nHeight;
+        bits = 32;
         p = m_Pixels;
         return true;
     }
@@ -594,6 +597,26 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
         << prompt.m_Texts.size();
     for (int square = 0; square < 64; ++square)
         EXPECT_EQ(int(squares[square]), int(board->m_aBoard[square])) << "square " << square;
+
+    // Through the clipboard: a 32-bit picture is read; the same picture with
+    // 24 bits a pixel is refused with the format box, the squares unchanged.
+    window::TQtUiServices services;
+    for (const auto& [format, bits] :
+         {std::pair{QImage::Format_RGB32, 32}, std::pair{QImage::Format_RGB888, 24}}) {
+        QGuiApplication::clipboard()->setImage(image.convertToFormat(format));
+        int w = 0, h = 0, depth = 0;
+        std::vector<uint8_t> copied;
+        ASSERT_TRUE(services.GetClipboardPicture(w, h, depth, copied));
+        EXPECT_EQ(depth, bits);
+        uint8_t read[64] = {};
+        prompt.m_Texts.clear();
+        EXPECT_EQ(shell::RecognizeDiagramImage(w, h, shell::PictureBitsPerPixel(depth), copied.data(), read),
+                  bits == 32);
+        if (bits == 32) EXPECT_EQ(std::memcmp(read, squares, 64), 0);
+        if (bits == 24)
+            EXPECT_EQ(prompt.m_Texts, std::vector<std::string>{"Program is unable handle this format"});
+    }
+    QGuiApplication::clipboard()->clear();
 
     // Pasted as a picture into a new problem, the position comes across.
     PicturePrompt picture(pixels, width, height);

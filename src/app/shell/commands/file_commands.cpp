@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/find_problems.h" // up: an opened collection empties the find's text
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
@@ -439,6 +440,8 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
     EmptyNavigationHistory();
     ReplaceOpenCollection(*fresh);
     fresh.reset();
+    // The find's text was typed for the problems of the file left.
+    dialogs::FindDialogCriteria().m_sText.clear();
     CollectionTagSet.clear();
     ClearEditHistory();
     SetProblemFilePath(path);

@@ -97,8 +97,8 @@ int LeaveCurrentProblem(bool goTo) {
     const int saved = AskToSaveChanges(noDiscard);
     if (saved == kCancelled) return kCancelled;
     // The find's own line comes back only once the move is sure: the problem
-    // it moves to is the one it names.
-    if (!noDiscard && goTo) SetStatusText(g_sKeptFindText);
+    // it moves to is the one it names (also while the solve left goes on).
+    if (goTo) SetStatusText(g_sKeptFindText);
     return saved;
 }
 
@@ -259,6 +259,9 @@ void NewProblem() {
     EnterNewProblem(true);
     RefitEnlargedWindow();
     if (!IsAnyProblemSolving()) ClearLiChessCache();
+    // The cached online answers of its position (the two kings) are read again.
+    if (TChessProblem* problem = CurrentProblem(); problem && HasTablebaseMaterial(*problem->GetStartBoard()))
+        ReadLiChessCacheFile(nullptr, problem->GetStartBoard(), true);
     RefreshUI();
 }
 

@@ -26,7 +26,6 @@
 #include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
 #include "chess/predicates/mobility/blocked.h"
-#include "chess/predicates/mobility/single_queen_pattern.h"
 // The register lookup of the position line reaches into the global register.
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/stalemate.h"
@@ -46,43 +45,21 @@ namespace {
 // The moves played from the start to the board.
 int PlayedPlies(const TChessboard& board) { return int16_t(board.m_nRootPlies - board.m_nPlies); }
 
-// The last move of the board took a piece (or promoted).
-bool LastMoveCaptured(const TChessboard& board) {
-    const TMove& m = board.m_LastMove;
-    return board.m_pPrev && m.to != m.from && m.to < 64 && board.m_pPrev->m_aBoard[m.to] != 0;
-}
-
-// Whether the precalculated register is asked about the board (the lookup
-// may load a large file, so larger material is looked up only in the
-// single-queen positions it is made for).
-bool ShouldLookUpRegister(TChessboard& board) {
-    int men = 0;
-    for (uint8_t c : board.m_aPieceCounts)
-        men += c;
-    if (men == 0) return false;
-    if (men <= 5) return true;
-    const bool played = board.m_nPlies != board.m_nRootPlies;
-    bool queenRule = (board.m_nHeuristics & SH_SINGLEQUEENMATE) != 0;
-    if (!queenRule) {
-        if (played && !LastMoveCaptured(board) && board.m_LastMove.Kind() == 0) return false;
-        queenRule = IsSingleQueenPosition(board, 0) != 0 || IsSingleQueenPosition(board, 1) != 0;
-        if (!queenRule) return false;
-    }
-    if (!played) return true;
-    if (board.m_aPieceCounts[CNT_WQ] == 0) return false;
-    if (LastMoveCaptured(board)) {
-        SquareList64 fixed{}, held{};
-        SplitPiecesForBlockade(board, fixed, held);
-        const uint8_t to = board.m_LastMove.to;
-        if (fixed.Contains(to) && !held.Contains(to)) return false;
-    }
-    return true;
-}
-
 // The threat search of a replayed White move, installed by solve control.
 TThreatFinder g_pfnFindThreats = nullptr;
 
 } // namespace
+
+// Larger material is looked up only in the single-queen positions its
+// registers are made for: the search's own gate, with the blockade lists of
+// the search data.
+bool PositionInfoLooksUpRegister(TChessboard& board) {
+    int men = 0;
+    for (uint8_t c : board.m_aPieceCounts)
+        men += c;
+    if (men == 0) return false;
+    return men <= 5 || PassesSingleQueenGate(board);
+}
 
 TThreatFinder SetThreatFinder(TThreatFinder finder) {
     return std::exchange(g_pfnFindThreats, finder);
@@ -232,7 +209,7 @@ void ShowPositionInfo(TChessboard& board) {
             RequestRepaint();
             platform::RepaintMainWindow();
             // A record out of its ranges is not handed to the register's index.
-            TGlobalRegister* reg = ShouldLookUpRegister(board) && solve::IsBoardRecordSane(board)
+            TGlobalRegister* reg = PositionInfoLooksUpRegister(board) && solve::IsBoardRecordSane(board)
                                        ? GetGlobalRegisterForPosition(board)
                                        : nullptr;
             if (reg) {

@@ -25,6 +25,11 @@ void StartNewGameProblem();
 // The status line of a position: the numbers of white and black men and,
 // where the precalculated register knows the position, its value.
 void ShowPositionInfo(TChessboard& board);
+// Whether that line asks the register: up to five men beside the kings, and
+// beyond them a single-queen position whose last move (a capture or a
+// promotion, unless the single-queen heuristic is on) kept the white queen
+// and broke no blockade the search data lists.
+bool PositionInfoLooksUpRegister(TChessboard& board);
 // White's mating moves after a Black pass, of one length.
 struct TThreatGroup {
     int m_nPlies = 1;

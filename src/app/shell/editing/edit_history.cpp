@@ -51,6 +51,9 @@ void StepEditHistory(std::deque<TEditSnapshot>& from, std::deque<TEditSnapshot>&
     if (!WindowIdle() && !onlyText) return; // a running animation or solve reads the start board
     to.push_back(MakeEditSnapshot(*problem->GetStartBoard()));
     RefreshUI();
+    // The played moves go back as the take-back command takes them (the
+    // line they wrote cleared); the redo list they fill is emptied below.
+    if (!IsCurrentProblemSolving()) ReturnToStartPosition(false, true);
     ApplyEditSnapshot(*problem, from.back());
     from.pop_back();
     RefreshUI();

@@ -350,9 +350,9 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
     SaveRedoListsBeforeMoveList();
     const std::string text = platform::Ui().GetClipboardText();
     if (text.empty()) {
-        int width = 0, height = 0;
+        int width = 0, height = 0, bits = 32;
         std::vector<uint8_t> pixels;
-        if (!platform::Ui().GetClipboardPicture(width, height, pixels) ||
+        if (!platform::Ui().GetClipboardPicture(width, height, bits, pixels) ||
             pixels.size() < size_t(width) * size_t(height) * 4) {
             PasteInfoBox("Operacja nie powiodła się", "Operation failed", "Операція не вдалася");
             DropLastUndoStep();
@@ -363,7 +363,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         uint8_t squares[64];
         uint8_t kept[64];
         std::memcpy(kept, start->m_aBoard, 64);
-        if (RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) {
+        if (RecognizeDiagramImage(width, height, PictureBitsPerPixel(bits), pixels.data(), squares)) {
             std::memcpy(start->m_aBoard, squares, 64);
             // A picture of no legal position leaves the board as it was.
             if (!RecountPosition(*start, true)) {

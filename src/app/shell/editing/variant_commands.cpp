@@ -238,19 +238,21 @@ void AnimateVariantMoves(TProblemVariant variant, uint32_t problemId) {
     RefreshUI();
 }
 
-void StartAnimationThread(const TProblemVariant& variant) {
+// False when the variant did not pass the check that shows it at once first.
+bool StartAnimationThread(const TProblemVariant& variant) {
     TChessProblem* problem = CurrentProblem();
-    if (!problem) return;
+    if (!problem) return false;
     JoinAnimationThread();
     // The line is checked whole first and the start position shown.
     // The check leaves the variant on the redo list; the played moves take their entries.
-    if (!ShowVariant(variant, true, false, true)) return;
+    if (!ShowVariant(variant, true, false, true)) return false;
     problem->EnsureSearchData();
     AnimationState = 1;
     RefreshUI();
     // Counted from here, so that no lookup starts before the thread's first move.
     ++VariantDisplayCount;
     g_AnimationThread = std::thread(AnimateVariantMoves, variant, problem->m_nId);
+    return true;
 }
 
 TProblemVariant* FindProblemVariant(TChessProblem& problem, const std::wstring& name) {
@@ -355,8 +357,7 @@ bool ShowVariant(const TProblemVariant& shownVariant, bool takeBack, bool animat
     if (!problem) return false;
     if (animate) {
         // The moves are played on a thread of their own; this one goes on.
-        StartAnimationThread(shownVariant);
-        return true;
+        return StartAnimationThread(shownVariant);
     }
     TVariantDisplayCounting counting;
     // The variant may live in the problem's map, which the moves do not touch; a copy is cheap.

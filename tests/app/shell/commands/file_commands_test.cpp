@@ -86,6 +86,10 @@ TEST_F(FileCommands, OpenShowsTheFirstProblemAndAnEmptyFileGivesTheDefaultProble
         ASSERT_EQ(ProblemCount(), 3u);
         EXPECT_EQ(OpenCollection().m_sPath, path);
     }
+    // The find's text belongs to the file left.
+    dialogs::FindDialogCriteria().m_sText = "problem 2";
+    OpenProblemFile(path, false);
+    EXPECT_EQ(dialogs::FindDialogCriteria().m_sText, "");
     // A program started on a file it cannot read has one problem (kings e1, e8) and no path.
     LoadFirstCollection(dir.Path());
     ASSERT_EQ(ProblemCount(), 1u);

@@ -22,9 +22,11 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
+#include "globalreg/engine_progress.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "services/options.h"
+#include "solver/solve_entry.h"
 #include "support/answering_prompt.h"
 #include "support/fake_http_server.h"
 #include "support/start_folder_fixture.h"
@@ -307,6 +309,32 @@ TEST_F(Navigation, TheNumberBoxMovesDuringASolveWithoutAsking) {
     ten->m_bIdle = 1;
 }
 
+// A solve that sets its problem's root up anew (as in a regression test, or
+// for a granted thread request) reports to the console while it prepares;
+// for the problem shown the window's progress strip gets the reports back,
+// with the problem's start board on the board. Another problem's solve
+// leaves the window alone.
+TEST_F(Navigation, ASolveOfTheShownProblemGivesTheWindowItsProgressBack) {
+    TChessProblem* shown = CurrentProblem();
+    ASSERT_EQ(shown->m_pfnOnBoardRebuilt, &OnProblemSolveFinished);
+    int window = 0;
+    struct TCallbackRestore {
+        EngineProgressCallback m_pfnSaved = GetEngineProgressCallback();
+        ~TCallbackRestore() { SetEngineProgressCallback(m_pfnSaved); }
+    } restore;
+    SetEngineProgressCallback(nullptr);
+    SolveProblem(shown, &window, nullptr, 0, nullptr, nullptr, 0, 1, nullptr, nullptr);
+    EXPECT_EQ(GetEngineProgressCallback(), &OnEngineProgress);
+    EXPECT_EQ(GetShownBoard(), shown->GetStartBoard());
+
+    TChessProblem* other = OpenCollection().m_mapProblems[20].get();
+    other->m_pfnOnBoardRebuilt = &OnProblemSolveFinished; // it was shown before
+    SetEngineProgressCallback(nullptr);
+    SolveProblem(other, &window, nullptr, 0, nullptr, nullptr, 0, 1, nullptr, nullptr);
+    EXPECT_NE(GetEngineProgressCallback(), &OnEngineProgress);
+    EXPECT_EQ(GetShownBoard(), shown->GetStartBoard());
+}
+
 // The find's line is shown once the move to the found problem is made, and
 // only for that move.
 TEST_F(Navigation, TheKeptFindTextComesWithTheFoundProblem) {
@@ -315,6 +343,18 @@ TEST_F(Navigation, TheKeptFindTextComesWithTheFoundProblem) {
     EXPECT_EQ(GetStatusText(), "Problem 1 of 2 that match criteria");
     GoToProblem(30, true, true, true);
     EXPECT_EQ(GetStatusText(), "");
+
+    // The solve of the problem left goes on ("No"): the line comes all the same.
+    TChessProblem* thirty = CurrentProblem();
+    thirty->m_bIdle = 0;
+    prompt.m_nThreeWay = platform::Answer::No;
+    KeepFindTextForNavigation("Problem 2 of 2 that match criteria");
+    GoToProblem(10, true, true, false);
+    thirty->m_bIdle = 1;
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Search for mate pending. Do you want to stop this task?");
+    EXPECT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(GetStatusText(), "Problem 2 of 2 that match criteria");
 }
 
 // A move being played when the user leaves the problem: the move stands on
@@ -444,6 +484,22 @@ TEST_F(NavigationLookups, APassingPositionIsNotLookedUp) {
     ASSERT_EQ(CurrentProblemId.load(), 20u);
     EXPECT_EQ(Lookups(), 2u);
     EXPECT_TRUE(Known(30));
+}
+
+// A new problem empties the online answers of the problem left and reads
+// those cached on disk for its own position (the two kings), also while the
+// service is not asked.
+TEST_F(NavigationLookups, ANewProblemReadsTheCachedAnswersOfItsPosition) {
+    prompt.m_nThreeWay = platform::Answer::No; // the new problem before is dropped unsaved
+    DispatchCommand(147);
+    ASSERT_EQ(Lookups(), 1u); // its answer is cached on disk
+    const uint32_t first = CurrentProblemId.load();
+    ASSERT_TRUE(Known(first));
+    LichessLevels = -1; // no lookup
+    DispatchCommand(147);
+    EXPECT_EQ(Lookups(), 1u);
+    ASSERT_EQ(CurrentProblemId.load(), first); // the same id again, the same kings
+    EXPECT_TRUE(Known(first));
 }
 
 // Leaving the set-up mode looks the accepted board up unless a variant is

@@ -11,6 +11,7 @@
 #include "app/shell/editing/position_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
@@ -78,6 +79,20 @@ TEST_F(EditHistory, UndoTakesThePlayedMovesBackForGood) {
     UndoEdit();
     EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
     EXPECT_EQ(Squares(), before);
+    EXPECT_FALSE(HasRedoMoves(Problem().m_nId));
+
+    // The moves go back one at a time as the take-back command takes them,
+    // so the line that the last move wrote goes with them.
+    RecordUndoStep(*Problem().GetStartBoard(), true);
+    Problem().m_sDescription = L"edited";
+    played = PlayMoveList(Problem().GetStartBoard(), "Qh5");
+    ASSERT_NE(played, nullptr);
+    ShowProblemPosition(played, false, true);
+    SetStatusText("threat: Qe8 (#1)");
+    UndoEdit();
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(Problem().m_sDescription, L"first");
+    EXPECT_EQ(GetStatusText(), "");
     EXPECT_FALSE(HasRedoMoves(Problem().m_nId));
 }
 

@@ -33,14 +33,15 @@ using namespace shell;
 // The fake window services with a picture on the clipboard when one is set.
 class ClipboardPrompt : public AnsweringPrompt {
   public:
-    bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) override {
+    bool GetClipboardPicture(int& width, int& height, int& bits, std::vector<uint8_t>& pixels) override {
         if (m_Pixels.empty()) return false;
         width = m_nWidth;
         height = m_nHeight;
+        bits = m_nBits;
         pixels = m_Pixels;
         return true;
     }
-    int m_nWidth = 0, m_nHeight = 0;
+    int m_nWidth = 0, m_nHeight = 0, m_nBits = 32;
     std::vector<uint8_t> m_Pixels;
 };
 
@@ -178,6 +179,12 @@ TEST_F(PositionCommands, RefusalsAndEmptyClipboards) {
     EXPECT_EQ(prompt.m_Texts.back(), "Image was not recognized properly");
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C);
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[0], 0x48);
+
+    // A picture with 24 bits a pixel is refused for its format.
+    prompt.m_nBits = 24;
+    Paste("");
+    EXPECT_EQ(prompt.m_Texts.back(), "Program is unable handle this format");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C);
 }
 
 // A pasted FEN goes through the checks of a position set up by hand; a

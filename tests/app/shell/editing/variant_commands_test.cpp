@@ -186,6 +186,11 @@ TEST_F(VariantCommands, AStoredMoveIsMadeWithoutTheSearchsMaterialCuts) {
     EXPECT_FALSE(ShowVariant(corner, false, false, true));
     ASSERT_FALSE(prompt.m_Texts.empty());
     EXPECT_EQ(prompt.m_Texts.back(), "Move a5-a7 in the stored variant is invalid");
+    // Animated, the line is checked first; a refused one starts no animation.
+    prompt.m_Texts.clear();
+    EXPECT_FALSE(ShowVariant(corner, false, true, true));
+    EXPECT_EQ(prompt.m_Texts, std::vector<std::string>{"Move a5-a7 in the stored variant is invalid"});
+    EXPECT_EQ(AnimationState.load(), 0);
 }
 
 // The animation plays its moves with the start board's heuristics off, like
