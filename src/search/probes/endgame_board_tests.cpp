@@ -6,7 +6,6 @@
 #include "chess/predicates/kings/king_cut_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/probes/probe_helpers.h"
@@ -250,10 +249,15 @@ void SplitUndefendedBlackPawns(TChessboard& b, SquareList23& stoppable, SquareLi
         for (int r = RankOf(s) - 1; r >= 0 && !stopped; --r) {
             const int t = SquareOf(f, r);
             const uint8_t code = a[t];
-            if (code && code != WK && code != BP)
+            if (code && code != WK && code != BP) {
                 stopped = true;
-            else
-                stopped = (f > 0 && a[t - 1] == WP) || (f < 7 && a[t + 1] == WP) || probes::WhiteCanTakeOn(b, t);
+            } else {
+                // The white king's own walks to these pawns are weighed
+                // apart: beside the path it stops nothing here.
+                uint8_t taker;
+                stopped = (f > 0 && a[t - 1] == WP) || (f < 7 && a[t + 1] == WP) ||
+                          CanWhiteCaptureOnSquare(b, f, r, taker);
+            }
         }
         if (stopped)
             stoppable.Add(uint8_t(s));
@@ -517,20 +521,4 @@ uint8_t BlackKingRoom(TChessboard& b) {
     }
     const int nf = g_aBitCount[files], nr = g_aBitCount[ranks];
     return uint8_t(nf < nr ? nf : nr);
-}
-
-bool CanBlackRetake(TChessboard& b, int t) {
-    const int f = FileOf(t), r = RankOf(t), king = b.BlackKingSquare();
-    if (b.m_chBlackCheck < 0 || b.m_chBlackCheck == t) {
-        if (probes::BlackCanTakeOn(b, t)) return true;
-        const TMove& last = b.m_LastMove;
-        if (!b.WhiteToMove() && b.m_pPrev && b.m_aBoard[t] == WP && r == 3 && last.to == t && last.from + 16 == t) {
-            for (int side = -1; side <= 1; side += 2) {
-                if (!OnBoard(f + side, r) || b.m_aBoard[t + side] != BP) continue;
-                if (!TestBlackMovePin(b, MakeMove4(t + side, t - 8))) return true;
-            }
-        }
-        return false;
-    }
-    return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(b, f, r, king);
 }

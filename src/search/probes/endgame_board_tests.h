@@ -1,6 +1,6 @@
 // Board tests of the endgame scoring of White's moves: pawns that can still
 // move or run, rook and knight patterns against pawns, the black king's
-// region and walk, the checking piece, and the recapture and promotion tests.
+// region and walk, the checking piece and the attack counts over the black pawns.
 // Each reads the node; a man lifted for a question is put back, with its
 // counts and slots, before the test returns.
 #pragma once
@@ -78,7 +78,3 @@ uint8_t BlackKingWalkToWhiteKing(TChessboard& node);
 void ListBlackKingRegion(TChessboard& node, SquareList64& list);
 // The smaller of the numbers of files and ranks of that region; 0 when empty.
 uint8_t BlackKingRoom(TChessboard& node);
-
-// Black can take a white man on `square` next move (the king onto an
-// unguarded square, a black piece, or en passant after a double step).
-bool CanBlackRetake(TChessboard& node, int square);

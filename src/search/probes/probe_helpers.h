@@ -10,16 +10,6 @@
 
 namespace probes {
 
-// Some white man, the king included, can take on the square: a piece that
-// reaches it unpinned, or the king from next to it when Black does not guard it.
-inline bool WhiteCanTakeOn(TChessboard& b, int square) {
-    uint8_t taker;
-    const int f = FileOf(square), r = RankOf(square);
-    if (CanWhiteCaptureOnSquare(b, f, r, taker)) return true;
-    const int king = b.WhiteKingSquare();
-    return KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(b, f, r, king);
-}
-
 // Black can take the white man that stands on t once the move there is made:
 // the king from next to it when White does not guard it, or a black piece.
 inline bool BlackCanTakeOn(const TChessboard& b, int t) {

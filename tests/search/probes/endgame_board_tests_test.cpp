@@ -1,8 +1,11 @@
-// The white knight's standing against the black pawns, for the endgame rules
-// of White's move ordering.
+// The white knight's standing against the black pawns and the undefended
+// black pawns' ways down their files, for the endgame rules of White's move
+// ordering.
 #include "search/probes/endgame_board_tests.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
@@ -40,6 +43,96 @@ TEST(KnightAgainstBlackPawns, NearThePathOfEveryPawn) {
         EXPECT_EQ(int(KnightAgainstBlackPawns(node, knight, pawn, none, none)), c.expected) << c.fen;
         EXPECT_EQ(before.Differences(node), "");
     }
+}
+
+// The undefended black pawns by their way down the file: a white man on the
+// path, a white pawn beside a path square or a white piece that can take on
+// one stops a pawn; the white king beside the path does not (its walks to
+// the pawns are weighed apart).
+TEST(SplitUndefendedBlackPawns, StoppersOnTheWayDownTheFile) {
+    struct Case {
+        const char* fen;
+        const char* stoppable; // squares, "" for none
+        const char* free;
+    };
+    const Case cases[] = {
+        {"7k/8/8/p7/8/1K6/8/8 w - - 0 1", "", "a5"},  // the king beside a4, a3 and a2
+        {"7k/8/8/p7/8/8/1P6/7K w - - 0 1", "a5", ""}, // a pawn beside a2
+        {"7k/8/8/p7/8/N7/8/7K w - - 0 1", "a5", ""},  // a knight on the path
+        {"7k/8/8/p7/8/8/8/1R5K w - - 0 1", "a5", ""}, // the rook takes on a1
+        {"7k/8/1p6/p7/8/8/8/7K w - - 0 1", "", "b6"}, // a5 is defended and left out
+        {"7k/8/8/p7/K7/8/8/8 w - - 0 1", "", "a5"},   // the king on the path stops nothing
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        const TNodeSnapshot before(node);
+        SquareList23 stoppable{}, free{};
+        SplitUndefendedBlackPawns(node, stoppable, free);
+        auto names = [](const SquareList23& list) {
+            std::string out;
+            for (int i = 0; i < list.Count(); ++i)
+                out +=
+                    std::string(out.empty() ? "" : " ") + char('a' + list[i] % 8) + char('1' + list[i] / 8);
+            return out;
+        };
+        EXPECT_EQ(names(stoppable), c.stoppable) << c.fen;
+        EXPECT_EQ(names(free), c.free) << c.fen;
+        EXPECT_EQ(before.Differences(node), "");
+    }
+}
+
+// The small board tests' edge cases: the other pawns' safe moves, the first
+// black piece by kind, the kings' walk and the rook's middle file.
+TEST(EndgameBoardTests, EdgeCases) {
+    struct PawnCase {
+        const char* pieces;
+        bool expected; // for the pawn on d4
+    } pawns[] = {
+        {"Ka1 Pd4 Pb2 kh8", false}, // d4 itself and the pawn below its rank are not asked
+        {"Ka1 Pd4 Ph4 kh8", true},
+        {"Ka1 Pa4 Pd4 kh8", true},              // from the first square of d4's rank
+        {"Ka1 Pd4 Ph4 pg6 kh8", false},         // h5 is covered
+        {"Ka1 Pd4 Ph4 pg5 kh8", true},          // the pawn on g5 is loose
+        {"Ka1 Pd4 Ph4 ph5 pg5 pf6 kh8", false}, // and here defended
+    };
+    for (const PawnCase& c : pawns)
+        EXPECT_EQ(OtherWhitePawnHasSafeMove(BoardWithPieces(c.pieces), Sq("d4")), c.expected) << c.pieces;
+
+    struct FirstCase {
+        const char* pieces;
+        const char* expected;
+    } firsts[] = {
+        {"Ka1 kh8 rh5 qa2", "h5"},     // a rook before a queen on a lower square
+        {"Ka1 kh8 rb2 nh7", "h7"},     // a knight before a rook
+        {"Ka1 kh8 na3 rh5 bg7", "g7"}, // a bishop first
+    };
+    for (const FirstCase& c : firsts)
+        EXPECT_EQ(int(FindFirstBlackPiece(BoardWithPieces(c.pieces))), Sq(c.expected)) << c.pieces;
+    EXPECT_EQ(int(FindFirstBlackPiece(BoardWithPieces("Ka1 kh8 ph7"))), 255);
+
+    struct WalkCase {
+        const char* pieces;
+        int expected;
+    } walks[] = {
+        {"Ke4 kd5", 255}, // next to each other
+        {"Ke3 kd5", 0},
+        {"Ke1 kd5", 2},
+    };
+    for (const WalkCase& c : walks) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(int(BlackKingWalkToWhiteKing(b)), c.expected) << c.pieces;
+    }
+
+    // Two second-rank pawns four files apart: the rook guards the file between.
+    SquareList23 list{};
+    list.Add(uint8_t(Sq("b2")));
+    list.Add(uint8_t(Sq("f2")));
+    EXPECT_EQ(int(RookBetweenTwoPawnsFile(BoardWithPieces("Kh3 Rh1 kh8 pb2 pf2"), list)), 3);
+    // Not with a white bishop beside the rook.
+    EXPECT_EQ(int(RookBetweenTwoPawnsFile(BoardWithPieces("Kh3 Rh1 Ba1 kh8 pb2 pf2"), list)), 0);
+    list.Add(uint8_t(Sq("c4")));
+    EXPECT_EQ(int(RookBetweenTwoPawnsFile(BoardWithPieces("Kh3 Rh1 kh8 pb2 pf2 pc4"), list)), 0); // beside b
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/predicates/captures/captures.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/promotion_tests.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
@@ -54,9 +55,10 @@ void PieceCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const
     if (facts.nLoneQueenMode != 0 && e.chBlackMinorSquare >= 0 && to == e.chBlackMinorSquare) {
         const uint8_t mover = m.chMovingPiece;
         const bool kingOrPawn = mover == WK || mover == WP;
-        if (kingOrPawn || (mover > WP && !CanBlackRetake(child, to))) {
+        if (kingOrPawn || (mover > WP && !CanBlackTakeOnSquare(child, m.chToFile, m.chToRank))) {
             const int q = mover == WQ ? to : FirstSquareHolding(node, WQ);
-            if (q >= 0 && !CanBlackRetake(child, q)) m.nFineScore = int8_t(m.bQueenPromotion - 2);
+            if (q >= 0 && !CanBlackTakeOnSquare(child, FileOf(q), RankOf(q)))
+                m.nFineScore = int8_t(m.bQueenPromotion - 2);
         }
     }
     if (p.bSeventhRankPromotion && m.move.Kind() == PROMO_NONE && CanWhitePromoteAfterEveryReply(child))
@@ -157,7 +159,7 @@ void ApplyEndgameCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts
 
     if (p.nShutInWhitePieces != 0 && ListShutInWhitePieces(child) < p.nShutInWhitePieces) {
         const bool kingOrPawn = m.chMovingPiece == WK || m.chMovingPiece == WP;
-        if (kingOrPawn || !CanBlackRetake(child, to)) m.nCoarseScore -= 3;
+        if (kingOrPawn || !CanBlackTakeOnSquare(child, m.chToFile, m.chToRank)) m.nCoarseScore -= 3;
     }
     if (!p.listLooseBlackPawns.Contains(uint8_t(to)) && MoveClearsPawnPath(child)) m.nCoarseScore -= 3;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/predicates/captures/captures.h"
@@ -104,7 +105,7 @@ TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& 
         out.nScore = score;
         return out;
     }
-    const bool capture = node.m_aBoard[move.to] != EMPTY && !move.IsNull();
+    const bool capture = CapturedMan(node, move) != EMPTY; // an en-passant capture takes a pawn too
     out.bRich = (terms.bGivesCheck && capture) || terms.nKingZoneScore >= 8 || terms.nBlackKingFlights == 0 ||
                 (SideMaterial(node, true) + 1 >= 2 * SideMaterial(node, false) && whitePieces >= 5);
     if (out.bRich) {

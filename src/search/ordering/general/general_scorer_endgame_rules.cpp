@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -173,7 +174,7 @@ int16_t ApplyKingRouteRule(TChessboard& node, TChessboard& child, const TGeneral
         (SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE))
         return score;
     score = Low16(4 * score);
-    if (node.m_aBoard[mv.to] != EMPTY) return int16_t(score / 2);
+    if (CapturedMan(node, mv) != EMPTY) return int16_t(score / 2);
     const int steps = g.chRouteSteps;
     const int childSteps = FindWhiteKingRouteToNet(child).nSteps;
     if (childSteps == 0xFF) return steps >= 1 ? Low16(4 * score) : score;

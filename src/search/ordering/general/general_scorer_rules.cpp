@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "chess/board/captured_man.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
@@ -47,11 +48,12 @@ int16_t ApplyMainDiagonalRule(const TChessboard& child, const TMove& move, uint8
 
 bool ApplyLoneQueenRule(const TChessboard& node, const TMove& move, uint8_t loneQueenMode, int16_t score,
                         uint8_t& byte3) {
-    if (loneQueenMode == 0 || move.to > 63 || node.m_aBoard[move.to] == EMPTY) return false;
+    const uint8_t taken = CapturedMan(node, move);
+    if (loneQueenMode == 0 || taken == EMPTY) return false;
     const bool strictEdge = (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_pSearchData &&
                             node.m_pSearchData->m_bEdgeStrict;
     if (!(node.m_nHeuristics & SH_SAVEQUEENROOK) && !strictEdge) return false;
-    const int16_t limit = (node.m_aBoard[move.to] & ~BLOCKED_PAWN_MARK) == BP ? 2 : 1;
+    const int16_t limit = (taken & ~BLOCKED_PAWN_MARK) == BP ? 2 : 1;
     byte3 = uint8_t(std::clamp<int16_t>(score, 0, limit));
     return true;
 }
@@ -111,7 +113,7 @@ int16_t ApplyKeyFigureMoveRule(const TMove& move, uint8_t keyFigureSquare, bool 
 int16_t ApplyKingAndColourPlayRule(const TChessboard& node, const TMove& move, int16_t score) {
     if (move.from > 63 || move.to > 63) return score;
     if (node.m_aBoard[move.from] != WK) {
-        if ((node.m_nColorPlay & 3) && node.m_aBoard[move.to] == EMPTY) score = int16_t(score + 10);
+        if ((node.m_nColorPlay & 3) && CapturedMan(node, move) == EMPTY) score = int16_t(score + 10);
         return score;
     }
     const TChessboard* parent = node.m_pPrev;

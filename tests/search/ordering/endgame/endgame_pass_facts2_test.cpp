@@ -132,6 +132,18 @@ TEST(EndgamePassFacts2, KingsRouteOnlyWithBothKingHeuristics) {
             EXPECT_GE(run.p.nKingsSteps, 5) << c.heuristics; // h1 is seven king steps from a8
         }
     }
+    // In one-colour play under the edge heuristic the walk keeps off the
+    // squares where the white king would shut its bishop (d3) off the black
+    // king's net: f5 and e4 would free h7, and no other walk is short enough.
+    constexpr uint32_t kNear = SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE;
+    for (const uint32_t edge : {0u, uint32_t(SH_KEEPKINGONTHEEDGE)}) {
+        TFactsRun run;
+        TChessboard& node = run.Root("7k/4N3/7P/7P/8/3B1K2/8/8 w - - 0 1", 15);
+        node.m_nHeuristics = kNear | edge;
+        node.m_nColorPlay = uint8_t((node.m_nColorPlay & ~3u) | 1);
+        run.Collect(node);
+        EXPECT_EQ(run.p.nKingsSteps, edge ? -1 : 5) << edge;
+    }
 }
 
 TEST(EndgamePassFacts2, PlyGatesOfTheSearchesAndWalks) {

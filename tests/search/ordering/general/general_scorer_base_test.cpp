@@ -110,6 +110,13 @@ TEST(ComputeBaseScore, RichAndPlainFormulas) {
     t.nBlackKingFlights = 2;
     TChessboard strong = BoardWithPieces("Ka1 Rh1 Rg1 Bb1 Bc1 Nd1 kh8 pa7");
     EXPECT_TRUE(ComputeBaseScore(strong, strong, move, t).bRich);
+    // Rich as a capture with check, an en-passant capture too (e5xd6+ takes
+    // the pawn on d5, its arrival square is empty); the same check without a
+    // capture stays plain.
+    t.bGivesCheck = 1;
+    TChessboard passant = BoardWithPieces("Ka1 Pe5 Pf6 ke7 pd5");
+    EXPECT_EQ(ComputeBaseScore(passant, passant, MakeMove4(Sq("e5"), Sq("d6")), t).nScore, 29);
+    EXPECT_EQ(ComputeBaseScore(passant, passant, MakeMove4(Sq("f6"), Sq("f7")), t).nScore, 23);
 }
 
 TEST(ComputeBaseScore, QueenApproachRaisesAPinningMoveByAThird) {

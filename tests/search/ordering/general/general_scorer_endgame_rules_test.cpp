@@ -297,10 +297,13 @@ TEST(ApplyEndgameRulesAndFactors, WhiteKingRouteAgainstTheNodes) {
         run.g.chRouteSteps = int8_t(c.below == 100 ? -1 : s + c.below);
         EXPECT_EQ(run.Score(), c.expected) << c.below;
     }
-    // A capture halves the four times.
+    // A capture halves the four times, an en-passant capture too.
     StageRun capture(open, "d4c6", 30, 5, kNear);
     capture.g.chRouteSteps = 3;
     EXPECT_EQ(capture.Score(), 60);
+    StageRun passant("7k/8/8/3pP3/8/8/8/K7 w - d6 0 1", "e5d6", 30, 5, kNear);
+    passant.g.chRouteSteps = 3;
+    EXPECT_EQ(passant.Score(), 60);
     // The white king walled in by its own men: four times again when the
     // node had a route of two steps or more.
     const char* walled = "7k/8/8/8/3N4/8/6PP/5BRK w - - 0 1";

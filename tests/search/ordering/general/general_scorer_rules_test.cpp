@@ -83,7 +83,7 @@ TEST(ApplyMainDiagonalRule, OpeningClosingAndRookMoves) {
 namespace {
 
 TEST(ApplyLoneQueenRule, CapturesGoFirstWhenTheQueenIsToBeKept) {
-    TChessboard b = BoardWithPieces("Ka1 Qd4 pd5 ne4 kh8");
+    TChessboard b = BoardWithPieces("Ka1 Qd4 Pe5 pf5 pd5 ne4 kh8");
     b.m_nHeuristics = SH_SAVEQUEENROOK;
     struct Case {
         const char* move;
@@ -98,6 +98,7 @@ TEST(ApplyLoneQueenRule, CapturesGoFirstWhenTheQueenIsToBeKept) {
         {"d4d5", 1, -3, true, 0},  // a negative score stays at the front, never 253 and up
         {"d4c4", 1, 5, false, 99}, // no capture
         {"d4d5", 0, 5, false, 99}, // no lone-queen mode
+        {"e5f6", 1, 5, true, 2},   // en passant: the pawn on f5 is taken
     };
     for (const Case& c : cases) {
         uint8_t byte3 = 99;
@@ -228,6 +229,9 @@ TEST(ApplyKingAndColourPlayRule, ColourPlayAndKingSteppingBack) {
     EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("h1h2"), 5), 15);
     EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("h1h5"), 5), 5); // a capture
     EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("a1b1"), 5), 5); // the king, with no ancestors
+    TChessboard passant = BoardWithPieces("Ka1 Pe5 pd5 kh8");
+    passant.m_nColorPlay = 2;
+    EXPECT_EQ(ApplyKingAndColourPlayRule(passant, MoveFromUci("e5d6"), 5), 5); // takes the pawn on d5
 
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/K6R w - - 0 1", 7);
