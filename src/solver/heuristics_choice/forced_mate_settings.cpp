@@ -52,8 +52,8 @@ void ChooseForcedMateSettings(TChessboard& node, TRootPreparation& prep) {
             // A nearly shut-in black heavy piece with a quick mate on the
             // board, while the unblock list may still be relaxed: the plain
             // search does better without the forced run.
-            const bool quickMate = s.m_nPlies >= 24 && d.m_bUnblockRelaxable && HasHemmedInBlackHeavyPiece(node) &&
-                                   FindMateWithOrderedMoves(node, 5, 1);
+            const bool quickMate = s.m_nPlies >= 24 && d.m_bUnblockRelaxable &&
+                                   HasHemmedInBlackHeavyPiece(node) && FindMateWithOrderedMoves(node, 5, 1);
             if (!quickMate) {
                 ApplyFindForcedMateMode(node, choice);
                 chosen = true;
