@@ -50,11 +50,10 @@ void ChooseForcedMateSettings(TChessboard& node, TRootPreparation& prep) {
         } else if (const uint16_t choice = SuggestFindForcedMateMode(node, int16_t(s.m_nWhiteMaterial),
                                                                      int16_t(s.m_nBlackMaterial), s.m_nFlights)) {
             // A nearly shut-in black heavy piece with a quick mate on the
-            // board: the plain search does better without the forced run. The
-            // test is one of the heuristics the user lets the program apply
-            // as it goes.
-            const bool quickMate = s.m_nPlies >= 24 && d.m_bApplyDLFUDynamically && HasHemmedInBlackHeavyPiece(node) &&
-                                   FindMateWithOrderedMoves(node, 5, 1);
+            // board, while the unblock list may still be relaxed: the plain
+            // search does better without the forced run.
+            const bool quickMate = s.m_nPlies >= 24 && d.m_bUnblockRelaxable &&
+                                   HasHemmedInBlackHeavyPiece(node) && FindMateWithOrderedMoves(node, 5, 1);
             if (!quickMate) {
                 ApplyFindForcedMateMode(node, choice);
                 chosen = true;

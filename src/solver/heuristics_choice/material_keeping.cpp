@@ -124,6 +124,8 @@ bool CanBlackPawnPromoteInTime(const TChessboard& node) {
         if ((node.m_aBoard[s] & (COLOUR_MASK | KIND_MASK)) != BP) continue;
         const int rank = RankOf(s);
         const int moves = rank == 6 ? 5 : rank;
+        // Half the plies stays a full count: cut to a byte it would deny a
+        // pawn its moves in a solve of 512 plies or more.
         return moves + 1 <= node.m_nPlies / 2;
     }
     return false;

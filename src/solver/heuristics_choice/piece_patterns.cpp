@@ -231,7 +231,8 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
         uint8_t kept = 0;
         for (int i = 0; i < count && i < 8; ++i)
             if (found[i] != taken) squares[kept++] = found[i];
-        if (!(node.m_nHeuristics & SH_ZUGZWANG))
+        // A list the root already holds keeps its figures; the line's join it.
+        if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK))
             SetDontLetFigureUnblock(node, kept, squares);
         else
             for (int i = 0; i < kept; ++i)

@@ -82,16 +82,20 @@ TEST(ForcedMateSettings, ChosenOnlyFromElevenPlies) {
 }
 
 // A nearly shut-in black heavy piece and a mate at hand (here in one) keep a
-// long solve from starting with the forced-mate search, but only when the
-// user lets the program apply its heuristics dynamically.
-TEST(ForcedMateSettings, QuickMateKeepsTheForcedRunOffOnlyWhenAppliedDynamically) {
+// long solve from starting with the forced-mate search while the unblock list
+// may still be relaxed (the set-up leaves that mark on); the user's switch for
+// applying the heuristics dynamically has no say in it.
+TEST(ForcedMateSettings, QuickMateKeepsTheForcedRunOffWhileTheUnblockListMayRelax) {
     constexpr const char* kHemmedIn = "bbk5/n1r1B1P1/PPPKPPp1/pppPrp2/p2pp3/8/8/8 w - - 0 1"; // Dawson
-    for (const uint8_t dynamic : {1, 0}) {
-        Settings s(kHemmedIn, 25);
-        s.f.data->m_bApplyDLFUDynamically = dynamic;
-        ChooseForcedMateSettings(*s.f.root, s.prep);
-        EXPECT_EQ((s.f.root->m_nHeuristics & SH_FINDFORCEDMATE) != 0, dynamic == 0) << int(dynamic);
-    }
+    for (const uint8_t relaxable : {1, 0})
+        for (const uint8_t dynamic : {1, 0}) {
+            Settings s(kHemmedIn, 25);
+            s.f.data->m_bUnblockRelaxable = relaxable;
+            s.f.data->m_bApplyDLFUDynamically = dynamic;
+            ChooseForcedMateSettings(*s.f.root, s.prep);
+            EXPECT_EQ((s.f.root->m_nHeuristics & SH_FINDFORCEDMATE) != 0, relaxable == 0)
+                << int(relaxable) << " " << int(dynamic);
+        }
     // Below 24 plies the probe is not asked.
     Settings s(kHemmedIn, 23);
     ChooseForcedMateSettings(*s.f.root, s.prep);

@@ -52,6 +52,8 @@ TEST_F(MaterialKeeping, BlackPawnPromotesInTime) {
         {"4k3/p7/8/8/8/8/7p/4K3 w - - 0 1", 4, true},
         {"4k3/p7/8/8/8/8/7p/4K3 w - - 0 1", 3, false},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 99, false},
+        // A very long solve keeps all its moves: half of 520 plies is not cut to a byte.
+        {"4k3/p7/8/8/8/8/8/4K3 w - - 0 1", 521, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, CanBlackPawnPromoteInTime(Root(c.fen, c.plies)))

@@ -272,19 +272,35 @@ TEST_F(PiecePatternRules, ThreatLineChildSetsUpTheFigureList) {
     }
 }
 
-// The figures of the forced line replace a list the root already holds; only
-// under the zugzwang heuristic are they added to it one by one. Here the
-// line's blocked figures, less the knight that took back on d5, are none.
-TEST_F(PiecePatternRules, ThreatLineFiguresReplaceTheListUnlessInZugzwang) {
-    for (const uint32_t zugzwang : {0u, uint32_t(SH_ZUGZWANG)}) {
-        TChessboard& root =
-            Root("8/1p2k3/1n6/3q4/1Np4p/1p5P/7K/8 w - - 0 1", 21, SH_DONTLETFIGUREUNBLOCK | zugzwang);
+// The figures of the forced line join a figure list the root already holds,
+// one by one; without a list they are installed as the root's list (the
+// heuristic goes on even when, as here, the line's blocked figures less the
+// knight that took back on d5 are none). The zugzwang heuristic plays no part.
+TEST_F(PiecePatternRules, ThreatLineFiguresJoinTheRootsListOrBecomeIt) {
+    struct Case {
+        uint32_t word;
+        bool listed; // the root holds b6 as a figure
+        int figures;
+    };
+    const Case cases[] = {
+        {SH_DONTLETFIGUREUNBLOCK, true, 1},
+        {SH_DONTLETFIGUREUNBLOCK | SH_ZUGZWANG, true, 1},
+        {SH_ZUGZWANG, false, 0},
+        {0, false, 0},
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root("8/1p2k3/1n6/3q4/1Np4p/1p5P/7K/8 w - - 0 1", 21, c.word);
         TSearchData& sd = *root.m_pSearchData;
-        sd.m_nUnblockFigures = 1;
-        sd.m_aUnblockSquares[0] = root.m_aFigureSquares[0] = uint8_t(Sq("b6"));
+        if (c.listed) {
+            sd.m_nUnblockFigures = 1;
+            sd.m_aUnblockSquares[0] = root.m_aFigureSquares[0] = uint8_t(Sq("b6"));
+        }
         ApplyFinalPiecePatternRules(root, prep);
-        EXPECT_NE(0u, root.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK);
-        EXPECT_EQ(zugzwang ? 1 : 0, sd.m_nUnblockFigures) << zugzwang;
+        EXPECT_NE(0u, root.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) << std::hex << c.word;
+        EXPECT_EQ(c.figures, sd.m_nUnblockFigures) << std::hex << c.word;
+        if (c.listed) {
+            EXPECT_EQ(Sq("b6"), root.m_aFigureSquares[0]) << std::hex << c.word;
+        }
     }
 }
 
