@@ -52,6 +52,7 @@ bool CanWhitePawnCheckBlackKing(const TChessboard& b) {
 
 bool CanBlackEscapeMate(TChessboard& node, uint8_t plies) {
     if (!node.WhiteToMove()) {
+        // Without a ply left the count would wrap and the search never end.
         if (plies == 0) return true;
         TMove moves[256];
         const int n = GenerateBlackReplies(node, moves);

@@ -5,15 +5,13 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/checks/battery_lines.h"
-#include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/probes/probe_helpers.h"
 
 using board_geometry::Abs;
-using board_geometry::Sign;
 
 namespace {
 
@@ -23,24 +21,10 @@ bool IsEnPassant(const TChessboard& b, const TMove& m) {
     return b.m_aBoard[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !b.m_aBoard[m.to];
 }
 
-// The white line piece that the move uncovers onto the black king: the mover
-// stands on a line with the king with nothing between and leaves it, and the
-// first piece behind it moves along that kind of line. -1 when none.
+// The white line piece that the move uncovers onto the black king, or -1.
 int UncoveredPiece(TChessboard& b, const TMove& m) {
-    if (IsEnPassant(b, m)) {
-        const uint8_t d = GetEnPassantDiscoveredChecker(b, m);
-        return d & 0x80 ? -1 : d;
-    }
-    const int king = b.BlackKingSquare(), p = m.from;
-    const int df = FileOf(p) - FileOf(king), dr = RankOf(p) - RankOf(king);
-    if (p == king || (df && dr && Abs(df) != Abs(dr))) return -1;
-    const int sf = Sign(df), sr = Sign(dr);
-    if (!board_geometry::LineIsClear(b.m_aBoard, king, p)) return -1;
-    if (IsMoveOnLine(m, sf, sr)) return -1;
-    const int s = board_geometry::FirstPieceOnRay(b.m_aBoard, p, sf, sr);
-    if (s < 0) return -1;
-    const bool diagonal = sf && sr;
-    return (diagonal ? IsWhiteBishopOrQueen(b.m_aBoard[s]) : IsWhiteRookOrQueen(b.m_aBoard[s])) ? s : -1;
+    const uint8_t d = GetDiscoveredCheckerOfMove(b, m);
+    return d & 0x80 ? -1 : d;
 }
 
 // The black king cannot take on t in the child: too far, or White defends t.

@@ -6,6 +6,7 @@
 #include "search/probes/moved_piece_loss.h"
 #include "search/probes/pawn_catching.h"
 #include "search/probes/reply_ordering_tests.h"
+#include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
 namespace search_probes_pawn_and_loss_test {
@@ -151,6 +152,60 @@ TEST(BlackEscapesMate, ARepeatingSpareMoveStillHolds) {
     // Without the rook White has no spare move at all.
     TChessboard& bare = f.SetRoot("7k/8/8/8/p7/P7/8/1K6 w - - 0 1", 15);
     EXPECT_TRUE(CanBlackEscapeMate(bare, 1));
+}
+
+// A check whose piece Black can take never counts: with the h8 rook, Rc8 is
+// White's only check and Black escapes; without it Rc8 mates.
+TEST(BlackEscapesMate, ACheckBlackCanTakeIsNoThreat) {
+    TSearchFixture f;
+    EXPECT_TRUE(CanBlackEscapeMate(f.SetRoot("k6r/8/1K6/8/8/8/P7/2R5 w - - 0 1", 3), 3));
+    EXPECT_FALSE(CanBlackEscapeMate(f.SetRoot("k7/8/1K6/8/8/8/P7/2R5 w - - 0 1", 3), 3));
+}
+
+// A white pawn checks the black king with its next move: a capture or a push
+// onto the square diagonally in front of the king, a pin allowing it only
+// along the pin line.
+TEST(WhitePawnCheck, CapturesPushesAndPins) {
+    const struct {
+        const char* fen;
+        bool check;
+        const char* why;
+    } cases[] = {
+        {"8/8/4k3/3n4/4P2K/8/8/8 w - - 0 1", true, "e4xd5"},
+        {"8/8/4k3/3n4/r3P2K/8/8/8 w - - 0 1", false, "e4 pinned on its rank"},
+        {"3r4/8/4k3/8/3P4/8/8/3K4 w - - 0 1", true, "d4-d5 along the pin file"},
+        {"8/8/8/4k3/8/8/3P4/4K3 w - - 0 1", true, "d2-d4"},
+        {"8/8/8/4k3/8/3B4/3P4/4K3 w - - 0 1", false, "d3 closed"},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        EXPECT_EQ(CanWhitePawnCheckBlackKing(f.SetRoot(c.fen, 5)), c.check) << c.why;
+    }
+}
+
+// The b2 pawn is held by the one white piece on b1's line; a move of that
+// piece keeps it held when it stays on the line or checks the black king.
+TEST(PromotionGuard, TheOnlyGuardMustKeepTheSquare) {
+    const struct {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool kept;
+        const char* why;
+    } cases[] = {
+        {"k7/8/8/8/8/7K/1p6/7R w - - 0 1", "h1", "h5", false, "the rook leaves the first rank"},
+        {"k7/8/8/8/8/7K/1p6/7R w - - 0 1", "h1", "d1", true, "the rook stays on it"},
+        {"k7/8/8/8/8/7K/1p6/7R w - - 0 1", "h1", "h8", true, "the rook checks"},
+        {"k7/8/8/8/8/2N4K/1p6/7R w - - 0 1", "h1", "h5", true, "the c3 knight guards b1 too"},
+        {"k7/8/8/8/8/7K/8/7R w - - 0 1", "h1", "h5", true, "no pawn on its 2nd rank"},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5);
+        TNodeSnapshot before(root);
+        EXPECT_EQ(MoveKeepsPromotionGuard(root, Sq(c.from), Sq(c.to)), c.kept) << c.why;
+        EXPECT_EQ(before.Differences(root), "") << c.why;
+    }
 }
 
 } // namespace

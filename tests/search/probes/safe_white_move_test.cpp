@@ -50,16 +50,17 @@ TEST(HasSafeWhiteMove, KingStepsAloneGiveNeitherSafeMove) {
     EXPECT_FALSE(HasSafeWhiteMove(root));
 }
 
-TEST(WhiteMoveLeavingSingleReply, TakesTheOneThreateningMove) {
+// Rxb5 is White's one threat, but it gives no check: the single-reply test
+// takes its move from White's checks that Black cannot take, and there is
+// none here, however few squares Rxb5 leaves the black king.
+TEST(WhiteMoveLeavingSingleReply, AQuietThreatIsNoCandidate) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot(kOnlyThreatIsLost, 15);
     TMove threats[256];
     ASSERT_EQ(ListThreateningWhiteMoves(root, threats), 1);
     EXPECT_TRUE(IsSameMove(threats[0], Mv("b2", "b5")));
-    // After Rxb5 the black king keeps f8 alone.
     TMove move{};
-    ASSERT_TRUE(FindWhiteMoveLeavingSingleReply(root, move));
-    EXPECT_TRUE(IsSameMove(move, Mv("b2", "b5")));
+    EXPECT_FALSE(FindWhiteMoveLeavingSingleReply(root, move));
 }
 
 } // namespace

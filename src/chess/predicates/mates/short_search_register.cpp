@@ -9,34 +9,6 @@
 
 namespace {
 
-// An en-passant capture is open to the side to move.
-bool EnPassantOpen(const TChessboard& b) {
-    const TMove& last = b.m_LastMove;
-    const uint8_t* a = b.m_aBoard;
-    int to = last.to;
-    if (to > 63) return false;
-    int file = to & 7;
-    if (b.WhiteToMove()) {
-        if (last.from != to + 16 || to < 32 || to > 39 || a[to] != BP) return false;
-        if (b.m_chWhiteCheck != -1 && b.m_chWhiteCheck != to) return false;
-        return (file > 0 && a[to - 1] == WP) || (file < 7 && a[to + 1] == WP);
-    }
-    if (last.from + 16 != to || to < 24 || to > 31 || a[to] != WP) return false;
-    if (b.m_chBlackCheck != -1 && b.m_chBlackCheck != to) return false;
-    return (file > 0 && a[to - 1] == BP) || (file < 7 && a[to + 1] == BP);
-}
-
-// The rights the board shows (king and rooks on their squares) differ from the true ones.
-bool CastlingLooksDifferent(const TChessboard& b) {
-    const uint8_t* a = b.m_aBoard;
-    uint8_t shown = 0;
-    if (a[4] == WK)
-        shown |= (a[0] == WR ? CASTLE_WHITE_QUEENSIDE : 0) | (a[7] == WR ? CASTLE_WHITE_KINGSIDE : 0);
-    if (a[60] == BK)
-        shown |= (a[56] == BR ? CASTLE_BLACK_QUEENSIDE : 0) | (a[63] == BR ? CASTLE_BLACK_KINGSIDE : 0);
-    return shown && CastlingRights(b) != shown;
-}
-
 TAggregatedTemporaryChessboardRegister* RegisterOf(const TChessboard& node) {
     return node.m_pProblem ? &node.m_pProblem->m_TempRegister : nullptr;
 }
@@ -44,8 +16,7 @@ TAggregatedTemporaryChessboardRegister* RegisterOf(const TChessboard& node) {
 } // namespace
 
 bool IsRegisterSafeNode(const TChessboard& node) {
-    if (!node.m_pPrev) return true;
-    return !EnPassantOpen(node) && !CastlingLooksDifferent(node);
+    return IsPositionDeterminedByBoard(node);
 }
 
 TOneColourMarker::TOneColourMarker(TChessboard& node) : m_Node(node) {

@@ -8,7 +8,8 @@
 
 // The node's 64 squares fix its meaning: no en-passant capture is open to the
 // side to move, and the castling rights that the board implies (king and rook
-// on their squares) are the true ones. A node without a parent passes.
+// on their squares) are the true ones. A node without a parent passes. The
+// board's own test (IsPositionDeterminedByBoard) decides.
 bool IsRegisterSafeNode(const TChessboard& node);
 
 // Which count of a running quicker-mate look-up lets a short search read the

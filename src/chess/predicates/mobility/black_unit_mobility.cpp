@@ -26,6 +26,7 @@ bool HasSafeMove(TChessboard& node, int square) {
 } // namespace
 
 uint8_t CountBlackPiecesWithSafeMove(TChessboard& node) {
+    // Below two plies the pass and Black's move would run past the last stack record.
     if (node.m_nPlies < 2) return 0;
     if (node.WhiteToMove()) {
         TChessboard& passed = ChildOnNextRecord(node);

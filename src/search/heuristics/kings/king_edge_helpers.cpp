@@ -15,12 +15,12 @@
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/searches/threat_moves.h"
 #include "search/heuristics/branches/material_cutoffs.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/probes/analyser_board_tests.h"
 #include "search/probes/short_move_tests.h"
 #include "search/probes/two_ply_node_tests.h"
+#include "search/probes/uncapturable_checks.h"
 #include "search/seasnake/king_trap.h"
 #include "chess/board/piece_kinds.h"
 
@@ -210,8 +210,10 @@ bool IsBackRankSquareUnguardedWithout(TChessboard& node, int file, int rank, int
 
 bool FindWhiteMoveLeavingSingleReply(TChessboard& node, TMove& out) {
     if (node.m_nPlies == 0) return false;
-    TMove candidates[256];
-    if (ListThreateningWhiteMoves(node, candidates) != 1) return false;
+    // Only a check Black cannot take leaves it no defence beyond the king's
+    // flights and the interpositions counted below.
+    TMove candidates[3];
+    if (CollectSafeWhiteChecks(node, candidates) != 1) return false;
     TChessboard& child = ChildOnNextRecord(node);
     TMove move = candidates[0];
     if (!MakeWhiteMove(child, move)) return false;

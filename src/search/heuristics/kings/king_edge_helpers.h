@@ -52,8 +52,9 @@ uint8_t ListPawnPromotionSquares(TChessboard& node, int pawn, uint8_t* out);
 // it; `square` is emptied for the test (a square above 63 empties nothing).
 bool IsBackRankSquareUnguardedWithout(TChessboard& node, int file, int rank, int square);
 
-// White's one threatening move (when it has exactly one, by
-// ListThreateningWhiteMoves) after which the black king has at most one flight, not onto a white man,
+// White's one check that Black cannot answer by taking the checker (when it
+// has exactly one, by CollectSafeWhiteChecks) after which the black king has
+// at most one flight, not onto a white man,
 // and the flights plus the black men that can interpose against a checking
 // line piece number at most one. The move goes to `out`.
 bool FindWhiteMoveLeavingSingleReply(TChessboard& node, TMove& out);

@@ -230,16 +230,41 @@ TEST(BlackPawnPushTolerated, StoppedAheadOrCaughtByTheKing) {
 }
 
 TEST(WhiteMoveLeavingSingleReply, OnlyWhenTheCandidateListHoldsOneMove) {
-    // In check from a1, White's one move is Rc1, and it threatens nothing:
-    // no candidate at all.
+    // In check from a1, White's one move is Rc1, and it gives no check: no
+    // candidate at all.
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/pp6/8/2R5/8/8/6PP/r6K w - - 0 1", 9);
     TMove move{};
     EXPECT_FALSE(FindWhiteMoveLeavingSingleReply(b, move));
-    // Out of check White has many threats (Rc8 mate after a pass) and the test declines.
-    TStandaloneBoard free;
-    SetRootFromFEN(free, "k7/pp6/8/2R5/8/8/6PP/7K w - - 0 1", 9);
-    EXPECT_FALSE(FindWhiteMoveLeavingSingleReply(free, move));
+}
+
+// The candidates are White's checks that Black cannot answer by taking the
+// checker; only one of them may be on offer, and it must leave the black
+// king one defence at most (a flight or an interposition).
+TEST(WhiteMoveLeavingSingleReply, TheOneCheckBlackCannotTake) {
+    const struct {
+        const char* fen;
+        const char* from; // nullptr: no move found
+        const char* to;
+        const char* why;
+    } cases[] = {
+        // Rc8 mates, though White has many quiet threats besides.
+        {"k7/pp6/8/2R5/8/8/6PP/7K w - - 0 1", "c5", "c8", "a mating check"},
+        // Ra8+ leaves the king g7 alone.
+        {"6k1/5p1p/8/8/8/8/6PP/R6K w - - 0 1", "a1", "a8", "one flight"},
+        // Ra8+ and Rb8+: two safe checks, none is taken.
+        {"6k1/5ppp/8/8/8/8/R7/1R5K w - - 0 1", nullptr, nullptr, "two checks"},
+        // Rd8+ is taken by the rook on a8: no safe check.
+        {"r5k1/5ppp/8/8/8/8/8/3R3K w - - 0 1", nullptr, nullptr, "the checker is taken"},
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        TMove move{};
+        const bool found = FindWhiteMoveLeavingSingleReply(b, move);
+        EXPECT_EQ(found, c.from != nullptr) << c.why;
+        if (found && c.from) EXPECT_TRUE(IsSameMove(move, Mv(c.from, c.to))) << c.why;
+    }
 }
 
 } // namespace
