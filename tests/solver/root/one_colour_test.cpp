@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
+#include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "services/options.h"
 #include "solver/root/global_root_probe.h"
 #include "solver/root/one_colour.h"
+#include "solver/root/preanalysis.h"
+#include "solver/root/root_driver.h"
+#include "solver/solve_entry.h"
 #include "support/board_builder.h"
+#include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
 
 namespace solver_root_one_colour_test {
@@ -81,6 +89,96 @@ TEST_F(OneColour, TransformTakesTheBlackBishopOffAndNothingElse) {
     rest.m_nColorPlay = before.m_nColorPlay;
     rest.m_nSubproblemKey = before.m_nSubproblemKey;
     EXPECT_EQ(std::memcmp(&rest, &before, sizeof rest), 0);
+}
+
+// What the solve entry's drivers saw of their root when the pre-analysis
+// asked for the heuristics, just before the passes are set up.
+struct TRootSeen {
+    int asked = 0;
+    bool word = false;    // the chosen heuristics hold the one-colour switch
+    bool reduced = false; // the root passes the transform's test as it stands
+    bool played = false;  // it would pass it in a solve from a played position
+};
+TRootSeen g_RootSeen;
+
+int NoteRoot(TChessboard* node, int, TMove*) {
+    ++g_RootSeen.asked;
+    g_RootSeen.word = (node->m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) != 0;
+    g_RootSeen.reduced = TestOneColourPlay(node);
+    const uint8_t saved = node->m_pProblem->m_bFromPlayedPosition;
+    node->m_pProblem->m_bFromPlayedPosition = 1;
+    g_RootSeen.played = TestOneColourPlay(node);
+    node->m_pProblem->m_bFromPlayedPosition = saved;
+    return 1;
+}
+
+std::set<std::string> UciKeys(const TMoveList& keys) {
+    std::set<std::string> set;
+    for (const TMove& m : keys)
+        set.insert(TSearchFixture::MoveText(m));
+    return set;
+}
+
+// Mate in seven (Ke2-f1 and Bd5 mate whatever Black does): bishops on
+// opposite colours, the white king and pawn on the white bishop's colour. A
+// solve from the problem's start, as the console runner and the window's
+// solve make it, never reduces its root, on one thread or on the root-move
+// workers: the reduced board is only for solves below a played position. So
+// no key of such a solve comes from the reduced board.
+TEST(OneColourSwitch, ASolveFromTheStartNeverReducesItsRoot) {
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(std::to_string(threads) + " thread(s)");
+        ThreadSettingsScope scope{threads, threads};
+        TChessProblem problem;
+        problem.m_nId = 1;
+        problem.m_ResultRegister.m_bNoFiles = 1;
+        bool castling = false, enPassant = false;
+        ASSERT_TRUE(SetFromFEN(*problem.m_pBoard, "8/b4B2/8/8/8/7P/4K2p/7k w - - 0 1", castling, enPassant));
+        problem.m_nPlies = problem.m_nPliesCopy = 13;
+        problem.m_nOptions |= OPT_ALLSOLUTIONS;
+        problem.m_pfnOnPreanalysis = &NoteRoot;
+        g_RootSeen = {};
+        g_bAskForHeuristicsOnce.store(1);
+        SetResultLineSink([](const std::string&) {});
+        const TMoveList keys =
+            SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
+        SetResultLineSink(nullptr);
+        g_bAskForHeuristicsOnce.store(0);
+        EXPECT_EQ(problem.RootSolver() != nullptr, threads > 1);
+        ASSERT_EQ(g_RootSeen.asked, 1);
+        EXPECT_TRUE(g_RootSeen.word);
+        EXPECT_TRUE(g_RootSeen.played);
+        EXPECT_FALSE(g_RootSeen.reduced);
+        EXPECT_EQ(UciKeys(keys), (std::set<std::string>{"e2f1"}));
+        problem.ReleaseSearchData();
+    }
+}
+
+// A solve from a played position reduces its root (as the window's played
+// solves do) and still reports the keys of the whole board: a key the reduced
+// board proves (Ke2-f1, a light square), and one it refuses to play (Kf3-f2,
+// a dark square), which the passes over the whole board then find.
+TEST(OneColourSwitch, APlayedRootKeepsTheKeysOfTheWholeBoard) {
+    struct TCase {
+        const char* fen;
+        const char* key;
+    } cases[] = {{"8/b4B2/8/8/8/7P/4K2p/7k w - - 0 1", "e2f1"}, {"B7/8/8/8/5b2/5K2/7p/7k w - - 0 1", "f3f2"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        for (const uint32_t word : {uint32_t(SH_ONECOLORPLAYPOSSIBLE), 0u}) {
+            TSearchFixture fx;
+            fx.problem.m_nSolveMode = 2;
+            fx.problem.m_ResultRegister.m_bNoFiles = 1;
+            fx.SetRoot(c.fen, 13, 1, word);
+            fx.root->m_nSubproblemKey = GetSubproblemKey(*fx.root);
+            fx.problem.m_bFromPlayedPosition = 1;
+            EXPECT_EQ(TestOneColourPlay(fx.root), word != 0);
+            TMoveList keys;
+            EXPECT_EQ(StartSolving(fx.root, 13, &keys, 0, false, false, false, false, 1), 1);
+            fx.problem.m_bFromPlayedPosition = 0;
+            EXPECT_EQ(UciKeys(keys), (std::set<std::string>{c.key})) << "heuristics word " << word;
+        }
+    }
 }
 
 TEST(RootProbe, BareKingsAndShortRootsAreAnsweredByNoRegister) {
