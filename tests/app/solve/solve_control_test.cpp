@@ -20,6 +20,8 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_clicks.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -109,6 +111,7 @@ struct SolveControl : SolveWindowTest {
         SolveWindowTest::TearDown();
         // The window's state outlives a test: the thread line pointed at is none again.
         shell::g_nWatchedThread = -1;
+        shell::g_nPauseThreadNo = -1;
     }
     TChessProblem* Problem(uint32_t id) { return shell::OpenCollection().m_mapProblems.at(id).get(); }
 };
@@ -402,6 +405,7 @@ TEST_F(SolveControl, PauseResumeAndHandOver) {
     EXPECT_EQ(g_nBusyPaused.load(), 0);
     // One thread: neither the clock nor the busy count changes, nor on resume.
     shell::g_nWatchedThread = 2;
+    shell::g_nPauseThreadNo = 2; // as the watched thread's report recorded it
     shell::DispatchCommand(169);
     EXPECT_EQ(p->m_nControl.load(), 1);
     EXPECT_EQ(p->m_shControlThreadNo.load(), 2);
@@ -447,6 +451,7 @@ TEST_F(SolveControl, ThePausesOfTheWholeSolveAreNoSolvingTime) {
     EXPECT_EQ(clock.SolvingTimeMs(28000), 12000u);
     // A pause of one thread: the solve goes on.
     shell::g_nWatchedThread = 2;
+    shell::g_nPauseThreadNo = 2;
     shell::DispatchCommand(169);
     g_nFakeNow = 31000;
     shell::DispatchCommand(144);
@@ -518,6 +523,112 @@ TEST_F(SolveControl, HandOverOnAMateInFiveNamesLevelFive) {
     p->m_nControl = 0;
     ReorderFirstLevelMove(599, -1, 1);
     EXPECT_EQ(p->m_nControl.load(), 0);
+}
+
+// The user watches a thread by the ordinal the window shows for it; the
+// engine knows it by its own number. With two levels and twelve threads a
+// level, thread 13 is shown as 2: a pause of one thread and the thread-line
+// commands are aimed at 13, which is what the engine compares.
+TEST_F(SolveControl, OneThreadIsAimedAtByTheNumberTheEngineKnows) {
+    TChessProblem* p = Problem(9);
+    p->EnsureSearchData();
+    TChessboard* root = p->GetStartBoard();
+    TSearchData& data = *root->m_pSearchData;
+    const int16_t threadNo = data.m_shThreadNo;
+    const uint8_t perLevel = data.m_nThreadsPerLevel;
+    const uint8_t levels = p->m_nMultithreadingLevels;
+    data.m_shThreadNo = 13;
+    data.m_nThreadsPerLevel = 12;
+    p->m_nMultithreadingLevels = 2;
+    TChessboard child = *root;
+    child.m_pPrev = root;
+    child.m_nPlies = uint16_t(root->m_nPlies - 1);
+    shell::ResetEngineProgress();
+    shell::g_nWatchedThread = 2;
+    shell::OnEngineProgress(&child, "Solving");
+    EXPECT_EQ(shell::g_nPauseThreadNo, 13);
+
+    MarkProblemSolving(true, 9);
+    UpdateBusyIndicator(1);
+    shell::DispatchCommand(169);
+    EXPECT_EQ(p->m_nControl.load(), 1);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), 13);
+    shell::DispatchCommand(144);
+    // Another thread chosen: until it reports, a pause of one thread cannot
+    // name it and pauses the whole solve rather than the thread watched before.
+    p->m_nThreads = 12;
+    shell::g_PaintedTargets.m_WatchedThread = shell::TRect{620, 477, 645, 497};
+    const bool started = shell::g_bStartupDone.exchange(true);
+    shell::HandleButtonUp(630, 480, false);
+    shell::g_bStartupDone = started;
+    shell::g_PaintedTargets.m_WatchedThread = shell::TRect{};
+    EXPECT_EQ(shell::g_nWatchedThread, 3);
+    shell::DispatchCommand(169);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), -1);
+    shell::DispatchCommand(144);
+    shell::OnEngineProgress(&child, "Solving"); // thread 13 is not the one watched now
+    EXPECT_EQ(shell::g_nPauseThreadNo, -1);
+    shell::g_nWatchedThread = 2;
+    shell::OnEngineProgress(&child, "Solving");
+
+    // The thread-line menu with no line under the pointer (a report took it
+    // away): the watched thread at the root.
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        shell::g_nHoveredLine = -1;
+    }
+    shell::DispatchCommand(256);
+    EXPECT_EQ(p->m_nControl.load(), 2);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), 13);
+    EXPECT_EQ(p->m_shSkipPlyBound.load(), 2);
+    EXPECT_EQ(p->m_nSkipParam.load(), 1);
+    // With no thread watched, every thread.
+    p->m_nControl = 0;
+    shell::g_nWatchedThread = -1;
+    shell::DispatchCommand(255);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), -1);
+
+    UpdateBusyIndicator(0);
+    MarkProblemSolving(false, 9);
+    p->m_nControl = 0;
+    data.m_shThreadNo = threadNo;
+    data.m_nThreadsPerLevel = perLevel;
+    p->m_nMultithreadingLevels = levels;
+    shell::g_nPauseThreadNo = -1;
+    shell::ResetEngineProgress();
+}
+
+// The thread-line commands hand over the move of the line pointed at: at
+// the level of its plies left (the engine ends the levels below it and
+// reorders that one), for the thread that searched it.
+TEST_F(SolveControl, ThreadLineCommandsNameTheLevelOfTheLine) {
+    shell::GoToProblem(120, true, true, true);
+    TChessProblem* p = Problem(120);
+    ASSERT_EQ(p->m_nPlies, 9);
+    MarkProblemSolving(true, 120);
+    struct Case {
+        uint16_t pliesBefore; // the root move, Black's reply, White's second move
+        int16_t threadNo;
+        int command;
+    } cases[] = {{9, 13, 255}, {8, 4, 256}, {7, 0, 257}};
+    for (const Case& c : cases) {
+        p->m_nControl = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+            shell::g_ProgressLines.assign(3, shell::TProgressLine{});
+            shell::g_ProgressLines[1].m_nPliesBefore = c.pliesBefore;
+            shell::g_ProgressLines[1].m_shThreadNo = c.threadNo;
+            shell::g_nHoveredLine = 1;
+        }
+        shell::DispatchCommand(c.command);
+        EXPECT_EQ(p->m_nControl.load(), 2) << c.command;
+        EXPECT_EQ(p->m_shSkipPlyBound.load(), c.pliesBefore) << c.command;
+        EXPECT_EQ(p->m_shControlThreadNo.load(), c.threadNo) << c.command;
+        EXPECT_EQ(p->m_nSkipParam.load(), c.command - 255);
+    }
+    MarkProblemSolving(false, 120);
+    p->m_nControl = 0;
+    shell::ResetEngineProgress();
 }
 
 TEST_F(SolveControl, StopWaitsForTheThreadAndRestoresTheBusyCount) {
