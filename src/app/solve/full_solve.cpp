@@ -20,6 +20,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
+#include "globalreg/engine_progress.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
@@ -218,6 +219,8 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     g_bBoardSwitchPending = 0;
     shell::ResetEngineProgress();
     shell::g_nWatchedThread = -1;
+    // A solve without the window before (a regression test's) may have left the console's.
+    SetEngineProgressCallback(&shell::OnEngineProgress);
     problem.m_pfnOnRefutationsFound = &OnRefutationsFound;
     OnRefutationsFound(0, nullptr, id, nullptr);
     problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);

@@ -23,6 +23,7 @@
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
+#include "globalreg/engine_progress.h"
 #include "globalreg/generator/generator_driver.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
@@ -148,6 +149,26 @@ TEST_F(PlayedSolve, TheFirstMoveIsPlayedOnlyOnThePositionAnalysed) {
     WaitForSolveThreads();
     g_nKeyAnimationDelayMs = 1;
     EXPECT_EQ(shell::GetShownBoard(), other);
+    ExpectNothingRunning();
+}
+
+// A solve run without the window's callback before (a regression test's
+// solve, a granted request for one thread) left the engine reporting to the
+// console: every solve the window starts reports to the window again.
+void ReportToNowhere(TChessboard*, const void*) {}
+
+TEST_F(PlayedSolve, EverySolveReportsItsProgressToTheWindow) {
+    shell::GoToProblem(20, true, true, true);
+    SetEngineProgressCallback(&ReportToNowhere);
+    Solve(); // the full solve, from the start position
+    EXPECT_EQ(GetEngineProgressCallback(), &shell::OnEngineProgress);
+    SetEngineProgressCallback(&ReportToNowhere);
+    shell::ShowProblemPosition(Problem(20).GetStartBoard(), false, true);
+    TChessboard* played = PlayMoveList(shell::GetShownBoard(), "Ne6-f4 Rh7-h6");
+    ASSERT_NE(played, nullptr);
+    shell::ShowProblemPosition(played, false, true);
+    Solve(); // from the played position
+    EXPECT_EQ(GetEngineProgressCallback(), &shell::OnEngineProgress);
     ExpectNothingRunning();
 }
 
