@@ -126,6 +126,9 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
 // leaves the problem at its start: its keys are no proven complete answer.
 void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cutShort) {
     MarkProblemSolving(false, int32_t(problem.m_nId));
+    // The lock is the shown board's, which this solve no longer works on:
+    // left set, the window's board panel would stay without its evaluations.
+    g_bBoardLock = 0;
     if (g_bProgramClosing.load()) return;
     const TChessboard* node = nullptr;
     TChessboard* start = problem.GetStartBoard();
@@ -272,7 +275,8 @@ void HandleFullSolveFailure(TChessProblem& problem, TSearchClock& clock, const s
     clock.Stop();
     const bool shown = IsShownProblem(id);
     MarkProblemSolving(false, int32_t(id));
-    if (shown) g_bBoardLock = 0;
+    // Also when the user has left the problem: the lock must not outlive the solve.
+    g_bBoardLock = 0;
     ShowSolveFailure(problem, shown, text);
 }
 

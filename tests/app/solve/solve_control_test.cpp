@@ -387,6 +387,31 @@ TEST_F(SolveControl, TwoProblemsSolveAtOnce) {
     EXPECT_TRUE(ConfirmQuitWhileSolving());
 }
 
+// The board lock is the shown board's: a solve whose problem the user has
+// left lets it go when it reports, as one that fails there does, or the
+// window's board panel would stay without its evaluations.
+TEST_F(SolveControl, ASolveTheUserLeftLetsTheBoardLockGo) {
+    SetSolveThreadStarter(HoldingStarter);
+    prompt.m_nThreeWay = platform::Answer::No; // leave problem 9 without stopping its solve
+    shell::DispatchCommand(140);
+    shell::GoToProblem(10, true, true, true);
+    g_Held.release = true;
+    WaitForSolveThreads();
+    EXPECT_EQ(prompt.m_Captions.back(), "Thread solving problem 9 has completed successfully.");
+    EXPECT_EQ(g_bBoardLock.load(), 0);
+
+    // A failure: a rook on a1 checks the black king on a5 with White to move.
+    g_Held.release = false;
+    Problem(133)->GetStartBoard()->m_aBoard[Sq("a1")] = WR;
+    shell::GoToProblem(133, true, true, true);
+    shell::DispatchCommand(140);
+    shell::GoToProblem(10, true, true, true);
+    g_Held.release = true;
+    WaitForSolveThreads();
+    EXPECT_EQ(prompt.m_Captions.back(), "Thread solving problem 133 completed with error.");
+    EXPECT_EQ(g_bBoardLock.load(), 0);
+}
+
 TEST_F(SolveControl, PauseResumeAndHandOver) {
     TChessProblem* p = Problem(9);
     MarkProblemSolving(true, 9);
