@@ -220,6 +220,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     problem.PrepareSolve(0);
     if (IsShownProblem(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
     g_bBoardSwitchPending = 0;
+    WaitUntilWindowIsNotPainting();
     shell::ResetEngineProgress();
     shell::g_nWatchedThread = -1;
     // A solve without the window before (a regression test's) may have left the console's.

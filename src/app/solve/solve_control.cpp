@@ -175,6 +175,8 @@ void MarkCurrentProblemSolving(bool on) {
     MarkProblemSolving(on, id);
 }
 
+void WaitUntilWindowIsNotPainting() { std::lock_guard<std::recursive_mutex> paint(shell::DisplayLock); }
+
 // ---------------------------------------------------------------- busy indicator
 void SetBusyIconHook(TBusyIconHook hook) { g_pfnBusyIcon.store(hook); }
 

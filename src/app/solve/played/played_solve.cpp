@@ -378,6 +378,7 @@ uint32_t SolveFromCurrentPositionThreadProc(void* arg) {
     WaitUntilNoMoveAnimation();
     {
         played::TPlayedSearchTurn turn(played::TPlayedSearchKind::PlayedPosition);
+        WaitUntilWindowIsNotPainting();
         TPlayedSolve solve(problem, *request->m_pBoard);
         // Every failure ends here, so that no exception ends the program and loses unsaved edits.
         try {
