@@ -175,7 +175,9 @@ void MarkCurrentProblemSolving(bool on) {
     MarkProblemSolving(on, id);
 }
 
-void WaitUntilWindowIsNotPainting() { std::lock_guard<std::recursive_mutex> paint(shell::DisplayLock); }
+void WaitUntilWindowIsNotPainting() {
+    std::lock_guard<std::recursive_mutex> paint(shell::DisplayLock);
+}
 
 // ---------------------------------------------------------------- busy indicator
 void SetBusyIconHook(TBusyIconHook hook) { g_pfnBusyIcon.store(hook); }

@@ -197,7 +197,8 @@ TEST_F(PlayedSolve, TheAnalysisWaitsForAPaintUnderWay) {
     {
         std::lock_guard<std::recursive_mutex> painting(shell::DisplayLock);
         shell::DispatchCommand(140);
-        while (g_nStartedTid.load() == 0) std::this_thread::yield();
+        while (g_nStartedTid.load() == 0)
+            std::this_thread::yield();
         WaitUntilSleepingOr(g_nStartedTid.load(), [] { return false; });
         EXPECT_EQ(p.m_nPliesCopy, 3) << "the solve took the board during the paint";
     }
