@@ -153,7 +153,8 @@ TEST_F(RegressionThread, TheNextProblemIsLookedUpUnderTheCollectionLock) {
             RegressionTestThreadProc(false, false);
             done = true;
         });
-        while (tid.load() == 0) std::this_thread::yield();
+        while (tid.load() == 0)
+            std::this_thread::yield();
         WaitUntilSleepingOr(tid.load(), [&] { return done.load(); });
         EXPECT_EQ(shell::CurrentProblemId.load(), 5u) << "the walk went on while the collection was changed";
         // A copy of problem 2 under the next id, as a new problem enters.
