@@ -10,6 +10,7 @@
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
@@ -32,7 +33,6 @@
 namespace solve {
 
 std::atomic<int32_t> g_nFullSolvesRunning{0};
-std::atomic<uint8_t> g_bKnownResultLookup{0};
 std::atomic<uint64_t> g_nExcludedWaitMs{0};
 std::atomic<uint32_t> g_nKeyAnimationDelayMs{800};
 std::atomic<uint32_t> g_nRegressionAnimationDelayMs{100};
@@ -148,7 +148,7 @@ void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cu
 // found-so-far header, its keys are not played on the board nor kept as the
 // problem's last result, and the program closing shows no box at all.
 void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool stopped, uint64_t elapsed,
-                            const int32_t stored[4], bool timedOut, int autoPlayAtStart) {
+                            const int32_t stored[4], bool timedOut, int autoPlayAtStart, bool knownResultLookup) {
     const uint32_t id = problem.m_nId;
     const bool regression = shell::g_bRegressionRunning.load();
     const bool allSolutions = (problem.m_nSolveMode & 0x2) != 0;
@@ -162,7 +162,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         TThreatMap threats;
         if (FindThreatAfterMove(*start, keys[0], threats)) AppendThreatText(threatText, threats, true);
     }
-    if (g_bKnownResultLookup.load() && stored[0] != 0) {
+    if (knownResultLookup && stored[0] != 0) {
         ReportStoredResult(start, keys, stored, threatText, stopped, *start, allSolutions);
     } else {
         std::vector<uint8_t> kinds;
@@ -244,9 +244,12 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     // and the time the dialog stays open is not solving time.
     dialogs::ResetSolveHeuristicsSnapshot();
     dialogs::InstallHeuristicsRequest(problem);
+    // The start button's corner asked for the problem's stored result; a
+    // click meanwhile does not change what this solve reports.
+    const bool knownResultLookup = shell::g_bKeepTempRegisterOnStart.load();
     // A stop that came before the engine began is not lost: the solve is not begun.
     if (!problem.m_bStopRequested.load())
-        keys = SolveProblem(&problem, &g_nWindowToken, &elapsed, g_bKnownResultLookup.load(), stored, &excluded, 0,
+        keys = SolveProblem(&problem, &g_nWindowToken, &elapsed, knownResultLookup, stored, &excluded, 0,
                             shell::g_bRegressionRunning.load() ? 1 : 0, &shell::ResetProblemClock, &timedOut);
     const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
     elapsed -= std::min(elapsed, dialogMs);
@@ -267,7 +270,8 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     if (!IsShownProblem(id))
         ReportToOtherProblem(problem, keys, stopped || timedOut != 0);
     else
-        ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart);
+        ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart,
+                               knownResultLookup);
 }
 
 // A failure that ended the solve: unmarked, clock and busy count put back, the text shown.

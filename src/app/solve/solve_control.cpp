@@ -416,8 +416,7 @@ bool StartSolvingThread(bool allSolutions) {
         // A stop asked for the previous solve must not end this one.
         problem->m_bStopRequested = 0;
         // A click on the start button's top-left corner keeps the temporary register.
-        if (ClearRegisterOnStartSolving.load() && !g_bKnownResultLookup.load() &&
-            !shell::g_bKeepTempRegisterOnStart.load()) {
+        if (ClearRegisterOnStartSolving.load() && !shell::g_bKeepTempRegisterOnStart.load()) {
             g_bClearingRegister = 1;
             shell::SetStatusText(PickText(
                 "Usuwanie danych tymczasowych z pamięci...\n(włączona jest opcja czyszczenia tych danych na starcie "

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/mouse/mouse_state.h"
+#include "app/shell/mouse/pointer_hover.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -38,6 +41,7 @@
 #include "chess/board/texts.h"
 #include "chess/predicates/mates/checkmate.h"
 #include "platform/program_log.h"
+#include "globalreg/solve_records.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "services/options.h"
@@ -385,6 +389,30 @@ TEST_F(SolveControl, TwoProblemsSolveAtOnce) {
     EXPECT_EQ(shell::GetStatusText().rfind("Ng7-e6", 0), 0u) << shell::GetStatusText();
     EXPECT_EQ(g_nFullSolvesRunning.load(), 0); // both threads counted out
     EXPECT_TRUE(ConfirmQuitWhileSolving());
+}
+
+// A right click on the start button's top-left corner asks for the result
+// stored for the problem: the solve keeps the temporary register, takes the
+// key from the result register and says when that result was found.
+TEST_F(SolveControl, TheStartButtonsCornerReportsTheStoredResult) {
+    std::filesystem::create_directory("SolvedProblemsDB"); // the user makes the folder of stored results
+    shell::DispatchCommand(141);
+    WaitForSolveThreads();
+    ASSERT_NE(shell::GetStatusText().find(" sec.)"), std::string::npos) << shell::GetStatusText();
+    // The answer as an all-solutions solve of 5 March 2024 stored it (the
+    // engine stores those of long problems only).
+    const platform::LocalTime then{2024, 3, 5, 2, 7, 9, 0, 0};
+    ASSERT_TRUE(RecordAllSolutions(Problem(9)->m_ResultRegister, TMoveList{{Mv("e6", "f4")}}, 3, 1500, &then));
+    shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
+    shell::HandleRightClick(10, 470);
+    WaitForSolveThreads();
+    const std::string status = shell::GetStatusText();
+    EXPECT_TRUE(std::regex_search(status, std::regex(R"(^Ne6-f4 \(2024-03-05, 07:09(, version: [0-9]+)?\))"))) << status;
+    // Any other right click on the button asks the engine again.
+    shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
+    shell::HandleRightClick(30, 490);
+    WaitForSolveThreads();
+    EXPECT_NE(shell::GetStatusText().find(" sec.)"), std::string::npos) << shell::GetStatusText();
 }
 
 // The board lock is the shown board's: a solve whose problem the user has
