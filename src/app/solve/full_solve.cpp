@@ -148,7 +148,8 @@ void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cu
 // found-so-far header, its keys are not played on the board nor kept as the
 // problem's last result, and the program closing shows no box at all.
 void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool stopped, uint64_t elapsed,
-                            const int32_t stored[4], bool timedOut, int autoPlayAtStart, bool knownResultLookup) {
+                            const int32_t stored[4], bool timedOut, int autoPlayAtStart,
+                            bool knownResultLookup) {
     const uint32_t id = problem.m_nId;
     const bool regression = shell::g_bRegressionRunning.load();
     const bool allSolutions = (problem.m_nSolveMode & 0x2) != 0;

@@ -40,8 +40,8 @@
 #include "chess/board/fen.h"
 #include "chess/board/texts.h"
 #include "chess/predicates/mates/checkmate.h"
-#include "platform/program_log.h"
 #include "globalreg/solve_records.h"
+#include "platform/program_log.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "services/options.h"
@@ -402,12 +402,14 @@ TEST_F(SolveControl, TheStartButtonsCornerReportsTheStoredResult) {
     // The answer as an all-solutions solve of 5 March 2024 stored it (the
     // engine stores those of long problems only).
     const platform::LocalTime then{2024, 3, 5, 2, 7, 9, 0, 0};
-    ASSERT_TRUE(RecordAllSolutions(Problem(9)->m_ResultRegister, TMoveList{{Mv("e6", "f4")}}, 3, 1500, &then));
+    ASSERT_TRUE(
+        RecordAllSolutions(Problem(9)->m_ResultRegister, TMoveList{{Mv("e6", "f4")}}, 3, 1500, &then));
     shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
     shell::HandleRightClick(10, 470);
     WaitForSolveThreads();
     const std::string status = shell::GetStatusText();
-    EXPECT_TRUE(std::regex_search(status, std::regex(R"(^Ne6-f4 \(2024-03-05, 07:09(, version: [0-9]+)?\))"))) << status;
+    EXPECT_TRUE(std::regex_search(status, std::regex(R"(^Ne6-f4 \(2024-03-05, 07:09(, version: [0-9]+)?\))")))
+        << status;
     // Any other right click on the button asks the engine again.
     shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
     shell::HandleRightClick(30, 490);
