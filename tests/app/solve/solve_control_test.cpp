@@ -422,24 +422,24 @@ TEST_F(SolveControl, TheStartButtonsCornerReportsTheStoredResult) {
 // window's board panel would stay without its evaluations.
 TEST_F(SolveControl, ASolveTheUserLeftLetsTheBoardLockGo) {
     SetSolveThreadStarter(HoldingStarter);
-    prompt.m_nThreeWay = platform::Answer::No; // leave problem 9 without stopping its solve
-    shell::DispatchCommand(140);
-    shell::GoToProblem(10, true, true, true);
-    g_Held.release = true;
-    WaitForSolveThreads();
-    EXPECT_EQ(prompt.m_Captions.back(), "Thread solving problem 9 has completed successfully.");
-    EXPECT_EQ(g_bBoardLock.load(), 0);
-
-    // A failure: a rook on a1 checks the black king on a5 with White to move.
-    g_Held.release = false;
+    prompt.m_nThreeWay = platform::Answer::No; // leave the problem without stopping its solve
+    // Problem 133 fails: a rook on a1 checks the black king on a5 with White to move.
     Problem(133)->GetStartBoard()->m_aBoard[Sq("a1")] = WR;
-    shell::GoToProblem(133, true, true, true);
-    shell::DispatchCommand(140);
-    shell::GoToProblem(10, true, true, true);
-    g_Held.release = true;
-    WaitForSolveThreads();
-    EXPECT_EQ(prompt.m_Captions.back(), "Thread solving problem 133 completed with error.");
-    EXPECT_EQ(g_bBoardLock.load(), 0);
+    const struct {
+        int32_t id;
+        const char* caption;
+    } cases[] = {{9, "Thread solving problem 9 has completed successfully."},
+                 {133, "Thread solving problem 133 completed with error."}};
+    for (const auto& c : cases) {
+        g_Held.release = false;
+        shell::GoToProblem(c.id, true, true, true);
+        shell::DispatchCommand(140);
+        shell::GoToProblem(10, true, true, true);
+        g_Held.release = true;
+        WaitForSolveThreads();
+        EXPECT_EQ(prompt.m_Captions.back(), c.caption);
+        EXPECT_EQ(g_bBoardLock.load(), 0) << c.id;
+    }
 }
 
 TEST_F(SolveControl, PauseResumeAndHandOver) {
