@@ -10,6 +10,7 @@
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
@@ -20,6 +21,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
+#include "globalreg/engine_progress.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
@@ -31,7 +33,6 @@
 namespace solve {
 
 std::atomic<int32_t> g_nFullSolvesRunning{0};
-std::atomic<uint8_t> g_bKnownResultLookup{0};
 std::atomic<uint64_t> g_nExcludedWaitMs{0};
 std::atomic<uint32_t> g_nKeyAnimationDelayMs{800};
 std::atomic<uint32_t> g_nRegressionAnimationDelayMs{100};
@@ -125,6 +126,9 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
 // leaves the problem at its start: its keys are no proven complete answer.
 void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cutShort) {
     MarkProblemSolving(false, int32_t(problem.m_nId));
+    // The lock is the shown board's, which this solve no longer works on:
+    // left set, the window's board panel would stay without its evaluations.
+    g_bBoardLock = 0;
     if (g_bProgramClosing.load()) return;
     const TChessboard* node = nullptr;
     TChessboard* start = problem.GetStartBoard();
@@ -144,7 +148,8 @@ void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cu
 // found-so-far header, its keys are not played on the board nor kept as the
 // problem's last result, and the program closing shows no box at all.
 void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool stopped, uint64_t elapsed,
-                            const int32_t stored[4], bool timedOut, int autoPlayAtStart) {
+                            const int32_t stored[4], bool timedOut, int autoPlayAtStart,
+                            bool knownResultLookup) {
     const uint32_t id = problem.m_nId;
     const bool regression = shell::g_bRegressionRunning.load();
     const bool allSolutions = (problem.m_nSolveMode & 0x2) != 0;
@@ -158,7 +163,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         TThreatMap threats;
         if (FindThreatAfterMove(*start, keys[0], threats)) AppendThreatText(threatText, threats, true);
     }
-    if (g_bKnownResultLookup.load() && stored[0] != 0) {
+    if (knownResultLookup && stored[0] != 0) {
         ReportStoredResult(start, keys, stored, threatText, stopped, *start, allSolutions);
     } else {
         std::vector<uint8_t> kinds;
@@ -216,8 +221,11 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     problem.PrepareSolve(0);
     if (IsShownProblem(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
     g_bBoardSwitchPending = 0;
+    WaitUntilWindowIsNotPainting();
     shell::ResetEngineProgress();
     shell::g_nWatchedThread = -1;
+    // A solve without the window before (a regression test's) may have left the console's.
+    SetEngineProgressCallback(&shell::OnEngineProgress);
     problem.m_pfnOnRefutationsFound = &OnRefutationsFound;
     OnRefutationsFound(0, nullptr, id, nullptr);
     problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);
@@ -237,9 +245,12 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     // and the time the dialog stays open is not solving time.
     dialogs::ResetSolveHeuristicsSnapshot();
     dialogs::InstallHeuristicsRequest(problem);
+    // The start button's corner asked for the problem's stored result; a
+    // click meanwhile does not change what this solve reports.
+    const bool knownResultLookup = shell::g_bKeepTempRegisterOnStart.load();
     // A stop that came before the engine began is not lost: the solve is not begun.
     if (!problem.m_bStopRequested.load())
-        keys = SolveProblem(&problem, &g_nWindowToken, &elapsed, g_bKnownResultLookup.load(), stored, &excluded, 0,
+        keys = SolveProblem(&problem, &g_nWindowToken, &elapsed, knownResultLookup, stored, &excluded, 0,
                             shell::g_bRegressionRunning.load() ? 1 : 0, &shell::ResetProblemClock, &timedOut);
     const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
     elapsed -= std::min(elapsed, dialogMs);
@@ -260,7 +271,8 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     if (!IsShownProblem(id))
         ReportToOtherProblem(problem, keys, stopped || timedOut != 0);
     else
-        ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart);
+        ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart,
+                               knownResultLookup);
 }
 
 // A failure that ended the solve: unmarked, clock and busy count put back, the text shown.
@@ -269,7 +281,8 @@ void HandleFullSolveFailure(TChessProblem& problem, TSearchClock& clock, const s
     clock.Stop();
     const bool shown = IsShownProblem(id);
     MarkProblemSolving(false, int32_t(id));
-    if (shown) g_bBoardLock = 0;
+    // Also when the user has left the problem: the lock must not outlive the solve.
+    g_bBoardLock = 0;
     ShowSolveFailure(problem, shown, text);
 }
 

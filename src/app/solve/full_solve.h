@@ -18,8 +18,6 @@ namespace solve {
 // The full-solve threads running (a count: several problems may be solved at
 // once, and a saved-and-restored flag would stay set after overlapping solves).
 extern std::atomic<int32_t> g_nFullSolvesRunning;
-// The user asked for the stored result of the problem, when it has one.
-extern std::atomic<uint8_t> g_bKnownResultLookup;
 // The pause before and after a key move is played on the board: outside and
 // inside a regression test (tests shorten them).
 extern std::atomic<uint32_t> g_nKeyAnimationDelayMs;

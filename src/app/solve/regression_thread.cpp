@@ -268,12 +268,18 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
     try {
         int64_t last = -1;
         while (RegressionGoesOn()) {
-            auto& problems = shell::OpenCollection().m_mapProblems;
-            auto it = problems.upper_bound(uint32_t(last));
-            if (last < 0) it = problems.begin();
-            if (it == problems.end()) break;
-            last = it->first;
-            RegressionTestProblem(*it->second, mirror);
+            TChessProblem* problem = nullptr;
+            {
+                // The window enters problems meanwhile, under this lock.
+                TProblemCollection& collection = shell::OpenCollection();
+                std::lock_guard<std::mutex> lock(collection.m_csLock);
+                auto it = last < 0 ? collection.m_mapProblems.begin()
+                                   : collection.m_mapProblems.upper_bound(uint32_t(last));
+                if (it == collection.m_mapProblems.end()) break;
+                last = it->first;
+                problem = it->second.get();
+            }
+            RegressionTestProblem(*problem, mirror);
         }
     } catch (...) {
         // A failure ends the test; the solves it started are waited for.

@@ -88,8 +88,11 @@ std::string StoredTwoDigits(int value) { return shell::IntToPaddedString(uint32_
 // Repaints the board area.
 void RepaintSolveBoard() { shell::RequestRepaint(); }
 
-// The problem's best-defence flag: its found moves are refutations, not solutions.
+// The problem's best-defence flag: its found moves are refutations, not
+// solutions. The engine's threads ask while the window may be changing the
+// collection, which it does under the collection's lock.
 bool IsBestDefenceRunning(uint32_t problemId) {
+    std::lock_guard<std::mutex> lock(shell::OpenCollection().m_csLock);
     const auto& problems = shell::OpenCollection().m_mapProblems;
     auto it = problems.find(problemId);
     return it != problems.end() && it->second && it->second->m_bUseAnalysedPositions != 0;
@@ -107,6 +110,8 @@ std::string MoveTextFrom(const TChessboard& before, const TMove& move) {
 
 // ---------------------------------------------------------------- found so far
 void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description) {
+    // Read before the store's lock is taken: the two locks are never held together.
+    const bool bestDefence = text && IsBestDefenceRunning(problemId);
     std::lock_guard<std::mutex> lock(g_csFoundSoFar);
     TFoundSoFar& entry = g_mapFoundSoFar[problemId];
     if (!text) {
@@ -119,7 +124,6 @@ void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, con
         entry.m_sText += L", ";
     } else {
         // The moves Black's best-defence analysis finds are refutations.
-        const bool bestDefence = IsBestDefenceRunning(problemId);
         entry.m_sText = bestDefence
                             ? PickText(L"Znalezione dotychczas obalenia: ", L"Refutations found so far: ",
                                        L"Наразі знайдено спростування: ")

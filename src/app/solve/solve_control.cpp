@@ -78,6 +78,14 @@ uint64_t PauseClockNow() {
     return clock ? clock() : platform::TickCount64();
 }
 
+// The watched thread by the number the engine compares (its last report
+// recorded it); -1 when no thread is watched or the watched one has not
+// reported yet.
+int16_t SelectedThreadNumber() {
+    std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+    return shell::g_nWatchedThread == -1 ? int16_t(-1) : shell::g_nPauseThreadNo;
+}
+
 bool PausedAsAWhole(const TChessProblem& problem) {
     return problem.m_nControl.load() == 1 && problem.m_shControlThreadNo.load() == -1;
 }
@@ -165,6 +173,10 @@ void MarkCurrentProblemSolving(bool on) {
     const int32_t id = CurrentSolveProblemId();
     if (id < 0) return;
     MarkProblemSolving(on, id);
+}
+
+void WaitUntilWindowIsNotPainting() {
+    std::lock_guard<std::recursive_mutex> paint(shell::DisplayLock);
 }
 
 // ---------------------------------------------------------------- busy indicator
@@ -404,8 +416,7 @@ bool StartSolvingThread(bool allSolutions) {
         // A stop asked for the previous solve must not end this one.
         problem->m_bStopRequested = 0;
         // A click on the start button's top-left corner keeps the temporary register.
-        if (ClearRegisterOnStartSolving.load() && !g_bKnownResultLookup.load() &&
-            !shell::g_bKeepTempRegisterOnStart.load()) {
+        if (ClearRegisterOnStartSolving.load() && !shell::g_bKeepTempRegisterOnStart.load()) {
             g_bClearingRegister = 1;
             shell::SetStatusText(PickText(
                 "Usuwanie danych tymczasowych z pamięci...\n(włączona jest opcja czyszczenia tych danych na starcie "
@@ -495,14 +506,17 @@ void InstallSolveControl() {
     SetCommandHandler(149, [](int) { ReorderFirstLevelMove(599, -1, 0); });
     for (int id : {255, 256, 257})
         SetCommandHandler(id, [](int id) {
+            // A line a report has taken away meanwhile leaves the root level of
+            // the thread watched.
             uint16_t level = 599;
-            int16_t thread = shell::g_nWatchedThread;
+            int16_t thread = SelectedThreadNumber();
             {
                 std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
                 const int16_t line = shell::g_nHoveredLine;
                 if (line >= 0 && size_t(line) < shell::g_ProgressLines.size()) {
-                    // The level of a line is the moves left before its move.
-                    level = uint16_t(shell::g_ProgressLines[size_t(line)].m_nPliesBefore / 2);
+                    // The engine ends the levels with fewer plies left than the
+                    // line's move and reorders the level of that move.
+                    level = shell::g_ProgressLines[size_t(line)].m_nPliesBefore;
                     thread = shell::g_ProgressLines[size_t(line)].m_shThreadNo;
                 }
             }
@@ -555,9 +569,9 @@ void PauseSolving(bool oneThread) {
         if (problem->m_nControl.load() == 3) return;
         problem->m_shControlThreadNo.store(-1);
         problem->m_nControl.store(1);
-        if (oneThread && g_nWatchedThread >= 0) {
-            problem->m_shControlThreadNo.store(g_nWatchedThread);
-            g_nPauseThreadNo = g_nWatchedThread;
+        const int16_t thread = solve::SelectedThreadNumber();
+        if (oneThread && thread >= 0) {
+            problem->m_shControlThreadNo.store(thread);
             pausedOne = true;
         }
     }

@@ -56,6 +56,10 @@ bool StartSolvingThread(bool allSolutions);
 void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action);
 // Before quitting: true when no solve runs or the user says Yes.
 bool ConfirmQuitWhileSolving();
+// The window paints under the display lock: taking it once waits until a
+// paint under way has ended. The solving threads wait so before they take
+// the shown board.
+void WaitUntilWindowIsNotPainting();
 // Busy codes: 1 a solve starts, 0 one ends, -1 one pauses, 2 one resumes.
 void UpdateBusyIndicator(int8_t code);
 // The window's busy indicator and the problem's one-second clock for the time

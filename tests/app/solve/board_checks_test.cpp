@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "app/shell/window_state.h"
 #include "app/solve/board_checks.h"
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
@@ -11,6 +17,7 @@
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
+#include "support/thread_state.h"
 
 namespace app_solve_board_checks_test {
 
@@ -153,6 +160,41 @@ TEST(SolveTexts, FoundSoFarAddsEachMoveOnce) {
     EXPECT_EQ(FoundSoFarText(id), L"Solutions found so far: e7-e8Q, e7-e8N");
     OnRefutationsFound(0, nullptr, id, nullptr);
     EXPECT_EQ(FoundSoFarText(id), L"");
+}
+
+// The engine reports its first found move on one of its threads while the
+// window changes the collection under the collection's lock (here: the
+// problem being analysed enters it, with its best-defence flag set). The
+// report reads the problem's flag only once the window has let the lock go,
+// so it never walks a map that is being changed.
+TEST(SolveTexts, FoundSoFarReadsTheProblemUnderTheCollectionLock) {
+    SetLanguageId(1);
+    TProblemCollection& collection = shell::OpenCollection();
+    const uint32_t id = 4712;
+    OnRefutationsFound(0, nullptr, id, nullptr);
+    const TMove move = MakeMove4(Sq("a1"), Sq("a8"));
+    std::atomic<long> tid{0};
+    std::atomic<bool> done{false};
+    std::thread engine;
+    {
+        std::lock_guard<std::mutex> lock(collection.m_csLock);
+        engine = std::thread([&] {
+            tid = CurrentThreadId();
+            OnRefutationsFound(move.AsU32(), "Ra1-a8", id, nullptr);
+            done = true;
+        });
+        while (tid.load() == 0) std::this_thread::yield();
+        WaitUntilSleepingOr(tid.load(), [&] { return done.load(); });
+        auto problem = std::make_unique<TChessProblem>();
+        problem->m_nId = id;
+        problem->m_bUseAnalysedPositions = 1;
+        collection.m_mapProblems[id] = std::move(problem);
+    }
+    engine.join();
+    EXPECT_EQ(FoundSoFarText(id), L"Refutations found so far: Ra1-a8");
+    OnRefutationsFound(0, nullptr, id, nullptr);
+    std::lock_guard<std::mutex> lock(collection.m_csLock);
+    collection.m_mapProblems.erase(id);
 }
 
 }  // namespace app_solve_board_checks_test

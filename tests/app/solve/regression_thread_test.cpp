@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "support/problem_test_helpers.h"
 #include "support/solve_window_fixture.h"
 #include "support/temp_dir.h"
+#include "support/thread_state.h"
 
 namespace app_solve_regression_thread_test {
 
@@ -126,6 +131,41 @@ TEST_F(RegressionThread, UnmetRequirementIsLoggedAndSkipped) {
     RegressionTestThreadProc(false, false);
     const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
     EXPECT_EQ(log, "Requires clause not satisfied\n");
+}
+
+// The window may change the collection while the test walks it (a new
+// problem, under the collection's lock): the test looks its next problem up
+// under that lock too, and so finds the one just entered.
+TEST_F(RegressionThread, TheNextProblemIsLookedUpUnderTheCollectionLock) {
+    const std::string entry = " #1\n{\n\tFEN: k7/p2nRQ2/4P1P1/2b5/8/4P1B1/r1p1pPP1/6Kn\n}\n";
+    WriteWholeFile(dir.File("walk.cp"), "UTF-8\n2" + entry + "5" + entry);
+    shell::OpenProblemFile(dir.File("walk.cp"), false);
+    shell::GoToProblem(5, true, true, true);
+    TProblemCollection& collection = shell::OpenCollection();
+    std::atomic<long> tid{0};
+    std::atomic<bool> done{false};
+    shell::g_bRegressionRunning = true;
+    std::thread regression;
+    {
+        std::lock_guard<std::mutex> lock(collection.m_csLock);
+        regression = std::thread([&] {
+            tid = CurrentThreadId();
+            RegressionTestThreadProc(false, false);
+            done = true;
+        });
+        while (tid.load() == 0)
+            std::this_thread::yield();
+        WaitUntilSleepingOr(tid.load(), [&] { return done.load(); });
+        EXPECT_EQ(shell::CurrentProblemId.load(), 5u) << "the walk went on while the collection was changed";
+        // A copy of problem 2 under the next id, as a new problem enters.
+        auto problem = std::make_unique<TChessProblem>(*collection.m_mapProblems.at(2));
+        problem->m_nId = 3;
+        collection.m_mapProblems[3] = std::move(problem);
+    }
+    regression.join();
+    const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
+    EXPECT_NE(log.find("Prob.#2 M0"), std::string::npos) << log;
+    EXPECT_NE(log.find("Prob.#3 M0"), std::string::npos) << log;
 }
 
 TEST_F(RegressionThread, TablebaseRequirementOnlyWithOnlineLookups) {

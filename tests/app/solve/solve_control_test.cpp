@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,6 +22,9 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_clicks.h"
+#include "app/shell/mouse/mouse_state.h"
+#include "app/shell/mouse/pointer_hover.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -35,6 +40,7 @@
 #include "chess/board/fen.h"
 #include "chess/board/texts.h"
 #include "chess/predicates/mates/checkmate.h"
+#include "globalreg/solve_records.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -109,6 +115,7 @@ struct SolveControl : SolveWindowTest {
         SolveWindowTest::TearDown();
         // The window's state outlives a test: the thread line pointed at is none again.
         shell::g_nWatchedThread = -1;
+        shell::g_nPauseThreadNo = -1;
     }
     TChessProblem* Problem(uint32_t id) { return shell::OpenCollection().m_mapProblems.at(id).get(); }
 };
@@ -384,6 +391,57 @@ TEST_F(SolveControl, TwoProblemsSolveAtOnce) {
     EXPECT_TRUE(ConfirmQuitWhileSolving());
 }
 
+// A right click on the start button's top-left corner asks for the result
+// stored for the problem: the solve keeps the temporary register, takes the
+// key from the result register and says when that result was found.
+TEST_F(SolveControl, TheStartButtonsCornerReportsTheStoredResult) {
+    std::filesystem::create_directory("SolvedProblemsDB"); // the user makes the folder of stored results
+    shell::DispatchCommand(141);
+    WaitForSolveThreads();
+    ASSERT_NE(shell::GetStatusText().find(" sec.)"), std::string::npos) << shell::GetStatusText();
+    // The answer as an all-solutions solve of 5 March 2024 stored it (the
+    // engine stores those of long problems only).
+    const platform::LocalTime then{2024, 3, 5, 2, 7, 9, 0, 0};
+    ASSERT_TRUE(
+        RecordAllSolutions(Problem(9)->m_ResultRegister, TMoveList{{Mv("e6", "f4")}}, 3, 1500, &then));
+    shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
+    shell::HandleRightClick(10, 470);
+    WaitForSolveThreads();
+    const std::string status = shell::GetStatusText();
+    EXPECT_TRUE(std::regex_search(status, std::regex(R"(^Ne6-f4 \(2024-03-05, 07:09(, version: [0-9]+)?\))")))
+        << status;
+    // Any other right click on the button asks the engine again.
+    shell::ShowProblemPosition(Problem(9)->GetStartBoard(), false, true);
+    shell::HandleRightClick(30, 490);
+    WaitForSolveThreads();
+    EXPECT_NE(shell::GetStatusText().find(" sec.)"), std::string::npos) << shell::GetStatusText();
+}
+
+// The board lock is the shown board's: a solve whose problem the user has
+// left lets it go when it reports, as one that fails there does, or the
+// window's board panel would stay without its evaluations.
+TEST_F(SolveControl, ASolveTheUserLeftLetsTheBoardLockGo) {
+    SetSolveThreadStarter(HoldingStarter);
+    prompt.m_nThreeWay = platform::Answer::No; // leave the problem without stopping its solve
+    // Problem 133 fails: a rook on a1 checks the black king on a5 with White to move.
+    Problem(133)->GetStartBoard()->m_aBoard[Sq("a1")] = WR;
+    const struct {
+        int32_t id;
+        const char* caption;
+    } cases[] = {{9, "Thread solving problem 9 has completed successfully."},
+                 {133, "Thread solving problem 133 completed with error."}};
+    for (const auto& c : cases) {
+        g_Held.release = false;
+        shell::GoToProblem(c.id, true, true, true);
+        shell::DispatchCommand(140);
+        shell::GoToProblem(10, true, true, true);
+        g_Held.release = true;
+        WaitForSolveThreads();
+        EXPECT_EQ(prompt.m_Captions.back(), c.caption);
+        EXPECT_EQ(g_bBoardLock.load(), 0) << c.id;
+    }
+}
+
 TEST_F(SolveControl, PauseResumeAndHandOver) {
     TChessProblem* p = Problem(9);
     MarkProblemSolving(true, 9);
@@ -402,6 +460,7 @@ TEST_F(SolveControl, PauseResumeAndHandOver) {
     EXPECT_EQ(g_nBusyPaused.load(), 0);
     // One thread: neither the clock nor the busy count changes, nor on resume.
     shell::g_nWatchedThread = 2;
+    shell::g_nPauseThreadNo = 2; // as the watched thread's report recorded it
     shell::DispatchCommand(169);
     EXPECT_EQ(p->m_nControl.load(), 1);
     EXPECT_EQ(p->m_shControlThreadNo.load(), 2);
@@ -447,6 +506,7 @@ TEST_F(SolveControl, ThePausesOfTheWholeSolveAreNoSolvingTime) {
     EXPECT_EQ(clock.SolvingTimeMs(28000), 12000u);
     // A pause of one thread: the solve goes on.
     shell::g_nWatchedThread = 2;
+    shell::g_nPauseThreadNo = 2;
     shell::DispatchCommand(169);
     g_nFakeNow = 31000;
     shell::DispatchCommand(144);
@@ -518,6 +578,112 @@ TEST_F(SolveControl, HandOverOnAMateInFiveNamesLevelFive) {
     p->m_nControl = 0;
     ReorderFirstLevelMove(599, -1, 1);
     EXPECT_EQ(p->m_nControl.load(), 0);
+}
+
+// The user watches a thread by the ordinal the window shows for it; the
+// engine knows it by its own number. With two levels and twelve threads a
+// level, thread 13 is shown as 2: a pause of one thread and the thread-line
+// commands are aimed at 13, which is what the engine compares.
+TEST_F(SolveControl, OneThreadIsAimedAtByTheNumberTheEngineKnows) {
+    TChessProblem* p = Problem(9);
+    p->EnsureSearchData();
+    TChessboard* root = p->GetStartBoard();
+    TSearchData& data = *root->m_pSearchData;
+    const int16_t threadNo = data.m_shThreadNo;
+    const uint8_t perLevel = data.m_nThreadsPerLevel;
+    const uint8_t levels = p->m_nMultithreadingLevels;
+    data.m_shThreadNo = 13;
+    data.m_nThreadsPerLevel = 12;
+    p->m_nMultithreadingLevels = 2;
+    TChessboard child = *root;
+    child.m_pPrev = root;
+    child.m_nPlies = uint16_t(root->m_nPlies - 1);
+    shell::ResetEngineProgress();
+    shell::g_nWatchedThread = 2;
+    shell::OnEngineProgress(&child, "Solving");
+    EXPECT_EQ(shell::g_nPauseThreadNo, 13);
+
+    MarkProblemSolving(true, 9);
+    UpdateBusyIndicator(1);
+    shell::DispatchCommand(169);
+    EXPECT_EQ(p->m_nControl.load(), 1);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), 13);
+    shell::DispatchCommand(144);
+    // Another thread chosen: until it reports, a pause of one thread cannot
+    // name it and pauses the whole solve rather than the thread watched before.
+    p->m_nThreads = 12;
+    shell::g_PaintedTargets.m_WatchedThread = shell::TRect{620, 477, 645, 497};
+    const bool started = shell::g_bStartupDone.exchange(true);
+    shell::HandleButtonUp(630, 480, false);
+    shell::g_bStartupDone = started;
+    shell::g_PaintedTargets.m_WatchedThread = shell::TRect{};
+    EXPECT_EQ(shell::g_nWatchedThread, 3);
+    shell::DispatchCommand(169);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), -1);
+    shell::DispatchCommand(144);
+    shell::OnEngineProgress(&child, "Solving"); // thread 13 is not the one watched now
+    EXPECT_EQ(shell::g_nPauseThreadNo, -1);
+    shell::g_nWatchedThread = 2;
+    shell::OnEngineProgress(&child, "Solving");
+
+    // The thread-line menu with no line under the pointer (a report took it
+    // away): the watched thread at the root.
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        shell::g_nHoveredLine = -1;
+    }
+    shell::DispatchCommand(256);
+    EXPECT_EQ(p->m_nControl.load(), 2);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), 13);
+    EXPECT_EQ(p->m_shSkipPlyBound.load(), 2);
+    EXPECT_EQ(p->m_nSkipParam.load(), 1);
+    // With no thread watched, every thread.
+    p->m_nControl = 0;
+    shell::g_nWatchedThread = -1;
+    shell::DispatchCommand(255);
+    EXPECT_EQ(p->m_shControlThreadNo.load(), -1);
+
+    UpdateBusyIndicator(0);
+    MarkProblemSolving(false, 9);
+    p->m_nControl = 0;
+    data.m_shThreadNo = threadNo;
+    data.m_nThreadsPerLevel = perLevel;
+    p->m_nMultithreadingLevels = levels;
+    shell::g_nPauseThreadNo = -1;
+    shell::ResetEngineProgress();
+}
+
+// The thread-line commands hand over the move of the line pointed at: at
+// the level of its plies left (the engine ends the levels below it and
+// reorders that one), for the thread that searched it.
+TEST_F(SolveControl, ThreadLineCommandsNameTheLevelOfTheLine) {
+    shell::GoToProblem(120, true, true, true);
+    TChessProblem* p = Problem(120);
+    ASSERT_EQ(p->m_nPlies, 9);
+    MarkProblemSolving(true, 120);
+    struct Case {
+        uint16_t pliesBefore; // the root move, Black's reply, White's second move
+        int16_t threadNo;
+        int command;
+    } cases[] = {{9, 13, 255}, {8, 4, 256}, {7, 0, 257}};
+    for (const Case& c : cases) {
+        p->m_nControl = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+            shell::g_ProgressLines.assign(3, shell::TProgressLine{});
+            shell::g_ProgressLines[1].m_nPliesBefore = c.pliesBefore;
+            shell::g_ProgressLines[1].m_shThreadNo = c.threadNo;
+            shell::g_nHoveredLine = 1;
+        }
+        shell::DispatchCommand(c.command);
+        EXPECT_EQ(p->m_nControl.load(), 2) << c.command;
+        EXPECT_EQ(p->m_shSkipPlyBound.load(), c.pliesBefore) << c.command;
+        EXPECT_EQ(p->m_shControlThreadNo.load(), c.threadNo) << c.command;
+        EXPECT_EQ(p->m_nSkipParam.load(), c.command - 255);
+    }
+    MarkProblemSolving(false, 120);
+    p->m_nControl = 0;
+    shell::ResetEngineProgress();
 }
 
 TEST_F(SolveControl, StopWaitsForTheThreadAndRestoresTheBusyCount) {

@@ -364,6 +364,8 @@ void WatchedThreadClick(const TChessProblem& problem, int y) {
     ShowNextProgressReportAtOnce();
     {
         std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        // The number of the thread now watched comes with its next report.
+        g_nPauseThreadNo = -1;
         g_StatusMessage.clear();
         g_bStatusMessageShown = true;
         g_bShowHeuristicNames = false;

@@ -31,7 +31,8 @@ extern uint8_t g_nPalettePiece;
 
 // A finished solve plays its key moves on the board: clicks wait meanwhile.
 extern std::atomic<bool> g_bShowingSolution;
-// The last click on the start button hit its top left corner: the solve keeps the temporary register.
+// The last click on the start button hit its top left corner: the solve keeps
+// the temporary register and takes the problem's stored result when there is one.
 extern std::atomic<bool> g_bKeepTempRegisterOnStart;
 // The right panel shows the position details.
 extern std::atomic<bool> g_bDetailsTabSelected;

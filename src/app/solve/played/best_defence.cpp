@@ -8,6 +8,7 @@
 
 #include "app/dialogs/heuristics_dialog.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/full_solve.h"
@@ -297,7 +298,7 @@ bool TBestDefenceRun::Analyse() {
         if (m_nVerdict != kTemporaryRegisterUndecided && !m_Temporary.empty()) {
             p.SetMoveFlag(m_Temporary.front().m_Move, false);
         } else if (m_nVerdict == kTemporaryRegisterUndecided && m_nGlobal == kGlobalRegisterNoAnswer &&
-                   g_bKnownResultLookup.load() && IsPositionDeterminedByBoard(m_Board)) {
+                   shell::g_bKeepTempRegisterOnStart.load() && IsPositionDeterminedByBoard(m_Board)) {
             TMove stored{};
             const uint8_t r = p.m_ResultRegister.FindDefence(m_nPlies, m_Board.m_aBoard, &stored);
             if (r != 0xFE) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/shell/progress_state.h"
 #include "app/solve/played/solve_scopes.h"
 #include "app/solve/result_texts.h"
 #include "chess/board/board.h"
@@ -84,6 +85,8 @@ std::vector<TLadderMove> TLadderDepthSearch::Run(uint16_t depth, bool& found) {
     TChessboard& b = m_Board;
     TSearchData& sd = *b.m_pSearchData;
     if (m_bAskHeuristics) g_bAskForHeuristicsOnce.store(1);
+    // Each depth is a search of its own: its first line is shown at once.
+    shell::ShowNextProgressReportAtOnce();
     ResetSearchDataPlyTables(sd);
     TMoveList keys;
     b.m_nFlags112 = m_nNodeFlags;

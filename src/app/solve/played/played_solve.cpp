@@ -34,6 +34,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/move_lists/move_list_services.h"
+#include "globalreg/engine_progress.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
@@ -159,6 +160,7 @@ void TPlayedSolve::Run() {
     const bool snapshotApplied = p.RestoreKeySnapshot(&b);
     p.m_bHeuristicsRestored = snapshotApplied ? 1 : 0;
     dialogs::InstallHeuristicsRequest(p);
+    SetEngineProgressCallback(&shell::OnEngineProgress);
     p.m_pfnOnFoundSoFar = &OnRefutationsFound;
     OnRefutationsFound(0, nullptr, m_nId, nullptr);
     const int shortestKnown =
@@ -376,6 +378,7 @@ uint32_t SolveFromCurrentPositionThreadProc(void* arg) {
     WaitUntilNoMoveAnimation();
     {
         played::TPlayedSearchTurn turn(played::TPlayedSearchKind::PlayedPosition);
+        WaitUntilWindowIsNotPainting();
         TPlayedSolve solve(problem, *request->m_pBoard);
         // Every failure ends here, so that no exception ends the program and loses unsaved edits.
         try {

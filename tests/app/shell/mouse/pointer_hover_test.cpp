@@ -160,16 +160,19 @@ TEST_F(PointerHover, StartButtonPausesAllThreadsOrTheWatchedOneWithCtrl) {
     const uint8_t clockRunning = solve::g_bClockRunning.load();
     const int16_t pauseThread = g_nPauseThreadNo;
     solve::MarkProblemSolving(true, int32_t(problem.m_nId));
+    // The watched thread's report recorded its own number (13), which the
+    // engine compares; the ordinal the user sees is another.
     struct Case {
         bool ctrl;
         int16_t watched;
         int16_t target;
-    } cases[] = {{false, 2, -1}, {false, -1, -1}, {true, 2, 2}, {true, 0, 0}, {true, -1, -1}};
+    } cases[] = {{false, 2, -1}, {false, -1, -1}, {true, 2, 13}, {true, 0, 13}, {true, -1, -1}};
     for (const Case& c : cases) {
         problem.m_nControl = 0;
         problem.m_shControlThreadNo = -1;
         keys.m_bCtrl = c.ctrl;
         g_nWatchedThread = c.watched;
+        g_nPauseThreadNo = 13;
         HandleRightClick(10, 470);
         EXPECT_EQ(problem.m_nControl.load(), 1) << c.ctrl << " " << c.watched;
         EXPECT_EQ(problem.m_shControlThreadNo.load(), c.target) << c.ctrl << " " << c.watched;

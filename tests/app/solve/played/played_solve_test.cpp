@@ -23,6 +23,7 @@
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
+#include "globalreg/engine_progress.h"
 #include "globalreg/generator/generator_driver.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
@@ -32,6 +33,7 @@
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 #include "support/solve_window_fixture.h"
+#include "support/thread_state.h"
 
 namespace app_solve_played_played_solve_test {
 
@@ -63,6 +65,18 @@ uint32_t HeldEntry(void* raw) {
 }
 platform::Thread HoldingStarter(platform::ThreadProc proc, void* arg, size_t stack, int32_t priority) {
     return platform::Thread::Start(HeldEntry, new THeldStart{proc, arg}, stack, priority);
+}
+
+// Records the kernel id of the thread it starts.
+std::atomic<long> g_nStartedTid{0};
+uint32_t RecordingEntry(void* raw) {
+    g_nStartedTid = CurrentThreadId();
+    const THeldStart start = *static_cast<THeldStart*>(raw);
+    delete static_cast<THeldStart*>(raw);
+    return start.proc(start.arg);
+}
+platform::Thread RecordingStarter(platform::ThreadProc proc, void* arg, size_t stack, int32_t priority) {
+    return platform::Thread::Start(RecordingEntry, new THeldStart{proc, arg}, stack, priority);
 }
 
 struct PlayedSolve : SolveWindowTest {
@@ -148,6 +162,49 @@ TEST_F(PlayedSolve, TheFirstMoveIsPlayedOnlyOnThePositionAnalysed) {
     WaitForSolveThreads();
     g_nKeyAnimationDelayMs = 1;
     EXPECT_EQ(shell::GetShownBoard(), other);
+    ExpectNothingRunning();
+}
+
+// A solve run without the window's callback before (a regression test's
+// solve, a granted request for one thread) left the engine reporting to the
+// console: every solve the window starts reports to the window again.
+void ReportToNowhere(TChessboard*, const void*) {}
+
+TEST_F(PlayedSolve, EverySolveReportsItsProgressToTheWindow) {
+    shell::GoToProblem(20, true, true, true);
+    SetEngineProgressCallback(&ReportToNowhere);
+    Solve(); // the full solve, from the start position
+    EXPECT_EQ(GetEngineProgressCallback(), &shell::OnEngineProgress);
+    SetEngineProgressCallback(&ReportToNowhere);
+    shell::ShowProblemPosition(Problem(20).GetStartBoard(), false, true);
+    TChessboard* played = PlayMoveList(shell::GetShownBoard(), "Ne6-f4 Rh7-h6");
+    ASSERT_NE(played, nullptr);
+    shell::ShowProblemPosition(played, false, true);
+    Solve(); // from the played position
+    EXPECT_EQ(GetEngineProgressCallback(), &shell::OnEngineProgress);
+    ExpectNothingRunning();
+}
+
+// The window paints under the display lock; the analysis takes the shown
+// board only once a paint under way has ended.
+TEST_F(PlayedSolve, TheAnalysisWaitsForAPaintUnderWay) {
+    TChessboard* played = PlayOn(20, "Ne6-f4 Rh7-h6");
+    ASSERT_NE(played, nullptr);
+    TChessProblem& p = Problem(20);
+    ASSERT_EQ(p.m_nPliesCopy, 3);
+    SetSolveThreadStarter(RecordingStarter);
+    g_nStartedTid = 0;
+    {
+        std::lock_guard<std::recursive_mutex> painting(shell::DisplayLock);
+        shell::DispatchCommand(140);
+        while (g_nStartedTid.load() == 0)
+            std::this_thread::yield();
+        WaitUntilSleepingOr(g_nStartedTid.load(), [] { return false; });
+        EXPECT_EQ(p.m_nPliesCopy, 3) << "the solve took the board during the paint";
+    }
+    WaitForSolveThreads();
+    SetSolveThreadStarter(nullptr);
+    EXPECT_EQ(shell::GetShownBoard()->m_pPrev, played);
     ExpectNothingRunning();
 }
 
