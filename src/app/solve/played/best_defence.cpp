@@ -590,6 +590,11 @@ uint32_t FindBestDefenceThreadProc(void* arg) {
     try {
         WaitUntilNoMoveAnimation();
         TPlayedSearchTurn turn(TPlayedSearchKind::BestDefence);
+        // A played-position solve we waited for lets the lock go as it ends;
+        // from here on the shown board is ours again.
+        g_bBoardLock = 1;
+        // A paint that began before the lock may still try moves on the board's node stack.
+        shell::WaitWhileWindowPaints();
         TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard(),
                             start->m_bThorough);
         run.Run();
