@@ -45,8 +45,16 @@ std::thread::id g_TestThread;
 std::promise<void> g_Reached;
 std::shared_future<void> g_Release;
 std::atomic<bool> g_bHeld{false};
+// The board lock as the analysis's first repaint after its reply stands on
+// the board saw it (255 none seen).
+std::atomic<TChessboard*> g_pAnalysed{nullptr};
+std::atomic<int> g_nLockAfterReply{255};
 void HoldTheAnalysis() {
-    if (std::this_thread::get_id() == g_TestThread || g_bHeld.exchange(true)) return;
+    if (std::this_thread::get_id() == g_TestThread) return;
+    const TChessboard* shown = shell::GetShownBoard();
+    if (shown && shown->m_pPrev == g_pAnalysed.load() && g_nLockAfterReply.load() == 255)
+        g_nLockAfterReply = solve::g_bBoardLock.load();
+    if (g_bHeld.exchange(true)) return;
     g_Reached.set_value();
     g_Release.wait();
 }
@@ -69,7 +77,7 @@ struct BoardLockTest : SolveWindowTest {
 // Black's best defence is asked for in a position the endgame tables cover,
 // with the position details on the screen: while the analysis works on the
 // shown board the window tries no moves on it (both would play them on the
-// same node stack), and it lists them again once the analysis is over. Also
+// same node stack), and it lists them again once the reply is played. Also
 // when the analysis waited for its turn behind a played-position solve of
 // another problem, whose end let the board lock go.
 TEST_F(BoardLockTest, TheDetailsPanelLeavesTheBoardToTheBestDefenceAnalysis) {
@@ -98,6 +106,8 @@ TEST_F(BoardLockTest, TheDetailsPanelLeavesTheBoardToTheBestDefenceAnalysis) {
         std::promise<void> release;
         g_Release = release.get_future().share();
         g_bHeld = false;
+        g_pAnalysed = &played;
+        g_nLockAfterReply = 255;
         shell::SetRepaintHook(&HoldTheAnalysis);
         {
             std::optional<solve::played::TPlayedSearchTurn> otherSolve;
@@ -121,6 +131,9 @@ TEST_F(BoardLockTest, TheDetailsPanelLeavesTheBoardToTheBestDefenceAnalysis) {
         // The reply was played; the window evaluates White's moves after it.
         ASSERT_EQ(shell::GetShownBoard()->m_pPrev, &played);
         EXPECT_GT(PaintListedMoves(), 0u);
+        // The board is the window's again as soon as the reply stands on it,
+        // while the reply's highlight still shows.
+        EXPECT_EQ(g_nLockAfterReply.load(), 0);
     }
     UnloadRegisterParts(false);
 }

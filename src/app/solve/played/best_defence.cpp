@@ -503,11 +503,11 @@ void TBestDefenceRun::Report() {
     // The reply is played only on the position analysed, as the solve from a
     // played position does: a board the user has changed meanwhile gets nothing.
     const TAnalysedBoard analysed{&m_Board, &m_BoardAtStart};
+    // The board is the window's again once the reply stands on it, while its highlight fades.
     const bool played = AnimateMove(m_Answer.front(),
                                     shell::g_bRegressionRunning.load() ? g_nRegressionAnimationDelayMs.load()
                                                                        : g_nKeyAnimationDelayMs.load(),
-                                    nullptr, &analysed);
-    g_bBoardLock = 0;
+                                    &g_bBoardLock, &analysed);
     if (!played) {
         // Nothing to go on from: the auto-play of this problem ends here.
         if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId))
