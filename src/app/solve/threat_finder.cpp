@@ -13,6 +13,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "registers/temporary_register.h"
 #include "search/defence/short_mate.h"
 
 namespace solve {
@@ -59,7 +60,7 @@ uint8_t FindShortestMatingMoves(TChessboard& node, int16_t limit, TThreatMap& th
     const int count = std::min<int>(node.m_nPlies, limit);
     if (TChessProblem* problem = node.m_pProblem) {
         const TChessboard* start = problem->GetStartBoard();
-        problem->m_TempRegister.SetCapacity(start && start->m_nRootPlies >= 15 ? 524288u : 16384u, true);
+        problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(start ? start->m_nRootPlies : 0), true);
     }
     TMove moves[256];
     const int total = GenerateWhiteSearchMoves(node, moves);
