@@ -119,7 +119,9 @@ TMove ChooseStrongestLosingDefence(TChessboard& node, uint16_t k, const TMove* t
                 fewest = n;
                 best = j;
                 working.assign(1, entry);
-            } else if (n == fewest) {
+            } else if (n == fewest &&
+                       FindMoveWithText(working.cbegin(), working.cend(), entry) == working.cend()) {
+                // A sweep after a restart meets the replies listed before it again: each is listed once.
                 working.push_back(entry);
             }
         }

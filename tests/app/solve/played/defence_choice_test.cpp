@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +89,21 @@ TEST_F(LosingDefenceChoice, AReplyHoldingLongerThanTheAnswerLeavesTheEmptyMove) 
     TReplyList out;
     const TMove chosen = ChooseStrongestLosingDefence(node, 1, nullptr, out);
     EXPECT_EQ(chosen.from | chosen.to, 0);
+}
+
+// loyd:618 after the wrong Bc8: a reply that escapes a mate in three makes
+// each level sweep the replies again, and the replies already listed with
+// the fewest keys are met again there; the list names each reply once.
+TEST_F(LosingDefenceChoice, AReplySweptAgainIsListedOnce) {
+    TChessboard& root = *Position("loyd:618").m_pPrev;
+    TChessboard& node = f.Play(root, "a6c8");
+    TReplyList out;
+    const TMove chosen = ChooseStrongestLosingDefence(node, 5, nullptr, out);
+    EXPECT_EQ(chosen.from | chosen.to, 0); // no level ended with every reply mated
+    const std::vector<std::string> moves = EntryMoves(out);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(std::set<std::string>(moves.begin(), moves.end()).size(), moves.size())
+        << ::testing::PrintToString(moves);
 }
 
 TEST_F(LosingDefenceChoice, AStopThrowsAndPutsTheFlagBack) {
