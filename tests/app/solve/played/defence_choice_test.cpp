@@ -9,6 +9,7 @@
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
 #include "problems/solving_control.h"
+#include "support/recording_prompt.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
@@ -140,6 +141,17 @@ TEST(DefenceByElimination, SingleRepliesAndRefutationsNeedNoSweep) {
         TChessboard& node = f.SetRoot(c.fen, c.plies);
         EXPECT_EQ(Uci(ChooseDefenceByElimination(node, false)), c.reply) << c.fen;
     }
+}
+
+// A long position whose replies the mate sweeps settle gets no warning about
+// the temporary register: the register was never needed.
+TEST(DefenceByElimination, NoRegisterWarningWhenTheSweepsDecide) {
+    RecordingPrompt prompt;
+    TSearchFixture f;
+    // ...b6 and ...b5 are met by Rh1 mate; ...Kh7 is the one left.
+    TChessboard& node = f.SetRoot("7k/1p3K2/8/8/8/8/8/R7 b - - 0 1", 16);
+    EXPECT_EQ(Uci(ChooseDefenceByElimination(node, true)), "h8h7");
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
 }
 
 TEST(QueenPromotion, AnUnderPromotionGivesWayToTheQueen) {
