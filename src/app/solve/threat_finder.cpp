@@ -23,15 +23,7 @@ namespace {
 // White mates in the plies that remain after Black's reply, for a threat of i plies.
 bool WhiteMatesAfterReply(TChessboard& grandchild, int i) {
     if (i == 3) return IsMateInOne(grandchild) != 0;
-    if (i == 5) {
-        if (grandchild.m_nPlies == 1) return IsMateInOne(grandchild) != 0;
-        if (grandchild.m_nPlies > 3) {
-            TChessboard copy = grandchild;
-            copy.m_nPlies = 3;
-            return FindMateInTwoCached(copy) != 0;
-        }
-        return FindMateInTwoCached(grandchild) != 0;
-    }
+    if (i == 5) return FindMateWithinThreePlies(grandchild) != 0;
     return IsShortMate(grandchild) != 0;
 }
 
