@@ -23,13 +23,13 @@
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
-#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"
 #include "support/temp_dir.h"
+#include "support/threat_node_probe.h"
 
 namespace app_shell_mouse_mouse_clicks_test {
 
@@ -163,28 +163,20 @@ TEST_F(MouseClicks, ABlackMoveAfterWhichWhiteCannotWinIsPlayedByTheMouseAndByRed
     EXPECT_FALSE(HasRedoMoves(Problem().m_nId));
 }
 
-// What the threat search was handed after a White move on the board.
-uint32_t g_nSeenHeuristics = 1, g_nSeenKey = 1, g_nKeyOfSeen = 0;
-bool SeeThreatNode(TChessboard& node, int, std::vector<TThreatGroup>&) {
-    g_nSeenHeuristics = node.m_nHeuristics;
-    g_nSeenKey = node.m_nSubproblemKey;
-    g_nKeyOfSeen = GetSubproblemKey(node);
-    return false;
-}
-
 // A White move played with the mouse looks for threats from a node with no
 // heuristics and its own sub-problem key, not under a solve's filters.
 TEST_F(MouseClicks, AWhiteMoveLooksForThreatsWithoutTheSolvesFilters) {
     GoToProblem(2, true, true, true);
     Problem().GetStartBoard()->m_nHeuristics = SH_SINGLEQUEENMATE;
     Problem().GetStartBoard()->m_nSubproblemKey = 0x5A5A;
-    const TThreatFinder old = SetThreatFinder(&SeeThreatNode);
-    const int h1 = 7, h7 = 55;
-    Drag(SquareX(h1), SquareY(h1), SquareX(h7), SquareY(h7));
-    SetThreatFinder(old);
+    {
+        ThreatNodeProbe probe;
+        const int h1 = 7, h7 = 55;
+        Drag(SquareX(h1), SquareY(h1), SquareX(h7), SquareY(h7));
+    }
     ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
-    EXPECT_EQ(g_nSeenHeuristics, 0u);
-    EXPECT_EQ(g_nSeenKey, g_nKeyOfSeen);
+    EXPECT_EQ(ThreatNodeProbe::Seen().m_nHeuristics, 0u);
+    EXPECT_EQ(ThreatNodeProbe::Seen().m_nKey, ThreatNodeProbe::Seen().m_nKeyOfNode);
 }
 
 TEST_F(MouseClicks, ABlackMoveReportsTheTemporaryRegistersMate) {
