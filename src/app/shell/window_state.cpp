@@ -1,5 +1,7 @@
 #include "app/shell/window_state.h"
 
+#include <thread>
+
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/open_boxes.h"
@@ -62,6 +64,11 @@ std::atomic<bool> g_bRemainingMovesNumbering{false};
 std::atomic<bool> g_bStartupDone{false};
 std::atomic<bool> g_bPaintedOnce{false};
 std::atomic<bool> g_bFirstPaintDone{false};
+std::atomic<uint8_t> g_nWindowBusy{0};
+void WaitWhileWindowPaints() {
+    while (g_nWindowBusy.load() != 0)
+        std::this_thread::yield();
+}
 std::atomic<int> g_nRunningSolves{0};
 std::atomic<bool> g_bRegressionRunning{false};
 std::atomic<bool> bSecondInstance{false};

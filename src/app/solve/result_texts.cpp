@@ -334,7 +334,8 @@ void ClearMoveHighlight(const TMove& move, uint32_t delayMs) {
     RepaintSolveBoard();
 }
 
-bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
+bool AnimateMove(const TMove& move, uint32_t delayMs, std::atomic<uint8_t>* record,
+                 const TAnalysedBoard* analysed) {
     TAnimationCount counted;
     ShowMoveHighlight(move, delayMs);
     bool made = false;

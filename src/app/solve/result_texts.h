@@ -109,7 +109,7 @@ void ClearMoveHighlight(const TMove& move, uint32_t delayMs);
 // `record`'s first byte, when given, is cleared. A thread that analysed a
 // board passes it: the move is then played only while the window still shows
 // that board (IsAnalysedBoardShown). True when the move was played.
-bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record,
+bool AnimateMove(const TMove& move, uint32_t delayMs, std::atomic<uint8_t>* record,
                  const TAnalysedBoard* analysed = nullptr);
 
 // Counts a move animation in g_nAnimationCounter for its scope, so that the

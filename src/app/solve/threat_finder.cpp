@@ -13,6 +13,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "registers/temporary_register.h"
 #include "search/defence/short_mate.h"
 
 namespace solve {
@@ -22,15 +23,7 @@ namespace {
 // White mates in the plies that remain after Black's reply, for a threat of i plies.
 bool WhiteMatesAfterReply(TChessboard& grandchild, int i) {
     if (i == 3) return IsMateInOne(grandchild) != 0;
-    if (i == 5) {
-        if (grandchild.m_nPlies == 1) return IsMateInOne(grandchild) != 0;
-        if (grandchild.m_nPlies > 3) {
-            TChessboard copy = grandchild;
-            copy.m_nPlies = 3;
-            return FindMateInTwoCached(copy) != 0;
-        }
-        return FindMateInTwoCached(grandchild) != 0;
-    }
+    if (i == 5) return FindMateWithinThreePlies(grandchild) != 0;
     return IsShortMate(grandchild) != 0;
 }
 
@@ -59,7 +52,7 @@ uint8_t FindShortestMatingMoves(TChessboard& node, int16_t limit, TThreatMap& th
     const int count = std::min<int>(node.m_nPlies, limit);
     if (TChessProblem* problem = node.m_pProblem) {
         const TChessboard* start = problem->GetStartBoard();
-        problem->m_TempRegister.SetCapacity(start && start->m_nRootPlies >= 15 ? 524288u : 16384u, true);
+        problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(start ? start->m_nRootPlies : 0), true);
     }
     TMove moves[256];
     const int total = GenerateWhiteSearchMoves(node, moves);

@@ -25,6 +25,7 @@
 #include "app/solve/board_checks.h"
 #include "app/solve/played/move_evaluations.h"
 #include "app/solve/result_texts.h"
+#include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
@@ -479,7 +480,10 @@ void PaintRightPanel(QPainter& painter, TChessProblem& problem, TChessboard& sho
     PaintToolRow(painter, problem, shown);
     if (IsSolving(&problem)) return;
     if (tabs && shell::g_bDetailsTabSelected.load()) {
-        problem.EnsureSearchData(); // the moves are tried on the board's node stack
+        // The moves are tried on the board's node stack, which an analysis
+        // of the shown board plays its own moves on while it holds the lock.
+        if (solve::g_bBoardLock.load() != 0) return;
+        problem.EnsureSearchData();
         PaintPositionDetails(painter, shown, source);
     }
     else PaintMovesPanel(painter, problem, shown, setup, rects);
@@ -625,6 +629,7 @@ void DrawRootMoveList(QPainter& painter, int left, int top) {
 }
 
 void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
+    const shell::TWindowPaintScope painting;
     const QRect client = painter.viewport();
     if (!shell::g_bStartupDone.load()) {
         PaintWaitingScreen(painter, client);

@@ -4,6 +4,7 @@
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -107,6 +108,41 @@ TEST(EngineMove, CaptureGainFollowsOnlyWorthwhileCaptures) {
 TEST(EngineMove, CaptureGainCountsTheEnPassantPawn) {
     AfterMove line("r6k/r7/8/8/P2p4/1P6/4P3/7K w - - 0 1", "e2-e4");
     EXPECT_EQ(BlackCaptureGain(*line.node), 1);
+}
+
+// In the first plies of a game a move is worth 5 per effective attacker of
+// c4, f4, c5 and f5 after it and 10 per attacker of d4, e4, d5 and e5: from
+// the opening position 1. d4 gives White c5, e5, f4 and d4 itself (6 x 5),
+// 1. e4 c4, d5 and f5 (4 x 5), 1. a3 nothing. From the 20th ply on only the
+// material counts, and among equal scores the first move generated wins.
+TEST(EngineMove, TheCentreCountsOnlyInTheFirstPliesOfAGame) {
+    TSearchFixture f;
+    const char* opening = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1";
+    TChessboard& root = f.SetRoot(opening, 255);
+    auto score = [&](const char* uci) {
+        TChessboard& child = f.Play(root, uci);
+        return EvaluateEngineMove(child, MoveFromUci(uci));
+    };
+    EXPECT_EQ(score("d2d4"), 30);
+    EXPECT_EQ(score("e2e4"), 20);
+    EXPECT_EQ(score("a2a3"), 0);
+    TMoveList early;
+    ChooseEngineMove(root, early);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(TSearchFixture::MoveText(early[0]), "d2d4");
+
+    TChessboard& late = f.SetRoot(opening, 237); // the child has 236 plies left: still counted
+    TChessboard& d4 = f.Play(late, "d2d4");
+    EXPECT_EQ(EvaluateEngineMove(d4, MoveFromUci("d2d4")), 30);
+    TChessboard& later = f.SetRoot(opening, 235); // the child has 234 plies left: material alone
+    TChessboard& again = f.Play(later, "d2d4");
+    EXPECT_EQ(EvaluateEngineMove(again, MoveFromUci("d2d4")), 0);
+    TMoveList first;
+    ChooseEngineMove(later, first);
+    TMove generated[256];
+    ASSERT_GT(GenerateWhiteSearchMoves(later, generated), 0);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(TSearchFixture::MoveText(first[0]), TSearchFixture::MoveText(generated[0]));
 }
 
 }  // namespace app_solve_threat_finder_test

@@ -83,6 +83,9 @@ std::wstring DescribeWhiteMove(const TChessProblem& problem, TChessboard& child)
         if (IsBlackStalemated(&child)) {
             text = PickText(L"Pat", L"Stalemate", L"Патова ситуація");
         } else if (g_pfnFindThreats) {
+            // The threat search starts from this node alone: no filters of the solve it came from.
+            child.m_nHeuristics = 0;
+            child.m_nSubproblemKey = GetSubproblemKey(child);
             std::vector<TThreatGroup> groups;
             if (g_pfnFindThreats(child, 7, groups)) text = FormatThreatText(groups);
         }
@@ -137,11 +140,6 @@ void RedoMove(bool noLookup) {
         return;
     }
     TChessboard* child = NextStackRecord(*shown);
-    if (white && problem->m_nType == 1 && !IsBlackStalemated(child)) {
-        // The threat search starts from this node alone: no filters of the solve it came from.
-        child->m_nHeuristics = 0;
-        child->m_nSubproblemKey = GetSubproblemKey(*child);
-    }
     const std::wstring text = white ? DescribeWhiteMove(*problem, *child) : std::wstring();
     ShowProblemPosition(child, false, noLookup);
     {

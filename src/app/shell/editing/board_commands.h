@@ -45,7 +45,8 @@ using TThreatFinder = bool (*)(TChessboard& node, int plyLimit, std::vector<TThr
 // Gives back the finder it replaces.
 TThreatFinder SetThreatFinder(TThreatFinder finder);
 // The status text of a White move just made on `child`: in a directmate the
-// stalemate or the threats; else the mate kind, or the move when it does not mate.
+// stalemate or the threats (looked for with `child`'s heuristics cleared and
+// its key recomputed); else the mate kind, or the move when it does not mate.
 std::wstring DescribeWhiteMove(const TChessProblem& problem, TChessboard& child);
 
 // The space-separated tokens of a text one per call (the cursor starts at

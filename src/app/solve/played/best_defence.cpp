@@ -504,11 +504,11 @@ void TBestDefenceRun::Report() {
     // The reply is played only on the position analysed, as the solve from a
     // played position does: a board the user has changed meanwhile gets nothing.
     const TAnalysedBoard analysed{&m_Board, &m_BoardAtStart};
+    // The board is the window's again once the reply stands on it, while its highlight fades.
     const bool played = AnimateMove(m_Answer.front(),
                                     shell::g_bRegressionRunning.load() ? g_nRegressionAnimationDelayMs.load()
                                                                        : g_nKeyAnimationDelayMs.load(),
-                                    nullptr, &analysed);
-    g_bBoardLock = 0;
+                                    &g_bBoardLock, &analysed);
     if (!played) {
         // Nothing to go on from: the auto-play of this problem ends here.
         if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId))
@@ -591,6 +591,11 @@ uint32_t FindBestDefenceThreadProc(void* arg) {
     try {
         WaitUntilNoMoveAnimation();
         TPlayedSearchTurn turn(TPlayedSearchKind::BestDefence);
+        // A played-position solve we waited for lets the lock go as it ends;
+        // from here on the shown board is ours again.
+        g_bBoardLock = 1;
+        // A paint that began before the lock may still try moves on the board's node stack.
+        shell::WaitWhileWindowPaints();
         TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard(),
                             start->m_bThorough);
         run.Run();

@@ -119,7 +119,9 @@ TMove ChooseStrongestLosingDefence(TChessboard& node, uint16_t k, const TMove* t
                 fewest = n;
                 best = j;
                 working.assign(1, entry);
-            } else if (n == fewest) {
+            } else if (n == fewest &&
+                       FindMoveWithText(working.cbegin(), working.cend(), entry) == working.cend()) {
+                // A sweep after a restart meets the replies listed before it again: each is listed once.
                 working.push_back(entry);
             }
         }
@@ -146,10 +148,11 @@ TMove ChooseDefenceByElimination(TChessboard& node, bool warnWithoutData) {
     const uint16_t plies = node.m_nPlies;
     const uint16_t deepest =
         plies == 0 ? kEliminationDepthLimit : std::min<uint16_t>(plies - 1, kEliminationDepthLimit);
-    bool registerAnswered = false;
+    bool registerAsked = false, registerAnswered = false;
     // Depths 1, 3, ..., then one sweep over the register (depth 0 here).
     for (uint16_t d = 1;; d = uint16_t(d + 2)) {
         const bool registerSweep = d > deepest;
+        registerAsked |= registerSweep;
         for (auto it = candidates.begin(); it != candidates.end() && candidates.size() > 1;) {
             const int j = *it;
             TChessboard& child = ChildOnNextRecord(node);
@@ -168,7 +171,8 @@ TMove ChooseDefenceByElimination(TChessboard& node, bool warnWithoutData) {
         }
         if (candidates.size() <= 1 || registerSweep) break;
     }
-    if (!registerAnswered && plies > 14 && warnWithoutData)
+    // Only a register sweep that learnt nothing leaves the answer in doubt.
+    if (registerAsked && !registerAnswered && plies > 14 && warnWithoutData)
         platform::PostMessageBox(
             PickText("Ostrzeżenie", "Warning", "Увага"),
             PickText(

@@ -14,11 +14,11 @@
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
-#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"
+#include "support/threat_node_probe.h"
 
 namespace app_shell_editing_board_commands_test {
 
@@ -85,26 +85,18 @@ TEST_F(BoardCommands, TakeBackAndRedoWalkThePlayedMoves) {
     EXPECT_TRUE(HasRedoMoves(Problem().m_nId));
 }
 
-// What the threat search was handed by a replayed White move.
-uint32_t g_nSeenHeuristics = 1, g_nSeenKey = 1, g_nKeyOfSeen = 0;
-bool SeeThreatNode(TChessboard& node, int, std::vector<TThreatGroup>&) {
-    g_nSeenHeuristics = node.m_nHeuristics;
-    g_nSeenKey = node.m_nSubproblemKey;
-    g_nKeyOfSeen = GetSubproblemKey(node);
-    return false;
-}
-
 TEST_F(BoardCommands, AReplayedWhiteMoveLooksForThreatsWithoutTheSolvesFilters) {
     prompt.SetClipboardText("1.Qh5");
     PasteFromClipboard(Problem(), false);
     ReturnToStartPosition(false, true);
     Problem().GetStartBoard()->m_nHeuristics = SH_SINGLEQUEENMATE;
     Problem().GetStartBoard()->m_nSubproblemKey = 0x5A5A;
-    const TThreatFinder old = SetThreatFinder(&SeeThreatNode);
-    RedoMove(true);
-    SetThreatFinder(old);
-    EXPECT_EQ(g_nSeenHeuristics, 0u);
-    EXPECT_EQ(g_nSeenKey, g_nKeyOfSeen);
+    {
+        ThreatNodeProbe probe;
+        RedoMove(true);
+    }
+    EXPECT_EQ(ThreatNodeProbe::Seen().m_nHeuristics, 0u);
+    EXPECT_EQ(ThreatNodeProbe::Seen().m_nKey, ThreatNodeProbe::Seen().m_nKeyOfNode);
     EXPECT_NE(GetShownBoard(), Problem().GetStartBoard());
 }
 

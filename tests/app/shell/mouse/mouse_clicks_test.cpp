@@ -21,6 +21,7 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
 #include "services/options.h"
@@ -28,6 +29,7 @@
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"
 #include "support/temp_dir.h"
+#include "support/threat_node_probe.h"
 
 namespace app_shell_mouse_mouse_clicks_test {
 
@@ -159,6 +161,22 @@ TEST_F(MouseClicks, ABlackMoveAfterWhichWhiteCannotWinIsPlayedByTheMouseAndByRed
     ASSERT_NE(GetShownBoard(), afterKnight);
     EXPECT_EQ(GetShownBoard()->m_aBoard[b7], BLACK | KING);
     EXPECT_FALSE(HasRedoMoves(Problem().m_nId));
+}
+
+// A White move played with the mouse looks for threats from a node with no
+// heuristics and its own sub-problem key, not under a solve's filters.
+TEST_F(MouseClicks, AWhiteMoveLooksForThreatsWithoutTheSolvesFilters) {
+    GoToProblem(2, true, true, true);
+    Problem().GetStartBoard()->m_nHeuristics = SH_SINGLEQUEENMATE;
+    Problem().GetStartBoard()->m_nSubproblemKey = 0x5A5A;
+    {
+        ThreatNodeProbe probe;
+        const int h1 = 7, h7 = 55;
+        Drag(SquareX(h1), SquareY(h1), SquareX(h7), SquareY(h7));
+    }
+    ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(ThreatNodeProbe::Seen().m_nHeuristics, 0u);
+    EXPECT_EQ(ThreatNodeProbe::Seen().m_nKey, ThreatNodeProbe::Seen().m_nKeyOfNode);
 }
 
 TEST_F(MouseClicks, ABlackMoveReportsTheTemporaryRegistersMate) {

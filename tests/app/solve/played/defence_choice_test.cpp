@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
 #include "problems/solving_control.h"
+#include "support/recording_prompt.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
@@ -90,6 +92,21 @@ TEST_F(LosingDefenceChoice, AReplyHoldingLongerThanTheAnswerLeavesTheEmptyMove) 
     EXPECT_EQ(chosen.from | chosen.to, 0);
 }
 
+// loyd:618 after the wrong Bc8: a reply that escapes a mate in three makes
+// each level sweep the replies again, and the replies already listed with
+// the fewest keys are met again there; the list names each reply once.
+TEST_F(LosingDefenceChoice, AReplySweptAgainIsListedOnce) {
+    TChessboard& root = *Position("loyd:618").m_pPrev;
+    TChessboard& node = f.Play(root, "a6c8");
+    TReplyList out;
+    const TMove chosen = ChooseStrongestLosingDefence(node, 5, nullptr, out);
+    EXPECT_EQ(chosen.from | chosen.to, 0); // no level ended with every reply mated
+    const std::vector<std::string> moves = EntryMoves(out);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(std::set<std::string>(moves.begin(), moves.end()).size(), moves.size())
+        << ::testing::PrintToString(moves);
+}
+
 TEST_F(LosingDefenceChoice, AStopThrowsAndPutsTheFlagBack) {
     TChessboard& node = Position("dawson:552");
     StoreSolvingState(&f.problem, 3, -1);
@@ -124,6 +141,17 @@ TEST(DefenceByElimination, SingleRepliesAndRefutationsNeedNoSweep) {
         TChessboard& node = f.SetRoot(c.fen, c.plies);
         EXPECT_EQ(Uci(ChooseDefenceByElimination(node, false)), c.reply) << c.fen;
     }
+}
+
+// A long position whose replies the mate sweeps settle gets no warning about
+// the temporary register: the register was never needed.
+TEST(DefenceByElimination, NoRegisterWarningWhenTheSweepsDecide) {
+    RecordingPrompt prompt;
+    TSearchFixture f;
+    // ...b6 and ...b5 are met by Rh1 mate; ...Kh7 is the one left.
+    TChessboard& node = f.SetRoot("7k/1p3K2/8/8/8/8/8/R7 b - - 0 1", 16);
+    EXPECT_EQ(Uci(ChooseDefenceByElimination(node, true)), "h8h7");
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
 }
 
 TEST(QueenPromotion, AnUnderPromotionGivesWayToTheQueen) {
