@@ -64,11 +64,6 @@ std::atomic<bool> g_bRemainingMovesNumbering{false};
 std::atomic<bool> g_bStartupDone{false};
 std::atomic<bool> g_bPaintedOnce{false};
 std::atomic<bool> g_bFirstPaintDone{false};
-std::atomic<uint8_t> g_nWindowBusy{0};
-void WaitWhileWindowPaints() {
-    while (g_nWindowBusy.load() != 0)
-        std::this_thread::yield();
-}
 std::atomic<int> g_nRunningSolves{0};
 std::atomic<bool> g_bRegressionRunning{false};
 std::atomic<bool> bSecondInstance{false};

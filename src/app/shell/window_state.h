@@ -53,21 +53,6 @@ extern std::atomic<bool> g_bStartupDone;
 extern std::atomic<bool> g_bPaintedOnce;
 extern std::atomic<bool> g_bFirstPaintDone;
 
-// The window is painting (the count of paints under way, raised for each
-// paint's whole length): an analysis that is about to work on the shown
-// board sets the board lock and then waits until no paint is under way, so
-// that no paint still computes from the board the analysis changes.
-extern std::atomic<uint8_t> g_nWindowBusy;
-class TWindowPaintScope {
-  public:
-    TWindowPaintScope() { g_nWindowBusy.fetch_add(1); }
-    ~TWindowPaintScope() { g_nWindowBusy.fetch_sub(1); }
-    TWindowPaintScope(const TWindowPaintScope&) = delete;
-    TWindowPaintScope& operator=(const TWindowPaintScope&) = delete;
-};
-// Spins, without sleeping, until no paint is under way (never on the window thread).
-void WaitWhileWindowPaints();
-
 // Running work that reads the open collection; the file-change poll waits for none.
 extern std::atomic<int> g_nRunningSolves;
 extern std::atomic<bool> g_bRegressionRunning;

@@ -629,7 +629,6 @@ void DrawRootMoveList(QPainter& painter, int left, int top) {
 }
 
 void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
-    const shell::TWindowPaintScope painting;
     const QRect client = painter.viewport();
     if (!shell::g_bStartupDone.load()) {
         PaintWaitingScreen(painter, client);

@@ -595,7 +595,7 @@ uint32_t FindBestDefenceThreadProc(void* arg) {
         // from here on the shown board is ours again.
         g_bBoardLock = 1;
         // A paint that began before the lock may still try moves on the board's node stack.
-        shell::WaitWhileWindowPaints();
+        WaitUntilWindowIsNotPainting();
         TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard(),
                             start->m_bThorough);
         run.Run();
