@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
@@ -76,6 +78,47 @@ TEST_F(RegisterCommands, SaveAndLoadTheDefaultFile) {
     DispatchCommand(179);
     EXPECT_EQ(prompt.m_Texts.back(), "Analysis is pending.");
     problem->m_bIdle = 1;
+}
+
+// A save that the disk cuts short says that the writing failed (not the
+// opening), raw or compressed, and the earlier file stays.
+TEST_F(RegisterCommands, ASaveCutShortSaysTheWritingFailed) {
+    TChessProblem* problem = CurrentProblem();
+    problem->m_TempRegister.SetCapacity(1 << 12, false);
+    uint8_t board[64] = {};
+    board[4] = WHITE | KING;
+    board[60] = BLACK | KING;
+    for (int rook = 8; rook < 56; ++rook)
+        for (int knight = 8; knight < 56; ++knight) {
+            if (knight == rook) continue;
+            board[rook] = WHITE | ROOK;
+            board[knight] = BLACK | KNIGHT;
+            problem->m_TempRegister.Add(3, board, true);
+            board[rook] = board[knight] = 0;
+        }
+    const std::string path = DefaultTemporaryRegisterPath(*problem);
+    prompt.m_bOk = true; // the earlier file may be overwritten
+    for (bool compress : {false, true}) {
+        dialog.m_Script = [compress](dialogs::TDialogModel& m) {
+            m.SetCheckState(1715, compress);
+            m.Command(dialogs::kDialogOk);
+        };
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteWholeFile(path, "earlier contents");
+        prompt.m_Texts.clear();
+        struct rlimit old;
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 512;
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        DispatchCommand(178);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_FALSE(prompt.m_Texts.empty()) << compress;
+        EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file " + path) << compress;
+        EXPECT_EQ(ReadWholeFile(path), "earlier contents") << compress;
+    }
 }
 
 TEST_F(RegisterCommands, RegressionTestRefusesWhileSolving) {
