@@ -125,6 +125,9 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
 // leaves the problem at its start: its keys are no proven complete answer.
 void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cutShort) {
     MarkProblemSolving(false, int32_t(problem.m_nId));
+    // The shown board is another problem's: nothing is played on it, and the
+    // window's panel must not wait for this thread any longer.
+    g_bBoardLock = 0;
     if (g_bProgramClosing.load()) return;
     const TChessboard* node = nullptr;
     TChessboard* start = problem.GetStartBoard();
@@ -269,7 +272,8 @@ void HandleFullSolveFailure(TChessProblem& problem, TSearchClock& clock, const s
     clock.Stop();
     const bool shown = IsShownProblem(id);
     MarkProblemSolving(false, int32_t(id));
-    if (shown) g_bBoardLock = 0;
+    // A failed solve plays nothing: the board is free whichever problem is shown.
+    g_bBoardLock = 0;
     ShowSolveFailure(problem, shown, text);
 }
 

@@ -384,6 +384,19 @@ TEST_F(SolveControl, TwoProblemsSolveAtOnce) {
     EXPECT_TRUE(ConfirmQuitWhileSolving());
 }
 
+// A solve that ends on a problem the user left plays nothing on the shown
+// board: its thread leaves the board free for the window's panel.
+TEST_F(SolveControl, ASolveEndedOnALeftProblemFreesTheBoard) {
+    SetSolveThreadStarter(HoldingStarter);
+    shell::DispatchCommand(140);
+    prompt.m_nThreeWay = platform::Answer::No; // leave problem 9 without stopping its solve
+    shell::GoToProblem(10, true, true, true);
+    g_Held.release = true;
+    WaitForSolveThreads();
+    EXPECT_EQ(SolvingProblemCount(), 0u);
+    EXPECT_EQ(g_bBoardLock.load(), 0);
+}
+
 TEST_F(SolveControl, PauseResumeAndHandOver) {
     TChessProblem* p = Problem(9);
     MarkProblemSolving(true, 9);
