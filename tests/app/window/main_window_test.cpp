@@ -546,6 +546,66 @@ TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     EXPECT_FALSE(window.View()->Rects().m_CellTips.empty());
 }
 
+// The register counter hides while the problem is solved and while its
+// register is emptied at the start of a solve; the moves list gives way to
+// the solve, also while a solving thread still finishes with the board.
+TEST_F(WindowTest, TheRegisterCounterAndTheMovesListWaitForTheSolve) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->m_TempRegister.SetCapacity(1 << 12, false);
+    uint8_t board[64] = {};
+    board[4] = WHITE | KING;
+    board[60] = BLACK | KING;
+    for (int rook = 8; rook < 20; ++rook) {
+        board[rook] = WHITE | ROOK;
+        problem->m_TempRegister.Add(5, board, true);
+        board[rook] = 0;
+    }
+    ASSERT_EQ(shell::FormatRegisterCount(problem->m_TempRegister.GetElementsIn()), "12");
+    problem->EnsureSearchData();
+    TChessboard* node = PlayMoveList(problem->GetStartBoard(), "Ke1-d1");
+    ASSERT_NE(node, nullptr);
+    shell::ShowProblemPosition(node, false, false);
+    const int32_t id = int32_t(problem->m_nId);
+    auto counterInk = [&] {
+        const QImage image = Paint(window);
+        int ink = 0;
+        for (int y = shell::kRegisterCounter.top; y < shell::kRegisterCounter.bottom; ++y)
+            for (int x = shell::kRegisterCounter.left; x < shell::kRegisterCounter.right; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40) ++ink;
+            }
+        return ink;
+    };
+    const int32_t otherId = id + 1000; // a problem the user left, still being solved
+    const struct {
+        const char* state;
+        bool solving, otherSolving, clearing, boardLock, counter, movesList;
+    } cases[] = {{"idle", false, false, false, false, true, true},
+                 {"in the solving set", true, false, false, false, false, false},
+                 {"register being emptied", false, false, true, false, false, true},
+                 {"solving thread finishing", false, false, false, true, true, false},
+                 {"another problem's solve", false, true, false, true, true, true}};
+    for (const auto& c : cases) {
+        if (c.solving) solve::MarkProblemSolving(true, id);
+        if (c.otherSolving) solve::MarkProblemSolving(true, otherId);
+        solve::g_bClearingRegister = c.clearing ? 1 : 0;
+        solve::g_bBoardLock = c.boardLock ? 1 : 0;
+        const int ink = counterInk();
+        const bool listed = shell::g_PaintedTargets.m_nLastCellRow == 0;
+        solve::MarkProblemSolving(false, id);
+        solve::MarkProblemSolving(false, otherId);
+        solve::g_bClearingRegister = 0;
+        solve::g_bBoardLock = 0;
+        EXPECT_EQ(ink > 5, c.counter) << c.state << ": " << ink;
+        EXPECT_EQ(listed, c.movesList) << c.state;
+    }
+}
+
 // The description's links become click targets: the database keys, and
 // without any key the first web address.
 TEST_F(WindowTest, DescriptionLinksAreClickTargets) {
