@@ -258,6 +258,26 @@ TEST_F(SolveControl, SecondStartIsRefusedAndStopPendingIgnored) {
     EXPECT_FALSE(IsProblemStopPending(9));
 }
 
+// Solve and show the whole main variant (Alt+F5) over a problem being solved
+// does nothing at all: no refusal box, no presentation, no second thread,
+// and a paused presentation stays paused.
+TEST_F(SolveControl, SolveAndShowDoesNothingWhileTheProblemIsSolved) {
+    SetSolveThreadStarter(HoldingStarter);
+    shell::DispatchCommand(140);
+    ASSERT_EQ(g_Held.started.load(), 1);
+    for (int paused : {0, 2}) {
+        shell::g_bShowMainVariantAfterSolve = paused;
+        prompt.m_Texts.clear();
+        for (int id : {164, 680}) shell::DispatchCommand(id);
+        EXPECT_EQ(g_Held.started.load(), 1) << paused;
+        EXPECT_TRUE(prompt.m_Texts.empty()) << paused << ": " << prompt.m_Texts[0];
+        EXPECT_EQ(shell::g_bShowMainVariantAfterSolve.load(), paused);
+    }
+    shell::g_bShowMainVariantAfterSolve = 0;
+    g_Held.release = true;
+    WaitForSolveThreads();
+}
+
 TEST_F(SolveControl, ThreadThatCannotStartLeavesNothingMarked) {
     SetSolveThreadStarter(HoldingStarter);
     g_Held.fail = true;
