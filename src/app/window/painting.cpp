@@ -59,7 +59,9 @@ QString WideText(const std::wstring& text) { return QString::fromStdWString(text
 
 // The painted problem is the current one: being solved is its place in the
 // set of problems being solved (a run on the window thread counts as well).
-bool IsSolving(const TChessProblem* problem) { return problem && shell::IsCurrentProblemSolving(); }
+bool IsSolving(const TChessProblem* problem) {
+    return problem && shell::IsCurrentProblemSolving();
+}
 
 // A solving thread that has left the solving set may still play its result
 // on the shown board (it holds the board lock): what the panel computes from

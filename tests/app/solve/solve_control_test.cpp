@@ -268,7 +268,8 @@ TEST_F(SolveControl, SolveAndShowDoesNothingWhileTheProblemIsSolved) {
     for (int paused : {0, 2}) {
         shell::g_bShowMainVariantAfterSolve = paused;
         prompt.m_Texts.clear();
-        for (int id : {164, 680}) shell::DispatchCommand(id);
+        for (int id : {164, 680})
+            shell::DispatchCommand(id);
         EXPECT_EQ(g_Held.started.load(), 1) << paused;
         EXPECT_TRUE(prompt.m_Texts.empty()) << paused << ": " << prompt.m_Texts[0];
         EXPECT_EQ(shell::g_bShowMainVariantAfterSolve.load(), paused);

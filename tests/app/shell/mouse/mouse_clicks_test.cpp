@@ -247,7 +247,8 @@ TEST(WatchedThread, CountsTheThreadsUnderTheRootSolversCap) {
         uint8_t threads, levels;
         uint32_t cap;
         int total;
-    } cases[] = {{1, 0, 0, 1}, {3, 0, 0, 3}, {3, 1, 0, 3}, {3, 2, 0, 9}, {3, 2, 2, 6}, {3, 3, 2, 18}, {1, 2, 0, 1}};
+    } cases[] = {{1, 0, 0, 1}, {3, 0, 0, 3},  {3, 1, 0, 3}, {3, 2, 0, 9},
+                 {3, 2, 2, 6}, {3, 3, 2, 18}, {1, 2, 0, 1}};
     for (const auto& c : cases) {
         TChessProblem problem;
         problem.SetThreadCount(c.threads);
@@ -256,7 +257,8 @@ TEST(WatchedThread, CountsTheThreadsUnderTheRootSolversCap) {
             ASSERT_NE(problem.RootSolver(), nullptr);
             problem.RootSolver()->m_nPrevThreadCount = c.cap;
         }
-        EXPECT_EQ(TotalSolveThreads(problem), c.total) << int(c.threads) << "^" << int(c.levels) << " cap " << c.cap;
+        EXPECT_EQ(TotalSolveThreads(problem), c.total)
+            << int(c.threads) << "^" << int(c.levels) << " cap " << c.cap;
     }
 }
 
