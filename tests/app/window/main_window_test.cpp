@@ -65,6 +65,7 @@
 #include "support/recording_prompt.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
+#include "support/temp_register_fill.h"
 
 namespace app_window_main_window_test {
 
@@ -557,15 +558,7 @@ TEST_F(WindowTest, TheRegisterCounterAndTheMovesListWaitForTheSolve) {
     TChessProblem* problem = shell::CurrentProblem();
     ASSERT_NE(problem, nullptr);
     problem->m_TempRegister.SetCapacity(1 << 12, false);
-    uint8_t board[64] = {};
-    board[4] = WHITE | KING;
-    board[60] = BLACK | KING;
-    for (int rook = 8; rook < 20; ++rook) {
-        board[rook] = WHITE | ROOK;
-        problem->m_TempRegister.Add(5, board, true);
-        board[rook] = 0;
-    }
-    ASSERT_EQ(shell::FormatRegisterCount(problem->m_TempRegister.GetElementsIn()), "12");
+    ASSERT_EQ(FillRookAndKnightPositions(problem->m_TempRegister, 12, 5), 12u);
     problem->EnsureSearchData();
     TChessboard* node = PlayMoveList(problem->GetStartBoard(), "Ke1-d1");
     ASSERT_NE(node, nullptr);

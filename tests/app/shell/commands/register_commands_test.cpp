@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
@@ -26,10 +24,12 @@
 #include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
+#include "support/file_size_limit.h"
 #include "support/register_store.h"
 #include "support/solve_window_fixture.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
+#include "support/temp_register_fill.h"
 
 namespace app_shell_commands_register_commands_test {
 
@@ -85,17 +85,7 @@ TEST_F(RegisterCommands, SaveAndLoadTheDefaultFile) {
 TEST_F(RegisterCommands, ASaveCutShortSaysTheWritingFailed) {
     TChessProblem* problem = CurrentProblem();
     problem->m_TempRegister.SetCapacity(1 << 12, false);
-    uint8_t board[64] = {};
-    board[4] = WHITE | KING;
-    board[60] = BLACK | KING;
-    for (int rook = 8; rook < 56; ++rook)
-        for (int knight = 8; knight < 56; ++knight) {
-            if (knight == rook) continue;
-            board[rook] = WHITE | ROOK;
-            board[knight] = BLACK | KNIGHT;
-            problem->m_TempRegister.Add(3, board, true);
-            board[rook] = board[knight] = 0;
-        }
+    ASSERT_GT(FillRookAndKnightPositions(problem->m_TempRegister, 4000, 3), 1000u);
     const std::string path = DefaultTemporaryRegisterPath(*problem);
     prompt.m_bOk = true; // the earlier file may be overwritten
     for (bool compress : {false, true}) {
@@ -106,15 +96,10 @@ TEST_F(RegisterCommands, ASaveCutShortSaysTheWritingFailed) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         WriteWholeFile(path, "earlier contents");
         prompt.m_Texts.clear();
-        struct rlimit old;
-        getrlimit(RLIMIT_FSIZE, &old);
-        struct rlimit small = old;
-        small.rlim_cur = 512;
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        DispatchCommand(178);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            TFileSizeLimit limit(512);
+            DispatchCommand(178);
+        }
         ASSERT_FALSE(prompt.m_Texts.empty()) << compress;
         EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file " + path) << compress;
         EXPECT_EQ(ReadWholeFile(path), "earlier contents") << compress;
