@@ -176,13 +176,16 @@ TTmpRegSaveResult SaveTemporaryRegisterFile(TAggregatedTemporaryChessboardRegist
         result.m_nFailedLevel = compress ? result.m_nFailedLevel : 0;
     }
     if (compress) {
-        if (!file.Write(packed.data(), packed.size())) return result;
+        // A block the disk cut short is a failed write, as a short raw write is.
+        if (!file.Write(packed.data(), packed.size())) throw NotationError("Error writing");
         result.m_nBytes = packed.size();
     } else {
         result.m_bComplete = SaveLevels(reg, file.Get(), uint64_t(limitMiB) << 20, written, top, result.m_nFailedLevel);
         result.m_nBytes = written;
     }
-    result.m_bWritten = file.Commit();
+    // The last buffered bytes reach the disk only here: their failure is a failed write too.
+    if (!file.Commit()) throw NotationError("Error writing");
+    result.m_bWritten = true;
     return result;
 }
 

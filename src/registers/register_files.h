@@ -23,7 +23,7 @@ bool SerializeLevels(TAggregatedTemporaryChessboardRegister& reg, uint8_t* buffe
 void LogTmpRegLoad(uint16_t mate, uint16_t noMate, uint32_t lo, uint32_t hi, const uint8_t* board);
 
 struct TTmpRegSaveResult {
-    bool m_bWritten = false;     // the file exists under its name
+    bool m_bWritten = false;     // false: it could not be opened (a failed write throws)
     bool m_bComplete = false;    // every level fitted in the limit
     uint16_t m_nFailedLevel = 0; // where the limit stopped the save
     uint64_t m_nBytes = 0;       // bytes of the file

@@ -1,15 +1,13 @@
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 #include "registers/block_compressor.h"
 #include "registers/register_boards.h"
 #include "registers/register_files.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace registers_register_files_test {
@@ -192,20 +190,13 @@ TEST_F(RegisterFiles, FailedSaveLeavesNoPartialFile) {
     for (uint32_t k = 0; k < 2000; ++k) reg.Add(9, RegisterBoard(k).m_aBoard, true);
     std::string path = dir.File("keep.tmpReg");
     WriteWholeFile(path, "earlier contents");
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 16384;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     bool threw = false;
     try {
+        TFileSizeLimit limit(16384);
         SaveTemporaryRegisterFile(reg, path, 10, false, 9);
     } catch (const NotationError&) {
         threw = true;
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(threw);
     EXPECT_EQ(ReadWholeFile(path), "earlier contents");
     EXPECT_EQ(dir.Listing(), "keep.tmpReg");

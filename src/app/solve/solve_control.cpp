@@ -500,7 +500,9 @@ void InstallSolveControl() {
     shell::PointerActions().StartSolvingThread = [](bool allSolutions) { StartSolvingThread(allSolutions); };
     for (int id : {164, 680})
         SetCommandHandler(id, [](int) {
-            if (!shell::IsCurrentProblemSolving()) shell::g_bShowMainVariantAfterSolve = 1;
+            // Over a problem being solved the command does nothing, not even the refusal.
+            if (shell::IsCurrentProblemSolving()) return;
+            shell::g_bShowMainVariantAfterSolve = 1;
             StartSolvingThread(shell::IsShiftDown());
         });
     SetCommandHandler(149, [](int) { ReorderFirstLevelMove(599, -1, 0); });

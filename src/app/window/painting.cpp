@@ -9,6 +9,7 @@
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
+#include "app/shell/commands/solve_services.h"
 #include "app/shell/database_links.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/mouse/mouse_clicks.h"
@@ -56,8 +57,18 @@ void DrawBitmap(QPainter& painter, int id, int x, int y) {
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 QString WideText(const std::wstring& text) { return QString::fromStdWString(text); }
 
+// The painted problem is the current one: being solved is its place in the
+// set of problems being solved (a run on the window thread counts as well).
 bool IsSolving(const TChessProblem* problem) {
-    return problem && problem->m_bIdle.load(std::memory_order_relaxed) == 0;
+    return problem && shell::IsCurrentProblemSolving();
+}
+
+// A solving thread that has left the solving set may still play its result
+// on the shown board (it holds the board lock): what the panel computes from
+// the board waits for it as for a solve. While solves run the lock is theirs,
+// and a problem they leave alone keeps its panel.
+bool IsPanelBusy(const TChessProblem* problem) {
+    return IsSolving(problem) || (solve::g_bBoardLock.load() != 0 && !solve::IsAnyProblemInSolvingSet());
 }
 
 void PaintWaitingScreen(QPainter& painter, const QRect& client) {
@@ -478,7 +489,7 @@ void PaintRightPanel(QPainter& painter, TChessProblem& problem, TChessboard& sho
         }
     }
     PaintToolRow(painter, problem, shown);
-    if (IsSolving(&problem)) return;
+    if (IsPanelBusy(&problem)) return;
     if (tabs && shell::g_bDetailsTabSelected.load()) {
         // The moves are tried on the board's node stack, which an analysis
         // of the shown board plays its own moves on while it holds the lock.
@@ -662,7 +673,8 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
     }
     rects.m_ProgressStrip = strip;
     DrawProgressPanel(painter, strip);
-    if (problem && !IsSolving(problem)) {
+    // The count would read a register that the start of a solve is emptying.
+    if (problem && !IsSolving(problem) && solve::g_bClearingRegister.load() == 0) {
         painter.setFont(SmallFont());
         painter.setPen(QColor(0, 128, 0));
         const QString count = Utf8(shell::FormatRegisterCount(problem->m_TempRegister.GetElementsIn()));

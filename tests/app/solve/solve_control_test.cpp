@@ -265,6 +265,27 @@ TEST_F(SolveControl, SecondStartIsRefusedAndStopPendingIgnored) {
     EXPECT_FALSE(IsProblemStopPending(9));
 }
 
+// Solve and show the whole main variant (Alt+F5) over a problem being solved
+// does nothing at all: no refusal box, no presentation, no second thread,
+// and a paused presentation stays paused.
+TEST_F(SolveControl, SolveAndShowDoesNothingWhileTheProblemIsSolved) {
+    SetSolveThreadStarter(HoldingStarter);
+    shell::DispatchCommand(140);
+    ASSERT_EQ(g_Held.started.load(), 1);
+    for (int paused : {0, 2}) {
+        shell::g_bShowMainVariantAfterSolve = paused;
+        prompt.m_Texts.clear();
+        for (int id : {164, 680})
+            shell::DispatchCommand(id);
+        EXPECT_EQ(g_Held.started.load(), 1) << paused;
+        EXPECT_TRUE(prompt.m_Texts.empty()) << paused << ": " << prompt.m_Texts[0];
+        EXPECT_EQ(shell::g_bShowMainVariantAfterSolve.load(), paused);
+    }
+    shell::g_bShowMainVariantAfterSolve = 0;
+    g_Held.release = true;
+    WaitForSolveThreads();
+}
+
 TEST_F(SolveControl, ThreadThatCannotStartLeavesNothingMarked) {
     SetSolveThreadStarter(HoldingStarter);
     g_Held.fail = true;
@@ -440,6 +461,19 @@ TEST_F(SolveControl, ASolveTheUserLeftLetsTheBoardLockGo) {
         EXPECT_EQ(prompt.m_Captions.back(), c.caption);
         EXPECT_EQ(g_bBoardLock.load(), 0) << c.id;
     }
+}
+
+// A solve that ends on a problem the user left plays nothing on the shown
+// board: its thread leaves the board free for the window's panel.
+TEST_F(SolveControl, ASolveEndedOnALeftProblemFreesTheBoard) {
+    SetSolveThreadStarter(HoldingStarter);
+    shell::DispatchCommand(140);
+    prompt.m_nThreeWay = platform::Answer::No; // leave problem 9 without stopping its solve
+    shell::GoToProblem(10, true, true, true);
+    g_Held.release = true;
+    WaitForSolveThreads();
+    EXPECT_EQ(SolvingProblemCount(), 0u);
+    EXPECT_EQ(g_bBoardLock.load(), 0);
 }
 
 TEST_F(SolveControl, PauseResumeAndHandOver) {

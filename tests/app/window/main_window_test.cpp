@@ -65,6 +65,7 @@
 #include "support/recording_prompt.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
+#include "support/temp_register_fill.h"
 
 namespace app_window_main_window_test {
 
@@ -544,6 +545,58 @@ TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     EXPECT_TRUE(RegionEquals(image, 607, 131, *Bitmap(358))); // the moves played are no main variant
     EXPECT_TRUE(RegionEquals(image, 430, 95, *Bitmap(354)));  // a move can be taken back
     EXPECT_FALSE(window.View()->Rects().m_CellTips.empty());
+}
+
+// The register counter hides while the problem is solved and while its
+// register is emptied at the start of a solve; the moves list gives way to
+// the solve, also while a solving thread still finishes with the board.
+TEST_F(WindowTest, TheRegisterCounterAndTheMovesListWaitForTheSolve) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->m_TempRegister.SetCapacity(1 << 12, false);
+    ASSERT_EQ(FillRookAndKnightPositions(problem->m_TempRegister, 12, 5), 12u);
+    problem->EnsureSearchData();
+    TChessboard* node = PlayMoveList(problem->GetStartBoard(), "Ke1-d1");
+    ASSERT_NE(node, nullptr);
+    shell::ShowProblemPosition(node, false, false);
+    const int32_t id = int32_t(problem->m_nId);
+    auto counterInk = [&] {
+        const QImage image = Paint(window);
+        int ink = 0;
+        for (int y = shell::kRegisterCounter.top; y < shell::kRegisterCounter.bottom; ++y)
+            for (int x = shell::kRegisterCounter.left; x < shell::kRegisterCounter.right; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40) ++ink;
+            }
+        return ink;
+    };
+    const int32_t otherId = id + 1000; // a problem the user left, still being solved
+    const struct {
+        const char* state;
+        bool solving, otherSolving, clearing, boardLock, counter, movesList;
+    } cases[] = {{"idle", false, false, false, false, true, true},
+                 {"in the solving set", true, false, false, false, false, false},
+                 {"register being emptied", false, false, true, false, false, true},
+                 {"solving thread finishing", false, false, false, true, true, false},
+                 {"another problem's solve", false, true, false, true, true, true}};
+    for (const auto& c : cases) {
+        if (c.solving) solve::MarkProblemSolving(true, id);
+        if (c.otherSolving) solve::MarkProblemSolving(true, otherId);
+        solve::g_bClearingRegister = c.clearing ? 1 : 0;
+        solve::g_bBoardLock = c.boardLock ? 1 : 0;
+        const int ink = counterInk();
+        const bool listed = shell::g_PaintedTargets.m_nLastCellRow == 0;
+        solve::MarkProblemSolving(false, id);
+        solve::MarkProblemSolving(false, otherId);
+        solve::g_bClearingRegister = 0;
+        solve::g_bBoardLock = 0;
+        EXPECT_EQ(ink > 5, c.counter) << c.state << ": " << ink;
+        EXPECT_EQ(listed, c.movesList) << c.state;
+    }
 }
 
 // The description's links become click targets: the database keys, and

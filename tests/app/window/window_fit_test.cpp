@@ -49,6 +49,7 @@
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 #include "support/start_folder_fixture.h"
+#include "support/temp_register_fill.h"
 
 namespace app_window_window_fit_test {
 
@@ -338,19 +339,7 @@ TEST_F(FitTest, TheRegisterCounterIsDrawnWholeBelowTheStartButton) {
     TChessProblem* problem = shell::CurrentProblem();
     ASSERT_NE(problem, nullptr);
     problem->m_TempRegister.SetCapacity(1 << 12, false);
-    uint8_t board[64] = {};
-    board[4] = WHITE | KING;
-    board[60] = BLACK | KING;
-    // Positions with a white rook and a black knight on squares of ranks 2 to 7.
-    for (int rook = 8; rook < 56 && problem->m_TempRegister.GetElementsIn() < 1000; ++rook)
-        for (int knight = 8; knight < 56 && problem->m_TempRegister.GetElementsIn() < 1000; ++knight) {
-            if (knight == rook) continue;
-            board[rook] = WHITE | ROOK;
-            board[knight] = BLACK | KNIGHT;
-            problem->m_TempRegister.Add(5, board, true);
-            board[rook] = board[knight] = 0;
-        }
-    ASSERT_GE(problem->m_TempRegister.GetElementsIn(), 950u);
+    ASSERT_GE(FillRookAndKnightPositions(problem->m_TempRegister, 1000, 5), 950u);
     TMainWindow window;
     const QImage image = Paint(window);
     KeepPicture(image, "register_counter.png");

@@ -47,6 +47,7 @@
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 #include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
@@ -92,16 +93,6 @@ void ChoosePalettePiece(int x, int y) {
         g_nPalettePiece = 0;
     }
     RequestRepaint();
-}
-
-// The total of the engine threads a solve of the problem runs: the root
-// threads to the power of the levels.
-int TotalSolveThreads(const TChessProblem& problem) {
-    const int u = std::max<int>(1, problem.m_nThreads);
-    const int v = problem.m_nMultithreadingLevels;
-    int64_t t = u;
-    for (int i = 1; i < v && t < 32767; ++i) t *= u;
-    return int(std::min<int64_t>(t, 32767));
 }
 
 // What the window knows of the position after a Black move: the global
@@ -546,6 +537,19 @@ uint64_t ThreadCountAfterClick(uint64_t count, int levels, bool up) {
         result = count - 1;
     }
     return std::clamp<uint64_t>(result, 1, 32);
+}
+
+int TotalSolveThreads(const TChessProblem& problem) {
+    const int u = std::max<int>(1, problem.m_nThreads);
+    const int v = problem.m_nMultithreadingLevels;
+    int64_t t = u;
+    for (int i = 1; i < v && t < 32767; ++i) t *= u;
+    // A root solver of several threads caps each level's threads: the root share becomes the cap.
+    if (u > 1)
+        if (const TRootMoveSolver* solver = problem.RootSolver())
+            if (const uint32_t cap = solver->m_nPrevThreadCount.load(std::memory_order_relaxed); cap > 0)
+                t = t / u * int64_t(cap);
+    return int(std::min<int64_t>(t, 32767));
 }
 
 int16_t StepWatchedThread(int16_t watched, int total, bool up) {

@@ -9,6 +9,8 @@
 
 #include "problems/variants.h"
 
+class TChessProblem;
+
 namespace shell {
 
 // Left button pressed / left or middle button released, at window pixels.
@@ -34,6 +36,9 @@ bool ChangeStipulation(int delta);
 // thread icon: a count is raised only while n + n^2 + ... + n^levels stays
 // below 32767; always within 1..32.
 uint64_t ThreadCountAfterClick(uint64_t count, int levels, bool up);
+// The threads of the problem's solve that the watched thread can be: the
+// root threads to the power of the levels, the root share capped per level.
+int TotalSolveThreads(const TChessProblem& problem);
 // The watched thread after a click on the upper (up) or lower half of its
 // place, with `total` threads: -1 ("A"), 1 ... total, round.
 int16_t StepWatchedThread(int16_t watched, int total, bool up);

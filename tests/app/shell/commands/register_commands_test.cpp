@@ -24,10 +24,12 @@
 #include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
+#include "support/file_size_limit.h"
 #include "support/register_store.h"
 #include "support/solve_window_fixture.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
+#include "support/temp_register_fill.h"
 
 namespace app_shell_commands_register_commands_test {
 
@@ -76,6 +78,32 @@ TEST_F(RegisterCommands, SaveAndLoadTheDefaultFile) {
     DispatchCommand(179);
     EXPECT_EQ(prompt.m_Texts.back(), "Analysis is pending.");
     problem->m_bIdle = 1;
+}
+
+// A save that the disk cuts short says that the writing failed (not the
+// opening), raw or compressed, and the earlier file stays.
+TEST_F(RegisterCommands, ASaveCutShortSaysTheWritingFailed) {
+    TChessProblem* problem = CurrentProblem();
+    problem->m_TempRegister.SetCapacity(1 << 12, false);
+    ASSERT_GT(FillRookAndKnightPositions(problem->m_TempRegister, 4000, 3), 1000u);
+    const std::string path = DefaultTemporaryRegisterPath(*problem);
+    prompt.m_bOk = true; // the earlier file may be overwritten
+    for (bool compress : {false, true}) {
+        dialog.m_Script = [compress](dialogs::TDialogModel& m) {
+            m.SetCheckState(1715, compress);
+            m.Command(dialogs::kDialogOk);
+        };
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteWholeFile(path, "earlier contents");
+        prompt.m_Texts.clear();
+        {
+            TFileSizeLimit limit(512);
+            DispatchCommand(178);
+        }
+        ASSERT_FALSE(prompt.m_Texts.empty()) << compress;
+        EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file " + path) << compress;
+        EXPECT_EQ(ReadWholeFile(path), "earlier contents") << compress;
+    }
 }
 
 TEST_F(RegisterCommands, RegressionTestRefusesWhileSolving) {

@@ -24,6 +24,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 #include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "support/answering_prompt.h"
@@ -254,6 +255,29 @@ TEST(WatchedThread, CyclesThroughEveryThreadAndA) {
     EXPECT_EQ(upwards, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 1}));
     EXPECT_EQ(StepWatchedThread(-1, 9, false), 9);
     EXPECT_EQ(StepWatchedThread(1, 9, false), -1);
+}
+
+// The threads the watched-thread place cycles through: the root threads to
+// the power of the levels, and with a root solver's cap per level the root
+// share of them replaced by the cap.
+TEST(WatchedThread, CountsTheThreadsUnderTheRootSolversCap) {
+    const struct {
+        uint8_t threads, levels;
+        uint32_t cap;
+        int total;
+    } cases[] = {{1, 0, 0, 1}, {3, 0, 0, 3},  {3, 1, 0, 3}, {3, 2, 0, 9},
+                 {3, 2, 2, 6}, {3, 3, 2, 18}, {1, 2, 0, 1}};
+    for (const auto& c : cases) {
+        TChessProblem problem;
+        problem.SetThreadCount(c.threads);
+        problem.m_nMultithreadingLevels = c.levels;
+        if (c.cap) {
+            ASSERT_NE(problem.RootSolver(), nullptr);
+            problem.RootSolver()->m_nPrevThreadCount = c.cap;
+        }
+        EXPECT_EQ(TotalSolveThreads(problem), c.total)
+            << int(c.threads) << "^" << int(c.levels) << " cap " << c.cap;
+    }
 }
 
 TEST_F(MouseClicks, StipulationChangesOnlyInTheSetUpMode) {
