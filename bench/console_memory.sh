@@ -2,9 +2,10 @@
 # Peak memory of one console run over a long collection: the sample
 # collection's entries over and over under new ids (20,000 problems by
 # default), solved in the problems' own mode. The run's peak (VmHWM) is read
-# once its first problems are done (1,000 by default) and again at its end:
-# an idle problem gives its memory back, so the two should stay within a few
-# percent of each other, whatever the length of the collection.
+# once its first problems are done (1,000 by default) and again at its end,
+# with the memory resident at those two points (VmRSS): an idle problem gives
+# its memory back, so the two should stay within a few percent of each other,
+# whatever the length of the collection.
 # Usage: bench/console_memory.sh [problems, default 20000] [first, default 1000]
 #                                [threads, default the problems' own] [runner options ...]
 # The threads go to the runner as --threads, the options after them as they
@@ -37,15 +38,19 @@ awk -v count="$count" '
   }' sample_problems.cp >"$work/long.cp"
 
 hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true; }
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true; }
 (cd "$work" && exec "$program" --options "$work/options.ini" "${options[@]}" "$work/long.cp" >"$work/lines" 2>/dev/null) &
 pid=$!
 start=$(date +%s.%N)
-atFirst="" firstTime="" last=""
+atFirst="" firstTime="" last="" resident="" residentAtFirst=""
 while kill -0 "$pid" 2>/dev/null; do
   now=$(hwm "$pid")
   [ -n "$now" ] && last="$now"
+  now=$(rss "$pid")
+  [ -n "$now" ] && resident="$now"
   if [ -z "$atFirst" ] && [ "$(grep -c '^\[' "$work/lines" || true)" -ge "$first" ]; then
     atFirst="$last"
+    residentAtFirst="$resident"
     firstTime=$(date +%s.%N)
   fi
   sleep 0.2
@@ -54,9 +59,9 @@ wait "$pid" || true
 end=$(date +%s.%N)
 lines=$(grep -c '^\[' "$work/lines" || true)
 awk -v first="$first" -v count="$count" -v a="${atFirst:-0}" -v b="${last:-0}" -v s="$start" -v f="${firstTime:-$end}" \
-    -v e="$end" -v lines="$lines" 'BEGIN {
-  printf "%-34s %10s %10s\n", "point of the run", "peak MB", "time s"
-  printf "%-34s %10.1f %10.1f\n", "after its first " first " problems", a / 1024, f - s
-  printf "%-34s %10.1f %10.1f\n", "at its end (" lines " of " count " lines)", b / 1024, e - s
+    -v e="$end" -v lines="$lines" -v ra="${residentAtFirst:-0}" -v rb="${resident:-0}" 'BEGIN {
+  printf "%-34s %10s %12s %10s\n", "point of the run", "peak MB", "resident MB", "time s"
+  printf "%-34s %10.1f %12.1f %10.1f\n", "after its first " first " problems", a / 1024, ra / 1024, f - s
+  printf "%-34s %10.1f %12.1f %10.1f\n", "at its end (" lines " of " count " lines)", b / 1024, rb / 1024, e - s
   if (a > 0) printf "growth: %.1f %%\n", (b - a) * 100 / a
 }'

@@ -43,8 +43,10 @@ bool RecordAllSolutions(TChessboardRegister<bool>& reg, const TMoveList& keys, u
 }
 
 bool IsSameMoveSet(const TMoveList& a, const TMoveList& b) {
-    // Both ways round: with a count test alone, a repeated move of one list
-    // could stand in for a move the other list holds and this one lacks.
+    // Both ways round and without a count test: with a count test alone, a
+    // repeated move of one list could stand in for a move the other list
+    // holds and this one lacks; with one at all, a key written twice in an
+    // answer would fail a solve that found it.
     auto holdsAll = [](const TMoveList& list, const TMoveList& moves) {
         for (const TMove& move : moves) {
             bool found = false;

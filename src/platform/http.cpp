@@ -20,8 +20,10 @@ void InitialiseCurlOnce() {
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     const size_t bytes = size * count;
+    std::string& body = *static_cast<std::string*>(user);
+    if (bytes > kHttpMaxBodyBytes - body.size()) return 0; // aborts the transfer
     try {
-        static_cast<std::string*>(user)->append(data, bytes);
+        body.append(data, bytes);
     } catch (...) {
         return 0; // aborts the transfer
     }

@@ -3,6 +3,7 @@
 // servers are given up after the connect and low-speed timeouts, so a lookup
 // never holds its slot for long.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,10 @@ struct HttpTimeouts {
     uint32_t m_nLowSpeedSeconds = 10; // below one byte per second for this long: give up
     uint32_t m_nTotalSeconds = 60;    // the whole request at most
 };
+
+// The largest body a fetch takes (the pages asked for are a few kilobytes);
+// a longer one is refused like a broken transfer.
+constexpr size_t kHttpMaxBodyBytes = size_t(4) << 20;
 
 // The text a fetch returns when something inside it threw.
 extern const char* const kHttpFetchException;

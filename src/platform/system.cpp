@@ -15,8 +15,10 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -148,6 +150,32 @@ void MapLargeBlocksApart() {
 
 bool IsDescriptorOpen(int fd) {
     return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+int ProcessNiceLevel() {
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, 0);
+}
+
+bool SetProcessNiceLevel(int nice) { return ::setpriority(PRIO_PROCESS, 0, nice) == 0; }
+
+bool GetProcessAffinityMask(uint64_t& mask) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return false;
+    mask = 0;
+    for (int j = 0; j < 64; ++j)
+        if (CPU_ISSET(j, &set)) mask |= uint64_t(1) << j;
+    return true;
+}
+
+bool SetProcessAffinityMask(uint64_t mask) {
+    if (mask == 0) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int j = 0; j < 64; ++j)
+        if (mask & (uint64_t(1) << j)) CPU_SET(j, &set);
+    return ::sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
 } // namespace platform

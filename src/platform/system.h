@@ -50,6 +50,15 @@ void FreeTable(void* table, size_t bytes) noexcept;
 // many problems stays at its size. Called once, at the start of a program.
 void MapLargeBlocksApart();
 
+// The process's nice level (-20 the most urgent, 19 the least), and setting
+// it; raising the priority needs a right the user may not have (false then).
+int ProcessNiceLevel();
+bool SetProcessNiceLevel(int nice);
+// The processors 0..63 the process may run on, one bit each; false when the
+// system does not tell. Setting an empty mask is refused.
+bool GetProcessAffinityMask(uint64_t& mask);
+bool SetProcessAffinityMask(uint64_t mask);
+
 // Whether the process holds this file descriptor open (1 is standard output):
 // a stream the caller did not get would be the first file the program opens.
 bool IsDescriptorOpen(int fd);

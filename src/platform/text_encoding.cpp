@@ -56,6 +56,13 @@ std::wstring Utf8ToWide(const std::string& utf8) {
     return out;
 }
 
+std::string Utf8Prefix(const std::string& utf8, size_t characters) {
+    size_t i = 0;
+    for (size_t n = 0; n < characters && i < utf8.size(); ++n)
+        DecodeOne(utf8, i);
+    return utf8.substr(0, i);
+}
+
 std::string WideToUtf8(const std::wstring& wide) {
     std::string out;
     out.reserve(wide.size());

@@ -9,6 +9,10 @@ std::wstring Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const std::wstring& wide);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
+// The first `characters` characters of a UTF-8 text (a malformed byte counts
+// as one), never cutting a character in two: a field's length limit counts
+// what the user typed, not bytes.
+std::string Utf8Prefix(const std::string& utf8, size_t characters);
 // Whether a file's bytes are UTF-16 text: a byte-order mark of either byte
 // order, or, over the file's first 256 characters, zero bytes on one side of
 // the character pairs only and in at least an eighth of them (the ASCII

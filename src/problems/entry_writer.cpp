@@ -336,8 +336,11 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
         const char* keyword = (problem.m_nOptions & OPT_EXPECTEDSORTWHITEMOVESONLY)
                                   ? "\tExpectedSortWhiteMovesOnly: "
                                   : "\tExpectedSortWhiteMoves: ";
-        text +=
-            keyword + MoveItems(problem, problem.m_vExpectedSortWhiteMoves, "ExpectedSortWhiteMoves") + "\n";
+        // A move the last solve's order check marked is written as the file gave it.
+        TMoveList expected = problem.m_vExpectedSortWhiteMoves;
+        for (TMove& move : expected.m_vMoves)
+            move = WithoutOrderCheckMark(move);
+        text += keyword + MoveItems(problem, expected, "ExpectedSortWhiteMoves") + "\n";
     }
     return text + "}\n";
 }

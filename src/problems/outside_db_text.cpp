@@ -164,6 +164,11 @@ TDatabaseProblemInfo ParseDatabaseText(const std::wstring& text) {
     std::vector<std::wstring> lines = SplitLines(text);
     for (size_t index = 0; index < lines.size(); ++index) {
         std::wstring line = lines[index];
+        // The split at line feeds leaves a CR LF text's CR at the end of each
+        // line, where it would spoil a year, a reference or the placement and
+        // enter the description: it goes as a leading one does.
+        while (!line.empty() && line.back() == L'\r')
+            line.pop_back();
         for (wchar_t c : {L'\r', L' ', L'\t', L'>'})
             line = TrimLeading(line, c);
 

@@ -25,7 +25,7 @@ void OverrideProblemProcessorCount(unsigned count) {
     g_nProcessorCountOverride.store(count, std::memory_order_relaxed);
 }
 
-TChessProblem::TChessProblem() : m_pFirstMoveMap(std::make_unique<TFirstMoveMap>()) {
+TChessProblem::TChessProblem() {
     m_TempRegister.m_pOwnerProblem = this;
     m_TempRegister.m_bOwnedByProblem = 1;
 
@@ -55,7 +55,7 @@ TChessProblem::TChessProblem() : m_pFirstMoveMap(std::make_unique<TFirstMoveMap>
 }
 
 TChessProblem::TChessProblem(const TChessProblem& s)
-    : m_nType(s.m_nType), m_nId(s.m_nId), m_nPlies(s.m_nPlies), m_nThreads(s.m_nThreads),
+    : m_nType(s.m_nType), m_nPlies(s.m_nPlies), m_nId(s.m_nId), m_nThreads(s.m_nThreads),
       m_nMultithreadingLevels(s.m_nMultithreadingLevels), m_nBoardThreads(1),
       m_nFinishedWorkers(s.m_nFinishedWorkers.load()), m_vAnswer(s.m_vAnswer),
       m_vExpectedSortWhiteMoves(s.m_vExpectedSortWhiteMoves), m_bMirrored(s.m_bMirrored),
@@ -63,8 +63,8 @@ TChessProblem::TChessProblem(const TChessProblem& s)
       m_chLevelsOption(s.m_chLevelsOption), m_shSchedulerLevelsOption(int16_t(s.m_nSchedulerLevels)),
       m_shLichessLevels(s.m_shLichessLevels), m_nGlobRegMB(s.m_nGlobRegMB),
       m_bStopRelaxOnFirstSolution(s.m_bStopRelaxOnFirstSolution), m_nRequestedThreads(s.m_nRequestedThreads),
-      m_bStopRelaxing(s.m_bStopRelaxing.load()), m_mapDefenceNodeCounts(s.m_mapDefenceNodeCounts),
-      m_shGuiCheckDepth(s.m_shGuiCheckDepth), m_vKeyMoves(s.m_vKeyMoves), m_KeySnapshot(s.m_KeySnapshot),
+      m_bStopRelaxing(s.m_bStopRelaxing.load()), m_shGuiCheckDepth(s.m_shGuiCheckDepth),
+      m_vKeyMoves(s.m_vKeyMoves), m_KeySnapshot(s.m_KeySnapshot),
       m_mapPreloadPositions(s.m_mapPreloadPositions), m_mapSpecialHeuristics(s.m_mapSpecialHeuristics),
       m_setRequires(s.m_setRequires), m_setAllSolutionsRequires(s.m_setAllSolutionsRequires),
       m_bCoreMarker(s.m_bCoreMarker.load()), m_pSolveSlot(s.m_pSolveSlot),
@@ -83,24 +83,26 @@ TChessProblem::TChessProblem(const TChessProblem& s)
       m_SeaSnakeOnlyAfter(s.m_SeaSnakeOnlyAfter), m_SeaSnakeSecondMoves(s.m_SeaSnakeSecondMoves),
       m_mapTags(s.m_mapTags), m_mapSortIndications(s.m_mapSortIndications),
       m_mapMainVariantSortIndications(s.m_mapMainVariantSortIndications),
-      m_chPreferredMoveSquare(s.m_chPreferredMoveSquare), m_nSolveStartTick(s.m_nSolveStartTick.load()),
-      m_nPassStartTick(s.m_nPassStartTick.load()), m_pRelaxationState(s.m_pRelaxationState),
-      m_pfnOnFoundSoFar(s.m_pfnOnFoundSoFar), m_pfnOnPreanalysis(s.m_pfnOnPreanalysis),
-      m_pfnOnBoardRebuilt(s.m_pfnOnBoardRebuilt) {
+      m_nSolveStartTick(s.m_nSolveStartTick.load()), m_nPassStartTick(s.m_nPassStartTick.load()),
+      m_pRelaxationState(s.m_pRelaxationState), m_pfnOnFoundSoFar(s.m_pfnOnFoundSoFar),
+      m_pfnOnPreanalysis(s.m_pfnOnPreanalysis), m_pfnOnBoardRebuilt(s.m_pfnOnBoardRebuilt) {
     m_TempRegister.m_pOwnerProblem = this;
     m_TempRegister.m_bOwnedByProblem = 1;
     std::memcpy(m_aStartMaterial, s.m_aStartMaterial, sizeof m_aStartMaterial);
-    std::memcpy(m_aPreferredMoveTable1, s.m_aPreferredMoveTable1, sizeof m_aPreferredMoveTable1);
-    std::memcpy(m_aPreferredMoveTable2, s.m_aPreferredMoveTable2, sizeof m_aPreferredMoveTable2);
+    if (const TBestDefenceRecord* source = s.BestDefencesIfMade();
+        source && !source->m_mapDefenceNodeCounts.empty())
+        BestDefences().m_mapDefenceNodeCounts = source->m_mapDefenceNodeCounts;
+    if (s.m_pPreferredMoves) m_pPreferredMoves = std::make_unique<TPreferredMoves>(*s.m_pPreferredMoves);
     m_nSavedControl = s.m_nSavedControl;
     m_shSavedControlThreadNo = s.m_shSavedControlThreadNo;
     m_nSkipParam.store(s.m_nSkipParam.load());
     m_nSkipEpoch.store(s.m_nSkipEpoch.load());
-    m_bCutShortBySkip.store(s.m_bCutShortBySkip.load());
+    m_bFirstMoveLeftOpen.store(s.m_bFirstMoveLeftOpen.load());
     if (s.m_pFirstMoveMap) m_pFirstMoveMap = std::make_unique<TFirstMoveMap>(*s.m_pFirstMoveMap);
-    {
-        std::lock_guard lock(const_cast<TChessProblem&>(s).m_csRelaxedHeuristicSettings);
-        m_setRelaxedHeuristicSettings = s.m_setRelaxedHeuristicSettings;
+    if (TSolveTables* source = s.m_pSolveTables.load(std::memory_order_acquire)) {
+        std::lock_guard lock(source->m_csRelaxedHeuristicSettings);
+        if (!source->m_setRelaxedHeuristicSettings.empty())
+            SolveTables().m_setRelaxedHeuristicSettings = source->m_setRelaxedHeuristicSettings;
     }
 
     // A copy always solves on a plain board: never a root-move solver.
@@ -115,6 +117,9 @@ TChessProblem::TChessProblem(const TChessProblem& s)
 
 TChessProblem::~TChessProblem() {
     DeleteRootObject();
+    delete m_pSolveTables.load(std::memory_order_relaxed);
+    delete m_pAnalysedPositions.load(std::memory_order_relaxed);
+    delete m_pBestDefences.load(std::memory_order_relaxed);
     if (m_pLogFile) std::fclose(m_pLogFile);
 }
 
@@ -149,12 +154,37 @@ bool TChessProblem::ReleaseSearchData() {
     m_nNodes.ReleaseShards();
     m_nNodes2.ReleaseShards();
     m_TempRegister.ReleaseIdleParts();
+    delete m_pSolveTables.exchange(nullptr, std::memory_order_acq_rel);
     if (TRootMoveSolver* solver = RootSolver()) solver->ReleaseRootMoves();
     if (!m_pBoard->m_pSearchData) return false;
     FreeSearchData(*m_pBoard);
     m_pKeyMoveNode = nullptr;
     return true;
 }
+
+TPreferredMoves& TChessProblem::PreferredMoves() {
+    if (!m_pPreferredMoves) m_pPreferredMoves = std::make_unique<TPreferredMoves>();
+    return *m_pPreferredMoves;
+}
+
+namespace {
+
+// The record a slot holds, made on the first call. Threads may ask at once
+// (the window and the best-defence thread, a solve's workers): the first
+// one's record stands and the others' are given back.
+template <class T> T& MadeOnFirstUse(std::atomic<T*>& slot) {
+    T* held = slot.load(std::memory_order_acquire);
+    if (held) return *held;
+    auto made = std::make_unique<T>();
+    if (!slot.compare_exchange_strong(held, made.get(), std::memory_order_acq_rel)) return *held;
+    return *made.release();
+}
+
+} // namespace
+
+TBestDefenceRecord& TChessProblem::BestDefences() { return MadeOnFirstUse(m_pBestDefences); }
+
+TSolveTables& TChessProblem::SolveTables() { return MadeOnFirstUse(m_pSolveTables); }
 
 void TChessProblem::DeleteRootObject() {
     if (!m_pBoard) return;

@@ -67,6 +67,16 @@ enum : uint16_t {
     OPT_STOPON4SOL = 0x8000,
 };
 
+// The order check marks the expected move it found out of place with 64 on
+// both squares, for the regression report; the move as the file wrote it.
+inline TMove WithoutOrderCheckMark(TMove move) {
+    if (move.from >= 64 && move.to >= 64) {
+        move.from = uint8_t(move.from - 64);
+        move.to = uint8_t(move.to - 64);
+    }
+    return move;
+}
+
 constexpr int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
 
 // A move as a key of the first-move map and the sea-snake move sets:
@@ -96,12 +106,53 @@ using TPreloadPositions = std::set<std::pair<TBoardImage, uint16_t>>;
 // Nodes spent per analysed position, under the key b << 32 | a.
 using TAnalysedPositions = std::map<uint64_t, std::map<TBoardImage, uint64_t>>;
 
+// The analysed positions with the lock that guards them: the White levels
+// record into them from the threads of a split while the defender levels look
+// positions up.
+struct TAnalysedPositionsRecord {
+    TAnalysedPositions m_mapPositions;
+    std::mutex m_csPositions;
+};
+
+// What the best-defence analysis found: the defence list and its bits (the
+// best-defence thread writes them while the window reads them, so every
+// access takes m_csBestDefences) and the nodes spent per defence tried.
+struct TBestDefenceRecord {
+    std::vector<TMove> m_vBestDefences;
+    std::vector<bool> m_vBestDefenceBits;
+    std::mutex m_csBestDefences;
+    std::map<uint32_t, uint64_t> m_mapDefenceNodeCounts;
+};
+
 // One defence tried by the best-defence level, in the order tried.
 struct TDefenceRecord {
     TMove m_Move;
     uint64_t m_nNodes;
     int32_t m_nMilliseconds;
     uint8_t m_bFlag;
+};
+
+// What the threads of a solve share beyond the problem's own data: made by
+// the first thread that needs it (TChessProblem::SolveTables) and given back
+// by the idle problem, so that a loaded problem that is not being solved
+// holds none of it.
+struct TSolveTables {
+    // Tick at which each relaxation count (0-64) was first reached in this
+    // solve; a stamp older than m_nSolveStartTick counts as unset.
+    std::atomic<uint64_t> m_aRelaxationTicks[65] = {};
+    // The relaxed heuristic settings counted into the progress total.
+    std::set<std::pair<uint32_t, uint32_t>> m_setRelaxedHeuristicSettings;
+    std::mutex m_csRelaxedHeuristicSettings;
+};
+
+// Moves that White's ordering puts first when a node's flag word has its top
+// bit set: the piece expected on each from-square and the square it goes to,
+// for the black king on m_chPreferredMoveSquare (-1 anywhere). Made by the
+// first setter: a problem without them holds no tables.
+struct TPreferredMoves {
+    uint8_t m_aPreferredMoveTable1[64] = {};
+    uint8_t m_aPreferredMoveTable2[64] = {};
+    int8_t m_chPreferredMoveSquare = -1;
 };
 
 // The slot of the shared list of problems being solved: byte 0 counts the
@@ -158,7 +209,11 @@ class TChessProblem {
     TChessboard* GetStartBoard() { return m_pBoard; }
     std::wstring* GetDescription() { return &m_sDescription; }
     uint32_t GetProblemId() const { return m_nId; }
-    std::map<uint32_t, uint64_t>* GetDefenceNodeCounts() { return &m_mapDefenceNodeCounts; }
+    std::map<uint32_t, uint64_t>* GetDefenceNodeCounts() { return &BestDefences().m_mapDefenceNodeCounts; }
+    // The best-defence findings, made empty on first use by whichever thread
+    // asks; BestDefencesIfMade reads without making them.
+    TBestDefenceRecord& BestDefences();
+    TBestDefenceRecord* BestDefencesIfMade() const { return m_pBestDefences.load(std::memory_order_acquire); }
     // A copy of the defence list, taken under its lock.
     std::vector<TMove> GetBestDefences() const;
     // Whether the defence list holds anything (under its lock).
@@ -174,9 +229,17 @@ class TChessProblem {
     // (the problem is idle and shows its start position) and then forgets the
     // node after the key move, which lived there. True when it was freed. An
     // idle problem gives back the rest of what a solve left as well: the node
-    // counters' shards and the emptied register's reader slots.
+    // counters' shards, the emptied register's reader slots and the solve's
+    // shared tables (TSolveTables).
     void EnsureSearchData();
     bool ReleaseSearchData();
+    // The solve's shared tables, made on first use by whichever thread asks
+    // (one allocation per solve); SolveTablesIfMade reads without making them.
+    TSolveTables& SolveTables();
+    const TSolveTables* SolveTablesIfMade() const { return m_pSolveTables.load(std::memory_order_acquire); }
+    // The composer's preferred moves, made empty when there are none yet (not
+    // while a solve reads them).
+    TPreferredMoves& PreferredMoves();
 
     // ---------------------------------------------------------------- solving_control.cpp
     // Sets the control value for a thread ordinal (-1 all); refused once stopped.
@@ -211,6 +274,8 @@ class TChessProblem {
     void PreloadPositionsIntoTempRegister(const TChessboard* root);
     void RecordObservedPosition(const uint8_t* board, uint32_t a, uint32_t b, uint64_t nodes2AtStart);
     void ClearObservedPositions();
+    // The positions recorded so far (empty when none was); not while a search records.
+    const TAnalysedPositions& ObservedPositions() const;
     bool RequiresSatisfied();
     bool AllSolutionsRequiresSatisfied();
     bool WarnAboutPieceCount(void* window);
@@ -234,11 +299,16 @@ class TChessProblem {
                                 TVariantsByNode& aliveAt, TVariantsByText& byNextMove);
 
     // ================================================================ fields
+    // The position stores of its solves. First: its cache-line alignment would
+    // leave a hole before it anywhere else. (The small fields below sit where
+    // alignment would leave holes, so that a loaded problem takes little room.)
+    TAggregatedTemporaryChessboardRegister m_TempRegister;
+
     // Stipulation and identity
     uint8_t m_nType = 1; // 1 #n, 2 s#n, 4 other or a game
-    uint8_t m_bHasMovesSection = 0; // the position is a game's, played from the start (MOVES)
-    uint32_t m_nId = 0;
+    uint8_t m_bHasMovesSection = 0;        // the position is a game's, played from the start (MOVES)
     uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
+    uint32_t m_nId = 0;
     TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
     TChessboard* m_pCurrentNode = nullptr; // node the window shows
     TChessboard* m_pKeyMoveNode = nullptr; // the start board after the first key move of the last solve
@@ -248,6 +318,9 @@ class TChessProblem {
     uint8_t m_nMultithreadingLevels = 0;
     uint8_t m_nBoardThreads = 1; // thread count m_pBoard was built for
     std::atomic<uint8_t> m_nFinishedWorkers{0};
+    // Raised by every skip request: a search that began before it, or while one
+    // was pending, may hold answers made up by the skip (solving_control.h).
+    std::atomic<uint32_t> m_nSkipEpoch{0};
 
     // File content, per-solve flags and records
     TMoveList m_vAnswer;
@@ -261,17 +334,18 @@ class TChessProblem {
     int16_t m_shLichessLevels = -1;
     int32_t m_nGlobRegMB = -1;
     uint8_t m_bStopRelaxOnFirstSolution = 0;
-    std::wstring m_sDescription;
     uint8_t m_nRequestedSolveMode = 0;
     uint8_t m_nRequestedThreads = 0;
     std::atomic<uint8_t> m_bStopRelaxing{0};
-    // The defence list and its bits: the best-defence thread writes them while
-    // the window reads them, so every access takes m_csBestDefences.
-    std::vector<TMove> m_vBestDefences;
-    std::vector<bool> m_vBestDefenceBits;
-    mutable std::mutex m_csBestDefences;
-    std::map<uint32_t, uint64_t> m_mapDefenceNodeCounts;
+    std::wstring m_sDescription;
+    // Made by the first best-defence analysis (BestDefences); null reads as none found.
+    std::atomic<TBestDefenceRecord*> m_pBestDefences{nullptr};
     uint16_t m_shGuiCheckDepth = 1;
+    std::atomic<int16_t> m_shPendingLookups{0};
+    std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
+    // The user refused the heuristics the pre-analysis asked to confirm; the solve was stopped.
+    std::atomic<uint8_t> m_bHeuristicsRefused{0};
+    std::atomic<uint8_t> m_bResultFilesPending{0}; // m_ResultRegister's files are to be read when shown
     TMoveList m_vKeyMoves;
     TChessboard* m_pResetNode = nullptr; // the window's node of its return to the start
     FILE* m_pLogFile = nullptr;          // closed by the destructor when open
@@ -285,17 +359,18 @@ class TChessProblem {
     // its levels alone and no further node starts a scheduler level. Cleared when a
     // solve starts.
     std::atomic<uint8_t> m_bCoreMarker{0};
+    // A trial search of a heuristic setting runs, or the set-up of a pass
+    // changed the heuristics on its own (the relaxation dropped SH_SEASNAKE,
+    // no sea snake was found, a material-keeping rule fired).
+    std::atomic<uint8_t> m_bTrialSearch{0};
+    uint8_t m_bHeuristicsRestored = 0; // a played position continues with its restored heuristics
+    uint16_t m_nRootWhiteMaterial = 0; // material at the root, as the pre-analysis counted it
+    uint16_t m_nRootBlackMaterial = 0;
     uint8_t* m_pSolveSlot = nullptr;
-    std::atomic<int16_t> m_shPendingLookups{0};
-    std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
-    // The user refused the heuristics the pre-analysis asked to confirm; the solve was stopped.
-    std::atomic<uint8_t> m_bHeuristicsRefused{0};
     std::atomic<uint64_t> m_nAnalysedMoves{0};
     std::atomic<uint64_t> m_nProgressMoves{0};
     uint8_t m_nProgressFactor = 0;
     std::atomic<float> m_fProgressPercent{0.0f};
-    std::set<std::pair<uint32_t, uint32_t>> m_setRelaxedHeuristicSettings;
-    std::mutex m_csRelaxedHeuristicSettings;
     std::map<std::wstring, TProblemVariant> m_mapVariants;
 
     // Solve control (solving_control.h)
@@ -309,28 +384,20 @@ class TChessProblem {
     int16_t m_shSavedControlThreadNo = -1;
     std::atomic<int16_t> m_shSkipPlyBound{0};
     std::atomic<uint8_t> m_nSkipParam{0}; // 1 swap with the next move, else to the end; 0 keep
-    // Raised by every skip request: a search that began before it, or while one
-    // was pending, may hold answers made up by the skip (solving_control.h).
-    std::atomic<uint32_t> m_nSkipEpoch{0};
-    // A first move whose search a skip crossed was still open when the solve
-    // ended: its keys are no complete answer (cleared when a solve starts).
-    std::atomic<uint8_t> m_bCutShortBySkip{0};
+    // A first move was still open when the solve ended (a skip crossed its
+    // search, or no pass decided it): its keys are no complete answer
+    // (cleared when a solve starts).
+    std::atomic<uint8_t> m_bFirstMoveLeftOpen{0};
     TNodeCounter<0> m_nNodes;
     TNodeCounter<1> m_nNodes2;
-    // Working area of the searches: the best-defence tally of the searching
-    // thread (TNodeCounter::OwnCount) at each FindMate level's start and at
-    // the start of its current move, and two words of the root pre-analysis.
-    uint64_t m_aLevelStartNodeCount[300] = {};
-    uint64_t m_aMoveStartNodeCount[300] = {};
+    // Two words of the root pre-analysis.
     uint16_t m_aPreanalysisWords[2] = {};
 
     // Solve mode and results
     uint8_t m_nSolveMode = 1; // 0x1 first solution, 0x2 all, 0x4 root-move threads
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
-    TChessboardRegister<bool> m_ResultRegister;           // results of played positions, solve record
-    std::atomic<uint8_t> m_bResultFilesPending{0};        // its register files are to be read when shown
-    TAggregatedTemporaryChessboardRegister m_TempRegister; // the position stores of its solves
+    TChessboardRegister<bool> m_ResultRegister; // results of played positions, solve record
     std::set<TBoardImage> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
     uint32_t m_nRequiredHeuristics = 0;
@@ -358,37 +425,25 @@ class TChessProblem {
     std::set<TMoveKey3> m_SeaSnakeOnlyAfter;
     std::set<TMoveKey3> m_SeaSnakeSecondMoves;
     std::set<std::wstring> m_mapTags;
-    std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap;
+    std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap; // made by the first entry; null reads as empty
     TSortIndicationMap m_mapSortIndications;
     TSortIndicationMap m_mapMainVariantSortIndications;
-    // Moves that White's ordering puts first when a node's flag word has its top bit set.
-    uint8_t m_aPreferredMoveTable1[64] = {};
-    uint8_t m_aPreferredMoveTable2[64] = {};
-    int8_t m_chPreferredMoveSquare = -1;
+    // The composer's preferred moves (TPreferredMoves); null when there are none.
+    std::unique_ptr<TPreferredMoves> m_pPreferredMoves;
     std::atomic<uint64_t> m_nSolveStartTick{0};
     std::atomic<uint64_t> m_nPassStartTick{0};
     // The solve's caller's count of milliseconds spent in dialogs (not solving
     // time), while a driver runs; null outside a solve.
     uint64_t* m_pExcludedMs = nullptr;
-    // Tick at which each relaxation count (0-64) was first reached in this
-    // solve; a stamp older than m_nSolveStartTick counts as unset.
-    std::atomic<uint64_t> m_aRelaxationTicks[65] = {};
-    // A trial search of a heuristic setting runs, or the set-up of a pass
-    // changed the heuristics on its own (the relaxation dropped SH_SEASNAKE,
-    // no sea snake was found, a material-keeping rule fired).
-    std::atomic<uint8_t> m_bTrialSearch{0};
-    uint8_t m_bHeuristicsRestored = 0; // a played position continues with its restored heuristics
-    uint16_t m_nRootWhiteMaterial = 0; // material at the root, as the pre-analysis counted it
-    uint16_t m_nRootBlackMaterial = 0;
+    // Owned; null while no solve has needed them since the problem was last idle.
+    std::atomic<TSolveTables*> m_pSolveTables{nullptr};
     void* m_pRelaxationState = nullptr;
     TKeyMoveCallback m_pfnOnFoundSoFar = nullptr;
     TKeyMoveCallback m_pfnOnRefutationsFound = nullptr;
     TPreanalysisCallback m_pfnOnPreanalysis = nullptr;
     TBoardRebuiltCallback m_pfnOnBoardRebuilt = nullptr;
-    TAnalysedPositions m_mapAnalysedPositions;
-    // Guards m_mapAnalysedPositions: the White levels record into it from the
-    // threads of a split while the defender levels look positions up.
-    std::mutex m_csAnalysedPositions;
+    // Made by the first record (RecordObservedPosition); null reads as none recorded.
+    std::atomic<TAnalysedPositionsRecord*> m_pAnalysedPositions{nullptr};
     // First moves whose threads stop themselves, as a move-list record (the count in
     // byte 1, the moves from byte 4 on, as in a solve slot); null when none.
     const uint8_t* m_pAbandonedFirstMoves = nullptr;

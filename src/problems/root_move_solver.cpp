@@ -36,6 +36,7 @@ void TRootMoveSolver::ReleaseRootMoves() {
     std::vector<uint8_t>().swap(m_aMoveTaken);
     std::vector<uint32_t>().swap(m_aMoveCost);
     std::vector<void*>().swap(m_Handles);
+    if (m_Workers.empty()) std::vector<TRootMoveWorker*>().swap(m_Workers);
     m_nNextMove = m_nMoveCount = 0;
 }
 

@@ -200,8 +200,15 @@ void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uin
     const uint64_t now = m_nNodes2.load(std::memory_order_relaxed);
     if (now == nodes2AtStart) return;
     try {
-        std::scoped_lock lock(m_csAnalysedPositions);
-        auto& inner = m_mapAnalysedPositions[(uint64_t(b) << 32) | a];
+        TAnalysedPositionsRecord* record = m_pAnalysedPositions.load(std::memory_order_acquire);
+        if (!record) {
+            auto made = std::make_unique<TAnalysedPositionsRecord>();
+            // Threads of a split may record the first position at once: the first one's record stands.
+            if (m_pAnalysedPositions.compare_exchange_strong(record, made.get(), std::memory_order_acq_rel))
+                record = made.release();
+        }
+        std::scoped_lock lock(record->m_csPositions);
+        auto& inner = record->m_mapPositions[(uint64_t(b) << 32) | a];
         inner[BoardImage(board)] = now - nodes2AtStart;
     } catch (const std::bad_alloc&) {
         g_nObservedPositionsLost.fetch_add(1, std::memory_order_relaxed);
@@ -210,8 +217,16 @@ void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uin
 }
 
 void TChessProblem::ClearObservedPositions() {
-    std::scoped_lock lock(m_csAnalysedPositions);
-    m_mapAnalysedPositions.clear();
+    TAnalysedPositionsRecord* record = m_pAnalysedPositions.load(std::memory_order_acquire);
+    if (!record) return;
+    std::scoped_lock lock(record->m_csPositions);
+    record->m_mapPositions.clear();
+}
+
+const TAnalysedPositions& TChessProblem::ObservedPositions() const {
+    static const TAnalysedPositions kNone;
+    const TAnalysedPositionsRecord* record = m_pAnalysedPositions.load(std::memory_order_acquire);
+    return record ? record->m_mapPositions : kNone;
 }
 
 bool TChessProblem::RequiresSatisfied() {
@@ -317,6 +332,11 @@ void TChessProblem::CheckExpectedSortWhiteMoves(const TMove* ordered, int count,
         CheckExpectedSortWhiteMoves(moves.data(), n, nullptr);
         return;
     }
+    // A mark left by an earlier check (a window solve writes no report that
+    // takes it back) goes first: the moves are compared as written, and a
+    // failed move carries one mark, never a second that pushes it off the board.
+    for (TMove& expected : m_vExpectedSortWhiteMoves.m_vMoves)
+        expected = WithoutOrderCheckMark(expected);
     for (size_t i = 0; i < m_vExpectedSortWhiteMoves.size(); ++i) {
         TMove& expected = m_vExpectedSortWhiteMoves[i];
         TMove wanted = expected;
@@ -336,53 +356,63 @@ void TChessProblem::CheckExpectedSortWhiteMoves(const TMove* ordered, int count,
 }
 
 void TChessProblem::SetMoveFlag(const TMove& move, bool flag) {
-    std::lock_guard<std::mutex> lock(m_csBestDefences);
-    for (size_t i = 0; i < m_vBestDefences.size(); ++i)
-        if (IsSameMove(m_vBestDefences[i], move)) {
-            if (!flag && i < m_vBestDefenceBits.size() && m_vBestDefenceBits[i])
-                m_vBestDefenceBits[i] = false;
+    TBestDefenceRecord& r = BestDefences();
+    std::lock_guard<std::mutex> lock(r.m_csBestDefences);
+    for (size_t i = 0; i < r.m_vBestDefences.size(); ++i)
+        if (IsSameMove(r.m_vBestDefences[i], move)) {
+            if (!flag && i < r.m_vBestDefenceBits.size() && r.m_vBestDefenceBits[i])
+                r.m_vBestDefenceBits[i] = false;
             return;
         }
-    m_vBestDefenceBits.resize(m_vBestDefences.size());
-    m_vBestDefences.push_back(move);
-    m_vBestDefenceBits.push_back(flag);
+    r.m_vBestDefenceBits.resize(r.m_vBestDefences.size());
+    r.m_vBestDefences.push_back(move);
+    r.m_vBestDefenceBits.push_back(flag);
 }
 
 bool TChessProblem::RemoveFlaggedMove(const TMove& move) {
-    std::lock_guard<std::mutex> lock(m_csBestDefences);
-    for (size_t i = 0; i < m_vBestDefences.size(); ++i)
-        if (IsSameMove(m_vBestDefences[i], move)) {
-            if (i >= m_vBestDefenceBits.size() || !m_vBestDefenceBits[i]) return false;
-            m_vBestDefences.erase(m_vBestDefences.begin() + long(i));
-            m_vBestDefenceBits.erase(m_vBestDefenceBits.begin() + long(i));
+    TBestDefenceRecord* r = BestDefencesIfMade();
+    if (!r) return false;
+    std::lock_guard<std::mutex> lock(r->m_csBestDefences);
+    for (size_t i = 0; i < r->m_vBestDefences.size(); ++i)
+        if (IsSameMove(r->m_vBestDefences[i], move)) {
+            if (i >= r->m_vBestDefenceBits.size() || !r->m_vBestDefenceBits[i]) return false;
+            r->m_vBestDefences.erase(r->m_vBestDefences.begin() + long(i));
+            r->m_vBestDefenceBits.erase(r->m_vBestDefenceBits.begin() + long(i));
             return true;
         }
     return false;
 }
 
 std::vector<TMove> TChessProblem::GetBestDefences() const {
-    std::lock_guard<std::mutex> lock(m_csBestDefences);
-    return m_vBestDefences;
+    TBestDefenceRecord* r = BestDefencesIfMade();
+    if (!r) return {};
+    std::lock_guard<std::mutex> lock(r->m_csBestDefences);
+    return r->m_vBestDefences;
 }
 
 bool TChessProblem::HasBestDefences() const {
-    std::lock_guard<std::mutex> lock(m_csBestDefences);
-    return !m_vBestDefences.empty();
+    TBestDefenceRecord* r = BestDefencesIfMade();
+    if (!r) return false;
+    std::lock_guard<std::mutex> lock(r->m_csBestDefences);
+    return !r->m_vBestDefences.empty();
 }
 
 int8_t TChessProblem::GetMoveFlag(const TMove& move) const {
-    std::lock_guard<std::mutex> lock(m_csBestDefences);
-    for (size_t i = 0; i < m_vBestDefences.size(); ++i)
-        if (IsSameMove(m_vBestDefences[i], move))
-            return i < m_vBestDefenceBits.size() && m_vBestDefenceBits[i] ? 1 : 0;
+    TBestDefenceRecord* r = BestDefencesIfMade();
+    if (!r) return -1;
+    std::lock_guard<std::mutex> lock(r->m_csBestDefences);
+    for (size_t i = 0; i < r->m_vBestDefences.size(); ++i)
+        if (IsSameMove(r->m_vBestDefences[i], move))
+            return i < r->m_vBestDefenceBits.size() && r->m_vBestDefenceBits[i] ? 1 : 0;
     return -1;
 }
 
 void TChessProblem::PickBestDefence(const std::vector<TDefenceRecord>& records) {
     if (records.empty() || HasBestDefences()) return;
-    m_mapDefenceNodeCounts.clear();
+    std::map<uint32_t, uint64_t>& counts = BestDefences().m_mapDefenceNodeCounts;
+    counts.clear();
     for (const TDefenceRecord& r : records)
-        if (r.m_nNodes != 0) m_mapDefenceNodeCounts[r.m_Move.AsU32() & 0xFFFFFF] = r.m_nNodes;
+        if (r.m_nNodes != 0) counts[r.m_Move.AsU32() & 0xFFFFFF] = r.m_nNodes;
 
     size_t candidate = 0, longest = 0;
     uint64_t candidateNodes = records[0].m_nNodes;

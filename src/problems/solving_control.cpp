@@ -62,14 +62,17 @@ void TChessProblem::UpdateProgressPercent() {
 }
 
 void TChessProblem::RecordRelaxedHeuristicSetting(uint32_t heuristics, uint32_t subproblemKey) {
-    std::lock_guard lock(m_csRelaxedHeuristicSettings);
-    if (m_setRelaxedHeuristicSettings.emplace(heuristics, subproblemKey).second)
+    TSolveTables& tables = SolveTables();
+    std::lock_guard lock(tables.m_csRelaxedHeuristicSettings);
+    if (tables.m_setRelaxedHeuristicSettings.emplace(heuristics, subproblemKey).second)
         m_nProgressMoves.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TChessProblem::ForgetRelaxedHeuristicSettings() {
-    std::lock_guard lock(m_csRelaxedHeuristicSettings);
-    m_setRelaxedHeuristicSettings.clear();
+    TSolveTables* tables = m_pSolveTables.load(std::memory_order_acquire);
+    if (!tables) return; // none counted since the problem was last idle
+    std::lock_guard lock(tables->m_csRelaxedHeuristicSettings);
+    tables->m_setRelaxedHeuristicSettings.clear();
 }
 
 bool TChessProblem::WaitForLookups(uint32_t timeLimitMs, uint64_t bound) {

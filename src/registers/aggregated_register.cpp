@@ -310,6 +310,7 @@ void TAggregatedTemporaryChessboardRegister::ReleaseIdleParts() {
     if (m_Store.m_pBuckets || !m_Subregisters.empty()) return;
     m_pReaders.store(nullptr, std::memory_order_release);
     m_pReadersOwner.reset();
+    ReleaseStoreReaders();
 }
 
 void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboardRegister& other) {

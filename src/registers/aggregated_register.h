@@ -18,7 +18,9 @@ inline int64_t SubregisterKey(uint32_t lo, uint32_t hi) {
     return static_cast<int64_t>((uint64_t(hi) << 32) | lo);
 }
 
-class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<0> {
+// Final: its own members call GetElementsIn and the other counters of the
+// register directly, not through the table, on the searches' per-node paths.
+class TAggregatedTemporaryChessboardRegister final : public TTemporaryChessboardRegister<0> {
   public:
     using TSubregister = TTemporaryChessboardRegister<1>;
 

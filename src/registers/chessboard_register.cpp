@@ -225,10 +225,17 @@ template <class TResult> bool TChessboardRegister<TResult>::LoadFromFile() {
                 break;
             }
             TResult result = static_cast<TResult>(reinterpret_cast<const uint8_t&>(info.m_Result) != 0);
-            if (info.m_nPlies & 1)
-                Insert(info.m_nPlies, board, result, &info.m_Move, false);
-            else
-                InsertDefence(info.m_nPlies, board, result, &info.m_Move, false);
+            // The file is outside input: a record that contradicts one read
+            // before it is damage, not a reason to give up the others. It is
+            // skipped and the load reports the damage.
+            try {
+                if (info.m_nPlies & 1)
+                    Insert(info.m_nPlies, board, result, &info.m_Move, false);
+                else
+                    InsertDefence(info.m_nPlies, board, result, &info.m_Move, false);
+            } catch (const NotationError&) {
+                ok = false;
+            }
         }
     } catch (...) {
         std::fclose(file);

@@ -140,6 +140,8 @@ template <class TResult> class TChessboardRegister {
                        bool save = false);
 
     bool SaveToFile();
+    // False when the file is missing, a record is cut short, or a record
+    // contradicts one read before it (that record is skipped).
     bool LoadFromFile();
     // The result file: the 48-byte record and, for an all-solutions result,
     // its key moves. Written through a temporary file; the previous file

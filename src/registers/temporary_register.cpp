@@ -439,8 +439,24 @@ template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bo
     bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
     if (!m_pShardLocks) m_pShardLocks = std::make_unique<TShardLock[]>(STORE_SHARDS);
     if (!m_pShardReaders) m_pShardReaders = std::make_unique<TSpinLockReaders>(STORE_SHARDS);
+    EnsureStoreReaders();
     m_Store.Resize(count, keep);
     if (emptied) m_nItems.store(0, std::memory_order_relaxed);
+}
+
+template <int N> void TTemporaryChessboardRegister<N>::EnsureStoreReaders() {
+    if (m_pStoreReadersOwner) return;
+    // Published under the exclusive hold: a look-up that sees the slots and
+    // counts in them sees the lock taken and waits for it.
+    m_pStoreReadersOwner = std::make_unique<TSpinLockReaders>(1);
+    m_pStoreReaders.store(m_pStoreReadersOwner.get(), std::memory_order_release);
+}
+
+template <int N> void TTemporaryChessboardRegister<N>::ReleaseStoreReaders() {
+    auto hold = LockStore();
+    if (m_Store.m_pBuckets) return;
+    m_pStoreReaders.store(nullptr, std::memory_order_release);
+    m_pStoreReadersOwner.reset();
 }
 
 template <int N>
@@ -518,6 +534,13 @@ template <int N> void TTemporaryChessboardRegister<N>::SwapStore(TTemporaryChess
     uint32_t items = m_nItems.load(std::memory_order_relaxed);
     m_nItems.store(other.m_nItems.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.m_nItems.store(items, std::memory_order_relaxed);
+    // The reader counts belong to the lock and stay; a store that took over a
+    // bucket array gets its own, as a resize would have made them.
+    for (TTemporaryChessboardRegister* store : {this, &other}) {
+        if (!store->m_Store.m_pBuckets) continue;
+        auto hold = store->LockStore();
+        store->EnsureStoreReaders();
+    }
 }
 
 template class TTemporaryChessboardRegister<0>;

@@ -276,23 +276,35 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     // lock's line stays in every core's cache until an insertion takes it.
     std::unique_ptr<TSpinLockReaders> m_pShardReaders;
     // The store lock's shared holds, counted per thread: the insertions of
-    // many threads do not pass the lock's line back and forth.
-    TSpinLockReaders m_StoreReaders{1};
+    // many threads do not pass the lock's line back and forth. Made with the
+    // first bucket array and published under the exclusive hold; until then a
+    // look-up takes the lock itself. Only an idle store gives them back
+    // (ReleaseStoreReaders), so that a loaded problem that is not being
+    // solved holds none.
+    std::unique_ptr<TSpinLockReaders> m_pStoreReadersOwner;
+    std::atomic<TSpinLockReaders*> m_pStoreReaders{nullptr};
     alignas(64) std::atomic<uint32_t> m_nItems{0};
     TSpinLock m_StoreLock;
 
     // The store lock's holds. Every exclusive hold goes through LockStore,
     // which waits for the shared holders counted in the slots.
     [[nodiscard]] TSpinLockReaders::TGuard ShareStore() {
-        return TSpinLockReaders::LockShared(&m_StoreReaders, m_StoreLock);
+        return TSpinLockReaders::LockShared(m_pStoreReaders.load(std::memory_order_acquire), m_StoreLock);
     }
     [[nodiscard]] TSpinLock::TExclusiveGuard LockStore() {
         auto hold = m_StoreLock.Lock();
-        m_StoreReaders.WaitForReaders(0);
+        if (TSpinLockReaders* readers = m_pStoreReaders.load(std::memory_order_relaxed))
+            readers->WaitForReaders(0);
         return hold;
     }
+    // Frees the store lock's reader counts of a store without a bucket array.
+    // Only for a store nobody looks up meanwhile (its problem is idle): a
+    // look-up that read the pointer counts in the slots before it looks at the lock.
+    void ReleaseStoreReaders();
 
   private:
+    // Makes the store lock's reader counts; the caller holds the store lock exclusively.
+    void EnsureStoreReaders();
     // The bucket count is steady while the store lock is held.
     uint32_t ShardOf(uint32_t hash) const { return ShardOfBucket(hash & (m_Store.m_nBucketCount - 1)); }
     TSpinLock& ShardLock(uint32_t hash) { return m_pShardLocks[ShardOf(hash)].m_Lock; }

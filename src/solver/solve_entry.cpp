@@ -261,7 +261,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     // Leftovers of an earlier solve of the problem: a stop the user gave it, and
     // the remote-king marker that keeps the scheduler off the first moves.
     p.m_bStopRequested.store(0, std::memory_order_relaxed);
-    p.m_bCutShortBySkip.store(0, std::memory_order_relaxed);
+    p.m_bFirstMoveLeftOpen.store(0, std::memory_order_relaxed);
     p.m_bThreadCountAdjusted.store(0, std::memory_order_relaxed);
     p.m_bStopRelaxing.store(0, std::memory_order_relaxed);
     p.m_bCoreMarker.store(0, std::memory_order_relaxed);
@@ -426,7 +426,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
         if (!answeredFromStore && *timedOut)
             cut = TSolveCut::TimeLimit;
         else if (!answeredFromStore && (p.m_bStopRequested.load(std::memory_order_relaxed) ||
-                                        p.m_bCutShortBySkip.load(std::memory_order_relaxed)))
+                                        p.m_bFirstMoveLeftOpen.load(std::memory_order_relaxed)))
             cut = TSolveCut::Stopped;
 
         // The result.
@@ -437,7 +437,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
         TMoveList callResult;
         if (result != ROOT_REQUIRED_HEURISTICS_MISSING) {
             const bool stopped = p.m_nControl.load(std::memory_order_relaxed) == 3;
-            if (!answeredFromStore && !p.m_bCutShortBySkip.load(std::memory_order_relaxed) &&
+            if (!answeredFromStore && !p.m_bFirstMoveLeftOpen.load(std::memory_order_relaxed) &&
                 (!stopped || (p.m_nThreads >= 2 && !keys.empty() && (p.m_nSolveMode & 1))) &&
                 root->m_nRootPlies >= 13)
                 StoreResult(p, *root, keys, end - start);

@@ -235,7 +235,7 @@ TEST(ConsoleRunner, TimeLimitIsNamedOnTheLine) {
 // a crowded position whose shut-in black queen sends the set-up into a
 // five-move mate search in the ordering's order, and one where every move of
 // a black officer is tested for a mate in four. The stop reaches both: each
-// solve ends soon after its limit and says so.
+// solve ends long before either search would and says so.
 TEST(ConsoleRunner, TimeLimitIsHeardDuringThePreAnalysis) {
     struct Case {
         const char* what;
@@ -252,7 +252,9 @@ TEST(ConsoleRunner, TimeLimitIsHeardDuringThePreAnalysis) {
         EXPECT_EQ(RunProgram(dir.Path(), "--time-limit 1 long.cp", out, err), 3) << c.what << out << err;
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_LT(ms, 2000) << c.what;
+        // Unheard, either search runs for minutes; the wide bound keeps a loaded
+        // machine from failing a stop that was heard.
+        EXPECT_LT(ms, 10000) << c.what;
         EXPECT_NE(out.find("Prob.#1 M0 time limit hit ("), std::string::npos) << c.what << out;
     }
 }

@@ -16,6 +16,7 @@
 #include "online/tablebase_cache.h"
 #include "online/tablebase_reply.h"
 #include "platform/files.h"
+#include "problems/problem.h" // a problem carries its own lookup levels
 #include "services/options.h"
 #include "support/fake_http_server.h"
 #include "support/movegen_reference.h"
@@ -223,6 +224,28 @@ TEST_F(TablebaseCache, LookupThreadAnswersAndIsJoined) {
     // Eight men: nothing is started.
     SetUpFen(board, "k7/ppppp3/2K5/8/8/8/8/7R w - - 0 1");
     EXPECT_EQ(StartLiChessLookupThread(&board, CountAnswer), 0);
+}
+
+std::atomic<int> g_nLastCode{-1};
+void RecordCode(const char*, uint8_t code) {
+    g_nLastCode = code;
+}
+
+TEST_F(TablebaseCache, AProblemsOwnLevelsStartALookupThatEndsAtOnceWhileLookupsAreOff) {
+    TStandaloneBoard board;
+    SetUpFen(board, "k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    LichessLevels = -1;
+    EXPECT_EQ(StartLiChessLookupThread(&board, RecordCode), 0);
+    TChessProblem problem;
+    problem.m_shLichessLevels = 2;
+    board.m_pProblem = &problem;
+    g_nLastCode = -1;
+    EXPECT_EQ(StartLiChessLookupThread(&board, RecordCode), 1);
+    JoinLiChessLookupThreads();
+    EXPECT_EQ(g_nLastCode.load(), 0);
+    EXPECT_EQ(g_nLiChessLookupSlot.load(), 0u);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(LiChessCacheEntryCount(), 0u);
 }
 
 // What the window does when an answer comes: read the map from another

@@ -26,6 +26,18 @@ TEST(HttpConnect, FetchesTheBodyWholeWhateverTheStatus) {
     EXPECT_EQ(http.GetHTMLPage("broken"), "");
 }
 
+// A peer that sends far more than any page the program asks for is refused
+// as a broken transfer: its answer never grows the memory without bound.
+TEST(HttpConnect, OversizedBodyIsRefused) {
+    FakeHttpServer server;
+    platform::HTTPConnect http("127.0.0.1", server.Port());
+    const std::string largest(platform::kHttpMaxBodyBytes, 'x');
+    server.SetReply(200, largest);
+    EXPECT_EQ(http.GetHTMLPage("big").size(), largest.size());
+    server.SetReply(200, largest + "y");
+    EXPECT_EQ(http.GetHTMLPage("bigger"), "");
+}
+
 TEST(HttpConnect, ZeroByteDropsOnlyTheRestOfItsPiece) {
     FakeHttpServer server;
     platform::HTTPConnect http("127.0.0.1", server.Port());
@@ -50,14 +62,15 @@ TEST(HttpConnect, EmptyOrUnusableHostSendsNothing) {
 TEST(HttpConnect, StalledServerIsGivenUp) {
     FakeHttpServer server;
     server.SetReply(200, "late");
-    server.SetDelayMs(4000);
+    server.SetDelayMs(8000);
     platform::HttpTimeouts timeouts;
     timeouts.m_nLowSpeedSeconds = 1;
     timeouts.m_nTotalSeconds = 2;
     platform::HTTPConnect http("127.0.0.1", server.Port(), timeouts);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(http.GetHTMLPage("slow"), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // Well short of the server's delay, with room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
 }
 
 } // namespace

@@ -144,6 +144,23 @@ TEST(CollectionFile, SaveWritesTheLayoutInIdOrderAndReadsBack) {
     EXPECT_EQ(SaveToText(second, dir, "again.cp"), saved);
 }
 
+// A solve whose root order missed an expected move marks that move for the
+// regression report; a solve from the window writes no report, and the save
+// that follows writes the moves the file gave, not refuses them.
+TEST(CollectionFile, AMoveMarkedByTheOrderCheckIsSavedAsWritten) {
+    CollectionTestScope scope;
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    const std::string saved = SaveToText(collection, dir);
+    TChessProblem& p7 = *collection.m_mapProblems.at(7);
+    const TMove engineOrder[] = {MakeMove4(7, 55), MakeMove4(4, 6)}; // Rh1-h7 before 0-0
+    p7.CheckExpectedSortWhiteMoves(engineOrder, 2, nullptr);
+    ASSERT_EQ(p7.m_nControl.load(), 3);
+    ASSERT_GE(p7.m_vExpectedSortWhiteMoves[0].from, 64) << "the failed move is marked";
+    EXPECT_EQ(SaveToText(collection, dir, "after.cp"), saved);
+}
+
 TEST(CollectionFile, SavingKeepsTheOldFileAsBackup) {
     CollectionTestScope scope;
     TempDir dir;

@@ -65,6 +65,25 @@ TEST(OutsideDatabaseText, WhatALineSays) {
     EXPECT_EQ(fen.m_sFen, "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
 }
 
+// A page copied on Windows ends its lines with CR LF: every line reads as it
+// does with a bare line feed, and no CR gets into the description.
+TEST(OutsideDatabaseText, WindowsLineEndsReadAsLineFeeds) {
+    for (const wchar_t* lines : {L"Title P1000123\nJohn Doe\n1st Prize\n1990\n#3\n4k3/8/8/8/8/8/4P3/4K3",
+                                 L"Title 123456\nDoe, John\nSource 1990\n#2\n4k3/8/8/8/8/8/4P3/4K3"}) {
+        std::wstring crlf;
+        for (const wchar_t* c = lines; *c; ++c)
+            crlf += *c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, *c);
+        const TDatabaseProblemInfo lf = ParseDatabaseText(lines), windows = ParseDatabaseText(crlf + L"\r\n");
+        EXPECT_EQ(windows.m_sReferences, lf.m_sReferences) << ToNarrow(lines);
+        EXPECT_EQ(windows.m_sAuthors, lf.m_sAuthors) << ToNarrow(lines);
+        EXPECT_EQ(windows.m_nYear, lf.m_nYear) << ToNarrow(lines);
+        EXPECT_EQ(windows.m_nPrize, lf.m_nPrize) << ToNarrow(lines);
+        EXPECT_EQ(windows.m_nMoves, lf.m_nMoves) << ToNarrow(lines);
+        EXPECT_EQ(windows.m_sFen, lf.m_sFen) << ToNarrow(lines);
+        EXPECT_EQ(lf.m_nYear, 1990) << ToNarrow(lines);
+    }
+}
+
 TEST(OutsideDatabaseText, FindingsGoToTheNodeAndProblem) {
     CollectionTestScope scope;
     TChessProblem problem;

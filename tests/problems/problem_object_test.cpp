@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
@@ -178,6 +181,37 @@ TEST(ProblemObject, RootMoveWorkerOwnsACloneOfTheRoot) {
     EXPECT_EQ(worker.m_pBoard->m_pSearchData->m_pRootBoard, worker.m_pBoard);
     EXPECT_EQ(worker.m_nOutcome, 0);
     EXPECT_EQ(worker.m_nIndex, 1);
+}
+
+// The tables a solve's threads share are made by whichever thread asks first:
+// threads asking at once all get the same ones, and what one of them records
+// the others see. A solving copy takes the relaxed settings counted so far.
+TEST(ProblemObject, ThreadsAskingAtOnceShareOneSetOfSolveTables) {
+    ThreadSettingsScope scope(1, 0);
+    for (int round = 0; round < 20; ++round) {
+        TChessProblem p;
+        ASSERT_EQ(p.SolveTablesIfMade(), nullptr);
+        ASSERT_EQ(p.BestDefencesIfMade(), nullptr);
+        std::vector<const TSolveTables*> tables(8);
+        std::vector<const TBestDefenceRecord*> records(8);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&, t] {
+                tables[t] = &p.SolveTables();
+                records[t] = &p.BestDefences();
+                p.RecordRelaxedHeuristicSetting(uint32_t(t % 2), 0);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (int t = 0; t < 8; ++t) {
+            EXPECT_EQ(tables[t], p.SolveTablesIfMade());
+            EXPECT_EQ(records[t], p.BestDefencesIfMade());
+        }
+        EXPECT_EQ(p.m_nProgressMoves.load(), 2u) << "each setting counted once";
+        TChessProblem copy(p);
+        ASSERT_NE(copy.SolveTablesIfMade(), nullptr);
+        EXPECT_EQ(copy.SolveTablesIfMade()->m_setRelaxedHeuristicSettings.size(), 2u);
+    }
 }
 
 } // namespace

@@ -128,15 +128,15 @@ TEST_F(SolveBookkeeping, ObservedPositionsRecordTheNodesSpent) {
     uint8_t board[64] = {WK};
     m_Problem.m_nNodes2 = 100;
     m_Problem.RecordObservedPosition(board, 1, 2, 100); // nothing spent: nothing recorded
-    EXPECT_TRUE(m_Problem.m_mapAnalysedPositions.empty());
+    EXPECT_TRUE(m_Problem.ObservedPositions().empty());
     m_Problem.RecordObservedPosition(board, 1, 2, 60);
-    EXPECT_EQ(m_Problem.m_mapAnalysedPositions.at((uint64_t(2) << 32) | 1).at(BoardImage(board)), 40u);
+    EXPECT_EQ(m_Problem.ObservedPositions().at((uint64_t(2) << 32) | 1).at(BoardImage(board)), 40u);
     m_Problem.m_nNodes2 = 170; // a second record of the same board replaces the first
     m_Problem.RecordObservedPosition(board, 1, 2, 160);
-    EXPECT_EQ(m_Problem.m_mapAnalysedPositions.at((uint64_t(2) << 32) | 1).at(BoardImage(board)), 10u);
-    EXPECT_EQ(m_Problem.m_mapAnalysedPositions.size(), 1u);
+    EXPECT_EQ(m_Problem.ObservedPositions().at((uint64_t(2) << 32) | 1).at(BoardImage(board)), 10u);
+    EXPECT_EQ(m_Problem.ObservedPositions().size(), 1u);
     m_Problem.ClearObservedPositions();
-    EXPECT_TRUE(m_Problem.m_mapAnalysedPositions.empty());
+    EXPECT_TRUE(m_Problem.ObservedPositions().empty());
 }
 
 TEST_F(SolveBookkeeping, ExpectedMoveOrderedSecondStopsAndIsMarked) {
@@ -149,6 +149,23 @@ TEST_F(SolveBookkeeping, ExpectedMoveOrderedSecondStopsAndIsMarked) {
     EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[0].from, 12);
     EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[1].from, 6 + 64);
     EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[1].to, 21 + 64);
+}
+
+// The mark of a failed check is the report's: a later check (the next solve
+// of the problem, a search by heuristics) compares the moves as written, and
+// marks a failed move once.
+TEST_F(SolveBookkeeping, ALaterOrderCheckComparesTheMovesAsWritten) {
+    m_Problem.m_vExpectedSortWhiteMoves.push_back(MakeMove4(12, 28));
+    const TMove wrong[] = {MakeMove4(1, 18)}, right[] = {MakeMove4(12, 28)};
+    m_Problem.CheckExpectedSortWhiteMoves(wrong, 1, nullptr);
+    m_Problem.CheckExpectedSortWhiteMoves(wrong, 1, nullptr);
+    EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[0].from, 12 + 64);
+    EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[0].to, 28 + 64);
+    m_Problem.m_nControl = 0;
+    m_Problem.CheckExpectedSortWhiteMoves(right, 1, nullptr);
+    EXPECT_EQ(m_Problem.m_nControl.load(), 0);
+    EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[0].from, 12);
+    EXPECT_EQ(m_Problem.m_vExpectedSortWhiteMoves[0].to, 28);
 }
 
 TEST_F(SolveBookkeeping, ExpectedMovesInOrderLetTheSolveRunUnlessOnly) {
@@ -210,8 +227,8 @@ TEST_F(SolveBookkeeping, DefenceFlags) {
     EXPECT_FALSE(m_Problem.RemoveFlaggedMove(b));
     m_Problem.SetMoveFlag(a, true); // a set bit stays set
     EXPECT_TRUE(m_Problem.RemoveFlaggedMove(a));
-    EXPECT_EQ(m_Problem.m_vBestDefences.size(), 1u);
-    EXPECT_EQ(m_Problem.m_vBestDefenceBits.size(), 1u);
+    EXPECT_EQ(m_Problem.BestDefences().m_vBestDefences.size(), 1u);
+    EXPECT_EQ(m_Problem.BestDefences().m_vBestDefenceBits.size(), 1u);
     EXPECT_FALSE(m_Problem.RemoveFlaggedMove(a));
 }
 
@@ -260,17 +277,17 @@ TEST_F(SolveBookkeeping, PickBestDefence) {
     for (const Case& c : cases) {
         TChessProblem p;
         p.PickBestDefence(c.records);
-        ASSERT_EQ(p.m_vBestDefences.size(), 1u);
-        EXPECT_TRUE(IsSameMove(p.m_vBestDefences[0], c.chosen));
-        EXPECT_TRUE(p.m_vBestDefenceBits[0]);
-        EXPECT_EQ(p.m_mapDefenceNodeCounts.size(), c.records.size());
+        ASSERT_EQ(p.BestDefences().m_vBestDefences.size(), 1u);
+        EXPECT_TRUE(IsSameMove(p.BestDefences().m_vBestDefences[0], c.chosen));
+        EXPECT_TRUE(p.BestDefences().m_vBestDefenceBits[0]);
+        EXPECT_EQ(p.BestDefences().m_mapDefenceNodeCounts.size(), c.records.size());
     }
     // A list already chosen is left alone.
     TChessProblem p;
     p.SetMoveFlag(m3, true);
     p.PickBestDefence(cases[0].records);
-    EXPECT_EQ(p.m_vBestDefences.size(), 1u);
-    EXPECT_TRUE(p.m_mapDefenceNodeCounts.empty());
+    EXPECT_EQ(p.BestDefences().m_vBestDefences.size(), 1u);
+    EXPECT_TRUE(p.BestDefences().m_mapDefenceNodeCounts.empty());
 }
 
 TEST_F(SolveBookkeeping, DeepestPositionKeepsAFullSolveSnapshot) {

@@ -137,6 +137,41 @@ TEST(ResultRegister, PositionsFileLoadsOddAndEvenRecordsWithoutPruning) {
     EXPECT_EQ(ReadWholeFile(writer.m_sPositionsFile + ".BAK"), bytes + extra.substr(0, 70));
 }
 
+// A positions file is outside input: records that contradict one read
+// before them (a damaged or hand-made file) are skipped, the load reports
+// the damage, and every other record is kept. Black to move and White to
+// move alike, also with a good record after the bad ones.
+TEST(ResultRegister, ContradictingRecordsOfAFileAreSkippedAndTheRestKept) {
+    TempDir dir;
+    TChessboardRegister<bool> writer;
+    writer.m_sPositionsFile = dir.File("p.cspdb");
+    writer.Insert(5, Board(1), true);      // mate in 5 plies
+    writer.InsertDefence(4, Board(2), false); // Black mated within 4
+    ASSERT_TRUE(writer.SaveToFile());
+    const std::string good = ReadWholeFile(writer.m_sPositionsFile);
+    // The records in ply order: Black holding 6 plies where Black is mated
+    // within 4, no mate within 7 where White mates in 5.
+    std::string bad = good;
+    bad[64] = 6;
+    bad[64 + 8] = 1;
+    bad[POSITIONS_RECORD_SIZE + 64] = 7;
+    bad[POSITIONS_RECORD_SIZE + 64 + 8] = 0;
+    TChessboardRegister<bool> later;
+    later.m_sPositionsFile = dir.File("q.cspdb");
+    later.Insert(9, Board(3), false);
+    ASSERT_TRUE(later.SaveToFile());
+    WriteWholeFile(writer.m_sPositionsFile, good + bad + ReadWholeFile(later.m_sPositionsFile));
+
+    TChessboardRegister<bool> reader;
+    reader.m_sPositionsFile = writer.m_sPositionsFile;
+    EXPECT_FALSE(reader.LoadFromFile());
+    EXPECT_EQ(reader.GetElementsIn(), 3u);
+    EXPECT_EQ(reader.Find(7, Board(1)), 1);
+    EXPECT_EQ(reader.FindDefence(6, Board(2)), 0);
+    EXPECT_EQ(reader.Find(9, Board(3)), 0);
+    EXPECT_EQ(reader.m_bPrune, 1);
+}
+
 // Bound to a position, the register reads and writes the files named from
 // the position's identifier in the database folder.
 TEST(ResultRegister, IdentityNamesTheFilesAndLoadsThem) {

@@ -18,6 +18,7 @@
 #include "solver/threads/watchdog.h"
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"
+#include "support/published_solve.h"
 #include "support/recording_prompt.h"
 #include "support/search_fixture.h"
 
@@ -65,6 +66,25 @@ TEST_F(SolveEntry, FindsThePublishedKeysAndPrintsTheLine) {
     EXPECT_NE(out.find("[AllSolutions, 1thrd(s)] Prob.#7 M0 Ne6-f4 ("), std::string::npos) << out;
     ASSERT_NE(problem.m_pKeyMoveNode, nullptr);
     EXPECT_EQ(problem.m_pKeyMoveNode->m_aBoard[29], WN); // the node after the key move
+}
+
+// Every first move that mates within the moves is a key. Here 1.Kf2 mates in
+// three (1...Bh4+ 2.Kf1 Bg5 3.Bf3#, Black's bishop taking the line back to the
+// start position) and the seven bishop moves off the h5 square mate in two
+// (the black bishop, on the dark squares, can neither check the king on f1
+// nor cover the long light diagonal; Ke1 and Ke2 let the black king out to
+// g2). All eight are keys of the mate in nine, on one thread and on several.
+TEST(SolveEntryKeys, AShorterMateIsAKeyOfTheLongerStipulation) {
+    PublishedProblem nine;
+    nine.id = "Kf1 Bh5 against Kh1 Bg5 Ph2";
+    nine.moves = 9;
+    nine.fen = "8/8/8/6bB/8/8/7p/5K1k w - - 0 1";
+    nine.keys = "f1f2 h5g6 h5f7 h5e8 h5g4 h5f3 h5e2 h5d1";
+    for (const int threads : {1, 2, 4}) {
+        const TPublishedSolve s = SolvePublished(nine, threads, 120);
+        EXPECT_EQ(s.keys, SplitUciList(nine.keys)) << threads << " thread(s)";
+        EXPECT_FALSE(s.cutShort) << threads << " thread(s)";
+    }
 }
 
 TEST_F(SolveEntry, NoSolutionGoesToStandardOutput) {
@@ -250,6 +270,48 @@ TEST_F(SolveEntry, IdleProblemGivesItsRootMoveTablesBack) {
                                 solver->m_Handles.capacity()})
             EXPECT_EQ(capacity, 0u);
         EXPECT_EQ(solver->m_nMoveCount, 0u);
+    }
+    ThreadRequestCap.store(savedCap);
+}
+
+// A loaded problem holds none of a solve's working tables, and an idle one
+// gives back those a solve made, on one thread and on root-move threads:
+// the search data with the per-level node tallies, the shared solve tables,
+// the store lock's reader counts and the root-move workers' list. A long run
+// over many problems would otherwise keep them for each one.
+TEST_F(SolveEntry, IdleProblemHoldsNoneOfTheSolvesTables) {
+    const uint32_t savedCap = ThreadRequestCap.load();
+    ThreadRequestCap.store(2);
+    for (unsigned threads : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(threads) + " thread(s)");
+        ThreadSettingsScope scope{8, threads};
+        TChessProblem loaded;
+        const TAggregatedTemporaryChessboardRegister& fresh = loaded.m_TempRegister;
+        EXPECT_EQ(fresh.m_pStoreReaders.load(), nullptr);
+        EXPECT_EQ(fresh.m_pStoreReadersOwner, nullptr);
+        EXPECT_EQ(loaded.SolveTablesIfMade(), nullptr);
+        EXPECT_EQ(loaded.BestDefencesIfMade(), nullptr);
+        EXPECT_EQ(loaded.m_pAnalysedPositions.load(), nullptr);
+        EXPECT_EQ(loaded.m_pFirstMoveMap, nullptr);
+        EXPECT_EQ(loaded.m_pPreferredMoves, nullptr);
+
+        Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);
+        for (int solve = 0; solve < 2; ++solve) {
+            std::string out;
+            ASSERT_EQ(Uci(Solve(0, nullptr, &out)), std::set<std::string>{"e6f4"}) << out;
+            ASSERT_EQ(problem.RootSolver() != nullptr, threads > 1) << out;
+            const TAggregatedTemporaryChessboardRegister& reg = problem.m_TempRegister;
+            EXPECT_NE(reg.m_pStoreReaders.load(), nullptr) << "the solve counted its readers";
+            ASSERT_NE(problem.m_pBoard->m_pSearchData, nullptr);
+            problem.SolveTables(); // as the relaxation makes them
+            ASSERT_TRUE(problem.ReleaseSearchData());
+            EXPECT_EQ(problem.m_pBoard->m_pSearchData, nullptr);
+            EXPECT_EQ(problem.SolveTablesIfMade(), nullptr);
+            EXPECT_EQ(reg.m_pStoreReaders.load(), nullptr);
+            EXPECT_EQ(reg.m_pStoreReadersOwner, nullptr);
+            if (const TRootMoveSolver* solver = problem.RootSolver())
+                EXPECT_EQ(solver->m_Workers.capacity(), 0u);
+        }
     }
     ThreadRequestCap.store(savedCap);
 }

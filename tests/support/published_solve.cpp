@@ -59,7 +59,7 @@ TPublishedSolve SolvePublished(const PublishedProblem& published, int threads, u
     g_nSolveTimeLimit.store(savedLimit);
     g_bAskForHeuristicsOnce.store(0);
     for (const TMove& key : keys) result.keys.insert(TSearchFixture::MoveText(key));
-    result.cutShort = timedOut != 0;
+    result.cutShort = timedOut != 0 || problem.m_bFirstMoveLeftOpen.load() != 0;
     result.forcedMateOn = g_bForcedMateOn;
     result.nodes = problem.m_nNodes.load();
     problem.ReleaseSearchData();

@@ -9,7 +9,8 @@
 
 struct TPublishedSolve {
     std::set<std::string> keys; // UCI, as in the tables
-    bool cutShort = false;      // the time limit stopped the solve: keys may be a subset
+    bool cutShort =
+        false; // the time limit stopped the solve, or a first move was left open: keys may be a subset
     bool forcedMateOn = false;  // the root's setting held the forced-mate pre-search when it was asked
     unsigned long long nodes = 0;
     double seconds = 0;

@@ -191,8 +191,8 @@ void InitFindDialog(TDialogModel& m) {
 // OK: the criteria are stored as they are read; false when a check keeps the dialog open.
 bool ReadFindDialog(TDialogModel& m, uint32_t& heuristic, int8_t& forcedMate, uint8_t& kingMove) {
     TFindCriteria& c = FindDialogCriteria();
-    c.m_sText = m.Text(710).substr(0, 255 * 4);
-    c.m_sFen = TrimLeadingSpaces(m.Text(825).substr(0, 255 * 4));
+    c.m_sText = platform::Utf8Prefix(m.Text(710), 255);
+    c.m_sFen = TrimLeadingSpaces(platform::Utf8Prefix(m.Text(825), 255));
     if (!c.m_sFen.empty()) {
         TStandaloneBoard check;
         bool castling = false, enPassant = false;
@@ -233,7 +233,7 @@ bool ReadFindDialog(TDialogModel& m, uint32_t& heuristic, int8_t& forcedMate, ui
         const TControlState& state = m[box];
         std::string tag = state.m_nSelected >= 0 && state.m_nSelected < int(state.m_Items.size())
                               ? state.m_Items[size_t(state.m_nSelected)]
-                              : state.m_sText.substr(0, 128 * 4);
+                              : platform::Utf8Prefix(state.m_sText, 128);
         tag = TrimLeadingSpaces(tag);
         if (!tag.empty()) tags.insert(tag);
     }

@@ -606,8 +606,8 @@ void InitHeuristicsDialog(TDialogModel& m, const THeuristicsRequest& request) {
     m.SetCheckState(1170, w & SH_SINGLEQUEENMATE);
     if (w & SH_SINGLEQUEENMATE) {
         std::string squares;
-        for (uint8_t square : d.m_aSingleQueenSquares)
-            if (square < 64) {
+        for (int k = 0; k < 4; ++k)
+            if (const uint8_t square = GetSingleQueenMateSquare(d, k); square < 64) {
                 std::string text = Square2String(square);
                 text[0] = char(std::tolower((unsigned char)text[0]));
                 squares += (squares.empty() ? "" : ", ") + text;

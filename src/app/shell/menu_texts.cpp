@@ -343,4 +343,15 @@ std::string TooltipTitle(int tip, int languageId) {
     return languageId == 2 ? g_aTooltipTexts[tip].m_szUkrainian : g_aTooltipTexts[tip].m_szEnglish;
 }
 
+const std::vector<TMenuPicture>& MenuItemPictures() {
+    // The last three are the tools' own images: the threads' spool, the
+    // options' gear and the main-variant mark.
+    static const std::vector<TMenuPicture> pictures = {
+        {140, 386}, {141, 386}, {677, 386}, {679, 386}, {142, 388}, {143, 388}, {169, 388},
+        {152, 382}, {153, 382}, {190, 375}, {137, 363}, {123, 378}, {145, 366}, {146, 369},
+        {144, 390}, {150, 355}, {151, 373}, {161, 392}, {165, 393}, {170, 370}, {270, 357},
+    };
+    return pictures;
+}
+
 } // namespace shell

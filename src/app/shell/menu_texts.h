@@ -42,6 +42,14 @@ const TCommandText* FindCommandText(int menu, int id);
 // The label of a command in a language (0 Polish, 2 Ukrainian, other English).
 std::string CommandLabel(const TCommandText& entry, int languageId);
 
+// The pictures of menu 100's items: the command and the window's image number
+// shown beside its label, checked or not.
+struct TMenuPicture {
+    int m_nCommand;
+    int m_nBitmap;
+};
+const std::vector<TMenuPicture>& MenuItemPictures();
+
 // The popups of menu 100 by place (the nested ones included).
 struct TPopupText {
     int m_nPlace;

@@ -26,6 +26,10 @@ bool g_bProblemIsNew = false;
 bool g_bSavedStateStale = false;
 // The problem whose online answers the cache holds.
 std::atomic<const TChessProblem*> g_pTablebaseProblem{nullptr};
+// How often a newly shown problem had the answers in memory reset, and
+// whether the last reset read its cache file.
+uint64_t g_nTablebaseResets = 0;
+bool g_bTablebaseFileRead = false;
 
 std::string CurrentEntryText(bool& ok) {
     ok = false;
@@ -141,6 +145,11 @@ void OnProblemSolveFinished(TChessProblem* problem, uint8_t /*threads*/) {
     SetEngineProgressCallback(&OnEngineProgress);
 }
 
+uint64_t TablebaseAnswerResets(bool* fileRead) {
+    if (fileRead) *fileRead = g_bTablebaseFileRead;
+    return g_nTablebaseResets;
+}
+
 void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup) {
     TChessProblem* problem = board ? board->m_pProblem : nullptr;
     const bool passing = ShowingPassingPositions();
@@ -178,8 +187,9 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
         if (problem->m_bIdle.load() != 0) {
             if (!IsAnyProblemSolving()) ClearLiChessCache();
             const TChessboard* start = problem->GetStartBoard();
-            if (LichessLevels.load() >= 0 && HasTablebaseMaterial(*start))
-                ReadLiChessCacheFile(nullptr, start, true);
+            g_bTablebaseFileRead = LichessLevels.load() >= 0 && HasTablebaseMaterial(*start);
+            if (g_bTablebaseFileRead) ReadLiChessCacheFile(nullptr, start, true);
+            ++g_nTablebaseResets;
         }
     }
     if (clearReplacing) g_bReplacingShownBoard = false;

@@ -50,6 +50,10 @@ bool HasTablebaseMaterial(const TChessboard& board);
 // the board again and the engine reports to the window's progress strip.
 void OnProblemSolveFinished(TChessProblem* problem, uint8_t threads);
 
+// How many times showing a new problem reset the online answers in memory;
+// fileRead tells whether the last reset read the problem's cache file.
+uint64_t TablebaseAnswerResets(bool* fileRead = nullptr);
+
 // Shows the board: its problem's solved-positions files are read again (they
 // may be due since the position was set), it becomes the shown board and the
 // problem's played position; a new problem's cached online answers are read,

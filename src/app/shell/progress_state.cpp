@@ -41,7 +41,7 @@ int64_t g_nNodeCount = 0;
 int16_t g_nHoveredLine = -1;
 uint8_t g_HoveredLineBoard[64] = {};
 bool g_bShowHeuristicNames = false;
-int16_t g_nWatchedThread = -1;
+std::atomic<int16_t> g_nWatchedThread{-1};
 int16_t g_nPauseThreadNo = -1;
 int32_t g_aPassFieldRect[4] = {0, 0, 0, 0};
 TRootMovesSnapshot g_RootMoves;

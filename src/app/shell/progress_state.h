@@ -4,6 +4,7 @@
 // progress. Workers write the snapshot under DisplayLock and ask for a
 // repaint; they never call the window themselves.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ extern int64_t g_nNodeCount;
 extern int16_t g_nHoveredLine;
 extern uint8_t g_HoveredLineBoard[64];
 extern bool g_bShowHeuristicNames;
-extern int16_t g_nWatchedThread;
+// The thread line the user watches (-1 none): the solving threads clear it
+// while the engine's reports read it.
+extern std::atomic<int16_t> g_nWatchedThread;
 // The thread number a single-thread pause applies to.
 extern int16_t g_nPauseThreadNo;
 // The rectangle of the pass field, relative to the strip.

@@ -17,6 +17,7 @@
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "globalreg/files/register_files.h"
+#include "platform/ini_file.h"
 #include "platform/program_log.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
@@ -40,6 +41,30 @@ TThreadDefaults DefaultThreadCounts(uint64_t physical, uint64_t logical, uint64_
     return {threads, levels};
 }
 
+void NoteSecondInstance(bool second) {
+    bSecondInstance = second ? 1 : 0;
+    if (!second) return;
+    const std::string ini = GetOptionsIniPath();
+    const int warn = platform::ReadIniInt(ini, "chess", "WarnAboutSecondInstanceOfProgram", 2);
+    WarnAboutSecondInstanceOfProgram = uint8_t(warn);
+    if (warn <= 1) return;
+    SetLanguageId(platform::ReadIniInt(ini, "chess", "LanguageId", 0));
+    platform::ShowMessageBox(
+        PickText("Informacja", "Information", "Інформація"),
+        PickText("Uwaga:\nPonieważ nie jest to pierwsza działająca obecnie instancja programu, zostanie "
+                 "ona otwarta w trybie tylko do odczytu plików .lichess (baza nie będzie uaktualniona o "
+                 "pozycje pobrane w trakcie działania tej instancji; p.też Opcje)\n\nPonadto należy "
+                 "zachować ostrożność podczas zapisywania pliku problemów (.cp) - choć instancje programu "
+                 "wykrywają zmiany spoza programu",
+                 "Note:\nProgram will be opened in read-only mode for .lichess files.\n\nAlso particular "
+                 "care should be taken while saving problem files (.cp) - although program instances warn "
+                 "and suggest sychronization/reload",
+                 "Примітка:\nПрограма буде відкрита в режимі лише для читання для файлів .lichess.\n\n"
+                 "Також слід бути особливо обережними під час збереження проблемних файлів (.cp) - хоча "
+                 "екземпляри програми попереджають і пропонують синхронізацію/перезавантаження"),
+        platform::MessageKind::Information);
+}
+
 void PrepareStartup(const std::string& startDirectory, const std::string& programPath) {
     SetStartDirectory(startDirectory);
     SetRegisterStartupFolder(startDirectory);
@@ -56,7 +81,6 @@ void PrepareStartup(const std::string& startDirectory, const std::string& progra
         DefaultThreadCounts(PhysicalCoreCount, LogicalProcessorCount, EngineThreadCount.load(), MultithreadingLevels.load());
     EngineThreadCount = defaults.m_nThreads;
     MultithreadingLevels = defaults.m_nLevels;
-    ReadDatabaseLinkHosts(GetOptionsIniPath());
     // The announcements come before any window; without a message host nothing is sent.
     FetchServerMessages(GetOptionsIniPath());
     platform::WriteGuiLog("Program opened (%s)", programPath.c_str());
@@ -91,9 +115,8 @@ void ShowFirstProblem() {
         SetStartPosition(*first->GetStartBoard(), first->m_nPlies, false, nullptr);
     } catch (...) {
     }
-    if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, true);
     std::string status;
-    if (WarnAboutSecondInstanceOfProgram.load() == 1 && bSecondInstance.load())
+    if (WarnAboutSecondInstanceOfProgram.load() == 1 && bSecondInstance.load() != 0)
         status = PickText("UWAGA: Nie jest to pierwsza działająca instacja programu.\n",
                           "WARNING: This is not the first instance of the program running.\n",
                           "ПРИМІТКА: Це не перша установка програми.\n");
@@ -127,6 +150,11 @@ void MakeDefaultProblem() {
 }
 
 } // namespace
+
+// Keeps the status text of the first problem: the count of problems and the hint stay under the variant.
+void ShowStartupMainVariant() {
+    if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, false);
+}
 
 // The file is read apart and then replaces what was open, so that no
 // problem is freed while its board is still the shown one.

@@ -21,6 +21,12 @@ TThreadDefaults DefaultThreadCounts(uint64_t physical, uint64_t logical, uint64_
 extern uint64_t PhysicalCoreCount;
 extern uint64_t LogicalProcessorCount;
 
+// Keeps whether another instance of the program already runs (the online
+// answers' cache then writes no files) and, when one does and
+// WarnAboutSecondInstanceOfProgram is above 1, says so in a box before any
+// window exists, in the language of the options file (Polish by default).
+void NoteSecondInstance(bool second);
+
 // The start folder, the options file, the thread defaults and the log line
 // "Program opened (...)"; the window's first steps.
 void PrepareStartup(const std::string& startDirectory, const std::string& programPath);
@@ -38,5 +44,9 @@ void FillThemeNameLookup();
 // problem with the status text, or, when nothing could be read, one new
 // problem (kings on e1 and e8) with no open file. Errors are shown in a box.
 void LoadFirstCollection(const std::string& commandLine);
+
+// With ShowMainVariant on, the main variant of the problem shown; the last
+// look of the start, once the window is painted and its tooltips exist.
+void ShowStartupMainVariant();
 
 } // namespace shell

@@ -35,9 +35,12 @@ std::atomic<uint32_t> CurrentProblemId{0};
 TChessProblem* CurrentProblem() {
     const uint32_t id = CurrentProblemId.load();
     if (id == 0) return nullptr;
-    auto& problems = OpenCollection().m_mapProblems;
-    auto it = problems.find(id);
-    return it == problems.end() ? nullptr : it->second.get();
+    // Solving threads and the regression test ask too, while the window may be
+    // entering a problem under the collection's lock.
+    TProblemCollection& collection = OpenCollection();
+    std::lock_guard<std::mutex> lock(collection.m_csLock);
+    auto it = collection.m_mapProblems.find(id);
+    return it == collection.m_mapProblems.end() ? nullptr : it->second.get();
 }
 
 TChessboard* GetShownBoard() { return g_pShownBoardState.load(std::memory_order_acquire); }
@@ -64,9 +67,7 @@ std::atomic<bool> g_bRemainingMovesNumbering{false};
 std::atomic<bool> g_bStartupDone{false};
 std::atomic<bool> g_bPaintedOnce{false};
 std::atomic<bool> g_bFirstPaintDone{false};
-std::atomic<int> g_nRunningSolves{0};
 std::atomic<bool> g_bRegressionRunning{false};
-std::atomic<bool> bSecondInstance{false};
 std::set<std::wstring> ThemeNameLookup[3];
 std::vector<uint32_t> NavigationHistory;
 int NavigationPosition = -1;

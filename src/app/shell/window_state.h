@@ -53,12 +53,8 @@ extern std::atomic<bool> g_bStartupDone;
 extern std::atomic<bool> g_bPaintedOnce;
 extern std::atomic<bool> g_bFirstPaintDone;
 
-// Running work that reads the open collection; the file-change poll waits for none.
-extern std::atomic<int> g_nRunningSolves;
+// A regression test was started and may go on; clearing it asks the test to stop.
 extern std::atomic<bool> g_bRegressionRunning;
-
-// The second-instance mark of start-up.
-extern std::atomic<bool> bSecondInstance;
 
 // The theme names by language (0 Polish, 1 English, 2 Ukrainian).
 extern std::set<std::wstring> ThemeNameLookup[3];

@@ -76,10 +76,6 @@ int32_t EngineCaptureGain(TChessboard& node, bool white) {
     return gain;
 }
 
-std::string EngineMoveText(const TChessboard& before, const TMove& move) {
-    return MoveToString(move, before.m_aBoard[move.from], before.m_aBoard[move.to] != 0);
-}
-
 } // namespace
 
 uint8_t EffectiveAttackerCount(const uint8_t* list, uint8_t count) {
@@ -178,7 +174,7 @@ uint32_t MakeEngineMoveThreadProc(void* arg) {
                                                           "Move made on chessboard of problem no ",
                                                           "Розроблено хід на шаховій дошці задачі № ")) +
                                          std::to_string(id),
-                                     EngineMoveText(*board, list[0]), platform::MessageKind::Information);
+                                     PlayedMoveText(*board, list[0]), platform::MessageKind::Information);
         } else {
             platform::PostMessageBox(PickText("Wątek zakończył pracę.", "A thread has completed.", "Потік завершено. "),
                                      std::string(PickText("Nie znaleziono ruchu na szachownicy problemu nr ",
@@ -238,7 +234,7 @@ uint32_t MakeEngineMoveThreadProc(void* arg) {
     if (!list.empty()) {
         if (const TChessboard* shown = shell::GetShownBoard()) {
             if (shown->m_pPrev)
-                status = EngineMoveText(*shown->m_pPrev, list[0]);
+                status = PlayedMoveText(*shown->m_pPrev, list[0]);
             else
                 status = MoveToString(list[0], shown->m_aBoard[list[0].to], false);
         }

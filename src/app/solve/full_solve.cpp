@@ -226,7 +226,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     shell::g_nWatchedThread = -1;
     // A solve without the window before (a regression test's) may have left the console's.
     SetEngineProgressCallback(&shell::OnEngineProgress);
-    problem.m_pfnOnRefutationsFound = &OnRefutationsFound;
+    problem.m_pfnOnFoundSoFar = &OnRefutationsFound; // the root drivers report each key there
     OnRefutationsFound(0, nullptr, id, nullptr);
     problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);
 
@@ -266,7 +266,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
         return;
     }
     // A skipped first move left open makes the keys no complete answer, as a stop does.
-    const bool stopped = problem.m_bStopRequested.load() != 0 || problem.m_bCutShortBySkip.load() != 0;
+    const bool stopped = problem.m_bStopRequested.load() != 0 || problem.m_bFirstMoveLeftOpen.load() != 0;
 
     if (!IsShownProblem(id))
         ReportToOtherProblem(problem, keys, stopped || timedOut != 0);

@@ -79,6 +79,8 @@ TMove MirrorAnswerMove(TMove move) {
 class TMirroredProblem {
   public:
     explicit TMirroredProblem(TChessProblem& problem) : m_Problem(problem) {
+        // The window paints the shown start board and the description meanwhile, under this lock.
+        std::lock_guard<std::recursive_mutex> display(shell::DisplayLock);
         m_sDescription = problem.m_sDescription;
         m_Answer = problem.m_vAnswer;
         if (TProblemVariant* main = problem.FindMainVariant()) {
@@ -93,6 +95,7 @@ class TMirroredProblem {
         problem.m_sDescription = L"Mirror: " + m_sDescription;
     }
     ~TMirroredProblem() {
+        std::lock_guard<std::recursive_mutex> display(shell::DisplayLock);
         try {
             if (m_bHadMain)
                 if (TProblemVariant* main = m_Problem.FindMainVariant()) *main = m_Main;

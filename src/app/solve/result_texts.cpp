@@ -43,12 +43,6 @@ struct TFoundSoFar {
 std::mutex g_csFoundSoFar;
 std::map<uint32_t, TFoundSoFar> g_mapFoundSoFar;
 
-// The move text as played on the board: the piece on its from square, the
-// capture mark when its to square is occupied.
-std::string PlayedMoveText(const TChessboard& board, const TMove& move) {
-    return MoveToString(move, board.m_aBoard[move.from], board.m_aBoard[move.to] != 0);
-}
-
 // White's move of a found solution on the board's next record: with one ply
 // left the search made it with the last ply's test, which the full move-maker
 // would judge by heuristics the last ply never applies. Null when not made.
@@ -101,6 +95,10 @@ bool IsBestDefenceRunning(uint32_t problemId) {
 } // namespace
 
 // ---------------------------------------------------------------- move texts
+std::string PlayedMoveText(const TChessboard& board, const TMove& move) {
+    return MoveToString(move, board.m_aBoard[move.from & 63], board.m_aBoard[move.to & 63] != 0);
+}
+
 std::string MoveTextFrom(const TChessboard& before, const TMove& move) {
     if (move.from > 63 || move.to > 63) return MoveToString(move, 0, false);
     const uint8_t piece = before.m_aBoard[move.from];

@@ -30,6 +30,9 @@ std::wstring SolutionsFoundSoFarHeader();
 // capture when its to square is occupied or a pawn changes its file onto an
 // empty one (en passant); "-" for no move.
 std::string MoveTextFrom(const TChessboard& before, const TMove& move);
+// The move text as played on the board: the piece on its from square, the
+// capture mark when its to square is occupied.
+std::string PlayedMoveText(const TChessboard& board, const TMove& move);
 // 0 no mate, 1 mate, 2 model mate, 3 ideal mate after White's move on the board.
 uint8_t GetSolutionMateKind(TChessboard& board, const TMove& move);
 // "e2-e4+, Qd1:d8x ideal mate": the moves as played on the board (null: no

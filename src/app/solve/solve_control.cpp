@@ -25,6 +25,7 @@
 #include "app/solve/played/played_gate.h"
 #include "app/solve/played/played_solve.h"
 #include "app/solve/regression_thread.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
@@ -84,6 +85,20 @@ uint64_t PauseClockNow() {
 int16_t SelectedThreadNumber() {
     std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
     return shell::g_nWatchedThread == -1 ? int16_t(-1) : shell::g_nPauseThreadNo;
+}
+
+// The root level of the problem's search in the engine's unit, its plies left:
+// the root of the line the strip reports (a played position's ladder searches
+// shorter roots), else the stipulation's, the root of a full solve.
+uint16_t RootLevelPlies(const TChessProblem& problem) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        if (shell::g_nProgressProblemId == problem.m_nId && !shell::g_ProgressLines.empty()) {
+            const shell::TProgressLine& first = shell::g_ProgressLines.front();
+            return uint16_t(first.m_nPliesBefore + first.m_nDepth);
+        }
+    }
+    return StipulatedOddPlies(problem.m_nPlies);
 }
 
 bool PausedAsAWhole(const TChessProblem& problem) {
@@ -466,7 +481,9 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action) {
     if (!problem || !IsProblemSolving(int32_t(problem->m_nId), false)) return;
     // The result register's files are not used for a solve whose move was skipped.
     if (problem->m_nSolveMode & 0x2) problem->m_ResultRegister.m_bNoFiles = 1;
-    problem->RequestSkip(int16_t(level == 599 ? (problem->m_nPlies + 1) / 2 : level), thread, action);
+    // The engine compares the level with the plies left of its nodes: only the
+    // root's own plies reach the root's move.
+    problem->RequestSkip(int16_t(level == 599 ? RootLevelPlies(*problem) : level), thread, action);
     shell::SetStatusText("");
     RepaintSolveWindow();
 }
@@ -544,10 +561,20 @@ bool IsCurrentProblemSolving() {
 }
 
 bool IsAnyProblemSolving() {
-    if (solve::IsAnyProblemInSolvingSet() || g_nRunningSolves.load() > 0) return true;
+    if (solve::IsAnyProblemInSolvingSet()) return true;
+    // The regression test's navigation asks on its thread.
+    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
     for (const auto& [id, problem] : OpenCollection().m_mapProblems)
         if (problem->m_bIdle.load() == 0) return true;
     return false;
+}
+
+bool IsOpenCollectionInUse() {
+    using namespace solve;
+    return IsAnyProblemSolving() || g_nFullSolvesRunning.load() > 0 || g_nPlayedPositionSolves.load() > 0 ||
+           g_nBestDefenceAnalyses.load() > 0 || g_bEngineMoveRunning.load() ||
+           g_nAnimationCounter.load() > 0 || AnimationState.load() != 0 || VariantDisplayCount.load() > 0 ||
+           g_bRegressionRunning.load() || g_bRegressionThreadActive.load();
 }
 
 void PauseSolving(bool oneThread) {

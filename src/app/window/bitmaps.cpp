@@ -342,6 +342,28 @@ QImage BusyBigIcon(bool paused) {
     return image;
 }
 
+// A menu item's picture: 16 x 16, the drawing scaled into it on white.
+QImage MenuPicture(const QImage& drawing) {
+    QImage image = NewImage(16, 16);
+    const QImage scaled = drawing.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&image);
+    p.drawImage((16 - scaled.width()) / 2, (16 - scaled.height()) / 2, scaled);
+    return image;
+}
+
+// A triangle pointing right, the sign of a solve that starts or goes on.
+QImage PlaySign(QColor colour, bool withBar) {
+    QImage image = NewImage(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour.darker(150), 1));
+    p.setBrush(colour);
+    const double left = withBar ? 6 : 3;
+    if (withBar) p.drawRect(QRectF(2, 3, 2, 10));
+    p.drawPolygon(QPolygonF() << QPointF(left, 2) << QPointF(14, 8) << QPointF(left, 14));
+    return image;
+}
+
 } // namespace
 
 const std::vector<int>& BitmapIds() {
@@ -351,6 +373,9 @@ const std::vector<int>& BitmapIds() {
             if (id != 355) v.push_back(id);
         for (int id : {356, 357, 358, 359, 360, 361, 362, 364, 365, 367, 368, 370, 371, 372, 374, 376, 377, 379, 380,
                        381, 383, 384, 385, 387, 389, 391, 393, 394, 395, 396, 397, 398, 399})
+            v.push_back(id);
+        // The menu items' pictures.
+        for (int id : {355, 363, 366, 369, 373, 375, 378, 382, 386, 388, 390, 392})
             v.push_back(id);
         // The busy icons: the big ones of a running and a paused solve, the eight frames.
         for (int id : {302, 303, 311, 312, 313, 314, 315, 316, 317, 318})
@@ -364,6 +389,19 @@ QSize BitmapSize(int id) {
     if (id >= 320 && id <= 345) return {50, 50};
     if (id >= 311 && id <= 318) return {16, 16};
     switch (id) {
+    case 355:
+    case 363:
+    case 366:
+    case 369:
+    case 373:
+    case 375:
+    case 378:
+    case 382:
+    case 386:
+    case 388:
+    case 390:
+    case 392:
+        return {16, 16};
     case 302:
     case 303:
         return {32, 32};
@@ -532,6 +570,40 @@ QImage RenderBitmap(int id) {
         return image;
     }
     case 399: return Picture();
+    case 386:
+        return PlaySign(QColor(46, 160, 67), false);
+    case 390:
+        return PlaySign(QColor(46, 160, 67), true);
+    case 388: {
+        QImage image = NewImage(16, 16);
+        QPainter p(&image);
+        p.setPen(QPen(QColor(130, 20, 20), 1));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(3.5, 3.5, 9, 9));
+        return image;
+    }
+    case 382: {
+        QImage image = NewImage(16, 16);
+        QPainter p(&image);
+        DrawPiece(p, King, false, 0, 0, 16);
+        return image;
+    }
+    case 355:
+        return Arrow(16, 16, QColor(60, 110, 210), false);
+    case 373:
+        return Arrow(16, 16, QColor(60, 110, 210), true);
+    case 369:
+        return Arrow(16, 16, QColor(40, 170, 60), false);
+    case 366:
+        return Arrow(16, 16, QColor(40, 170, 60), true);
+    case 363:
+        return MenuPicture(Hand(true));
+    case 375:
+        return MenuPicture(RenderBitmap(374));
+    case 378:
+        return MenuPicture(RenderBitmap(376));
+    case 392:
+        return MenuPicture(RenderBitmap(391));
     case 302:
     case 303:
         return BusyBigIcon(id == 303);

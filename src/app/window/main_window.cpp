@@ -111,7 +111,8 @@ QRect TBoardView::TooltipRect(int tip) const {
     case shell::kTipPrevious: return QRect(0, 0, 28, 28);
     case shell::kTipNext: return QRect(599, 0, 28, 28);
     case shell::kTipNumbering: return QRect(610, 494, 9, 10);
-    case shell::kTipMainVariant: return {};
+    case shell::kTipMainVariant:
+        return FixedRect(shell::g_PaintedTargets.m_MainVariantMarker);
     case shell::kTipWatchedThread: return m_Rects.m_WatchedThread;
     default: return {};
     }
@@ -305,6 +306,11 @@ void TMainWindow::BuildMenus() {
         QMenu*& menu = m_ContextMenus[entry.m_nMenu];
         if (!menu) menu = new QMenu(this);
         AddCommand(menu, entry);
+    }
+    for (const shell::TMenuPicture& picture : shell::MenuItemPictures()) {
+        QAction* item = Action(100, picture.m_nCommand);
+        const QImage* image = Bitmap(picture.m_nBitmap);
+        if (item && image) item->setIcon(QIcon(QPixmap::fromImage(*image)));
     }
     InstallAccelerators();
     FitMenuBar();

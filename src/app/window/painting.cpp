@@ -480,7 +480,7 @@ void PaintRightPanel(QPainter& painter, TChessProblem& problem, TChessboard& sho
             try {
                 const int k = shell::PieceToColumn(shell::g_nPalettePiece);
                 const bool white = (shell::g_nPalettePiece & WHITE) != 0;
-                painter.setPen(QColor(0, 160, 0));
+                painter.setPen(kFrameGreen);
                 const QRect frame(430 + 32 * k, white ? 30 : 57, 32, 28);
                 painter.drawRect(frame.adjusted(0, 0, -1, -1));
                 painter.drawRect(frame.adjusted(1, 1, -2, -2));
@@ -689,9 +689,10 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         // The watched thread: "A" for any thread.
         DrawBitmap(painter, 395, 610, 480);
         rects.m_WatchedThread = ToQRect(TRect{620, 477, 645, 497});
-        painter.setFont(SmallFont());
-        painter.setPen(Qt::black);
         const int watched = shell::g_nWatchedThread;
+        // Two digits need the small font to fit the place.
+        painter.setFont(watched >= 10 ? SmallFont() : NormalFont());
+        painter.setPen(Qt::black);
         painter.drawText(rects.m_WatchedThread, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          watched < 0 ? QString("A") : QString::number(watched));
     } else {

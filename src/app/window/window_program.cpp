@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/shell/commands/command_table.h"
+#include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/menu_state.h"
@@ -27,7 +28,6 @@
 #include "chess/board/texts.h"
 #include "globalreg/engine_progress.h"
 #include "online/tablebase_cache.h"
-#include "platform/ini_file.h"
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
@@ -57,27 +57,6 @@ void ReplaceShownSearchState(TSearchState* oldState, TSearchState* newState) {
     shell::RedirectPeekedSearchData(oldState, newState);
 }
 
-void WarnSecondInstance() {
-    const std::string ini = GetOptionsIniPath();
-    const int warn = platform::ReadIniInt(ini, "chess", "WarnAboutSecondInstanceOfProgram", 2);
-    WarnAboutSecondInstanceOfProgram = uint8_t(warn);
-    if (warn <= 1) return;
-    SetLanguageId(platform::ReadIniInt(ini, "chess", "LanguageId", 0));
-    platform::ShowMessageBox(
-        PickText("Informacja", "Information", "Інформація"),
-        PickText("Uwaga:\nPonieważ nie jest to pierwsza działająca obecnie instancja programu, zostanie ona otwarta w "
-                 "trybie tylko do odczytu plików .lichess (baza nie będzie uaktualniona o pozycje pobrane w trakcie "
-                 "działania tej instancji; p.też Opcje)\n\nPonadto należy zachować ostrożność podczas zapisywania "
-                 "pliku problemów (.cp) - choć instancje programu wykrywają zmiany spoza programu",
-                 "Note:\nProgram will be opened in read-only mode for .lichess files.\n\nAlso particular care should "
-                 "be taken while saving problem files (.cp) - although program instances warn and suggest "
-                 "sychronization/reload",
-                 "Примітка:\nПрограма буде відкрита в режимі лише для читання для файлів .lichess.\n\nТакож слід бути "
-                 "особливо обережними під час збереження проблемних файлів (.cp) - хоча екземпляри програми "
-                 "попереджають і пропонують синхронізацію/перезавантаження"),
-        platform::MessageKind::Information);
-}
-
 std::string LockFilePath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string folder = runtime && *runtime ? runtime : "/tmp";
@@ -89,9 +68,17 @@ std::string LockFilePath() {
 void PollOpenFileChange() {
     static bool polling = false; // a question box pumps events: one poll at a time
     if (polling) return;
+    // Only between the main loop's events: a box, dialog or menu waiting for
+    // the user runs its own loop inside a command, and that command still
+    // holds the problems a reload would free. The change waits for the next poll.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    // An open edit or combo box holds the current problem's text or one of
+    // its variants, and commits into it when it closes.
+    if (shell::AnyBoxOpen()) return;
+    // The start-up thread reads the first collection until it marks the start done.
+    if (!shell::g_bStartupDone.load()) return;
     polling = true;
-    shell::PollProblemFileChange(shell::IsAnyProblemSolving() || shell::g_bRegressionRunning.load() ||
-                                 shell::g_bRegressionThreadActive.load());
+    shell::PollProblemFileChange(shell::IsOpenCollectionInUse());
     polling = false;
 }
 
@@ -126,6 +113,7 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     if (g_bQuitting.load()) return;
     RunOnWindowThread([window] {
         window->CreateTooltips();
+        shell::ShowStartupMainVariant();
         if (!shell::g_bProgressPanelEnlarged.load()) window->ToggleProgressPanelSize(true);
     });
     shell::bSetupMode = true;
@@ -302,8 +290,7 @@ int RunWindowProgram(int argc, char** argv) {
     SetStartDirectory(startDirectory);
 
     platform::SingleInstanceLock instance;
-    shell::bSecondInstance = !instance.Acquire(LockFilePath());
-    if (shell::bSecondInstance.load()) WarnSecondInstance();
+    shell::NoteSecondInstance(!instance.Acquire(LockFilePath()));
 
     shell::PrepareStartup(startDirectory, QCoreApplication::applicationFilePath().toStdString());
     shell::SetProgramDataFolder(DefaultAssetsFolder().toStdString());

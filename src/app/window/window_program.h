@@ -35,7 +35,9 @@ std::string WindowUsage();
 void StartupThreadProc(TMainWindow* window, const std::string& commandLine);
 
 // The main loop's look at the open file: a change reported by its watch is
-// offered for reload (or warned about) unless something reads the collection.
+// offered for reload (or warned about) unless something reads the collection
+// or a box, dialog, menu or edit box waits for the user (and not before the start-up
+// thread has read the first collection).
 void PollOpenFileChange();
 // With on, the open file's watch posts that look to the window thread as
 // soon as it sees the file finished, without waiting for another event.

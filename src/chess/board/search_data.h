@@ -406,6 +406,13 @@ struct TSearchData : TSearchState {
     bool m_bOwnsRootVectors = false;
 
     TChessboard* m_pSideBlock = nullptr; // 13 records, owned
+    // The best-defence tally of this thread (TNodeCounter::OwnCount) at each
+    // FindMate level's start and at the start of its current move, per White
+    // move (plies / 2). Readings of the thread that owns this search data, so
+    // neither a clone nor a state copy takes them over; they live as long as
+    // a solve needs them and an idle problem holds none.
+    uint64_t m_aLevelStartNodeCount[kStackRecords / 2] = {};
+    uint64_t m_aMoveStartNodeCount[kStackRecords / 2] = {};
     // The black king's flights of the attacker node, counted with the king
     // lifted, for the surrounded-king rule of each of its moves.
     TBoardCountMemo m_NodeFlightsMemo;

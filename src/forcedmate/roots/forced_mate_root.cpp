@@ -13,6 +13,7 @@
 #include "forcedmate/level/level_steps.h"
 #include "forcedmate/roots/root_selectors.h"
 #include "problems/problem.h"
+#include "problems/solving_control.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/repetition.h"
 #include "services/moves_log.h"
@@ -27,9 +28,13 @@ using findmate::TControlOutcome;
 using namespace ffm_level;
 
 // The reply loop's "proven" exit: the root goes into the register (where the
-// store's conditions allow) and the attempt answers 1.
-template <bool Log> int8_t ProvenRoot(TChessboard& root, TChessboard& afterFirstMove) {
-    StoreMateAndReturn(root, 0xFFFD);
+// store's conditions allow) and the attempt answers 1. A skip since the first
+// move was played makes the level below answer for the reply it abandons as
+// mated without a search: such a proof goes up to the caller, which knows of
+// the skip, but never into the register, where later searches would take it
+// for a proved mate.
+template <bool Log> int8_t ProvenRoot(TChessboard& root, TChessboard& afterFirstMove, uint32_t skipEpoch) {
+    if (!SkippedSince(root.m_pProblem, skipEpoch)) StoreMateAndReturn(root, 0xFFFD);
     if constexpr (Log) LogMoveResult(afterFirstMove, 1);
     return 1;
 }
@@ -66,6 +71,8 @@ template <int Mode, int VH, bool Log> class TForcedMateRoot {
     bool m_bKnightCycle = false;
     TMove m_aList[kLevelListRoom];
     uint8_t m_nCount = 0;
+    // Taken once the control lets the first move be played.
+    uint32_t m_nSkipEpoch = 0;
 
     // 1 when the first move at index i is proven; 0 when it fails.
     int8_t TryFirstMove(int i);
@@ -111,6 +118,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Run
             // The hand-over moved the abandoned move away: the display sees the new order.
             m_Published.Publish(m_nCount, m_aList);
         }
+        m_nSkipEpoch = SkipEpochAtStart(N0.m_pProblem);
         if (TryFirstMove(i)) return 1;
     }
     // Nothing proven for the move: the line reads "doubtful" with the reason in force.
@@ -129,7 +137,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Try
     if (FindEarlierOccurrence(N1)) return 0; // the line repeats itself
 
     const bool check = Mode == 0 || N1.m_chBlackCheck >= 0;
-    if (check && !BlackHasLegalMove(N1)) return ProvenRoot<Log>(N0, N1);
+    if (check && !BlackHasLegalMove(N1)) return ProvenRoot<Log>(N0, N1, m_nSkipEpoch);
     TMove replies[kLevelListRoom];
     int count = GenerateBlackReplies(N1, replies);
     if (count > 1 && N0.m_nPlies >= 4) {
@@ -160,7 +168,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Try
         // A reply the plain search mates counts as mated; the others still follow.
         if (!RescueReplyByFindMate(N0, N1, R, Log)) return 0;
     }
-    if (check || accepted > 0) return ProvenRoot<Log>(N0, N1);
+    if (check || accepted > 0) return ProvenRoot<Log>(N0, N1, m_nSkipEpoch);
     return 0; // stalemate, or every reply refused
 }
 

@@ -198,19 +198,23 @@ int8_t GenerateFixedSquareRegister(TGlobalRegister& target, TChessProblem& probl
                             node.m_pPrev = nullptr;
                             if (!RecountPosition(node, true) || node.m_chBlackCheck != -1) {
                                 table[v] = 0;
-                            } else if (FindMateByGlobalRegister(node, uint16_t(a), fixedSquares, enterableSquares)) {
-                                table[v] = uint8_t(a);
-                                ++decided;
                             } else {
-                                allDecided = false;
-                            }
-                            const uint64_t now = platform::TickCount64();
-                            if (progress && now - lastProgress >= 1000) {
-                                const double span = double(64 - m);
-                                const double p = m == 1 ? squares[0] * 100.0 / span
-                                                        : (squares[0] + squares[1] / span) * 100.0 / span;
-                                progress(uint16_t(a), p, 0, atLeast);
-                                lastProgress = now;
+                                if (FindMateByGlobalRegister(node, uint16_t(a), fixedSquares,
+                                                             enterableSquares)) {
+                                    table[v] = uint8_t(a);
+                                    ++decided;
+                                } else {
+                                    allDecided = false;
+                                }
+                                // Reported after searches only: a placement refused at once costs nothing.
+                                const uint64_t now = platform::TickCount64();
+                                if (progress && now - lastProgress >= 1000) {
+                                    const double span = double(64 - m);
+                                    const double p = m == 1 ? squares[0] * 100.0 / span
+                                                            : (squares[0] + squares[1] / span) * 100.0 / span;
+                                    progress(uint16_t(a), p, 0, atLeast);
+                                    lastProgress = now;
+                                }
                             }
                         }
                     }

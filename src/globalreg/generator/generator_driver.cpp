@@ -242,6 +242,8 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
     target->m_nEntrySize = 1;
     const uint64_t tableBytes = bitForm && fixedSet.empty() ? n / 4 : n;
     if (pieces < 6 && int64_t(tableBytes) > GetRegisterInMemoryLimit(true)) return 0;
+    // As a solve started from the window does: the next solve stops at its first solution.
+    problem.m_nRequestedSolveMode = 1;
 
     if (!fixedSet.empty()) {
         std::unique_ptr<uint8_t[]> table(new (std::nothrow) uint8_t[tableBytes]);

@@ -181,8 +181,11 @@ void ShowMaxMatePosition(TChessProblem& problem, TChessboard& shown, bool backwa
     if (backward) {
         if (!same || walk.m_nListed == 0) return;
     } else if (!same || walk.m_bAtEnd) {
-        if (same && !platform::AskYesNo(PickText("Pytanie", "Question", "Питання"),
-                                        "Nie ma więcej takich pozycji. Czy zacząć poszukiwanie od początku?"))
+        // Only a list that held positions has an end to start again from; an
+        // empty one is looked for afresh without a question.
+        if (same && walk.m_nListed != 0 &&
+            !platform::AskYesNo(PickText("Pytanie", "Question", "Питання"),
+                                "Nie ma więcej takich pozycji. Czy zacząć poszukiwanie od początku?"))
             return;
         ClearMaxMateBrowsing();
         walk = TMaxMateWalk{&reg, reg.m_nKey, 0, 0, false};

@@ -75,8 +75,10 @@ uint16_t MaxMateOfBoard(TChessboard& board) {
 
 uint16_t BrowsedValue(TGlobalRegister& reg, uint64_t index) {
     const uint16_t plies = reg.ReadValueOfIndex(index);
-    if (reg.m_bBitMode && !reg.m_pDiskFile) return plies ? uint16_t(plies / 2 + 1) : 0;
+    // Asked first: an index the 2-bit states do not reach (one from the
+    // cache file) would otherwise read as a state of 0xFFFF.
     if (plies == kRegisterUnknown) return 1;
+    if (reg.m_bBitMode && !reg.m_pDiskFile) return plies ? uint16_t(plies / 2 + 1) : 0;
     return plies ? uint16_t((plies + 1) / 2) : 0;
 }
 

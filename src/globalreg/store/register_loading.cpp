@@ -69,6 +69,14 @@ bool Exists(const std::string& path) {
     return !path.empty() && platform::FileExists(path);
 }
 
+// Writes the bytes under a temporary name and renames it over the path only
+// when every byte reached the disk: a full disk leaves no cut-short data file
+// that a later load would take for the type's table.
+bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size) {
+    platform::AtomicFile out(path);
+    return out.IsOpen() && out.Write(data, size_t(size)) && out.Commit();
+}
+
 } // namespace
 
 int ReadFirstByteOfFile(const std::string& path) {
@@ -272,10 +280,7 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
     if (AskIfSaveAfterDecompressAllToMem.load() &&
         platform::AskYesNo(PickText("Pytanie", "Question", "Питання"),
                            "Save full decompressed data file " + p0 + "?")) {
-        std::FILE* out = std::fopen(p0.c_str(), "wb");
-        const bool saved = out && std::fwrite(table.m_pData.get(), 1, table.m_nBytes, out) == table.m_nBytes;
-        if (out) std::fclose(out);
-        if (saved)
+        if (WriteWholeFile(p0, table.m_pData.get(), table.m_nBytes))
             platform::ShowMessageBox("Info", "File saved.", platform::MessageKind::Information);
         else
             platform::ShowMessageBox(PickText("Informacja", "Information", "Інформація"),
@@ -433,6 +438,11 @@ bool TGlobalRegister::DecompressRegisterFile(const std::string& path) {
     std::memcpy(data.get(), decoded.data(), decoded.size());
     AttachPlainData(std::move(data), decoded.size());
     RecompressRegister(path, 0);
+    // A maintainer of the customised version keeps the decoded bytes by
+    // holding Ctrl and Shift while they load; a failed write is of no account.
+    if (CustomizedVersion.load() && platform::Ui().IsKeyDown(platform::KeyControl) &&
+        platform::Ui().IsKeyDown(platform::KeyShift))
+        WriteWholeFile(path + ".unpacked", decoded.data(), decoded.size());
     return true;
 }
 

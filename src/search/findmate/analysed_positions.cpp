@@ -8,9 +8,11 @@ bool LookupAnalysedPosition(TChessProblem* problem, const TChessboard* node, uin
                             uint32_t key, bool counting) {
     uint64_t nodes = 0;
     {
-        std::scoped_lock lock(problem->m_csAnalysedPositions);
-        const auto inner = problem->m_mapAnalysedPositions.find((uint64_t(key) << 32) | heuristics);
-        if (inner == problem->m_mapAnalysedPositions.end()) return false;
+        TAnalysedPositionsRecord* record = problem->m_pAnalysedPositions.load(std::memory_order_acquire);
+        if (!record) return false; // none recorded yet
+        std::scoped_lock lock(record->m_csPositions);
+        const auto inner = record->m_mapPositions.find((uint64_t(key) << 32) | heuristics);
+        if (inner == record->m_mapPositions.end()) return false;
         const auto found = inner->second.find(BoardImage(node->m_aBoard));
         if (found == inner->second.end()) return false;
         nodes = found->second;

@@ -88,7 +88,7 @@ template <int V, bool L, bool M> int8_t EnterAttackerLevel(TChessboard& b, bool 
     if (r != kGoOn) return r;
     TChessProblem* P = b.m_pProblem;
     const uint16_t p = b.m_nPlies;
-    if constexpr (V == 2) P->m_aLevelStartNodeCount[p / 2] = P->m_nNodes2.OwnCount();
+    if constexpr (V == 2) b.m_pSearchData->m_aLevelStartNodeCount[p / 2] = P->m_nNodes2.OwnCount();
     if (p <= 3) {
         P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
         if constexpr (V == 2) P->m_nNodes2.fetch_add(1, std::memory_order_relaxed);
@@ -563,7 +563,8 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::HandleResult(in
     if (r > 0) {
         if constexpr (V != 0) {
             // Only the nodes of the mating move's search stay counted.
-            P->m_nNodes2.DiscountOwnBetween(P->m_aLevelStartNodeCount[Pair()], P->m_aMoveStartNodeCount[Pair()]);
+            P->m_nNodes2.DiscountOwnBetween(sd.m_aLevelStartNodeCount[Pair()],
+                                            sd.m_aMoveStartNodeCount[Pair()]);
         }
         return Mate(moveIndex);
     }
@@ -578,7 +579,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::HandleResult(in
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchSerially() {
     for (int i = 0; i < m_nCount; ++i) {
-        if constexpr (V == 2) P->m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
+        if constexpr (V == 2) sd.m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
         TChessboard* child = nullptr;
         bool skip;
         int8_t r = PrepareMove(i, child, skip);

@@ -287,13 +287,13 @@ template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove
 }
 
 template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TMove& reply, int8_t r) {
+    // A stop or pause for everybody cuts searches short: no refutation then.
+    bool pending = false;
+    if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
+        const TControlReading c = ReadControl(P);
+        pending = c.value != 0 && c.target == -1;
+    }
     if (r == RESULT_NO_MATE) {
-        // A stop or pause for everybody cuts searches short: no refutation then.
-        bool pending = false;
-        if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
-            const TControlReading c = ReadControl(P);
-            pending = c.value != 0 && c.target == -1;
-        }
         if (!pending) {
             P->SetMoveFlag(reply, false);
             DropStats();
@@ -306,8 +306,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
         }
         return kLevelGoOn;
     }
-    if (b.m_nRelaxStage >= 2 || b.m_nHeuristics == 0) {
-        // Without heuristics nothing was cut: Black holds.
+    if (!pending && (b.m_nRelaxStage >= 2 || b.m_nHeuristics == 0)) {
+        // Without heuristics nothing was cut: Black holds, unless a stop cut it.
         P->SetMoveFlag(reply, false);
         ReportRefutation(reply);
     }

@@ -68,10 +68,15 @@ const TChessboard* WalkToEarlierPosition(const TChessboard& node, Accept counts,
 
 } // namespace
 
+bool IsRepetitionPlyCount(uint16_t plies, const TChessProblem* problem) {
+    return plies != 0 && problem && plies < problem->m_nPliesCopy;
+}
+
 const TChessboard* FindEarlierOccurrence(const TChessboard& node, ECastlingCompared compared) {
-    const uint16_t bound = node.m_pProblem->m_nPliesCopy;
+    const TChessProblem* problem = node.m_pProblem;
     return WalkToEarlierPosition(
-        node, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; }, compared);
+        node, [problem](const TChessboard& x) { return IsRepetitionPlyCount(x.m_nPlies, problem); },
+        compared);
 }
 
 bool MayChildRepeatEarlierPosition(const TChessboard& node) {
@@ -114,6 +119,7 @@ const TChessboard* TEarlierPositions::Nearest(const TChessboard& child) const {
 }
 
 const TChessboard* TEarlierPositions::Occurrence(const TChessboard& child) const {
-    const uint16_t bound = child.m_pProblem->m_nPliesCopy;
-    return First(child, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; });
+    const TChessProblem* problem = child.m_pProblem;
+    return First(child,
+                 [problem](const TChessboard& x) { return IsRepetitionPlyCount(x.m_nPlies, problem); });
 }

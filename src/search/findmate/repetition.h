@@ -18,9 +18,15 @@ enum class ECastlingCompared : uint8_t { Black, BothSides };
 bool IsSamePosition(const TChessboard& a, const TChessboard& b,
                     ECastlingCompared compared = ECastlingCompared::Black);
 
+// An earlier position with this ply count may count as a repetition: not 0,
+// and below the plies of the solve. The position the solve starts from never
+// counts: a line back to it would make a first move's verdict hang on the
+// verdict of the whole problem, which is what the solve asks of every first move.
+bool IsRepetitionPlyCount(uint16_t plies, const TChessProblem* problem);
+
 // The nearest earlier occurrence of the node's position, four or more plies
 // up and reached through reversible moves only, that counts as a repetition
-// (its ply count within the problem's plies and not 0); null when none.
+// (IsRepetitionPlyCount); null when none.
 const TChessboard* FindEarlierOccurrence(const TChessboard& node,
                                          ECastlingCompared compared = ECastlingCompared::Black);
 

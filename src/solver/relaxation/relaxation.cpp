@@ -103,7 +103,7 @@ class TRelaxation {
 
 uint64_t TRelaxation::RelaxationStamp() {
     const int index = std::min<int>(m_Data.m_nRelaxationCount, kLastRelaxationTick);
-    std::atomic<uint64_t>& stamp = m_Problem->m_aRelaxationTicks[index];
+    std::atomic<uint64_t>& stamp = m_Problem->SolveTables().m_aRelaxationTicks[index];
     const uint64_t solveStart = m_Problem->m_nSolveStartTick.load(std::memory_order_relaxed);
     if (stamp.load(std::memory_order_relaxed) < solveStart) {
         // Held through the stamp alone; released on the way out even when the clock throws.
@@ -462,14 +462,20 @@ void SetRelaxationClock(TRelaxationClock clock) {
 
 TRelaxationTicks SaveRelaxationTicks(const TChessProblem& problem) {
     TRelaxationTicks ticks{};
+    const TSolveTables* tables = problem.SolveTablesIfMade();
+    if (!tables) return ticks; // no count reached yet: every stamp unset
     for (size_t i = 0; i < ticks.size(); ++i)
-        ticks[i] = problem.m_aRelaxationTicks[i].load(std::memory_order_relaxed);
+        ticks[i] = tables->m_aRelaxationTicks[i].load(std::memory_order_relaxed);
     return ticks;
 }
 
 void RestoreRelaxationTicks(TChessProblem& problem, const TRelaxationTicks& ticks) {
+    if (!problem.SolveTablesIfMade() &&
+        std::all_of(ticks.begin(), ticks.end(), [](uint64_t t) { return t == 0; }))
+        return; // nothing stamped before, nothing to make now
+    TSolveTables& tables = problem.SolveTables();
     for (size_t i = 0; i < ticks.size(); ++i)
-        problem.m_aRelaxationTicks[i].store(ticks[i], std::memory_order_relaxed);
+        tables.m_aRelaxationTicks[i].store(ticks[i], std::memory_order_relaxed);
 }
 
 int8_t TryRelaxSpecialHeuristics(TChessboard* node) {

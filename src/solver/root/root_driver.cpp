@@ -360,7 +360,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 node->m_nHeuristics = savedWord;
                 node->m_nSubproblemKey = savedKey;
                 if (SkippedSince(p, skipEpoch)) {
-                    if (m_aResults[k] == -1) m_aResults[k] = kRootOpenAfterSkip; // an illegal move (-2) stays so
+                    if (m_aResults[k] == -1) m_aResults[k] = kRootLeftOpen; // an illegal move (-2) stays so
                     ++m_nMovesLeft;
                     p->UpdateProgressPercent();
                     continue;
@@ -398,7 +398,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 if (stage == kStageQuick && plies > 1) {
                     if (!QuickKeyMoveTest(child)) continue;
                     if (SkippedSince(p, skipEpoch)) {
-                        m_aResults[k] = kRootOpenAfterSkip;
+                        m_aResults[k] = kRootLeftOpen;
                         continue;
                     }
                     m_aResults[k] = 1;
@@ -427,7 +427,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     if (stage == kStageHeuristics && Played() && TestOneColourPlay(child)) ApplyOneColourPlay(child);
                     int8_t r = FindDefenceLevel<0, LogMoves>(child);
                     if (SkippedSince(p, skipEpoch))
-                        r = kRootOpenAfterSkip;
+                        r = kRootLeftOpen;
                     else if (r == 0 && IsRootSearchCutShort(*node))
                         r = -1; // open, not refuted
                     m_aResults[k] = r;
@@ -461,8 +461,16 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
     }
 
     node->m_nRelaxStage = std::min<uint8_t>(node->m_nRelaxStage, kStagePlain);
-    if (std::find(m_aResults, m_aResults + m_nCount, kRootOpenAfterSkip) != m_aResults + m_nCount)
-        p->m_bCutShortBySkip.store(1, std::memory_order_relaxed);
+    // A first move still open when the passes are over was never decided (a
+    // doubtful or repetition answer refutes nothing): the keys are no complete
+    // answer. A driver that does not report the end answers a part of a
+    // solve, and one that stops before the plain pass leaves moves open by
+    // design; a skip's mark counts in every driver.
+    const bool answersTheSolve = reportEnd && !stopBeforePlainPass;
+    if (std::any_of(m_aResults, m_aResults + m_nCount, [answersTheSolve](int8_t r) {
+            return r == kRootLeftOpen || (answersTheSolve && r < 0 && r != -2);
+        }))
+        p->m_bFirstMoveLeftOpen.store(1, std::memory_order_relaxed);
     if (reportEnd && p->m_pfnOnFoundSoFar) {
         const TMove first = m_nCount ? m_aList[0] : TMove{0, 0, 0, 0};
         p->m_pfnOnFoundSoFar(first.AsU32(), nullptr, p->m_nId, nullptr);

@@ -56,10 +56,12 @@ void ClearAutoHeuristicsBeforeSolving(TChessboard* node);
 // move it to the end (the later moves moving up).
 void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int i, uint8_t kind);
 
-// The result of a first move whose search a skip request crossed: neither a
-// key nor a refutation (the levels below answered without searching). It is
-// open, searched again in a later pass; left so, the solve was cut short.
-constexpr int8_t kRootOpenAfterSkip = -128; // no level answers it
+// The result of a first move that a search could not decide: a skip request
+// crossed it (the levels below answered without searching), or the pass
+// without heuristics answered it by a doubtful or repetition verdict, which
+// refutes nothing. Neither a key nor a refutation: it is open, searched again
+// in a later pass; left so, the solve was cut short.
+constexpr int8_t kRootLeftOpen = -128; // no level answers it
 
 // The search of a first move answered while a stop or a skip order aimed at
 // this thread stood, or after the thread's abandon: the levels it cut short

@@ -262,7 +262,7 @@ template <bool LogMoves> typename TWorkerLoop<LogMoves>::TControl TWorkerLoop<Lo
     return stopApplies() ? TControl::Stop : TControl::Go;
 }
 
-// An unfinished move: open again (-1), or no key in the pass without heuristics.
+// An unfinished move: open again (-1), or left open in the pass without heuristics.
 template <bool LogMoves> void TWorkerLoop<LogMoves>::Settle(size_t index) {
     {
         std::lock_guard lock(m_Solver.m_csQueue);
@@ -273,7 +273,7 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::Settle(size_t index) {
     m_Problem.UpdateProgressPercent();
 }
 
-// The search's answer; a negative one in the pass without heuristics is no key.
+// The search's answer; a negative one in the pass without heuristics leaves the move open.
 template <bool LogMoves> void TWorkerLoop<LogMoves>::SettleWithResult(size_t index, int8_t answer) {
     std::lock_guard lock(m_Solver.m_csQueue);
     int8_t& result = Result(m_Solver.m_aMoveResult, index);
@@ -294,7 +294,7 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::LeaveOpenAfterSkip(size_t i
     {
         std::lock_guard lock(m_Solver.m_csQueue);
         int8_t& result = Result(m_Solver.m_aMoveResult, index);
-        if (result < 0) result = kRootOpenAfterSkip;
+        if (result < 0) result = kRootLeftOpen;
         Release(index);
     }
     m_Problem.UpdateProgressPercent();
@@ -817,8 +817,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
     if (AllSolutions(p) || m_Keys.empty()) {
         std::lock_guard lock(root.m_csQueue);
         for (size_t i = 0; i < root.m_aMoveResult.size(); ++i)
-            if (Result(root.m_aMoveResult, i) == kRootOpenAfterSkip)
-                p.m_bCutShortBySkip.store(1, std::memory_order_relaxed);
+            if (Result(root.m_aMoveResult, i) == kRootLeftOpen)
+                p.m_bFirstMoveLeftOpen.store(1, std::memory_order_relaxed);
     }
     if (p.m_pfnOnFoundSoFar) p.m_pfnOnFoundSoFar(m_aList[0].AsU32(), nullptr, p.m_nId, nullptr);
     return result;
@@ -891,7 +891,7 @@ bool DealRootMove(TRootMoveSolver& queue, uint8_t passesDone, bool twoOnOneMove,
         const int8_t result = Result(queue.m_aMoveResult, i);
         if (result >= 0 || queue.m_aMoveTaken[i] < passesDone) continue;
         // A worker in the pass without heuristics has no later pass for a skipped move.
-        if (result == kRootOpenAfterSkip && pass2) continue;
+        if (result == kRootLeftOpen && pass2) continue;
         if (!twoOnOneMove && queue.m_aMoveBusy[i] != 0) continue;
         if (queue.m_aMoveTaken[i] == 0) {
             best = i;
@@ -926,7 +926,7 @@ uint8_t GetMinCompletedPasses(TRootMoveSolver& solver) {
 
 int8_t RootMoveResultAfterSearch(int8_t answer, bool passWithoutHeuristics) {
     if (answer >= 0) return answer;
-    return passWithoutHeuristics ? 0 : -1;
+    return passWithoutHeuristics ? kRootLeftOpen : -1;
 }
 
 int8_t MergeWorkerKeyMoves(TRootMoveWorker* const* workers, size_t count, TMoveList& keys) {

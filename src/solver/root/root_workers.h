@@ -78,7 +78,9 @@ uint8_t GetMinCompletedPasses(TRootMoveSolver& solver);
 
 // The result a first move keeps after a search answered `answer` (1 key, 0
 // none, negative unsettled): an unsettled move stays open (-1) under the
-// special heuristics and is settled as no key in the pass without them.
+// special heuristics for a later pass; in the pass without them, which has
+// none after it, it is left open for good (kRootLeftOpen): a doubtful or
+// repetition answer refutes nothing, so the solve then reads as cut short.
 int8_t RootMoveResultAfterSearch(int8_t answer, bool passWithoutHeuristics);
 
 // Appends the workers' key moves to `keys`, in worker order, each move once

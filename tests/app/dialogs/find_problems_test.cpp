@@ -20,6 +20,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move.h"
+#include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "problems/problem.h"
@@ -293,6 +294,26 @@ TEST_F(FindProblems, DialogChecksTheFieldsAndKeepsThem) {
     shell::DispatchCommand(630);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(FindDialogCriteria().m_sText, ""); // Reset kept
+}
+
+// The search text and a typed tag keep their first 255 and 128 characters,
+// whatever bytes those characters take: a letter beyond ASCII is never cut.
+TEST_F(FindProblems, TextFieldsKeepTheirFirstCharactersWhole) {
+    std::string text = "a", tag;
+    for (int i = 0; i < 300; ++i) text += "\xE2\x82\xAC"; // the euro sign, three bytes
+    for (int i = 0; i < 200; ++i) tag += "\xC3\xA9";        // e acute, two bytes
+    DialogScript script([&](TDialogModel& m) {
+        m.SetText(710, text);
+        m.SetText(835, tag);
+        m.Command(1);
+        EXPECT_EQ(m.Result(), kDialogOk);
+    });
+    shell::DispatchCommand(156);
+    const TFindCriteria& kept = FindDialogCriteria();
+    EXPECT_EQ(platform::Utf8ToWide(kept.m_sText).size(), 255u);
+    EXPECT_TRUE(platform::IsValidUtf8(kept.m_sText));
+    ASSERT_EQ(kept.m_Tags.size(), 1u);
+    EXPECT_EQ(*kept.m_Tags.begin(), tag.substr(0, 256));
 }
 
 // A FEN typed with blanks around it is searched as a FEN and kept without them.

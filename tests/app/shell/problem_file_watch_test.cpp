@@ -3,15 +3,23 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/startup.h"
 #include "app/shell/window_state.h"
+#include "app/solve/engine_move.h"
+#include "app/solve/full_solve.h"
+#include "app/solve/result_texts.h"
+#include "app/solve/solve_control.h"
 #include "chess/board/texts.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
@@ -160,6 +168,43 @@ TEST_F(OpenFileWatch, ASaveOverAnOutsideChangeAsksFirst) {
     SetLanguageId(1);
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Texts[0].rfind("Plik " + path + " został zmieniony przez inny program", 0), 0u);
+}
+
+// Whatever reads the open collection's problems or plays on the shown board
+// keeps the reload question back until it has ended: a reload frees those
+// problems. Then the one change waiting is offered once.
+TEST_F(OpenFileWatch, TheReloadWaitsForEveryoneReadingTheProblems) {
+    struct TUse {
+        const char* m_sName;
+        std::function<void(bool)> m_Set;
+    };
+    const TUse uses[] = {
+        {"variant presented", [](bool on) { AnimationState = on ? 1 : 0; }},
+        {"variant presentation paused", [](bool on) { AnimationState = on ? 2 : 0; }},
+        {"variant shown", [](bool on) { VariantDisplayCount += on ? 1 : -1; }},
+        {"move played out", [](bool on) { solve::g_nAnimationCounter += on ? 1 : -1; }},
+        {"full solve", [](bool on) { solve::g_nFullSolvesRunning += on ? 1 : -1; }},
+        {"played-position solve", [](bool on) { solve::g_nPlayedPositionSolves += on ? 1 : -1; }},
+        {"best defence", [](bool on) { solve::g_nBestDefenceAnalyses += on ? 1 : -1; }},
+        {"engine move", [](bool on) { solve::g_bEngineMoveRunning = on; }},
+        {"regression test", [](bool on) { g_bRegressionRunning = on; }},
+        {"regression thread", [](bool on) { g_bRegressionThreadActive = on; }},
+    };
+    prompt.m_bAnswer = false;
+    ASSERT_FALSE(IsOpenCollectionInUse());
+    for (const TUse& use : uses) {
+        const int seen = Reported();
+        RewriteFromOutside();
+        ASSERT_TRUE(WaitForReportBeyond(seen)) << use.m_sName;
+        use.m_Set(true);
+        EXPECT_TRUE(IsOpenCollectionInUse()) << use.m_sName;
+        EXPECT_FALSE(PollProblemFileChange(IsOpenCollectionInUse())) << use.m_sName;
+        EXPECT_TRUE(prompt.m_Texts.empty()) << use.m_sName;
+        use.m_Set(false);
+        EXPECT_TRUE(PollProblemFileChange(IsOpenCollectionInUse())) << use.m_sName;
+        EXPECT_EQ(prompt.m_Texts.size(), 1u) << use.m_sName;
+        prompt.m_Texts.clear();
+    }
 }
 
 } // namespace app_shell_problem_file_watch_test

@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 
+#include "app/shell/commands/redo_lists.h"
 #include "app/shell/database_links.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -17,6 +18,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
+#include "online/tablebase_cache.h"
 #include "platform/ini_file.h"
 #include "platform/program_log.h"
 #include "problems/collection_file.h"
@@ -140,6 +142,68 @@ TEST_F(FirstCollection, AnAnswerDuringTheReplacementReadsNoFreedBoard) {
         ASSERT_NE(CurrentProblem(), nullptr);
         EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
     }
+}
+
+// The first problem's main variant is shown last, once the window is
+// ready: reading the collection leaves the start position and its status
+// text, and the variant then comes under that text, taken back onto the
+// redo list.
+TEST_F(FirstCollection, TheMainVariantComesAfterTheStatusText) {
+    const uint8_t saved = ShowMainVariant.load();
+    ShowMainVariant = 1;
+    const std::string path = dir.File("variant.cp");
+    WriteWholeFile(path, "UTF-8\n1 #2\n//!VARIANTS\n//!{Main variant} Qd1-h5 Ke8-d8 Qh5-f7\n//!ENDVARIANTS\n"
+                         "{\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
+    LoadFirstCollection(path);
+    ASSERT_NE(CurrentProblem(), nullptr);
+    EXPECT_FALSE(HasRedoMoves(CurrentProblem()->m_nId));
+    const std::string status = GetStatusText();
+    EXPECT_EQ(status.rfind("Number of chess problems in this file: 1", 0), 0u) << status;
+    ShowStartupMainVariant();
+    EXPECT_TRUE(HasRedoMoves(CurrentProblem()->m_nId));
+    EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+    EXPECT_EQ(GetStatusText(), status);
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    ShowMainVariant = saved;
+}
+
+// A second instance: with the warning setting 2 (the default) the note comes
+// in a box, in the options file's language (Polish when it names none);
+// with 1 the status text begins with the warning line; with 0 neither. In
+// every case the online answers' cache writes no file.
+TEST_F(FirstCollection, ASecondInstanceWarnsAsItsSettingSaysAndWritesNoCache) {
+    const struct {
+        const char* m_sSetting; // nullptr: no key in the file
+        size_t m_nBoxes;
+        bool m_bStatusLine;
+    } cases[] = {{nullptr, 1, false}, {"2", 1, false}, {"7", 1, false}, {"1", 0, true}, {"0", 0, false}};
+    const std::string ini = GetOptionsIniPath();
+    const std::string cache = dir.File("answers.lichess");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_sSetting ? c.m_sSetting : "none");
+        std::filesystem::remove(ini);
+        if (c.m_sSetting)
+            platform::WriteIniString(ini, "chess", "WarnAboutSecondInstanceOfProgram", c.m_sSetting);
+        prompt.m_Texts.clear();
+        NoteSecondInstance(true);
+        ASSERT_EQ(prompt.m_Texts.size(), c.m_nBoxes);
+        if (c.m_nBoxes) EXPECT_EQ(prompt.m_Texts[0].rfind("Uwaga:\nPonieważ nie jest to pierwsza", 0), 0u);
+        SetLanguageId(1);
+        LoadFirstCollection("");
+        const std::string status = GetStatusText();
+        EXPECT_EQ(status.rfind("WARNING: This is not the first instance of the program running.\n", 0) == 0,
+                  c.m_bStatusLine)
+            << status;
+        TLiChessResult answer;
+        answer.m_nMoveCount = 0; // a record the first instance would write
+        EXPECT_FALSE(AppendLiChessCacheRecord("4k3/8/8/8/8/8/8/4K2R_w_-_-_0_1", answer, cache));
+        EXPECT_FALSE(std::filesystem::exists(cache));
+    }
+    NoteSecondInstance(false);
+    TLiChessResult answer;
+    answer.m_nMoveCount = 0;
+    EXPECT_TRUE(AppendLiChessCacheRecord("4k3/8/8/8/8/8/8/4K2R_w_-_-_0_1", answer, cache));
+    WarnAboutSecondInstanceOfProgram = 2;
 }
 
 TEST_F(FirstCollection, EditsAreUnsavedUntilTheStateIsTaken) {

@@ -20,6 +20,7 @@
 #include "app/shell/window_state.h"
 #include "app/solve/full_solve.h"
 #include "app/solve/regression_thread.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
@@ -166,6 +167,44 @@ TEST_F(RegressionThread, TheNextProblemIsLookedUpUnderTheCollectionLock) {
     const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
     EXPECT_NE(log.find("Prob.#2 M0"), std::string::npos) << log;
     EXPECT_NE(log.find("Prob.#3 M0"), std::string::npos) << log;
+}
+
+// The window operations the test drives run on its own thread, as do the
+// solving threads' questions about the problem shown: each reads the
+// collection under its lock, and so waits while the window enters a problem.
+TEST_F(RegressionThread, TheWindowOperationsItDrivesReadTheCollectionUnderItsLock) {
+    const std::string entry = " #1\n{\n\tFEN: k7/p2nRQ2/4P1P1/2b5/8/4P1B1/r1p1pPP1/6Kn\n}\n";
+    WriteWholeFile(dir.File("readers.cp"), "UTF-8\n2" + entry + "5" + entry);
+    shell::OpenProblemFile(dir.File("readers.cp"), false);
+    struct Case {
+        const char* name;
+        void (*read)();
+    } cases[] = {
+        {"navigation", [] { shell::GoToProblem(5, true, true, true); }},
+        {"the problem shown", [] { (void)IsShownProblem(2); }},
+        {"any problem solving", [] { (void)shell::IsAnyProblemSolving(); }},
+    };
+    TProblemCollection& collection = shell::OpenCollection();
+    for (const Case& c : cases) {
+        shell::GoToProblem(2, true, true, true);
+        std::atomic<long> tid{0};
+        std::atomic<bool> done{false};
+        std::thread reader;
+        {
+            std::lock_guard<std::mutex> lock(collection.m_csLock);
+            reader = std::thread([&] {
+                tid = CurrentThreadId();
+                c.read();
+                done = true;
+            });
+            while (tid.load() == 0)
+                std::this_thread::yield();
+            WaitUntilSleepingOr(tid.load(), [&] { return done.load(); });
+            EXPECT_FALSE(done.load()) << c.name << " read the collection while the window held its lock";
+        }
+        reader.join();
+        EXPECT_TRUE(done.load()) << c.name;
+    }
 }
 
 TEST_F(RegressionThread, TablebaseRequirementOnlyWithOnlineLookups) {

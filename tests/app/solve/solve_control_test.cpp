@@ -139,6 +139,20 @@ TEST_F(SolveControl, SolvingAMateInTwoReportsTheKey) {
     EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
 }
 
+// The root drivers hand each key they find to the problem's found-so-far
+// callback: the full solve gives it the window's handler there, not in the
+// place of the best-defence levels' refutations (which a full solve never
+// calls), so that the keys of a running solve show as "Solutions found so far".
+TEST_F(SolveControl, AFullSolveShowsItsKeysAsFoundSoFar) {
+    TChessProblem* problem = Problem(9);
+    problem->m_pfnOnFoundSoFar = nullptr;
+    problem->m_pfnOnRefutationsFound = nullptr;
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    EXPECT_EQ(problem->m_pfnOnFoundSoFar, &OnRefutationsFound);
+    EXPECT_EQ(problem->m_pfnOnRefutationsFound, nullptr);
+}
+
 // The user moves to another problem while the found key is about to be
 // played: the key goes on the solved problem's board or nowhere, never on the
 // problem reached. The window holds the display lock while it moves, from the
@@ -503,13 +517,14 @@ TEST_F(SolveControl, PauseResumeAndHandOver) {
     shell::DispatchCommand(144);
     EXPECT_EQ(p->m_nControl.load(), 0);
     EXPECT_EQ(g_nBusyRunning.load(), 1);
-    // 149: a hand-over at the root level, the state and target before it saved.
+    // 149: a hand-over at the root level (the root's 3 plies of the #2), the
+    // state and target before it saved.
     shell::DispatchCommand(149);
     EXPECT_EQ(p->m_nControl.load(), 2);
     EXPECT_EQ(p->m_shControlThreadNo.load(), -1);
     EXPECT_EQ(p->m_nSavedControl, 0);
     EXPECT_EQ(p->m_shSavedControlThreadNo, 2);
-    EXPECT_EQ(p->m_shSkipPlyBound.load(), 2);
+    EXPECT_EQ(p->m_shSkipPlyBound.load(), 3);
     UpdateBusyIndicator(0);
     MarkProblemSolving(false, 9);
     p->m_nControl = 0;
@@ -594,15 +609,32 @@ TEST_F(SolveControl, SearchClockLowersWhatItRaisedOnce) {
     EXPECT_EQ(g_bClockRunning.load(), 0);
 }
 
-TEST_F(SolveControl, HandOverOnAMateInFiveNamesLevelFive) {
+// The engine's levels name a hand-over by plies left: the ones below it end,
+// the one at it goes on with its next move, and only a level equal to the
+// root's reaches the root's own move. The root of a #5 has 9 plies; the root
+// of a search the strip reports (a depth of a played position's ladder) has
+// the plies of its line's first move.
+TEST_F(SolveControl, HandOverAtTheRootNamesTheRootsPlies) {
     shell::GoToProblem(120, true, true, true);
     TChessProblem* p = Problem(120);
     ASSERT_EQ(p->m_nPlies, 9);
     MarkProblemSolving(true, 120);
+    {
+        std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+        shell::g_nProgressProblemId = 120;
+        shell::g_ProgressLines.assign(2, shell::TProgressLine{});
+        shell::g_ProgressLines[0].m_nPliesBefore = 7; // the ladder's depth of 7 plies
+        shell::g_ProgressLines[1].m_nPliesBefore = 6;
+        shell::g_ProgressLines[1].m_nDepth = 1;
+    }
+    ReorderFirstLevelMove(599, -1, 0);
+    EXPECT_EQ(p->m_shSkipPlyBound.load(), 7);
+    // Before any report of its solve: the root of the full solve.
+    shell::ResetEngineProgress();
     p->m_nControl = 1;
     p->m_shControlThreadNo = 4;
     ReorderFirstLevelMove(599, -1, 0);
-    EXPECT_EQ(p->m_shSkipPlyBound.load(), 5);
+    EXPECT_EQ(p->m_shSkipPlyBound.load(), 9);
     EXPECT_EQ(p->m_nControl.load(), 2);
     EXPECT_EQ(p->m_nSavedControl, 1);
     EXPECT_EQ(p->m_shSavedControlThreadNo, 4);
@@ -651,7 +683,7 @@ TEST_F(SolveControl, OneThreadIsAimedAtByTheNumberTheEngineKnows) {
     shell::HandleButtonUp(630, 480, false);
     shell::g_bStartupDone = started;
     shell::g_PaintedTargets.m_WatchedThread = shell::TRect{};
-    EXPECT_EQ(shell::g_nWatchedThread, 3);
+    EXPECT_EQ(shell::g_nWatchedThread.load(), 3);
     shell::DispatchCommand(169);
     EXPECT_EQ(p->m_shControlThreadNo.load(), -1);
     shell::DispatchCommand(144);
@@ -669,7 +701,7 @@ TEST_F(SolveControl, OneThreadIsAimedAtByTheNumberTheEngineKnows) {
     shell::DispatchCommand(256);
     EXPECT_EQ(p->m_nControl.load(), 2);
     EXPECT_EQ(p->m_shControlThreadNo.load(), 13);
-    EXPECT_EQ(p->m_shSkipPlyBound.load(), 2);
+    EXPECT_EQ(p->m_shSkipPlyBound.load(), 3); // the root of the #2
     EXPECT_EQ(p->m_nSkipParam.load(), 1);
     // With no thread watched, every thread.
     p->m_nControl = 0;

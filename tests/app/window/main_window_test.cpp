@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -36,6 +37,7 @@
 #include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/menu_texts.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
@@ -200,6 +202,20 @@ TEST_F(WindowTest, SetupModeFramesTheBoardAndShowsTheHelp) {
     EXPECT_EQ(image.pixel(8, 30), blue);                     // the first blue dash starts half a dash in
     EXPECT_TRUE(RegionEquals(image, 430, 30, *Bitmap(352))); // the palette in colour
     EXPECT_EQ(image.pixel(437, 300), light);                 // the help area
+    // A chosen palette piece is framed twice in the green of the square frames:
+    // a white queen in the upper row's second column, a black rook in the lower row's third.
+    const QRgb green = qRgb(34, 204, 34);
+    const struct {
+        uint8_t piece;
+        int x, y;
+    } chosen[] = {{WHITE | QUEEN, 462 + 16, 30}, {BLACK | ROOK, 494 + 16, 57}};
+    for (const auto& c : chosen) {
+        shell::g_nPalettePiece = c.piece;
+        const QImage framed = Paint(window);
+        EXPECT_EQ(framed.pixel(c.x, c.y), green) << int(c.piece);
+        EXPECT_EQ(framed.pixel(c.x, c.y + 1), green) << int(c.piece);
+    }
+    shell::g_nPalettePiece = 0;
 }
 
 TEST_F(WindowTest, MenusCarryCommandIdsAndFollowTheLanguage) {
@@ -229,6 +245,25 @@ TEST_F(WindowTest, MenusCarryCommandIdsAndFollowTheLanguage) {
     // Rotating the board is a command too.
     window.Action(100, 190)->trigger();
     EXPECT_TRUE(shell::g_bBoardFlipped.load());
+}
+
+// The items that carry a picture show it beside their label; the tools'
+// own images serve the threads, the options and the main variant.
+TEST_F(WindowTest, MenuItemsCarryTheirPictures) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    TMainWindow window;
+    window.BuildMenus();
+    std::set<int> pictured;
+    for (const shell::TMenuPicture& picture : shell::MenuItemPictures()) {
+        pictured.insert(picture.m_nCommand);
+        ASSERT_NE(Bitmap(picture.m_nBitmap), nullptr) << picture.m_nBitmap;
+        QAction* item = window.Action(100, picture.m_nCommand);
+        ASSERT_NE(item, nullptr) << picture.m_nCommand;
+        EXPECT_FALSE(item->icon().isNull()) << picture.m_nCommand;
+    }
+    EXPECT_EQ(pictured, (std::set<int>{123, 137, 140, 141, 142, 143, 144, 145, 146, 150, 151,
+                                       152, 153, 161, 165, 169, 170, 190, 270, 677, 679}));
+    EXPECT_TRUE(window.Action(100, 124)->icon().isNull()); // Save As has none
 }
 
 TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
@@ -464,17 +499,61 @@ TEST_F(WindowTest, AnOutsideRewriteReachesTheWindowAtOnce) {
     shell::LoadFirstCollection(path);
     SetOpenFileChangePosting(true);
     const std::string text = ReadWholeFile(path);
-    WriteWholeFile(path + ".new", text + "\n2 #3\n{\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
-    std::filesystem::last_write_time(path + ".new",
-                                     std::filesystem::last_write_time(path) + std::chrono::seconds(2));
-    std::filesystem::rename(path + ".new", path);
+    const auto rewrite = [&] {
+        WriteWholeFile(path + ".new", text + "\n2 #3\n{\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
+        std::filesystem::last_write_time(path + ".new",
+                                         std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+        std::filesystem::rename(path + ".new", path);
+    };
+    const auto handleEventsFor = [](std::chrono::milliseconds span) {
+        const auto from = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - from < span)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    // While the start-up thread still reads the first collection nothing is
+    // offered; the change waits for the first look after it.
+    shell::g_bStartupDone = false;
+    rewrite();
+    handleEventsFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    shell::g_bStartupDone = true;
+    PollOpenFileChange();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    prompt.m_Texts.clear();
+
+    rewrite();
     const auto start = std::chrono::steady_clock::now();
-    while (prompt.m_Texts.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+    while (prompt.m_Texts.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    SetOpenFileChangePosting(false);
-    SetProblemFileWatchHooks(nullptr, nullptr);
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_NE(prompt.m_Texts[0].find("Do you want to reload the file?"), std::string::npos);
+
+    // While a box or dialog waits for the user, the command that opened it
+    // still holds the problems: the next change is offered once it has closed.
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    rewrite();
+    handleEventsFor(std::chrono::milliseconds(500));
+    PollOpenFileChange();
+    EXPECT_EQ(prompt.m_Texts.size(), 1u);
+    box.hide();
+    PollOpenFileChange();
+    ASSERT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_NE(prompt.m_Texts[1].find("Do you want to reload the file?"), std::string::npos);
+
+    // So does an open edit or combo box: it commits into the problems when it closes.
+    shell::SetBoxOpen(shell::TEditBox::VariantCombo, {});
+    rewrite();
+    handleEventsFor(std::chrono::milliseconds(500));
+    PollOpenFileChange();
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+    shell::SetBoxClosed(shell::TEditBox::VariantCombo);
+    PollOpenFileChange();
+    SetOpenFileChangePosting(false);
+    SetProblemFileWatchHooks(nullptr, nullptr);
+    EXPECT_EQ(prompt.m_Texts.size(), 3u);
 }
 
 TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {
@@ -545,6 +624,8 @@ TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     EXPECT_TRUE(RegionEquals(image, 607, 131, *Bitmap(358))); // the moves played are no main variant
     EXPECT_TRUE(RegionEquals(image, 430, 95, *Bitmap(354)));  // a move can be taken back
     EXPECT_FALSE(window.View()->Rects().m_CellTips.empty());
+    // The marker's tooltip lies where the marker was painted.
+    EXPECT_EQ(window.View()->TooltipRect(shell::kTipMainVariant), QRect(607, 131, 16, 16));
 }
 
 // The register counter hides while the problem is solved and while its
@@ -597,6 +678,40 @@ TEST_F(WindowTest, TheRegisterCounterAndTheMovesListWaitForTheSolve) {
         EXPECT_EQ(ink > 5, c.counter) << c.state << ": " << ink;
         EXPECT_EQ(listed, c.movesList) << c.state;
     }
+}
+
+// The watched thread's place shows "A" or the thread's number, from 10 up
+// in the small font.
+TEST_F(WindowTest, TheWatchedThreadNumberIsSmallFromTenUp) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->m_nThreads = 4;
+    const int32_t id = int32_t(problem->m_nId);
+    solve::MarkProblemSolving(true, id);
+    // The rows of the place that hold ink.
+    auto inkRows = [&](int16_t watched) {
+        shell::g_nWatchedThread = watched;
+        const QImage image = Paint(window);
+        int rows = 0;
+        for (int y = 477; y < 497; ++y)
+            for (int x = 620; x < std::min(645, image.width()); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const int any = inkRows(-1), five = inkRows(5), fifteen = inkRows(15);
+    solve::MarkProblemSolving(false, id);
+    shell::g_nWatchedThread = -1;
+    problem->m_nThreads = 1;
+    EXPECT_GT(fifteen, 0);
+    EXPECT_GT(five, fifteen);
+    EXPECT_GT(any, fifteen);
 }
 
 // The description's links become click targets: the database keys, and

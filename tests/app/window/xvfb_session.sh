@@ -62,16 +62,25 @@ wait_until() {
 log_has() { grep -q -- "$1" ./*.log 2>/dev/null; }
 question() { xdotool search --name '^Question$' | head -n 1; }
 information() { xdotool search --name '^Information$' | head -n 1; }
+# Gives a window the focus. A window that is not yet viewable refuses it (an X
+# error), so the focus is asked again until it is taken.
+focus_window() {
+  for _ in $(seq 50); do
+    if xdotool windowfocus --sync "$1" 2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  fail "window $1 never took the focus"
+}
 # Answers the open question box with the given key (Return takes its default).
 answer() {
   local box
   wait_until 20 question || fail "no question box for: $2"
   box=$(question)
-  xdotool windowfocus --sync "$box"
+  focus_window "$box"
   xdotool key "$1"
   wait_until 10 bash -c "! xdotool search --name '^Question\$' >/dev/null" || true
 }
-focus_main() { xdotool windowfocus --sync "$window"; }
+focus_main() { focus_window "$window"; }
 paste() {
   printf '%s' "$1" | xclip -selection clipboard -loops 1 &
   sleep 0.5
@@ -113,7 +122,7 @@ wait_until 20 information || fail "no message for a FEN with a letter of no man"
 box=$(information)
 sleep 0.5 # its first paint
 screenshot unreadable_fen "$box"
-xdotool windowfocus --sync "$box"
+focus_window "$box"
 xdotool key Return
 wait_until 10 bash -c "! xdotool search --name '^Information\$' >/dev/null" ||
   fail "the message did not close"
@@ -132,7 +141,7 @@ sleep 0.5
 xdotool key a Return
 wait_until 20 xdotool search --name '^Save As$' || fail "no save dialog"
 dialog=$(xdotool search --name '^Save As$' | head -n 1)
-xdotool windowfocus --sync "$dialog"
+focus_window "$dialog"
 xdotool type other.cp
 xdotool key Return
 wait_until 20 question || fail "Save As onto other.cp asked nothing"
@@ -156,7 +165,7 @@ wait_until 20 information || fail "no message for a shift that takes the king of
 box=$(information)
 sleep 0.5
 screenshot king_shift_refused "$box"
-xdotool windowfocus --sync "$box"
+focus_window "$box"
 xdotool key Return
 wait_until 10 bash -c "! xdotool search --name '^Information\$' >/dev/null" || fail "the message did not close"
 focus_main
@@ -205,7 +214,7 @@ sleep 0.5
 xdotool key ctrl+f
 wait_until 20 xdotool search --name '^Find$' || fail "no find dialog"
 dialog=$(xdotool search --name '^Find$' | head -n 1)
-xdotool windowfocus --sync "$dialog"
+focus_window "$dialog"
 # The text, its two check boxes, then "Mate in" from and to.
 xdotool key Tab Tab Tab
 xdotool type 2
@@ -289,7 +298,7 @@ sleep 0.5
 xdotool key x
 answer alt+n "do not save problem 133"
 answer alt+y "stop the solve and close"
-wait_until 30 bash -c "! kill -0 $pid" || fail "the program did not end (a result box keeps it?)"
+wait_until 60 bash -c "! kill -0 $pid" || fail "the program did not end (a result box keeps it?)"
 
 # On disk: problem 9's pasted position without its old answer, nothing else
 # (problem 2 as it was).

@@ -404,6 +404,7 @@ TEST(PositionIdentity, OnlyBlacksLostCastlingRightsUndoARepetition) {
     for (const Case& c : cases) {
         TSearchFixture f;
         f.SetRoot(c.fen, 11);
+        f.problem.m_nPliesCopy = 13; // the solve started above the line
         const TChessboard& later = *PlayUciLine(f, c.line);
         const TChessboard* earlier = &later;
         for (int up = int(f.root->m_nPlies - later.m_nPlies) - c.earlier; up > 0; --up)

@@ -223,6 +223,23 @@ TEST_F(Roots, EveryReplyMustBeMated) {
     EXPECT_EQ(fx.RegisterAnswer(root, 11), REG_UNKNOWN);
 }
 
+// A reply after which White can no longer win (Kxb7 leaves the bare king) is
+// no refused reply to pass over: the first move is given up (here by the
+// ordering of the replies, which meets the reply first), whatever the member
+// says of the pawn moves.
+TEST_F(Roots, AReplyThatLeavesWhiteNoWinGivesTheFirstMoveUp) {
+    ffm_root::g_pfnRootMemberLookup = &FakeLookup;
+    for (uint16_t plies : {11, 5}) {
+        TChessboard& root = Root("k7/7p/8/8/8/8/8/KR6 w - - 0 1", plies, 3);
+        g_Asked.clear();
+        Ask("b1b7", {"b1b7"}, true);
+        EXPECT_EQ(Run(root), 0) << plies;
+        for (const std::string& asked : g_Asked)
+            EXPECT_NE(asked, "a8b7") << plies;
+        EXPECT_EQ(fx.RegisterAnswer(root, plies), REG_UNKNOWN) << plies;
+    }
+}
+
 // A reply the member leaves unmated is searched again by the plain search
 // when White's first move took Black's last officer and White keeps a heavy
 // piece and enough force: Rxa7 leaves Black Kg8 (Qc8 mates; the kings stand
@@ -298,10 +315,18 @@ TEST_F(Roots, RepetitionLooksFourPliesUpAndAtBlacksCastling) {
          {"b1c3", "e8d8", "c3b1", "d8e8"},
          20,
          false},
+        // A line back to the start of the solve ties a first move's verdict to
+        // the whole problem's: it is searched, never cut as a repetition.
+        {"the equal position is the start of the solve",
+         "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1",
+         {"b1c3", "e8d8", "c3b1", "d8e8"},
+         21,
+         false},
     };
     for (const Case& c : cases) {
         TChessboard* node = &fx.SetRoot(c.fen, 21);
-        if (c.pliesCopy) fx.problem.m_nPliesCopy = c.pliesCopy;
+        // By default the solve started two plies above the line's first position.
+        fx.problem.m_nPliesCopy = c.pliesCopy ? c.pliesCopy : 23;
         for (const char* move : c.line)
             node = &fx.Play(*node, move);
         EXPECT_EQ(FindEarlierOccurrence(*node) != nullptr, c.repeated) << c.name;
@@ -411,6 +436,126 @@ TEST_F(Roots, TheProvenRootIsStoredOnlyWhereItsBoardTellsAll) {
         Ask(c.first, {c.first}, true);
         EXPECT_EQ(Run(node), 1) << c.fen;
         EXPECT_EQ(fx.RegisterAnswer(node, 11), c.stored ? REG_MATE : REG_UNKNOWN) << c.fen;
+    }
+}
+
+// The register keys a position by its board alone, so a root below the solve's
+// root is stored only when the castling rights that its board suggests (a
+// rook in a corner beside the king on its home square) are those that the
+// solve's root position and the line have kept.
+TEST_F(Roots, TheStoreWaitsForCastlingRightsTheBoardTells) {
+    ffm_root::g_pfnRootMemberLookup = &FakeLookup;
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::vector<const char*> line;
+        const char* first;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the king and the rook kept their squares",
+         "k7/8/8/8/8/8/8/1N2K2R w K - 0 1",
+         {"b1c3", "a8b8"},
+         "c3d5",
+         true},
+        {"a second rook reached the other corner",
+         "1k6/8/8/8/8/8/R7/4K2R w K - 0 1",
+         {"a2a1", "b8c8"},
+         "h1h2",
+         false},
+        {"the king came to its home square",
+         "k7/8/8/8/8/8/8/3K3R w - - 0 1",
+         {"d1e1", "a8b8"},
+         "h1h2",
+         false},
+        {"no rook beside the king", "k7/8/8/8/8/8/7R/3K4 w - - 0 1", {"d1e1", "a8b8"}, "h2h3", true},
+        {"Black's king left e8 and came back",
+         "r3k3/8/8/8/8/8/8/1N1K4 w q - 0 1",
+         {"b1c3", "e8d8", "c3b1", "d8e8"},
+         "d1d2",
+         false},
+        {"Black's rook left a8 and came back",
+         "r3k3/8/8/8/8/8/8/1N1K4 w q - 0 1",
+         {"b1c3", "a8b8", "c3b1", "b8a8"},
+         "d1d2",
+         false},
+        {"Black's king and rook stood still",
+         "r3k3/p7/8/8/8/8/8/1N1K4 w q - 0 1",
+         {"b1c3", "a7a6"},
+         "c3d5",
+         true},
+    };
+    for (const Case& c : cases) {
+        TChessboard* node = &Root(c.fen, 15, 3);
+        for (const char* move : c.line)
+            node = &fx.Play(*node, move);
+        Ask(c.first, {c.first}, true);
+        EXPECT_EQ(Run(*node), 1) << c.name;
+        EXPECT_EQ(fx.RegisterAnswer(*node, node->m_nPlies), c.stored ? REG_MATE : REG_UNKNOWN) << c.name;
+    }
+}
+
+// A user's skip at the node after the first move makes the member answer for
+// the reply it abandons as mated without a search: the root goes on and
+// answers, yet a mate resting on that answer never enters the register.
+TEST_F(Roots, AMateThatASkipCrossedIsNotStored) {
+    ffm_root::g_pfnRootMemberLookup = &FakeLookup;
+    for (bool skip : {false, true}) {
+        TChessboard& root = Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 3);
+        g_FakeAnswer = [&](TChessboard& n) -> int8_t {
+            // The skip arrives while the first reply is searched; the member takes it as mated.
+            if (skip && g_Asked.size() == 1) n.m_pProblem->RequestSkip(int16_t(n.m_nPlies + 1), -1, 0);
+            return 1;
+        };
+        g_Asked.clear();
+        Ask("h2g1", {"h2g1"}, true);
+        EXPECT_EQ(Run(root), 1) << skip;
+        EXPECT_EQ(g_Asked.size(), 3u) << skip;
+        EXPECT_EQ(fx.problem.m_nControl.load(), 0) << skip; // the root gave the control back
+        EXPECT_EQ(fx.RegisterAnswer(root, 11), skip ? REG_UNKNOWN : REG_MATE) << skip;
+    }
+}
+
+// What the solving control says when the proof is complete decides the store:
+// a pause, or a request aimed at another thread, does not hold it back; a
+// hand-over or stop aimed here or at all threads, an abandon by the scheduler,
+// or an abandon it ordered before, does. The root answers 1 in every case.
+TEST_F(Roots, TheStoreHeedsTheControlInForceAtTheEnd) {
+    ffm_root::g_pfnRootMemberLookup = &FakeLookup;
+    struct Case {
+        uint8_t control;
+        int16_t target; // 0: this thread
+        uint8_t suspend, abandons;
+        bool stored;
+    };
+    const Case cases[] = {{1, -1, 0, 0, true},  {2, 5, 0, 0, true},   {3, 5, 0, 0, true},
+                          {2, 0, 0, 0, false},  {2, -1, 0, 0, false}, {3, 0, 0, 0, false},
+                          {3, -1, 0, 0, false}, {0, -1, 1, 0, true},  {0, -1, 2, 0, false},
+                          {0, -1, 0, 1, false}};
+    for (const Case& c : cases) {
+        TChessboard& root = Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 3);
+        fx.data->m_shThreadNo = 0;
+        // A hand-over at the root's own ply is not the root's to give back after a reply.
+        fx.problem.m_shSkipPlyBound.store(11);
+        g_FakeAnswer = [&](TChessboard& n) -> int8_t {
+            if (g_Asked.size() != 3) return 1;
+            // Set during the last reply's search, after the root's wait before its move.
+            n.m_pProblem->m_shControlThreadNo.store(c.target);
+            n.m_pProblem->m_nControl.store(c.control);
+            n.m_pSearchData->m_nSuspendState.store(c.suspend);
+            n.m_pSearchData->m_nAbandonCount.store(c.abandons);
+            return 1;
+        };
+        g_Asked.clear();
+        Ask("h2g1", {"h2g1"}, true);
+        const int8_t r = Run(root);
+        const int what = c.control * 1000 + c.target * 10 + c.suspend + c.abandons * 100;
+        EXPECT_EQ(fx.problem.m_nControl.load(), c.control) << what; // nothing given back or lifted
+        fx.problem.m_nControl.store(0);
+        fx.data->m_nSuspendState.store(0);
+        fx.data->m_nAbandonCount.store(0);
+        EXPECT_EQ(r, 1) << what;
+        EXPECT_EQ(fx.RegisterAnswer(root, 11), c.stored ? REG_MATE : REG_UNKNOWN) << what;
     }
 }
 
@@ -564,6 +709,30 @@ TEST_F(Roots, ALoggedRootWritesItsLinesAtTheDepthOfTheirPlies) {
     EXPECT_NE(mate, std::string::npos) << log;
     EXPECT_LT(first, reply);
     EXPECT_LT(reply, mate);
+    SetMovesLogDirectory(TestLogFolder());
+}
+
+// An empty first-move list of its own names the forced-mate heuristic as the
+// reason of the root's doubtful line; an empty handed-over list leaves the
+// reason as it was. The lines stand at the root's depth, two plies down.
+TEST_F(Roots, AnEmptyListOfTheRootsOwnNamesTheForcedMateHeuristic) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    // Two plies down White has Ka1 and the a-pawn: no check and no mate threat.
+    TChessboard& start = Root("7k/8/8/8/8/8/P7/1K6 w - - 0 1", 11, 3);
+    TChessboard& node = fx.Play(fx.Play(start, "b1a1"), "h8g8");
+    MovesLogger(*fx.data); // the file a move line of the thread would have opened
+    for (bool handOver : {true, false}) {
+        fx.data->m_nCutReason = -7;
+        Ask("a2a5", {}, handOver); // no legal move: in no list
+        EXPECT_EQ(Run(node, true), 0) << handOver;
+        EXPECT_EQ(fx.data->m_nCutReason, handOver ? -7 : 512) << handOver;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines(fx))
+        if (line.rfind('\t', 0) == 0) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\t\t1 ...doubtful/impossible (-7)",
+                                               "\t\t1 ...doubtful (SH_FINDFORCEDMATE)"}));
     SetMovesLogDirectory(TestLogFolder());
 }
 

@@ -334,6 +334,30 @@ TEST_F(ThreeManGeneration, TheBitFormGivesTheSameTable) {
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
 }
 
+TEST_F(ThreeManGeneration, ThePawnsBitFormGivesTheSameTable) {
+    // The pawn's promotions are read from the suite's tables; its own data
+    // carry the pawn flag at index 0 from the first level on, so every level
+    // read back numbers the pawn as the generation does.
+    TRegisterFolder own;
+    UseDataPackedForRandomAccess = 0;
+    ScriptedPrompt prompt;
+    for (const TTypeCase& c : kThreeMen)
+        if (std::string(c.type) != "P")
+            WriteBytes(TGlobalRegister(c.key).GetRegisterFileName(REGISTER_FILE_PLAIN, false, false),
+                       tables[c.type]);
+    SetBitFormFromMen(3);
+    const int8_t result = TGenerationRun(kThreeMen[4].fen).Generate();
+    SetBitFormFromMen(6);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts.front();
+    TGlobalRegister pawn(10);
+    const std::vector<uint8_t> data =
+        ReadFileBytesOf(pawn.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false));
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data[0], 1); // the pawn flag
+    EXPECT_EQ(data, tables["P"]);
+}
+
 TEST_F(ThreeManGeneration, AFailedSaveKeepsItsMarker) {
     // The level number cannot be written (a folder has its name): the save
     // fails after the table, so the marker stays and blocks the next run.

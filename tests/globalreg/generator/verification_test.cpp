@@ -210,8 +210,11 @@ TEST_F(VerifyQueenData, GenerationCommandReportsItsResult) {
     // The table exists: the resume question is answered Cancel.
     prompt.m_Answers = {platform::Answer::Cancel};
     std::string status;
+    fixture.problem.m_nRequestedSolveMode = 2;
     EXPECT_EQ(RunGenerationCommand(fixture.problem, nullptr, status), -1);
     EXPECT_EQ(status, "Cancelled");
+    // As after a solve started from the window, the next solve stops at its first solution.
+    EXPECT_EQ(fixture.problem.m_nRequestedSolveMode, 1);
     EXPECT_EQ(prompt.m_Status.back(), "Cancelled");
     // A pawn on its promotion square ends with "Failure".
     fixture.root->m_aBoard[57] = WP;
@@ -322,6 +325,49 @@ TEST_F(VerifyQueenData, InformationCommandsOnTheQueen) {
     EXPECT_EQ(prompt.m_Questions.back(), "Nie ma więcej takich pozycji. Czy zacząć poszukiwanie od początku?");
     EXPECT_EQ(prompt.m_Status.back(), "#10 (1" + listed);
     EXPECT_EQ(q.GetIndexOfPosition(shown), first);
+}
+
+// A type whose table holds no mate has an empty list of longest mates: every
+// forward step looks for them again and never asks to start the list again.
+TEST(InformationCommands, AnEmptyLongestMateListIsNeverRestartedByAQuestion) {
+    TRegisterFolder folder;
+    UseDataPackedForRandomAccess = 0;
+    GlobalRegisterForceDiskAccess = 0;
+    AnsweringPrompt prompt;
+    TGlobalRegister knight(8);
+    WriteBytes(knight.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false),
+               PlainRegisterData(knight.CountPositionsOfType(), 0, 0));
+    TSearchFixture f;
+    TChessboard& shown = f.SetRoot("4k3/8/8/8/8/8/8/3NK3 w - - 0 1", 3);
+    const TBoardImage before = BoardImage(shown.m_aBoard);
+    for (int step = 0; step < 3; ++step)
+        ShowMaxMatePosition(f.problem, shown, false);
+    EXPECT_TRUE(prompt.m_Questions.empty()) << prompt.m_Questions.front();
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts.front();
+    EXPECT_TRUE(BoardImage(shown.m_aBoard) == before);
+    ShowMaxMatePosition(f.problem, shown, true); // backward over an empty list does nothing
+    EXPECT_TRUE(BoardImage(shown.m_aBoard) == before);
+    EXPECT_TRUE(prompt.m_Status.empty());
+    UnloadRegisterParts(false);
+}
+
+// An entry of 255 in a one-byte table is a position the data say nothing about.
+TEST(InformationCommands, AnEntryOf255IsNoDataAboutThePosition) {
+    TRegisterFolder folder;
+    UseDataPackedForRandomAccess = 0;
+    GlobalRegisterForceDiskAccess = 0;
+    AnsweringPrompt prompt;
+    TSearchFixture f;
+    TChessboard& shown = f.SetRoot("7k/8/6K1/8/8/8/8/3Q4 w - - 0 1", 13);
+    TGlobalRegister queen(2);
+    const uint64_t index = queen.GetIndexOfPosition(shown);
+    WriteBytes(queen.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false),
+               PlainRegisterData(queen.CountPositionsOfType(), 0, 0, {{index, 255}}));
+    ASSERT_TRUE(ShowRegisterPositionInfo(shown));
+    ASSERT_FALSE(prompt.m_Status.empty());
+    EXPECT_EQ(prompt.m_Status.back(),
+              "Brak danych o tej pozycji (indeks tej pozycji: " + std::to_string(index) + ")");
+    UnloadRegisterParts(false);
 }
 
 } // namespace

@@ -108,6 +108,28 @@ TEST_F(MaxMateOnDisk, BrowsingTheLongestMates) {
     ClearMaxMateBrowsing();
 }
 
+// The 2-bit states of a generation are browsed as state / 2 + 1; an index of
+// the cache file that the states do not reach cannot be read and shows 1,
+// never a mate in thousands of moves.
+TEST(MaxMate, BrowsingTwoBitStatesFromTheCache) {
+    TRegisterFolder folder;
+    TGlobalRegister states(2 * 0x2269); // RRqn: six men, 2-bit mode
+    ASSERT_EQ(states.m_bBitMode, 1);
+    const uint64_t inside = PositionIndexFrom(states, 1);
+    const uint64_t bytes = inside / 4 + 1;
+    auto data = std::make_unique<uint8_t[]>(bytes);
+    data[inside / 4] = uint8_t(2 << (2 * (inside % 4)));
+    states.AttachPlainData(std::move(data), bytes);
+    const uint64_t outside = PositionIndexFrom(states, 4 * bytes);
+    ASSERT_TRUE(states.WriteMaxMateCache(3, {inside, outside}));
+    ClearMaxMateBrowsing();
+    TChessboard board{};
+    InitNewBoardFields(board);
+    EXPECT_EQ(NextMaxMatePosition(states, board, nullptr, nullptr), 2);
+    EXPECT_EQ(NextMaxMatePosition(states, board, nullptr, nullptr), 1);
+    ClearMaxMateBrowsing();
+}
+
 // Like men without combination numbering: one position under two indexes
 // counts once.
 TEST(MaxMate, RepeatedLettersCountEachPositionOnce) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "chess/board/search_data.h"
@@ -13,6 +14,7 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "globalreg/types/position_types.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "services/options.h"
@@ -180,6 +182,30 @@ TEST_F(RegisterLoading, PackedSettings) {
     GlobalRegisterList().TouchPosType(reg);
 }
 
+// Below the packed setting 2 a packed file is unpacked into memory, and on
+// request saved as the plain data file, which the next load reads.
+TEST_F(RegisterLoading, UnpackedTableIsSavedAsThePlainFile) {
+    TGlobalRegister model(kQ);
+    const std::vector<uint8_t> data = PlainRegisterData(kQueenCount, REGISTER_FLAG_PAWNS48, 6, {{5, 2}});
+    RandomAccessLZWBuffer::CLZWWriter8 writer;
+    ASSERT_TRUE(writer.Pack(kQueenCount, data.data(), false, 0, 0, 1));
+    ASSERT_TRUE(writer.SaveToFile(model.GetRegisterFileName(2, false, false), true, 0));
+    UseDataPackedForRandomAccess = 1;
+    AskIfSaveAfterDecompressAllToMem = 1;
+    RecordingPrompt prompt;
+    prompt.m_bAnswer = true;
+    TGlobalRegister* reg = Load(kQ);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->m_nBufferKind, REGISTER_PLAIN_ARRAY);
+    EXPECT_EQ(reg->GetPackedBuffer(), nullptr);
+    GlobalRegisterList().TouchPosType(reg);
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "File saved.");
+    std::string saved;
+    ASSERT_TRUE(platform::ReadFileBytes(model.GetRegisterFileName(0, false, false), saved));
+    EXPECT_EQ(saved, std::string(data.begin(), data.end()));
+}
+
 TEST_F(RegisterLoading, UnfinishedTwoBitGenerationIsRefused) {
     TGlobalRegister model(kQ);
     std::vector<uint8_t> states(kQueenCount / 4, 0);
@@ -219,6 +245,42 @@ TEST_F(RegisterLoading, CompressedFileFollowsItsFlagByte) {
     ASSERT_TRUE(
         WriteCompressedFile(shortData.data(), shortData.size(), model.GetRegisterFileName(1, false, false)));
     EXPECT_EQ(Load(kP), nullptr);
+}
+
+// Holds Ctrl and Shift down while it is installed.
+class CtrlShiftPrompt : public RecordingPrompt {
+  public:
+    bool IsKeyDown(int key) override {
+        return m_bHeld && (key == platform::KeyControl || key == platform::KeyShift);
+    }
+    bool m_bHeld = true;
+};
+
+// With the customised version on, Ctrl and Shift held while a compressed
+// file is decoded keep the decoded bytes beside it; otherwise nothing more
+// is written.
+TEST_F(RegisterLoading, DecodedCompressedFileIsDumpedOnlyOnRequest) {
+    const uint8_t customized = CustomizedVersion.load();
+    TGlobalRegister model(kQ);
+    const std::string lz4 = model.GetRegisterFileName(1, false, false);
+    const std::vector<uint8_t> data = PlainRegisterData(kQueenCount, REGISTER_FLAG_PAWNS48, 3, {{7, 5}});
+    ASSERT_TRUE(WriteCompressedFile(data.data(), data.size(), lz4));
+    CtrlShiftPrompt prompt;
+    struct TCase {
+        uint8_t customized;
+        bool held, dumped;
+    } cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+    for (const TCase& c : cases) {
+        std::remove((lz4 + ".unpacked").c_str());
+        CustomizedVersion = c.customized;
+        prompt.m_bHeld = c.held;
+        ASSERT_NE(LoadAndRelease(kQ), nullptr);
+        UnloadRegisterParts(false);
+        std::string dumped;
+        EXPECT_EQ(platform::ReadFileBytes(lz4 + ".unpacked", dumped), c.dumped);
+        if (c.dumped) EXPECT_EQ(dumped, std::string(data.begin(), data.end()));
+    }
+    CustomizedVersion = customized;
 }
 
 // The flag byte's rules for the types of six men: combination numbering

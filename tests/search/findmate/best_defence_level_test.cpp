@@ -33,7 +33,7 @@ TEST(BestDefenceLevel, OnePlyCountsInBothCountersAndRecordsNothing) {
         EXPECT_EQ(AttackBestDefence(&root, false) > 0 ? 1 : 0, expected) << fen;
         EXPECT_EQ(f.problem.m_nNodes.load(), nodes + 1) << fen;
         EXPECT_EQ(f.problem.m_nNodes2.load(), nodes2 + 1) << fen;
-        EXPECT_TRUE(f.problem.m_mapAnalysedPositions.empty()) << fen;
+        EXPECT_TRUE(f.problem.ObservedPositions().empty()) << fen;
     }
 }
 
@@ -65,7 +65,9 @@ struct TAnalysis {
     int Run() { return FindDefenceLevel<1, false>(node); }
     int Marked() const {
         int n = 0;
-        for (bool bit : f.problem.m_vBestDefenceBits)
+        const TBestDefenceRecord* found = f.problem.BestDefencesIfMade();
+        if (!found) return 0;
+        for (bool bit : found->m_vBestDefenceBits)
             n += bit;
         return n;
     }
@@ -74,13 +76,13 @@ struct TAnalysis {
 TEST(BestDefenceTopLevel, EveryReplyMatedMarksOneBestDefence) {
     // ...Kh7 2.Rh1#, ...a6 or ...a5 2.Rh1#.
     TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 2);
-    ASSERT_TRUE(a.f.problem.m_vBestDefences.empty());
+    ASSERT_TRUE(a.f.problem.BestDefences().m_vBestDefences.empty());
     EXPECT_EQ(a.Run(), 1);
-    ASSERT_EQ(a.f.problem.m_vBestDefences.size(), 1u);
+    ASSERT_EQ(a.f.problem.BestDefences().m_vBestDefences.size(), 1u);
     EXPECT_EQ(a.Marked(), 1);
     EXPECT_TRUE(g_vReported.empty());
     // Every reply's search was counted for the ranking.
-    EXPECT_EQ(a.f.problem.m_mapDefenceNodeCounts.size(), 3u);
+    EXPECT_EQ(a.f.problem.BestDefences().m_mapDefenceNodeCounts.size(), 3u);
 }
 
 TEST(BestDefenceTopLevel, EveryRefutationIsReportedAndASecondRunSkipsThem) {
@@ -88,7 +90,7 @@ TEST(BestDefenceTopLevel, EveryRefutationIsReportedAndASecondRunSkipsThem) {
     TAnalysis a("7k/8/5K2/8/8/8/8/R7 b - - 0 1", 2);
     EXPECT_EQ(a.Run(), 0);
     ASSERT_EQ(g_vReported.size(), 2u);
-    EXPECT_EQ(a.f.problem.m_vBestDefences.size(), 2u);
+    EXPECT_EQ(a.f.problem.BestDefences().m_vBestDefences.size(), 2u);
     EXPECT_EQ(a.Marked(), 0);
     std::set<std::string> reported;
     for (const std::string& line : g_vReported) {
@@ -102,7 +104,7 @@ TEST(BestDefenceTopLevel, EveryRefutationIsReportedAndASecondRunSkipsThem) {
     EXPECT_EQ(a.Run(), 0);
     EXPECT_TRUE(g_vReported.empty()); // known refutations are not searched again
     EXPECT_EQ(a.f.problem.m_nNodes2.load(), nodes2);
-    EXPECT_EQ(a.f.problem.m_vBestDefences.size(), 2u);
+    EXPECT_EQ(a.f.problem.BestDefences().m_vBestDefences.size(), 2u);
 }
 
 TEST(BestDefenceTopLevel, TheMarkedDefenceIsAnalysedAgainInALaterRun) {
@@ -124,7 +126,7 @@ TEST(BestDefenceTopLevel, ARegisterNoMateEndsTheLevelAndQuickProofsRankNothing) 
     EXPECT_TRUE(g_vReported.empty());
     // No reply cost analysis nodes: nothing is marked, no count is kept.
     EXPECT_EQ(a.Marked(), 0);
-    EXPECT_TRUE(a.f.problem.m_mapDefenceNodeCounts.empty());
+    EXPECT_TRUE(a.f.problem.BestDefences().m_mapDefenceNodeCounts.empty());
 }
 
 TEST(BestDefenceInnerLevel, ARegisterMateNotOnRecordIsSearchedAndMeasured) {
@@ -139,7 +141,7 @@ TEST(BestDefenceInnerLevel, ARegisterMateNotOnRecordIsSearchedAndMeasured) {
     const uint64_t nodes2 = a.f.problem.m_nNodes2.load();
     EXPECT_EQ((FindDefenceLevel<2, false>(a.node)), 1);
     EXPECT_GT(a.f.problem.m_nNodes2.load(), nodes2);
-    EXPECT_FALSE(a.f.problem.m_mapAnalysedPositions.empty());
+    EXPECT_FALSE(a.f.problem.ObservedPositions().empty());
 }
 
 TEST(BestDefenceTopLevel, NoLegalReplyRanksNothing) {
@@ -147,7 +149,7 @@ TEST(BestDefenceTopLevel, NoLegalReplyRanksNothing) {
                                         std::pair<const char*, int>{"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 1}}) {
         TAnalysis a(fen, 2);
         EXPECT_EQ(a.Run(), expected) << fen;
-        EXPECT_TRUE(a.f.problem.m_vBestDefences.empty()) << fen;
+        EXPECT_TRUE(a.f.problem.BestDefences().m_vBestDefences.empty()) << fen;
     }
 }
 
@@ -184,7 +186,7 @@ TEST(AnalysedPositions, ThreadsRecordAndLookUpTogether) {
         });
     for (std::thread& t : threads)
         t.join();
-    EXPECT_EQ(f.problem.m_mapAnalysedPositions.size(), 28u);
+    EXPECT_EQ(f.problem.ObservedPositions().size(), 28u);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ TEST(FirstMoveReplies, ListedReplySquares) {
 
     TFirstMoveEntry info{};
     info.m_ReplySquares.Add(52);
+    problem.m_pFirstMoveMap = std::make_unique<TFirstMoveMap>(); // a loaded problem has none
     (*problem.m_pFirstMoveMap)[MoveKey3(MakeMove4(12, 28))] = info;
     EXPECT_TRUE(IsKnownFirstMoveReply(node));
     node.m_LastMove = MakeMove4(52, 44); // another arrival square, same start

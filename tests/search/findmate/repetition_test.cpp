@@ -173,7 +173,10 @@ TEST(EarlierOccurrence, NodeTestNeedsTheThreeMovesAboveTheChild) {
     };
     for (const Case& c : cases) {
         TSearchFixture f;
-        TChessboard* node = PlayLine(f, &f.SetRoot("1n2k3/p7/8/8/8/8/P7/1N2K3 w - - 0 1", 41), c.line);
+        TChessboard& root = f.SetRoot("1n2k3/p7/8/8/8/8/P7/1N2K3 w - - 0 1", 41);
+        // The solve started above the line (its own start never counts).
+        f.problem.m_nPliesCopy = 43;
+        TChessboard* node = PlayLine(f, &root, c.line);
         EXPECT_EQ(MayChildRepeatEarlierPosition(*node), c.may) << c.line;
         bool anyRepeat = false;
         ForEachChild(*node, [&](TChessboard& child) { anyRepeat = anyRepeat || FindEarlierOccurrence(child); });
@@ -198,11 +201,31 @@ TEST(EarlierOccurrence, CastlingRightsLostOnTheWayMakeAnotherPosition) {
     };
     for (const Case& c : cases) {
         TSearchFixture f;
-        const TChessboard* node = PlayLine(f, &f.SetRoot(c.fen, 9), c.line);
+        TChessboard& root = f.SetRoot(c.fen, 9);
+        f.problem.m_nPliesCopy = 11; // the solve started above the line
+        const TChessboard* node = PlayLine(f, &root, c.line);
         EXPECT_EQ(FindEarlierOccurrence(*node) != nullptr, c.blackCompared) << c.fen;
         EXPECT_EQ(FindEarlierOccurrence(*node, ECastlingCompared::BothSides) != nullptr, c.bothCompared)
             << c.fen;
     }
+}
+
+// A line back to the position the solve starts from (or above it) is no
+// repetition: a first move's verdict must not hang on the whole problem's.
+TEST(EarlierOccurrence, TheStartOfTheSolveNeverCounts) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", 21);
+    const TChessboard* node = PlayLine(f, &root, "b1c3 e8d8 c3b1 d8e8");
+    EXPECT_EQ(FindEarlierOccurrence(*node), nullptr) << "Black's king brings back the start";
+    f.problem.m_nPliesCopy = 23; // the solve started two plies above
+    EXPECT_EQ(FindEarlierOccurrence(*node), &root);
+    const struct {
+        uint16_t plies;
+        bool counts;
+    } cases[] = {{0, false}, {22, true}, {23, false}, {24, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRepetitionPlyCount(c.plies, &f.problem), c.counts) << c.plies;
+    EXPECT_FALSE(IsRepetitionPlyCount(5, nullptr)) << "a board outside a problem has no line bound";
 }
 
 } // namespace search_findmate_repetition_test

@@ -65,6 +65,7 @@ TEST_F(ShortProbe, AReplyBackToTheStartRepeatsItOnlyWithTheSameCastlingRights) {
     for (const Case& c : cases) {
         TSearchFixture g;
         TChessboard& root = g.SetRoot(c.fen, 41);
+        g.problem.m_nPliesCopy = 43; // the solve started above the line
         root.m_nFlags112 &= uint16_t(~kGlobalRegisterAllowed);
         TChessboard& node = g.Play(g.Play(g.Play(root, "e1f1"), "e8d8"), "f1e1");
         EXPECT_EQ(FindShortMateDefenceLevel(node, 1), c.expected) << c.fen;

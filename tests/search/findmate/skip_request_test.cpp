@@ -108,7 +108,7 @@ TSolved SolveWithSkips(const char* fen, int16_t bound, int threads) {
             StartSolving(root, 11, &keys, 0, false, true, false, true, 1);
         EXPECT_GT(g_nRequests, 0) << fen;
     }
-    TSolved solved{{}, problem.m_bCutShortBySkip.load() != 0};
+    TSolved solved{{}, problem.m_bFirstMoveLeftOpen.load() != 0};
     for (const TMove& key : keys) solved.keys.insert(TSearchFixture::MoveText(key));
     return solved;
 }

@@ -20,6 +20,19 @@ TEST(ScoreBlackRepliesForOrdering, ReplyEndingWhitesWinEndsTheScoring) {
     EXPECT_EQ(ScoreBlackRepliesForOrdering(root, 3, replies), 255);
 }
 
+TEST(ScoreBlackRepliesForOrdering, ACheckWhiteCannotMeetComesFirst) {
+    TStandaloneBoard root;
+    // Qe1 mates the white king (nothing reaches f1 or g1); the kings stand
+    // three files apart, so the queen's check is no refutation by distance.
+    SetRootFromFEN(root, "Q7/8/8/q7/8/4k3/6PP/7K b - - 0 1", 6);
+    TMove replies[] = {Mv("e3", "d3"), Mv("a5", "e1")};
+    ASSERT_EQ(ScoreBlackRepliesForOrdering(root, 2, replies), 2);
+    EXPECT_EQ(replies[0].to, Sq("e1"));
+    EXPECT_EQ(replies[0].SignedScore(), -128);
+    EXPECT_EQ(replies[1].to, Sq("d3"));
+    EXPECT_EQ(replies[1].SignedScore(), 0);
+}
+
 TEST(ScoreBlackRepliesForOrdering, RefusedRepliesGoLastTheTakeableRookAfterTheSafeOne) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "7k/8/5K2/8/8/8/1r6/Q7 b - - 0 1", 6);

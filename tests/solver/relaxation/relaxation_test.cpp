@@ -183,7 +183,7 @@ TEST_F(Relaxation, FixedTimeStepOutcomeIgnoresTheClock) {
         std::remove(dir.File("voruzIDI.log").c_str());
         problem.m_nSolveStartTick = problem.m_nSolveStartTick + 10000;
         problem.m_nPassStartTick = problem.m_nSolveStartTick.load();
-        const uint64_t stampBefore = problem.m_aRelaxationTicks[0].load();
+        const uint64_t stampBefore = problem.SolveTables().m_aRelaxationTicks[0].load();
         g_nFakeNow = problem.m_nPassStartTick + c.ms;
         SetTimeStepOutcome(c.outcome);
         ForcedMateAtTheTimeRule(SH_KEYSQUARE);
@@ -191,7 +191,7 @@ TEST_F(Relaxation, FixedTimeStepOutcomeIgnoresTheClock) {
         EXPECT_EQ(TryRelaxSpecialHeuristics(root), c.result);
         EXPECT_EQ(d->m_nFFMMode, c.mode);
         EXPECT_EQ(ProgramLog(), "");
-        EXPECT_EQ(problem.m_aRelaxationTicks[0].load(), stampBefore);
+        EXPECT_EQ(problem.SolveTables().m_aRelaxationTicks[0].load(), stampBefore);
     }
     // Mode 6 is past the step, quick or not.
     SetTimeStepOutcome(TTimeStepOutcome::Quick);
@@ -210,7 +210,7 @@ TEST_F(Relaxation, ThreadsReachingOneCountMeasureAgainstTheFirstStamp) {
     ForcedMateAtTheTimeRule(0);
     d->m_nRelaxationCount = 0;
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), RELAX_TIME_DEPENDENT);
-    EXPECT_EQ(problem.m_aRelaxationTicks[1].load(), kPassStart + 700);
+    EXPECT_EQ(problem.SolveTables().m_aRelaxationTicks[1].load(), kPassStart + 700);
 }
 
 TEST_F(Relaxation, ModeTwoWithAWhiteQueenNeverTakesTheTimeStep) {
@@ -230,14 +230,14 @@ TEST_F(Relaxation, RelaxationCountBeyondTheStampsUsesTheLastStamp) {
     const uint8_t flagAfterTheStamps = problem.m_bTrialSearch.load();
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), RELAX_TIME_DEPENDENT);
     EXPECT_EQ(d->m_nRelaxationCount, 200); // the pass letter keeps counting
-    EXPECT_EQ(problem.m_aRelaxationTicks[64].load(), kPassStart + 300);
+    EXPECT_EQ(problem.SolveTables().m_aRelaxationTicks[64].load(), kPassStart + 300);
     EXPECT_EQ(problem.m_bTrialSearch.load(), flagAfterTheStamps);
     // The count wraps at 256 and starts again at stamp 0.
     ForcedMateAtTheTimeRule(0);
     d->m_nRelaxationCount = 255;
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), RELAX_TIME_DEPENDENT);
     EXPECT_EQ(d->m_nRelaxationCount, 0);
-    EXPECT_EQ(problem.m_aRelaxationTicks[0].load(), kPassStart + 300);
+    EXPECT_EQ(problem.SolveTables().m_aRelaxationTicks[0].load(), kPassStart + 300);
 }
 
 TEST_F(Relaxation, SuspendedUnblockBitComesBackAtTheNextCall) {
@@ -287,7 +287,7 @@ TEST_F(Relaxation, CountingTheStepsLeavesEverythingAsItWas) {
     EXPECT_EQ(timed.m_nSteps, 3); // modes 4 and 5 by the time rule, 6 by the mode-5 rule
     EXPECT_EQ(timed.m_nMarked, 2);
     EXPECT_EQ(d->m_nFFMMode, 3);
-    EXPECT_EQ(problem.m_aRelaxationTicks[1].load(), 0u);
+    EXPECT_EQ(problem.SolveTables().m_aRelaxationTicks[1].load(), 0u);
 }
 
 TEST_F(Relaxation, LogKeepsItsPairWhenTheStepThrows) {

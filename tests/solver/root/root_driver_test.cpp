@@ -235,6 +235,28 @@ TEST_F(RootDriver, AfterTheOneColourPassesTheWholePositionIsSearched) {
     EXPECT_EQ(fx.root->m_nColorPlay & 3, before.m_nColorPlay & 3);
 }
 
+// Under SH_ZUGZWANG without any listed first move every first move is left
+// open by the heuristic pass (loyd:86, mate in two, key Ne6-f4). With the pass
+// without heuristics the key is proved and every other move refuted: the
+// answer is complete. Without that pass the moves stay open: the solve reads
+// as cut short, never as "no solution".
+TEST_F(RootDriver, AFirstMoveNoPassDecidedLeavesTheSolveCutShort) {
+    for (const bool plainPass : {true, false}) {
+        fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 3, 1, SH_ZUGZWANG);
+        // A played position keeps the search data's settings below (no reset).
+        fx.problem.m_bFromPlayedPosition = 1;
+        fx.problem.m_bFirstMoveLeftOpen = 0;
+        fx.data->m_bLetRelaxHeuristics = 0;
+        fx.data->m_bAllowPass2 = plainPass ? 1 : 0;
+        TMoveList keys;
+        StartSolving(fx.root, 3, &keys, 0, false, true, false, true, 1);
+        EXPECT_EQ(Uci(keys), plainPass ? std::set<std::string>{"e6f4"} : std::set<std::string>{})
+            << plainPass;
+        EXPECT_EQ(fx.problem.m_bFirstMoveLeftOpen.load(), plainPass ? 0 : 1) << plainPass;
+    }
+    fx.problem.m_bFromPlayedPosition = 0;
+}
+
 // The screening of the first moves drops Bc3-d2 (the bishop leaves the black
 // king's diagonal under the strict edge heuristic). Its reason is left in the
 // search data for the moves log's line of the drop; without the log nothing

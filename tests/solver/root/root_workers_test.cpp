@@ -18,6 +18,7 @@
 #include "problems/solving_control.h"
 #include "services/options.h"
 #include "solver/root/preanalysis.h"
+#include "solver/root/root_moves.h"
 #include "solver/root/root_workers.h"
 #include "solver/solve_entry.h"
 #include "support/board_builder.h"
@@ -261,14 +262,17 @@ TEST_F(RootWorkers, NoMoveHasTwoBusyWorkersWhenNotAllowed) {
     EXPECT_EQ(KeyTexts(keys), SplitUciList("e2g3 e6e8"));
 }
 
-TEST_F(RootWorkers, UnsettledAnswerIsNoKeyWithoutHeuristics) {
+// A doubtful or repetition answer refutes nothing, also in the pass without
+// heuristics: there the move is left open for good, which marks the solve cut short.
+TEST_F(RootWorkers, UnsettledAnswerWithoutHeuristicsLeavesTheMoveOpen) {
     struct Case {
         int8_t answer;
         bool pass2;
         int8_t stored;
     };
-    for (const Case& c : {Case{1, false, 1}, Case{0, false, 0}, Case{-1, false, -1}, Case{-2, false, -1},
-                          Case{1, true, 1}, Case{0, true, 0}, Case{-1, true, 0}, Case{-3, true, 0}})
+    for (const Case& c :
+         {Case{1, false, 1}, Case{0, false, 0}, Case{-1, false, -1}, Case{-2, false, -1}, Case{1, true, 1},
+          Case{0, true, 0}, Case{-1, true, kRootLeftOpen}, Case{-3, true, kRootLeftOpen}})
         EXPECT_EQ(RootMoveResultAfterSearch(c.answer, c.pass2), c.stored) << int(c.answer) << " " << c.pass2;
 }
 

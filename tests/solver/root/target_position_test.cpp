@@ -36,6 +36,7 @@ struct TargetPosition : ::testing::Test {
         InitNewBoardFields(entry.m_Node);
         ASSERT_TRUE(SetFromFEN(entry.m_Node, fen, castling, enPassant)) << fen;
         entry.m_ReplySquares.Clear();
+        if (!problem.m_pFirstMoveMap) problem.m_pFirstMoveMap = std::make_unique<TFirstMoveMap>();
         (*problem.m_pFirstMoveMap)[MoveKey3(move)] = entry;
     }
     std::vector<std::string> Hints() {

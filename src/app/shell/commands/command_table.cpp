@@ -1,9 +1,5 @@
 #include "app/shell/commands/command_table.h"
 
-#include <sys/resource.h>
-
-#include <cerrno>
-
 #include "app/dialogs/dialog_commands.h" // the dialogs' commands join the table
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/file_commands.h"
@@ -27,6 +23,7 @@
 #include "globalreg/generator/info_commands.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
+#include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/special_heuristics_names.h"
 #include "search/findmate/cut_rules.h"
@@ -176,8 +173,7 @@ void ShowHeuristicsDiagnostics() {
 }
 
 int CurrentPriorityCommand() {
-    errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    const int nice = platform::ProcessNiceLevel();
     if (nice < -5) return 200;
     if (nice < 0) return 201;
     if (nice == 0) return 202;
@@ -188,7 +184,7 @@ int CurrentPriorityCommand() {
 void SetPriorityCommand(int id) {
     if (id < 200 || id > 204) return;
     // Raising the priority may be refused without the right to; the check then stays.
-    ::setpriority(PRIO_PROCESS, 0, kPriorityNice[id - 200]);
+    platform::SetProcessNiceLevel(kPriorityNice[id - 200]);
     RefreshUI();
 }
 

@@ -541,9 +541,12 @@ void RemoveProblemsFoundInFile() {
     const bool keep = ShowSummary(text, !removed.empty());
     CurrentProblemId = current;
     if (keep && SaveProblemFile() == TSaveResult::Saved) return RefreshUI();
-    // Not written: the removed problems go back under their ids.
-    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-    for (auto& [id, problem] : removed) problems[id] = std::move(problem);
+    // Not written: the removed problems go back under their ids. The menus are
+    // refreshed after the lock is let go: they look up the current problem under it.
+    {
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        for (auto& [id, problem] : removed) problems[id] = std::move(problem);
+    }
     RefreshUI();
 }
 

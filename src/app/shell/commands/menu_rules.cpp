@@ -1,7 +1,5 @@
 #include "app/shell/commands/menu_rules.h"
 
-#include <sched.h>
-
 #include "app/dialogs/find_problems.h" // the results of the find dialog
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/redo_lists.h"
@@ -14,6 +12,7 @@
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/variants.h"
@@ -72,7 +71,7 @@ TMenuTerms CurrentMenuTerms() {
         terms.m_bPaused = problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1;
         terms.m_bUnsaved = HasUnsavedChanges();
         terms.m_bHasVariants = !problem->m_mapVariants.empty();
-        terms.m_bHasMainVariant = problem->m_mapVariants.count(MainVariantName(LanguageId())) != 0;
+        terms.m_bHasMainVariant = problem->FindMainVariant() != nullptr;
         const auto& problems = OpenCollection().m_mapProblems;
         terms.m_bFirstProblem = !problems.empty() && problems.begin()->first == problem->m_nId;
     }
@@ -170,14 +169,9 @@ void ApplyMenuCommandStates(IMenuView& view) {
     const int priority = CurrentPriorityCommand();
     for (int id = 200; id <= 204; ++id) view.CheckCommand(id, id == priority);
     // The processors the process may run on.
-    cpu_set_t affinity;
-    CPU_ZERO(&affinity);
-    if (::sched_getaffinity(0, sizeof affinity, &affinity) == 0) {
-        g_nAffinityMenuMask = 0;
-        for (int j = 0; j < 64; ++j) {
-            view.CheckCommand(2000 + j, CPU_ISSET(j, &affinity));
-            if (CPU_ISSET(j, &affinity)) g_nAffinityMenuMask |= uint64_t(1) << j;
-        }
+    if (uint64_t affinity = 0; platform::GetProcessAffinityMask(affinity)) {
+        g_nAffinityMenuMask = affinity;
+        for (int j = 0; j < 64; ++j) view.CheckCommand(2000 + j, (affinity >> j) & 1);
     }
     // The analysis-order commands of the board's menu need manual engine control.
     for (int id : {255, 256, 257}) view.EnableCommand(id, EnableManualEngineControl.load() != 0);

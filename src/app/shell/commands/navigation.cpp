@@ -103,6 +103,8 @@ int LeaveCurrentProblem(bool goTo) {
 }
 
 bool IsProblemInCollection(int32_t id) {
+    // The regression test navigates on its own thread.
+    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
     return id > 0 && OpenCollection().m_mapProblems.count(uint32_t(id)) != 0;
 }
 
@@ -256,11 +258,17 @@ void NewProblem() {
     if (!guard.m_bEntered) return;
     if (LeaveCurrentProblem(false) == kCancelled) return;
     StopAutoPlayAndWaitForMoveBeingPlayed();
+    const uint64_t resets = TablebaseAnswerResets();
     EnterNewProblem(true);
     RefitEnlargedWindow();
-    if (!IsAnyProblemSolving()) ClearLiChessCache();
-    // The cached online answers of its position (the two kings) are read again.
-    if (TChessProblem* problem = CurrentProblem(); problem && HasTablebaseMaterial(*problem->GetStartBoard()))
+    // Showing it reset the online answers and started its lookup, which reads
+    // them: they are emptied no second time under it, only read where that
+    // was left out (no lookups wanted, or the problem not taken as a new one).
+    bool fileRead = false;
+    const bool reset = TablebaseAnswerResets(&fileRead) != resets;
+    if (!reset && !IsAnyProblemSolving()) ClearLiChessCache();
+    if (TChessProblem* problem = CurrentProblem();
+        problem && !(reset && fileRead) && HasTablebaseMaterial(*problem->GetStartBoard()))
         ReadLiChessCacheFile(nullptr, problem->GetStartBoard(), true);
     RefreshUI();
 }

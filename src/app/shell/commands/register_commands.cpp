@@ -1,6 +1,7 @@
 #include "app/shell/commands/register_commands.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -162,10 +163,13 @@ void LoadTemporaryRegister(bool chooseFile) {
         path = ShowOpenFileDialog("tmpReg");
         if (path.empty()) return;
     }
-    if (!platform::FileExists(path)) {
+    // A file that is missing or that cannot be opened for reading fails the opening.
+    std::FILE* probe = platform::FileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!probe) {
         ToolBox(PickText("Błąd otwarcia pliku ", "Error reading file ", "Помилка відкриття файлу ") + path);
         return;
     }
+    std::fclose(probe);
     bool ok = false;
     try {
         ok = LoadTemporaryRegisterFile(problem->m_TempRegister, path,

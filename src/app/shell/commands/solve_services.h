@@ -14,8 +14,15 @@ namespace shell {
 // The current problem is being solved: it is in the solving set, or an
 // engine call (a solve, a verification) runs for it.
 bool IsCurrentProblemSolving();
-// Some problem is being solved, or a solve counted in g_nRunningSolves runs.
+// Some problem is in the solving set (from the start of its solve to the
+// end of its thread), or an engine call runs for one.
 bool IsAnyProblemSolving();
+// Something runs that reads the problems of the open collection or plays
+// on the shown board: a solving thread (full, played position, best
+// defence, engine move, including the play of its answer), a move played
+// out, a variant shown or presented, or a regression test. The file-change
+// poll waits while it is true, since a reload frees those problems.
+bool IsOpenCollectionInUse();
 // Pauses the current solve: every thread, or only the selected thread.
 void PauseSolving(bool oneThread);
 void ResumeSolving();

@@ -204,9 +204,7 @@ void CopyPlayedMovesToClipboard(bool shortNotation) {
 
 std::wstring BuildVariantsText(TChessProblem& problem, bool shortNotation, bool comments, TChessboard* board) {
     std::vector<const TProblemVariant*> order;
-    const TProblemVariant* main = nullptr;
-    auto it = problem.m_mapVariants.find(MainVariantName(LanguageId()));
-    if (it != problem.m_mapVariants.end()) main = &it->second;
+    const TProblemVariant* main = problem.FindMainVariant();
     for (const auto& [name, variant] : problem.m_mapVariants)
         if (&variant != main) order.push_back(&variant);
     if (main) {

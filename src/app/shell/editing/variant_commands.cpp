@@ -347,7 +347,7 @@ bool DisplayMainVariant(bool always, bool takeBack, bool animate, bool clearProg
     TChessProblem* problem = CurrentProblem();
     if (!problem) return false;
     if (!always && (GetShownBoard() != problem->GetStartBoard() || HasRedoMoves(problem->m_nId))) return false;
-    const TProblemVariant* main = FindProblemVariant(*problem, MainVariantName(LanguageId()));
+    const TProblemVariant* main = problem->FindMainVariant();
     if (!main) return false;
     return ShowVariant(*main, takeBack, animate, clearProgress);
 }
@@ -405,8 +405,7 @@ bool ShowVariant(const TProblemVariant& shownVariant, bool takeBack, bool animat
 void StartMainVariantAnimation() {
     bStopAnimation = false;
     if (TChessProblem* problem = CurrentProblem())
-        if (const TProblemVariant* main = FindProblemVariant(*problem, MainVariantName(LanguageId())))
-            StartAnimationThread(*main);
+        if (const TProblemVariant* main = problem->FindMainVariant()) StartAnimationThread(*main);
 }
 
 void StartVariantAnimation(const TProblemVariant& variant) {

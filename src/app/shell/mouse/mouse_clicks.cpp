@@ -1,7 +1,5 @@
 #include "app/shell/mouse/mouse_clicks.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -787,21 +785,12 @@ void CheckFenCodesFromFile(const std::string& path) {
 
 bool ToggleProcessorAffinity(int index) {
     if (index < 0 || index >= 64) return false;
-    cpu_set_t current;
-    CPU_ZERO(&current);
-    if (::sched_getaffinity(0, sizeof current, &current) != 0) return false;
     uint64_t mask = 0;
-    for (int j = 0; j < 64; ++j)
-        if (CPU_ISSET(j, &current)) mask |= uint64_t(1) << j;
+    if (!platform::GetProcessAffinityMask(mask)) return false;
     bool changed = false;
     if (mask == g_nAffinityMenuMask.load()) {
-        const uint64_t wanted = mask ^ (uint64_t(1) << index);
-        cpu_set_t next;
-        CPU_ZERO(&next);
-        for (int j = 0; j < 64; ++j)
-            if (wanted & (uint64_t(1) << j)) CPU_SET(j, &next);
-        // A process needs one processor at least: taking the last one away is refused by the system.
-        changed = wanted != 0 && ::sched_setaffinity(0, sizeof next, &next) == 0;
+        // A process needs one processor at least: taking the last one away is refused.
+        changed = platform::SetProcessAffinityMask(mask ^ (uint64_t(1) << index));
     } else {
         platform::ShowMessageBox(PointerInfoCaption(),
                                  PickText("Bieżące ustawienia zostały zmienione poza programem.\nPonów próbę zmiany ustawień.",

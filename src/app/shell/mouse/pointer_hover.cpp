@@ -71,7 +71,7 @@ void OpenMainVariantMenu(TChessProblem& problem, int x, int y) {
     const bool animating = AnimationState.load() != 0;
     TChessboard* shown = GetShownBoard();
     const bool played = shown && shown != problem.GetStartBoard();
-    const bool hasMain = problem.m_mapVariants.count(MainVariantName(LanguageId())) != 0;
+    const bool hasMain = problem.FindMainVariant() != nullptr;
     const bool variants = !problem.m_mapVariants.empty() && !animating;
     auto on = [](int id, bool enabled) { return TMenuItemState{id, enabled, !enabled}; };
     std::vector<TMenuItemState> items{on(270, played && !animating), on(271, played && !animating),
@@ -123,9 +123,10 @@ void OpenCommentMenu(TChessProblem& problem, int x, int y) {
 // The right button on the start button: a solve of all solutions, or a pause.
 void StartButtonRightClick(int x, int y) {
     g_bKeepTempRegisterOnStart = x < 15 && y < 477;
-    if (!IsCurrentProblemSolving() && AnimationState.load() == 0 && g_bShowMainVariantAfterSolve.load() == 0) {
+    if (!IsCurrentProblemSolving() && AnimationState.load() == 0 &&
+        g_bShowMainVariantAfterSolve.load() == 0) {
         if (IsCtrlDown()) g_bAskForHeuristicsOnce = 1;
-            if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(true);
+        if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(true);
         return;
     }
     if (g_bPauseClickBusy) return;

@@ -78,8 +78,7 @@ std::string DefenceMovesText(const TChessboard& board, const std::vector<TMove>&
     std::string text;
     for (size_t i = 0; i < moves.size(); ++i) {
         if (i) text += ", ";
-        text +=
-            MoveToString(moves[i], board.m_aBoard[moves[i].from & 63], board.m_aBoard[moves[i].to & 63] != 0);
+        text += PlayedMoveText(board, moves[i]);
     }
     return text;
 }
@@ -245,10 +244,7 @@ bool TBestDefenceRun::Prepare() {
     m_Exchange.TakeOver();
     p.m_bUseAnalysedPositions = 1;
     p.m_nPliesCopy = m_nPlies;
-    {
-        std::lock_guard<std::mutex> lock(p.m_csAnalysedPositions);
-        p.m_mapAnalysedPositions.clear();
-    }
+    p.ClearObservedPositions();
     p.m_bQuickBestDefence = m_bThorough ? 0 : 1;
     dialogs::ResetSolveHeuristicsSnapshot();
     g_nExcludedWaitMs = 0;
@@ -287,10 +283,10 @@ bool TBestDefenceRun::Analyse() {
     }
 
     SetEngineProgressCallback(&shell::OnEngineProgress);
-    {
-        std::lock_guard<std::mutex> lock(p.m_csBestDefences);
-        p.m_vBestDefences.clear();
-        p.m_vBestDefenceBits.clear();
+    if (TBestDefenceRecord* found = p.BestDefencesIfMade()) {
+        std::lock_guard<std::mutex> lock(found->m_csBestDefences);
+        found->m_vBestDefences.clear();
+        found->m_vBestDefenceBits.clear();
     }
     sd.m_shBestDefenceRootPlies = int16_t(m_nPlies);
 
@@ -399,7 +395,7 @@ void TBestDefenceRun::RefineShortAnswer(TMove& first) {
             refined = strongest;
         } else if (chosen.size() >= 2) {
             // Among the replies without the threat mark, the one the search spent most nodes on.
-            const std::map<uint32_t, uint64_t>& counts = p.m_mapDefenceNodeCounts;
+            const std::map<uint32_t, uint64_t>& counts = *p.GetDefenceNodeCounts();
             bool found = false;
             uint64_t mostNodes = 0;
             for (const TMoveWithText& entry : chosen) {
@@ -460,10 +456,10 @@ void TBestDefenceRun::ChooseAnswer() {
     if (!m_bFromRegister && p.m_nControl.load() != 3 && m_nPlies >= kStoredDefenceMinPlies &&
         IsPositionDeterminedByBoard(m_Board))
         p.m_ResultRegister.InsertDefence(m_nPlies, m_Board.m_aBoard, m_nVerdict == 0, &first, true);
-    {
-        std::lock_guard<std::mutex> lock(p.m_csBestDefences);
-        if (!p.m_vBestDefences.empty() && IsDifferentMove(p.m_vBestDefences.front(), first))
-            p.m_vBestDefences.front() = first;
+    if (TBestDefenceRecord* found = p.BestDefencesIfMade()) {
+        std::lock_guard<std::mutex> lock(found->m_csBestDefences);
+        if (!found->m_vBestDefences.empty() && IsDifferentMove(found->m_vBestDefences.front(), first))
+            found->m_vBestDefences.front() = first;
     }
     m_Answer = p.GetBestDefences();
 }

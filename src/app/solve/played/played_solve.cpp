@@ -145,7 +145,7 @@ void TPlayedSolve::Run() {
 
     p.m_TempRegister.SetCapacity(TemporaryRegisterCapacity(p.GetStartBoard()->m_nRootPlies), true);
     p.m_bFromPlayedPosition = 1;
-    p.m_bCutShortBySkip = 0;
+    p.m_bFirstMoveLeftOpen = 0;
     p.m_nPliesCopy = m_nPlies;
     dialogs::ResetSolveHeuristicsSnapshot();
     g_nExcludedWaitMs = 0;
@@ -236,7 +236,8 @@ void TPlayedSolve::ReportToShownProblem() {
     // A stopped search, one whose first move a skip left open, or a position
     // its squares do not fix is not kept: its result would be read back for
     // another position or as complete.
-    if (!m_bFromRegister && p.m_nControl.load() != 3 && !p.m_bCutShortBySkip.load() && m_nPlies >= 13 && IsPositionDeterminedByBoard(b)) {
+    if (!m_bFromRegister && p.m_nControl.load() != 3 && !p.m_bFirstMoveLeftOpen.load() && m_nPlies >= 13 &&
+        IsPositionDeterminedByBoard(b)) {
         const TMove first = m_Result.empty() ? TMove{} : m_Result[0];
         p.m_ResultRegister.Insert(m_nPlies, b.m_aBoard, !m_Result.empty(),
                                   m_Result.empty() ? nullptr : &first, true);

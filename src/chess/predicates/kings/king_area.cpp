@@ -5,11 +5,6 @@
 
 namespace {
 
-// The king-step order: (-1,-1), (-1,0), (-1,+1), (0,+1), (+1,+1), (+1,0), (+1,-1), (0,-1).
-// The order of the escape test: down, then up, then sideways.
-constexpr int8_t kEscapeFile[8] = {0, -1, 1, 0, -1, 1, -1, 1};
-constexpr int8_t kEscapeRank[8] = {-1, -1, -1, 1, 1, 1, 0, 0};
-
 template <bool StopAtFirst> uint8_t WhiteKingFlights(const TChessboard& b) {
     uint8_t count = 0;
     for (int k = 0; k < 8; ++k) {
@@ -23,16 +18,20 @@ template <bool StopAtFirst> uint8_t WhiteKingFlights(const TChessboard& b) {
 
 } // namespace
 
-uint8_t CountWhiteKingFlightSquares(const TChessboard& board) { return WhiteKingFlights<false>(board); }
+uint8_t CountWhiteKingFlightSquares(const TChessboard& board) {
+    return WhiteKingFlights<false>(board);
+}
 
-uint8_t HasWhiteKingFlightSquare(const TChessboard& board) { return WhiteKingFlights<true>(board); }
+uint8_t HasWhiteKingFlightSquare(const TChessboard& board) {
+    return WhiteKingFlights<true>(board);
+}
 
-uint8_t WhiteKingHasEscapeSquare(TChessboard& b) {
+uint8_t WhiteKingHasFlightSquare(TChessboard& b) {
     int kf = b.m_chWhiteKingFile, kr = b.m_chWhiteKingRank, king = kr * 8 + kf;
     b.m_aBoard[king] = 0;
     uint8_t found = 0;
     for (int k = 0; k < 8 && !found; ++k) {
-        int f = kf + kEscapeFile[k], r = kr + kEscapeRank[k];
+        int f = kf + kStepFile[k], r = kr + kStepRank[k];
         if (OnBoard(f, r) && !(b.m_aBoard[r * 8 + f] & WHITE) && !IsSquareAttackedByBlack(b, f, r)) found = 1;
     }
     b.m_aBoard[king] = WK;

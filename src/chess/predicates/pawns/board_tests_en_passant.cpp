@@ -51,9 +51,13 @@ template <bool White> uint8_t EnPassantExposesKing(const TChessboard& b, const T
     return 0;
 }
 
-// A pawn of the mover steps diagonally onto an empty square: an en-passant capture.
+// A pawn of the mover steps diagonally onto an empty square: an en-passant
+// capture. A black pawn marked as blocked still takes diagonally, so the mark
+// must not hide its capture's line walks.
 template <bool White> bool IsEnPassantShape(const TChessboard& b, const TMove& m) {
-    return b.m_aBoard[m.from] == (White ? WP : BP) && FileOf(m.from) != FileOf(m.to) && b.m_aBoard[m.to] == 0;
+    const uint8_t code = b.m_aBoard[m.from];
+    return (White ? code == WP : IsBlackPawnCode(code)) && FileOf(m.from) != FileOf(m.to) &&
+           b.m_aBoard[m.to] == 0;
 }
 
 } // namespace
@@ -91,20 +95,21 @@ uint8_t WhiteEnPassantUncoversCheck(const TChessboard& b, const TMove& m) {
     return 0;
 }
 
+// A pawn marked as blocked keeps its mark when it captures, and is still a pawn.
 uint8_t CameFromBlackPawn(const TChessboard& node, int square) {
     if (node.m_nPlies == node.m_nRootPlies && (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
         return 0;
     const TChessboard* parent = node.m_pPrev;
     if (!parent) return 0;
     if (node.m_LastMove.to == square) {
-        if (parent->m_aBoard[node.m_LastMove.from] == BP) return 1;
+        if (IsBlackPawnCode(parent->m_aBoard[node.m_LastMove.from])) return 1;
         square = node.m_LastMove.from;
     }
     // Every second node above: those reached by the same side's moves.
     for (const TChessboard* p = parent; p && p->m_pPrev && p->m_pPrev->m_pPrev; p = p->m_pPrev->m_pPrev) {
         const TChessboard* q = p->m_pPrev;
         if (q->m_LastMove.to != square) continue;
-        if (q->m_pPrev->m_aBoard[q->m_LastMove.from] == BP) return 1;
+        if (IsBlackPawnCode(q->m_pPrev->m_aBoard[q->m_LastMove.from])) return 1;
         square = q->m_LastMove.from;
     }
     return 0;

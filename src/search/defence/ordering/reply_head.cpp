@@ -18,13 +18,12 @@ namespace {
 
 constexpr int8_t kRepeatedReplyScore = -128;
 
-// The ply count of an earlier position counts for a repetition: not the
-// root's 0, within the problem's plies, and with the same side to move.
+// The ply count of an earlier position counts for a repetition (a node
+// outside a problem has no line bound: nothing counts), with the same side
+// to move.
 bool RepetitionCounts(const TChessboard& earlier, const TChessboard& later) {
-    // A node outside a problem has no line bound: nothing counts.
-    if (!later.m_pProblem) return false;
     const uint16_t p = earlier.m_nPlies;
-    return p != 0 && p <= later.m_pProblem->m_nPliesCopy && ((p ^ later.m_nPlies) & 1) == 0;
+    return IsRepetitionPlyCount(p, later.m_pProblem) && ((p ^ later.m_nPlies) & 1) == 0;
 }
 
 // The distance of the repetition: plies between the child and the earlier

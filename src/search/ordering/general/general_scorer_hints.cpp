@@ -24,9 +24,10 @@ int MatchSortIndication(const TChessboard& node, const TSortIndicationMap& map, 
 
 bool MatchesPreferredMove(const TChessboard& node, const TMove& move) {
     const TChessProblem* problem = node.m_pProblem;
-    if (!problem || move.from > 63) return false;
-    const int8_t kingSquare = problem->m_chPreferredMoveSquare;
-    return problem->m_aPreferredMoveTable1[move.from] == node.m_aBoard[move.from] &&
-           problem->m_aPreferredMoveTable2[move.from] == move.to &&
+    const TPreferredMoves* preferred = problem ? problem->m_pPreferredMoves.get() : nullptr;
+    if (!preferred || move.from > 63) return false;
+    const int8_t kingSquare = preferred->m_chPreferredMoveSquare;
+    return preferred->m_aPreferredMoveTable1[move.from] == node.m_aBoard[move.from] &&
+           preferred->m_aPreferredMoveTable2[move.from] == move.to &&
            (kingSquare < 0 || kingSquare == node.BlackKingSquare());
 }

@@ -12,6 +12,7 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/editing/variant_commands.h"
+#include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -256,7 +257,26 @@ TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions
     EXPECT_EQ(ProblemCount(), 4u);
 }
 
+// The menus as the window has them: refreshing them asks for the current problem.
+struct MenuView : IMenuView {
+    void SetCommandLabel(int, int, const std::string&) override {}
+    void SetPopupLabel(int, const std::string&) override {}
+    void CheckCommand(int, bool) override {}
+    void SetTooltipTitle(int, const std::string&) override {}
+    void EnableCommand(int, bool) override {}
+};
+
 TEST_F(FileCommands, RemovingKeepsTheCurrentProblemAndPutsBackOnNo) {
+    // With the window's menus, the refresh after the problems go back runs too.
+    MenuView menus;
+    SetMenuView(&menus);
+    g_bStartupDone = true;
+    struct Restore {
+        ~Restore() {
+            g_bStartupDone = false;
+            SetMenuView(nullptr);
+        }
+    } restore;
     const std::string other = dir.File("other.cp");
     WriteWholeFile(other, "UTF-8\n" + Entry(5, 2, "Ke1, Qd1", "Ke8") + Entry(6, 2, "Ke1, Bc1", "Ke8"));
     ASSERT_NO_FATAL_FAILURE(

@@ -502,6 +502,20 @@ TEST_F(NavigationLookups, ANewProblemReadsTheCachedAnswersOfItsPosition) {
     EXPECT_TRUE(Known(first));
 }
 
+// Showing a new problem empties the online answers once and reads its cached
+// ones before its lookup starts: the lookup then finds the answer in memory
+// and never asks the service, however quickly it runs.
+TEST_F(NavigationLookups, ANewProblemsLookupFindsItsCachedAnswer) {
+    DispatchCommand(147);
+    ASSERT_EQ(Lookups(), 1u); // its answer is cached on disk now
+    for (int i = 0; i < 40; ++i) {
+        TakeSavedProblemState(false); // kept: the next one is made without a question
+        DispatchCommand(147);
+        ASSERT_EQ(Lookups(), 1u) << "new problem " << i;
+        ASSERT_TRUE(Known(CurrentProblemId.load()));
+    }
+}
+
 // Leaving the set-up mode looks the accepted board up unless a variant is
 // played or the number box is open; entering it looks nothing up and says
 // what stands on the board.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
@@ -14,11 +15,12 @@
 #include "app/shell/window_state.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
+#include "chess/board/position_id.h"
 #include "chess/board/texts.h"
-#include "platform/program_log.h"
 #include "globalreg/generator/generator_driver.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
+#include "platform/program_log.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
 #include "services/options.h"
@@ -126,6 +128,26 @@ TEST_F(RegisterCommands, PositionIdIsCopiedAndShown) {
     EXPECT_NE(text.find("\n Id (as a unique file name): "), std::string::npos);
     EXPECT_NE(text.find("\n FEN code: 4k3/8/8/8/8/8/8/4K3"), std::string::npos);
     EXPECT_EQ(platform::Ui().GetClipboardText(), text);
+}
+
+// A hovered analysis line gives its own position and no FEN line; the
+// file-name line is in English in every language but Polish.
+TEST_F(RegisterCommands, PositionIdOfAHoveredLine) {
+    const int saved = LanguageId();
+    SetLanguageId(2);
+    std::memset(g_HoveredLineBoard, 0, 64);
+    g_HoveredLineBoard[4] = WHITE | KING;
+    g_HoveredLineBoard[62] = BLACK | KING; // the black king moved to g8
+    g_nHoveredLine = 0;
+    DispatchCommand(183);
+    g_nHoveredLine = -1;
+    SetLanguageId(saved);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    const std::string& text = prompt.m_Texts[0];
+    TChessboardId id;
+    SetFromChessboard(id, g_HoveredLineBoard);
+    const std::string id6 = ToAlphanum6(id);
+    EXPECT_EQ(text, " Id: " + id6 + "\n Id (as a unique file name): " + id6 + "." + GetUpperCaseMask(id6));
 }
 
 TEST_F(RegisterCommands, StartPositionOnlyCommands) {

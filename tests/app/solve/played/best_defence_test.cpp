@@ -28,14 +28,18 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "globalreg/engine_progress.h"
+#include "globalreg/generator/generator_driver.h"
+#include "globalreg/store/register_list.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "registers/temporary_register.h"
+#include "search/analysers/searches/move_lists.h"
 #include "search/findmate/findmate_levels.h"
 #include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
 #include "support/problem_test_helpers.h"
+#include "support/register_store.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 #include "support/solve_window_fixture.h"
@@ -484,6 +488,88 @@ TEST_F(BestDefenceThread, NeverSearchesTogetherWithAPlayedPositionSolve) {
     played.join();
     EXPECT_GT(turns.load(), 0);
     EXPECT_EQ(overlaps.load(), 0);
+}
+
+// White mates at once in the position (White to move), by the plain search
+// without the endgame tables.
+bool PlainMateInOne(const TChessboard& position) {
+    TSearchFixture plain;
+    TChessboard& root = plain.SetRoot(GetFENString(position, false), 1);
+    root.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
+    return !plain.ProvenKeys().empty();
+}
+
+// King and queen against king, a mate in two: the endgame tables answer the
+// analysis of every first move without a search. After a key of the plain
+// search (two replies or more, each met by a mate at once) every reply loses;
+// after a first move that two replies or more escape from the mate at once,
+// such a reply refutes, and the thorough analysis names another as equivalent.
+TEST_F(BestDefenceThread, TheEndgameTablesAnswerWithoutASearch) {
+    TRegisterFolder folder;
+    {
+        TSearchFixture run;
+        run.SetRoot("4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 3);
+        ASSERT_EQ(GenerateGlobalRegister(run.problem, nullptr, 2), 1);
+        UnloadRegisterParts(false);
+    }
+    prompt.m_Texts.clear(); // the generator's question
+    const char* fen = "8/8/8/8/8/8/3KQ3/1k6 w - - 0 1";
+    OpenFolderFile("tables.cp", "UTF-8\n\n\n1 #2\n{\n\tFEN: 8/8/8/8/8/8/3KQ3/1k6\n}\n");
+    // The first moves of each kind, with the number of replies that escape the mate at once.
+    TMove key{}, wrong{};
+    int escapes = 0;
+    {
+        TSearchFixture scratch;
+        TChessboard& start = scratch.SetRoot(fen, 3);
+        TMove moves[256];
+        const int count = GenerateWhiteSearchMoves(start, moves);
+        for (int i = 0; i < count; ++i) {
+            TChessboard& child = ChildOnNextRecord(start);
+            TMove move = moves[i];
+            if (!MakeWhiteMove(child, move) || child.m_chBlackCheck != -1) continue;
+            TMove replies[256];
+            const int n = GenerateLegalBlackMoves(child, replies);
+            int free = 0;
+            for (int r = 0; r < n; ++r) {
+                TChessboard& after = ChildOnNextRecord(child);
+                TMove reply = replies[r];
+                if (MakeBlackMove(after, reply, 0) == 1 && !PlainMateInOne(after)) ++free;
+            }
+            if (n >= 2 && free == 0 && key.from == key.to) key = moves[i];
+            if (free >= 2 && wrong.from == wrong.to) {
+                wrong = moves[i];
+                escapes = free;
+            }
+        }
+    }
+    ASSERT_NE(key.from, key.to);
+    ASSERT_NE(wrong.from, wrong.to);
+    for (bool thorough : {false, true})
+        for (bool isKey : {true, false}) {
+            SCOPED_TRACE(std::string(isKey ? "key " : "wrong ") +
+                         TSearchFixture::MoveText(isKey ? key : wrong) + (thorough ? ", thorough" : ""));
+            shell::GoToProblem(1, true, true, true);
+            TChessProblem* problem = shell::CurrentProblem();
+            ASSERT_NE(problem, nullptr);
+            problem->EnsureSearchData();
+            TChessboard& child = ChildOnNextRecord(*problem->GetStartBoard());
+            TMove move = isKey ? key : wrong;
+            ASSERT_TRUE(MakeWhiteMove(child, move));
+            shell::ShowProblemPosition(&child, false, true);
+            Analyse(thorough);
+            const std::string status = Status();
+            const char* head = isKey ? "Not found any defence against mate. The best looks: "
+                                     : "Mate in the requested stipulation was refuted with: ";
+            EXPECT_EQ(status.rfind(head, 0), 0u) << status;
+            const bool equivalents = status.find("\nEquivalent moves: ") != std::string::npos;
+            EXPECT_EQ(equivalents, thorough && !isKey && escapes >= 2) << status;
+            EXPECT_EQ(problem->m_nNodes.load() + problem->m_nNodes2.load(), 0u);
+            TChessboard* reply = shell::GetShownBoard();
+            ASSERT_EQ(reply->m_pPrev, &child);
+            EXPECT_EQ(PlainMateInOne(*reply), isKey) << TSearchFixture::MoveText(reply->m_LastMove);
+            EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+        }
+    UnloadRegisterParts(false);
 }
 
 } // namespace app_solve_played_best_defence_test

@@ -123,4 +123,25 @@ TEST(PlayedMoveEvaluations, RookEndingAgreesWithThePlainSearch) {
     UnloadRegisterParts(false);
 }
 
+// Black's chances after White's move come from the same table turned over:
+// with only a king White cannot win, and after its one move Kh1-h2 Black
+// mates at once (Qg4-g2#, the queen guarded by the king on f3), so the move
+// reads as mated in one and the map calls nothing a draw it has not decided.
+TEST(PlayedMoveEvaluations, BlacksMateAfterWhitesMoveComesFromTheTurnedTable) {
+    TRegisterFolder folder;
+    {
+        AnsweringPrompt prompt;
+        TSearchFixture run;
+        run.SetRoot("4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 3);
+        ASSERT_EQ(GenerateGlobalRegister(run.problem, nullptr, 2), 1);
+        UnloadRegisterParts(false);
+    }
+    TSearchFixture fx;
+    TEvaluationMap map;
+    EXPECT_TRUE(EvaluateMovesByGlobalRegister(fx.SetRoot("8/8/8/8/6q1/5k2/8/7K w - - 0 1", 7), nullptr, map));
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(MovesOfKey(map, -1), (std::set<std::string>{"h1h2"}));
+    UnloadRegisterParts(false);
+}
+
 } // namespace app_solve_played_move_evaluations_test

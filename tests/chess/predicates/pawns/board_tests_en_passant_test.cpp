@@ -66,6 +66,14 @@ TEST(EnPassantTests, BlackCaptureOpeningDiagonalOrRank) {
         EXPECT_EQ(TestBlackMovePin(b, Mv(c.from, c.to)), c.pin) << c.pieces;
         EXPECT_EQ(EnPassantExposesBlackKing(b, Mv(c.from, c.to)), c.exposes) << c.pieces;
     }
+    // A pawn marked as blocked still takes en passant, and its capture is
+    // judged like any other pawn's.
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_aBoard[Sq(c.from)] |= BLOCKED_PAWN_MARK;
+        EXPECT_EQ(TestBlackMovePin(b, Mv(c.from, c.to)), c.pin) << "blocked " << c.pieces;
+    }
     // An ordinary move gets the plain pin test only.
     TStandaloneBoard b;
     PlacePieces(b, "ka6 nb5 Be2 Kh1");
@@ -114,6 +122,18 @@ TEST(EnPassantTests, BlackPieceTracedBackToAPawn) {
     EXPECT_EQ(CameFromBlackPawn(root, Sq("d8")), 0);
     problem.m_bFromPlayedPosition = 1;
     EXPECT_EQ(CameFromBlackPawn(root, Sq("d8")), 0); // no parent
+
+    // A pawn marked as blocked still captures, keeps its mark, and is still a pawn.
+    TStandaloneBoard start;
+    PlacePieces(start, "Kh1 ka8 pb4 Nc3 Bd2 Pg2");
+    start.m_aBoard[Sq("b4")] |= BLOCKED_PAWN_MARK;
+    start.m_pProblem = &problem;
+    start.m_nPlies = start.m_nRootPlies = 8;
+    TChessboard& took = PlayByHand(start, "b4xc3");
+    ASSERT_EQ(took.m_aBoard[Sq("c3")], BP | BLOCKED_PAWN_MARK);
+    TChessboard& later = PlayByHand(PlayByHand(took, "g2-g3"), "c3xd2");
+    EXPECT_EQ(CameFromBlackPawn(took, Sq("c3")), 1);
+    EXPECT_EQ(CameFromBlackPawn(later, Sq("d2")), 1);
 }
 
 TEST(IsEnPassantReplyPossible, AfterAWhiteDoubleStep) {
@@ -142,4 +162,4 @@ TEST(IsEnPassantReplyPossible, AfterAWhiteDoubleStep) {
 
 } // namespace
 
-}  // namespace chess_predicates_pawns_board_tests_en_passant_test
+} // namespace chess_predicates_pawns_board_tests_en_passant_test

@@ -60,6 +60,19 @@ TEST(CanWhiteWinMaterialForCallback, ReplyThatLeavesWhiteNoWinRefutes) {
     EXPECT_FALSE(CanWhiteWinMaterialForCallback(b, 2, 0));
 }
 
+TEST(CanWhiteWinMaterialForCallback, BlackTakingASeventhRankPawnGainsTwo) {
+    // Black, in check from the pawn g7, either takes it or steps to h7. After
+    // Kxg7 White has nothing left to take, so the balance it brings decides:
+    // a balance of 4 less the pawn's 2 is still a win, 3 less 2 is not (were
+    // the pawn worth 1 there, both would be).
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/6P1/8/8/8/8/Q7/4K3 b - - 0 1", 4);
+    ASSERT_EQ(b.m_chBlackCheck, 54);
+    TGainTestScope scope(b, Accept);
+    EXPECT_TRUE(CanWhiteWinMaterialForCallback(b, 2, 4));
+    EXPECT_FALSE(CanWhiteWinMaterialForCallback(b, 2, 3));
+}
+
 TEST(BlackPromotionGain, PushCaptureAndPin) {
     TStandaloneBoard b;
     PlacePieces(b, "Kh8 pb2 ka3");

@@ -30,6 +30,7 @@ TChessboard& Line(TSearchFixture& fx, const char* fen, uint16_t rootPlies, const
                   bool safeMode = false, uint8_t relaxStage = 0) {
     fx.problem.m_bSafeMode.store(safeMode ? 1 : 0);
     TChessboard* x = &fx.SetRoot(fen, rootPlies, relaxStage);
+    fx.problem.m_nPliesCopy = uint16_t(rootPlies + 2); // the solve started above the line
     for (const std::string& m : line)
         x = &fx.Play(*x, m);
     return *x;

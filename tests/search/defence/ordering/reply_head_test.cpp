@@ -51,6 +51,7 @@ struct TKnightShuffle {
                    const char* fen = "6nk/8/8/8/8/8/8/R5NK w - - 0 1") {
         fx.problem.m_bSafeMode.store(safeMode ? 1 : 0);
         TChessboard& root = fx.SetRoot(fen, rootPlies, relaxStage);
+        fx.problem.m_nPliesCopy = uint16_t(rootPlies + 2); // the solve started above the line
         TChessboard& a = fx.Play(root, "g1f3");
         TChessboard& b = fx.Play(a, "g8f6");
         node = &fx.Play(b, "f3g1");
@@ -113,6 +114,7 @@ struct TKingTriangle {
     TKingTriangle(uint16_t rootPlies, bool safeMode) {
         fx.problem.m_bSafeMode.store(safeMode ? 1 : 0);
         TChessboard& root = fx.SetRoot("7k/8/8/8/8/8/8/R6K w - - 0 1", rootPlies, 0);
+        fx.problem.m_nPliesCopy = uint16_t(rootPlies + 2); // the solve started above the line
         TChessboard* x = &root;
         for (const char* m : {"h1g1", "h8g8", "g1g2", "g8g7", "g2h1"})
             x = &fx.Play(*x, m);
@@ -147,12 +149,14 @@ TEST(RunReplyHead, IrreversibleMovesAndCastlingRightsBreakRepetitions) {
     // king-side: the rights are gone, so the position is a new one.
     TSearchFixture fx;
     TChessboard* x = &fx.SetRoot("4k2r/8/8/8/8/8/5K2/R5N1 w k - 0 1", 25, 0);
+    fx.problem.m_nPliesCopy = 27; // the solve started above the line
     for (const char* m : {"g1f3", "e8f8", "f3g1"})
         x = &fx.Play(*x, m);
     EXPECT_EQ(Head(*x, "f8e8").step, EReplyStep::GoOn);
     // With the rook on g8 there is nothing to castle with: a repetition.
     TSearchFixture gx;
     x = &gx.SetRoot("4k1r1/8/8/8/8/8/5K2/R5N1 w - - 0 1", 25, 0);
+    gx.problem.m_nPliesCopy = 27;
     for (const char* m : {"g1f3", "e8f8", "f3g1"})
         x = &gx.Play(*x, m);
     EXPECT_EQ(Head(*x, "f8e8").result, -3);

@@ -389,6 +389,7 @@ TEST(SortDefenceMovesForcedMate, RepetitionAnswerRestoresTheNodesWordAndKey) {
                       Member(SortDefenceMoves<EDefenceKind::ForcedMate, false, true>)}) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot("7k/8/8/8/8/8/8/1N5K w - - 0 1", 9, 1, word);
+        f.problem.m_nPliesCopy = 11; // the solve started above the line
         TChessboard& a = f.Play(root, "b1c3");
         TChessboard& b = f.Play(a, "h8g8");
         TChessboard& node = f.Play(b, "c3b1");

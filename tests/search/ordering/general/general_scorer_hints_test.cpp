@@ -49,17 +49,17 @@ TEST(MatchesPreferredMove, PieceToSquareAndKingSquare) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/6RR w - - 0 1", 5);
     EXPECT_FALSE(MatchesPreferredMove(root, MoveFromUci("g1g8"))); // an empty table
-    f.problem.m_aPreferredMoveTable1[Sq("g1")] = WR;
-    f.problem.m_aPreferredMoveTable2[Sq("g1")] = uint8_t(Sq("g8"));
+    f.problem.PreferredMoves().m_aPreferredMoveTable1[Sq("g1")] = WR;
+    f.problem.PreferredMoves().m_aPreferredMoveTable2[Sq("g1")] = uint8_t(Sq("g8"));
     EXPECT_TRUE(MatchesPreferredMove(root, MoveFromUci("g1g8")));
     EXPECT_FALSE(MatchesPreferredMove(root, MoveFromUci("g1g7")));
     EXPECT_FALSE(MatchesPreferredMove(root, MoveFromUci("h1h8")));
-    f.problem.m_chPreferredMoveSquare = int8_t(Sq("a8"));
+    f.problem.PreferredMoves().m_chPreferredMoveSquare = int8_t(Sq("a8"));
     EXPECT_TRUE(MatchesPreferredMove(root, MoveFromUci("g1g8")));
-    f.problem.m_chPreferredMoveSquare = int8_t(Sq("b8"));
+    f.problem.PreferredMoves().m_chPreferredMoveSquare = int8_t(Sq("b8"));
     EXPECT_FALSE(MatchesPreferredMove(root, MoveFromUci("g1g8")));
-    f.problem.m_chPreferredMoveSquare = -1;
-    f.problem.m_aPreferredMoveTable1[Sq("g1")] = WQ; // another piece expected
+    f.problem.PreferredMoves().m_chPreferredMoveSquare = -1;
+    f.problem.PreferredMoves().m_aPreferredMoveTable1[Sq("g1")] = WQ; // another piece expected
     EXPECT_FALSE(MatchesPreferredMove(root, MoveFromUci("g1g8")));
 }
 
