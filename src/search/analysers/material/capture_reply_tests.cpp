@@ -5,6 +5,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
@@ -23,10 +24,9 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/analyser_services.h"
-#include "search/forcing/short_forcing_searches.h"
 #include "search/analysers/searches/quick_mate.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "search/probes/pawn_race_tests.h"
-#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ uint8_t RateCapturableListedSquares(TChessboard& node, const SquareList23& squar
     return answer;
 }
 
-uint8_t FindEnPriseWhitePiece(TChessboard& node) {
+uint8_t FindAttackedWhitePiece(TChessboard& node) {
     const auto lostHeavy = [&](int s, uint8_t sameKind) {
         uint8_t attackers[32];
         const uint8_t n = FindBlackAttackersOfSquare(node, FileOf(s), RankOf(s), attackers);
@@ -253,6 +253,12 @@ uint8_t FindEnPriseWhitePiece(TChessboard& node) {
         if (node.m_aBoard[s] == WQ && lostHeavy(s, BQ)) return uint8_t(s);
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == WR && lostHeavy(s, BR)) return uint8_t(s);
+    return NO_SQUARE;
+}
+
+uint8_t FindEnPriseWhitePiece(TChessboard& node) {
+    const uint8_t heavy = FindAttackedWhitePiece(node);
+    if (heavy != NO_SQUARE) return heavy;
     const uint8_t* c = node.m_aPieceCounts;
     if (!c[CNT_WB] && !c[CNT_WN]) return NO_SQUARE;
     const bool queenException = c[CNT_BQ] == 1 && !node.WhiteToMove() && IsBlackQueenAttackedByLastMove(node);

@@ -33,6 +33,9 @@ bool CanWhiteCaptureBlackPiece(TChessboard& node);
 // 0 none of the listed squares can be taken on; 1 only inner squares (files b
 // to g, ranks 2 to 7); 2 some square on the rim.
 uint8_t RateCapturableListedSquares(TChessboard& node, const SquareList23& squares);
+// The square of the first white queen, else of the first white rook, that
+// Black wins by a capture that costs it nothing; 255 for none.
+uint8_t FindAttackedWhitePiece(TChessboard& node);
 // The square of the first white queen, rook, bishop or knight (in that order)
 // that Black wins, 255 for none.
 uint8_t FindEnPriseWhitePiece(TChessboard& node);

@@ -7,12 +7,12 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
 #include "search/analysers/candidate/root_preanalysis.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/ordering/endgame/endgame_common_rules.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
-#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ void ApplyEndgameKnightRules(TChessboard& node, const WhiteMoveSortFacts&, const
     const uint8_t* c = child.m_aPieceCounts;
     const bool noPawnLists = e.aBlackPawnsPassing.Count() == 0 && e.aBlackPawnsFailing.Count() == 0;
     if (c[CNT_BR] + c[CNT_BQ] == 0 && (noPawnLists || heavy)) {
-        if (from == p.chTargetSquare && FindEnPriseWhitePiece(child) == NO_SQUARE)
+        if (from == p.chTargetSquare && FindAttackedWhitePiece(child) == NO_SQUARE)
             AddFine(m, -Sign(approach));
         else
             AddFine(m, -approach);

@@ -56,7 +56,7 @@ TEST(UnanswerableCheck, HandedOverListIsOnlyRead) {
         bool expected;
     } cases[] = {
         {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
-        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
+        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},        // the bishop takes on h8
         {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
         {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
     };
@@ -117,6 +117,30 @@ TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
     TStandaloneBoard hanging;
     SetRootFromFEN(hanging, "7k/8/8/r7/8/8/8/Q3K3 b - - 0 1", 8);
     EXPECT_EQ(FindEnPriseWhitePiece(hanging), Sq("a1"));
+}
+
+// Which white heavy piece Black wins: the first queen, else the first rook,
+// taken by a capture that costs Black nothing; a minor piece that hangs is no
+// answer here.
+TEST(CaptureReplyTests, FindsTheHeavyPieceBlackWins) {
+    struct Case {
+        const char* what;
+        const char* pieces;
+        const char* expected; // "" none
+    } const cases[] = {
+        {"a rook takes the queen", "Kh1 Qd4 Rd1 ka8 rd8", "d4"},
+        {"queen for queen, defended", "Kh1 Qd4 Rd1 ka8 qb6", ""},
+        {"a bishop wins the rook", "Kh1 Re5 ka8 bc7", "e5"},
+        {"the king takes a lone rook", "Kh1 Re2 kd2", "e2"},
+        {"queen before rook", "Kh1 Rb1 Ra2 Qh4 ka8 bg5 pc2 pb3", "h4"},
+        {"only a knight hangs", "Kh1 Nd4 Rh2 ka8 pe5", ""},
+        {"nothing hangs", "Kh1 Qd1 Ra1 ka8", ""},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(FindAttackedWhitePiece(b), *c.expected ? Sq(c.expected) : NO_SQUARE) << c.what;
+    }
 }
 
 // The loose black pawns White can take: 1 while only inner squares (files b
@@ -195,4 +219,4 @@ TEST(ReplyTests, StalemateMateAndInterposition) {
 
 } // namespace
 
-}  // namespace search_analysers_material_capture_reply_tests_test
+} // namespace search_analysers_material_capture_reply_tests_test
