@@ -322,6 +322,43 @@ TEST(MakeMoveProbe, DiskRegisterNeedsThirteenPlies) {
     EXPECT_EQ(reg.Uses(), 0); // every use was given back
 }
 
+// Under SH_SINGLEQUEENMATE the switch after a black move probes the register
+// again (clearing the bit here, where none is loaded), but only after a
+// capture or promotion by one of the last two moves and never inside the
+// quicker-mate or short-mate look-ups.
+TEST(MakeMoveProbe, SingleQueenSwitchProbesOnlyAfterMaterialChangesOutsideLookups) {
+    OptionValue off(0);
+    struct Case {
+        const char* whiteTo;
+        uint8_t quickerNesting, shortNesting;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"d5", 0, 0, true},  // Qxd5, then a quiet king move
+        {"d4", 0, 0, false}, // two quiet moves
+        {"d5", 1, 0, false},
+        {"d5", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "k7/1r6/8/3n4/8/8/8/3Q3K w - - 0 1", 13);
+        root.m_nHeuristics = SH_SINGLEQUEENMATE;
+        root.m_nSubproblemKey = GetSubproblemKey(root);
+        MadeMove white = PlayWhite(root, Mv("d1", c.whiteTo));
+        ASSERT_EQ(white.result, 1) << c.whiteTo;
+        white.node->m_nFlags112 |= F112_GLOBAL_REGISTER;
+        TSearchData* sd = root.m_pSearchData;
+        sd->m_nQuickerMateNesting = c.quickerNesting;
+        sd->m_nShortMateNesting = c.shortNesting;
+        MadeMove black = PlayBlack(*white.node, Mv("a8", "b8"));
+        ASSERT_EQ(black.result, 1) << c.whiteTo;
+        EXPECT_EQ((black.node->m_nFlags112 & F112_GLOBAL_REGISTER) == 0, c.cleared)
+            << c.whiteTo << " " << int(c.quickerNesting) << " " << int(c.shortNesting);
+        sd->m_nQuickerMateNesting = 0;
+        sd->m_nShortMateNesting = 0;
+    }
+}
+
 TEST(MakeMoveProbe, BareKingsClearTheBit) {
     OptionValue on(20);
     TStandaloneBoard root;
