@@ -153,6 +153,18 @@ TEST(MakeMoveCuts, KnightEndingAfterACapture) {
     EXPECT_EQ(PlayWhite(root, Mv("e5", "d3")).result, 1); // no capture, no cut
 }
 
+// A knight against a lone queen after White's capture: a check of the king in
+// its corner stands without further tests; off the corner a move that gives
+// no check is cut (the replay form makes it).
+TEST(MakeMoveCuts, KnightAgainstAQueenAfterACapture) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k6q/2b5/8/1N6/8/8/4K3/8 w - - 0 1", 9);
+    EXPECT_EQ(PlayWhite(root, Mv("b5", "c7")).result, 1); // check in the corner, flights or not
+    SetRootFromFEN(root, "1k5q/2b5/8/1N6/8/8/4K3/8 w - - 0 1", 9);
+    EXPECT_EQ(PlayWhite(root, Mv("b5", "c7")).result, 0);
+    EXPECT_EQ(PlayWhite(root, Mv("b5", "c7"), false).result, 1);
+}
+
 TEST(MakeMoveCuts, CanBlackCaptureOn) {
     TStandaloneBoard root;
     // The king takes an undefended piece next to it; a defended one it cannot.
