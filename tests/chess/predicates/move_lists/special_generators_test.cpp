@@ -118,6 +118,48 @@ TEST(WhitePawnEvasions, EveryLegalPawnMoveInCheckAndNoOther) {
     EXPECT_GT(pushes, 150);
 }
 
+// The queen promotions of a seventh-rank pawn are its legal ones, push first,
+// then the captures towards the a-file and the h-file, in check or not.
+TEST(GenerateWhitePawnQueenPromotions, TheLegalQueenPromotionsInOrder) {
+    std::mt19937 rng(31337);
+    int pawns = 0, inCheck = 0, written = 0;
+    for (int n = 0; n < 30000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 6, 2 + n % 5);
+        int whiteKing = 0, blackKing = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (squares[s] == WK) whiteKing = s;
+            if (squares[s] == BK) blackKing = s;
+        }
+        if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
+        const std::vector<int> checkers = NaiveAttackers(squares, whiteKing, false, false);
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 9;
+        root.m_chWhiteCheck = int8_t(checkers.empty() ? -1 : checkers.size() > 1 ? 64 : checkers[0]);
+        for (int s = 48; s < 56; ++s) {
+            if (squares[s] != WP) continue;
+            ++pawns;
+            inCheck += !checkers.empty();
+            std::vector<MoveTuple> expected;
+            auto tryMove = [&](int to) {
+                if (ReferenceIsLegal(root, MakeMove4(s, to, PROMO_QUEEN)))
+                    expected.emplace_back(s, to, PROMO_QUEEN);
+            };
+            if (!squares[s + 8]) tryMove(s + 8);
+            if ((s & 7) > 0 && IsBlackPiece(squares[s + 7])) tryMove(s + 7);
+            if ((s & 7) < 7 && IsBlackPiece(squares[s + 9])) tryMove(s + 9);
+            TMove list[4];
+            EXPECT_EQ(Tuples(list, GenerateWhitePawnQueenPromotions(root, list, s)), expected)
+                << n << " pawn " << s;
+            written += int(expected.size());
+        }
+    }
+    EXPECT_GT(pawns, 3000);
+    EXPECT_GT(inCheck, 300);
+    EXPECT_GT(written, 2000);
+}
+
 TEST(GenerateWhitePawnQueenPromotions, InCheckOnlyWhatMeetsIt) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "r1n4k/1P6/8/8/8/8/8/4K3 w - - 0 1", 9);
