@@ -90,6 +90,17 @@ TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
     EXPECT_FALSE(HasSafeWhiteWinningCapture(doubleCheck));
 }
 
+// gxh8=Q wins the rook for the pawn even though the knight takes the new
+// queen back; a rook that lands there instead is still lost for nothing.
+TEST(SafeWinningCapture, APromotionThatTakesCountsWhateverHappensToTheQueen) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7r/5nP1/8/k7/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhiteWinningCapture(node));
+    TStandaloneBoard rook;
+    SetRootFromFEN(rook, "7r/5n2/8/k7/8/8/8/K6R w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeWhiteWinningCapture(rook));
+}
+
 // A black pawn marked as blocked (0xA2) is a pawn, not an officer White
 // wins by taking it.
 TEST(SafeWinningCapture, ABlockedPawnIsNoOfficer) {
