@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "chess/board/heuristic_bits.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/probes/endgame_board_tests.h"
 #include "support/board_builder.h"
@@ -350,6 +351,38 @@ TEST(EndgameKingRules, ApproachToTheBlackKing) {
         t.m.nBlackKingWalk = uint8_t(c.blackKingWalk);
         t.p.nKingWalk = uint8_t(c.kingWalk);
         t.facts.nLockedPosition = int8_t(c.locked);
+        const TKingOutcome out = RunKingRules(t);
+        EXPECT_EQ(out.coarse, c.coarse) << c.what;
+        EXPECT_EQ(out.fine, c.fine) << c.what;
+    }
+}
+
+// Against black pawns that fail to run, the light chase weighs the approach
+// in the fine score: White with two rooks is not light by its pieces, but under
+// SH_KEEPKINGONTHEEDGE a black piece with three pawns on Black's first three
+// ranks makes it so. Ke1-e2 towards e8: d 6, q 6, k 7, s 7.
+TEST(EndgameKingRules, LightChaseUnderTheEdgeHeuristic) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        uint32_t heuristics;
+        int coarse, fine;
+    } const cases[] = {
+        // q + 2 (d - k) - s without the heuristic.
+        {"no edge heuristic", "1n2k3/8/8/8/8/ppp5/8/RR2K3 w - - 0 1", 0, -3, 0},
+        // d - (s - q) / 2 - k with it.
+        {"edge heuristic", "1n2k3/8/8/8/8/ppp5/8/RR2K3 w - - 0 1", SH_KEEPKINGONTHEEDGE, 0, -1},
+        // Two black pawns low on the board are not enough.
+        {"two low pawns", "1n2k3/8/8/8/p7/1pp5/8/RR2K3 w - - 0 1", SH_KEEPKINGONTHEEDGE, -3, 0},
+        // Without a black piece the pawns do not count.
+        {"no black piece", "4k3/8/8/8/8/ppp5/8/RR2K3 w - - 0 1", SH_KEEPKINGONTHEEDGE, -3, 0},
+    };
+    for (const Case& c : cases) {
+        TMoveUnderTest t(c.fen, 19, "e1e2");
+        t.node.m_nHeuristics = c.heuristics;
+        t.p.nKingDistance = 7;
+        t.p.nKingManhattan = 7;
+        t.e.aBlackPawnsFailing.Add(uint8_t(Sq("a3")));
         const TKingOutcome out = RunKingRules(t);
         EXPECT_EQ(out.coarse, c.coarse) << c.what;
         EXPECT_EQ(out.fine, c.fine) << c.what;
