@@ -105,6 +105,31 @@ TEST(SearchWhiteMovesRecursive, AMoveLeavingNoSavingReplyEndsTheSearch) {
     EXPECT_FALSE(SearchWhiteMovesRecursive(g.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1), -1));
 }
 
+// Above the searched node the rook went h1-g1 and the king g8-h8; the forcing
+// line Rg1-h1+ Kg8 brings back the board of the start, where Ra8 mates. The
+// line is cut there only when that is the start's position again: a repetition
+// within the problem's plies. White's castling right, lost by the rook's trip,
+// makes it another position; a start beyond the plies does not count.
+TEST(SearchWhiteMovesRecursive, RepetitionsNeedBothSidesCastlingAndTheProblemPlies) {
+    struct Case {
+        const char* fen;
+        uint16_t bound;
+        bool found;
+        const char* why;
+    } cases[] = {
+        {"6k1/5pp1/8/8/8/8/8/R2K3R w - - 0 1", 9, false, "the start again, within the plies"},
+        {"6k1/5pp1/8/8/8/8/8/R2K3R w - - 0 1", 5, true, "the start lies beyond the plies"},
+        {"6k1/5pp1/8/8/8/8/8/R3K2R w KQ - 0 1", 9, true, "White has lost O-O on the way"},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& start = f.SetRoot(c.fen, 7);
+        f.problem.m_nPliesCopy = c.bound;
+        TChessboard& node = f.Play(f.Play(start, "h1g1"), "g8h8");
+        EXPECT_EQ(SearchWhiteMovesRecursive(node, -1), c.found) << c.why;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_searches_analyser_searches_test
