@@ -135,6 +135,68 @@ TEST(EndgameBoardTests, EdgeCases) {
     EXPECT_EQ(int(RookBetweenTwoPawnsFile(BoardWithPieces("Kh3 Rh1 kh8 pb2 pf2 pc4"), list)), 0); // beside b
 }
 
+// The black pawns that may run: those of the source list first, then every
+// black pawn no white pawn can meet on its own or a neighbouring file below it.
+TEST(CollectDangerousBlackPawns, SourceFirstThenPawnsNoWhitePawnMeets) {
+    const TChessboard b = BoardWithPieces("Ka1 kh8 pa5 ph6 Pg2 pd7");
+    SquareList23 source{}, out{};
+    source.Add(uint8_t(Sq("a5")));
+    source.Add(uint8_t(Sq("c4"))); // empty: not taken over
+    CollectDangerousBlackPawns(b, source, out);
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(int(out[0]), Sq("a5"));
+    EXPECT_EQ(int(out[1]), Sq("d7")); // h6 meets the g2 pawn
+}
+
+// The column of black pawns above a square is guarded when a black piece
+// stands beside one of them in its own way.
+TEST(IsBlackPawnColumnGuarded, APieceBesideAPawnAbove) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Ka1 kh8 pd4 nf5", true},     // a knight's jump from d4
+        {"Ka1 kh8 pd4 pd5 re5", true}, // a rook beside the second pawn
+        {"Ka1 kh8 pd4 bc5", true},     // a bishop diagonally above d4
+        {"Ka1 kh8 pd4 re6", false},    // e6 is beside no pawn of the column
+        {"Ka1 kh8 pd5 nf5", false},    // d4 holds no black pawn
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsBlackPawnColumnGuarded(BoardWithPieces(c.pieces), Sq("d3")), c.expected) << c.pieces;
+}
+
+// White's piece takes the black pawn on q: every other black pawn on the
+// second rank must stay unable to queen.
+TEST(CaptureKeepsPromotionsStopped, TheCapturerMustStillGuard) {
+    TChessboard stays = BoardWithPieces("Kd5 Rb8 kh7 pb2 pb5");
+    const TNodeSnapshot before(stays);
+    EXPECT_TRUE(CaptureKeepsPromotionsStopped(stays, Sq("b8"), Sq("b5"))); // b1 is still watched
+    EXPECT_EQ(before.Differences(stays), "");
+    TChessboard leaves = BoardWithPieces("Kd5 Rh1 ke8 pb2 ph5");
+    EXPECT_FALSE(CaptureKeepsPromotionsStopped(leaves, Sq("h1"), Sq("h5"))); // the rook leaves the first rank
+    EXPECT_TRUE(CaptureKeepsPromotionsStopped(leaves, Sq("h1"), Sq("b2"))); // the only second-rank pawn goes
+}
+
+// The black king's region: the squares it reaches over squares White does
+// not attack; its room is the smaller of the region's file and rank spans.
+TEST(BlackKingRoom, RegionBehindARookLine) {
+    TChessboard file = BoardWithPieces("Kf1 Rg1 kh8"); // the king guards the rook
+    SquareList64 region{};
+    ListBlackKingRegion(file, region);
+    EXPECT_EQ(region.Count(), 7); // h8 down to h2; h1 is on the rook's rank
+    EXPECT_EQ(int(region[0]), Sq("h8"));
+    EXPECT_EQ(int(BlackKingRoom(file)), 1);
+
+    TChessboard checked = BoardWithPieces("Ka1 Ra8 kh8");
+    checked.m_chBlackCheck = int8_t(Sq("a8"));
+    const TNodeSnapshot before(checked);
+    ListBlackKingRegion(checked, region);
+    EXPECT_FALSE(region.Contains(uint8_t(Sq("h8")))); // in check its own square is not listed
+    EXPECT_FALSE(region.Contains(uint8_t(Sq("g8"))));
+    EXPECT_TRUE(region.Contains(uint8_t(Sq("h7"))));
+    EXPECT_EQ(before.Differences(checked), "");
+}
+
 } // namespace
 
 }  // namespace search_probes_endgame_board_tests_test

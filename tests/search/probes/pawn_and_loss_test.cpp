@@ -130,6 +130,37 @@ TEST(LossOfMovedPiece, QueenOntoAKnightsSquareIsLost) {
     EXPECT_EQ(GetLossOfLastMovedWhitePiece(safe, 1), 0);
 }
 
+// What Black wins by taking the piece that has just moved: discovered checks,
+// a pawn's double step and the exchange on a minor piece's square.
+TEST(LossOfMovedPiece, DiscoveredChecksDoubleStepsAndExchanges) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int flag;
+        int expected;
+    } cases[] = {
+        // A knight uncovers the rook's check where the black king cannot reach it.
+        {"4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1", "e4c5", 1, 0},
+        // A knight uncovers the bishop's check beside the undefended king: no
+        // rook or queen on the board makes its check value 2 count 3.
+        {"7k/8/5N2/8/8/8/8/B6K w - - 0 1", "f6h7", 1, 3},
+        {"7k/8/5N2/8/8/R7/8/B6K w - - 0 1", "f6h7", 1, 2},
+        // A double step the d4 pawn takes en passant onto an unwatched e3.
+        {"7k/8/8/8/3p4/8/4P3/K7 w - - 0 1", "e2e4", 1, 1},
+        // With e3 watched by the knight nothing is lost.
+        {"7k/8/8/8/3p4/8/4P1N1/K7 w - - 0 1", "e2e4", 1, 0},
+        // The knight takes the bishop and the pawn takes back: even, and
+        // with the flag one less than the bishop.
+        {"6k1/8/8/5n2/8/2P5/5B2/K7 w - - 0 1", "f2d4", 1, 2},
+        {"6k1/8/8/5n2/8/2P5/5B2/K7 w - - 0 1", "f2d4", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& child = f.Play(f.SetRoot(c.fen, 3), c.move);
+        EXPECT_EQ(int(GetLossOfLastMovedWhitePiece(child, c.flag)), c.expected) << c.fen << " " << c.move;
+    }
+}
+
 TEST(BlackEscapesMate, StalemateEscapesAndMateDoesNot) {
     TSearchFixture f;
     TChessboard& stalemate = f.Play(f.SetRoot("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 3), "c1c7");
