@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -51,6 +52,28 @@ TEST(SquareNextToUnblockFigure, FiguresByTheirDirectionsAndNotOnTheSquareItself)
     EXPECT_FALSE(IsSquareNextToUnblockFigure(b, Sq("e4"))); // a diagonal step is no rook's
     EXPECT_TRUE(IsSquareNextToUnblockFigure(b, Sq("f2")));  // the bishop's diagonal step
     EXPECT_FALSE(IsSquareNextToUnblockFigure(b, Sq("d5"))); // the rook's own square
+}
+
+// The listed figures next to the square that attack it count with their
+// values; a neighbour that does not attack it, or a figure not listed, does not.
+TEST(ValueOfBlockedPiecesNextToSquare, ListedNeighboursThatAttackTheSquare) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "q2rk3/3n1b2/8/8/8/8/8/4K3 b - - 0 1", 10);
+    TSearchData& sd = *b.m_pSearchData;
+    for (uint8_t& s : b.m_aFigureSquares)
+        s = NO_SQUARE;
+    const char* listed[] = {"d8", "f7", "d7", "a8"};
+    sd.m_nUnblockFigures = 4;
+    for (int i = 0; i < 4; ++i)
+        b.m_aFigureSquares[i] = sd.m_aUnblockSquares[i] = uint8_t(Sq(listed[i]));
+    b.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
+    EXPECT_EQ(ValueOfBlockedPiecesNextToSquare(b, Sq("e8")), 0); // the heuristic is off
+    b.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+    // The rook on d8 (5) and the bishop on f7 (3); the knight on d7 does not
+    // attack e8 and the queen on a8 is not next to it.
+    EXPECT_EQ(ValueOfBlockedPiecesNextToSquare(b, Sq("e8")), 8);
+    b.m_aFigureSquares[1] = NO_SQUARE; // the bishop has been taken
+    EXPECT_EQ(ValueOfBlockedPiecesNextToSquare(b, Sq("e8")), 5);
 }
 
 TEST(MateGuards, SingleGuardsAreListedAndAnUncoveredSquareFails) {

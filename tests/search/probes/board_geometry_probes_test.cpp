@@ -68,6 +68,15 @@ TEST(AnswerCountFromMap, FirstGroupHoldingTheMoveOrTheError) {
     }
 }
 
+TEST(RemoveMovesNearSquare, TheMovesOfOnePieceOnOrNextToTheSquare) {
+    // The king's e2 and d2, next to each other in the list, go in one call, and
+    // so does f2; the rook's d3 touches e3 too but is another piece's move.
+    TMove moves[] = {Mv("e1", "e2"), Mv("e1", "d2"), Mv("d1", "d3"), Mv("e1", "f1"), Mv("e1", "f2")};
+    ASSERT_EQ(RemoveMovesNearSquare(moves, 5, Sq("e1"), Sq("e3")), 2);
+    EXPECT_TRUE(IsSameMove(moves[0], Mv("d1", "d3")));
+    EXPECT_TRUE(IsSameMove(moves[1], Mv("e1", "f1")));
+}
+
 TEST(RookBatteryLine, HeavyPiecesBetweenAtMostOneOfTheOtherColour) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "4k3/8/8/8/8/R1r1Q1rR/8/4K3 w - - 0 1", 9);

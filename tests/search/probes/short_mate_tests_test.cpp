@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "chess/predicates/mates/short_search_register.h"
 #include "registers/temporary_register.h"
 #include "search/defence/short_mate.h"
 #include "search/probes/mate_in_four.h"
@@ -33,6 +34,54 @@ TEST(MateInFour, BelowSevenPliesItIsTheShortMateTest) {
         EXPECT_EQ(IsMateInFour(root), expected) << fen;
         EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0) << fen;
         EXPECT_EQ(f.RegisterAnswer(root, 7), REG_UNKNOWN) << fen; // nothing stored
+    }
+}
+
+// In a solve of more than nine plies a proven answer is kept for seven plies,
+// whatever the node's own count; at nine root plies or fewer nothing is kept.
+TEST(MateInFour, ALongSolveKeepsItsAnswerForSevenPlies) {
+    struct Case {
+        const char* fen;
+        uint16_t plies;
+        uint8_t answer, kept;
+    } cases[] = {
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 11, 1, REG_MATE},     // 1.Kb6 Kb8 2.Rh8 mate
+        {"7k/8/8/8/8/8/8/K6B w - - 0 1", 11, 0, REG_NO_MATE},   // no mate at all
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 9, 1, REG_UNKNOWN},
+        {"7k/8/8/8/8/8/8/K6B w - - 0 1", 7, 0, REG_UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, c.plies);
+        const TChessboard before = root;
+        EXPECT_EQ(IsMateInFour(root), c.answer);
+        EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+        EXPECT_EQ(f.RegisterAnswer(root, 7), c.kept);
+    }
+}
+
+// The register answers before any search: a mate known within seven plies or
+// fewer, or no mate within seven or more; a mate known only within nine plies
+// leaves the question to the search.
+TEST(MateInFour, TheRegisterAnswersWithinSevenPlies) {
+    {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 11);
+        StoreShortResult(root, 7, false); // a mate in two, recorded as none
+        EXPECT_EQ(IsMateInFour(root), 0);
+    }
+    {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/8/8/8/8/8/8/K6B w - - 0 1", 11);
+        StoreShortResult(root, 5, true); // no mate at all, recorded as one within 5
+        EXPECT_EQ(IsMateInFour(root), 1);
+    }
+    {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/8/8/8/8/8/8/K6B w - - 0 1", 11);
+        StoreShortResult(root, 9, true);
+        EXPECT_EQ(IsMateInFour(root), 0);
     }
 }
 
