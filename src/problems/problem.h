@@ -25,6 +25,7 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/square_lists.h"
 #include "problems/board_snapshot.h"
+#include "problems/made_on_first_use.h"
 #include "problems/node_counter.h"
 #include "problems/sort_indications.h"
 #include "problems/variants.h"
@@ -350,10 +351,10 @@ class TChessProblem {
     TChessboard* m_pResetNode = nullptr; // the window's node of its return to the start
     FILE* m_pLogFile = nullptr;          // closed by the destructor when open
     TBoardSnapshot m_KeySnapshot{};
-    TPreloadPositions m_mapPreloadPositions;
-    std::map<uint32_t, std::string> m_mapSpecialHeuristics;
-    std::set<std::string> m_setRequires;
-    std::set<std::string> m_setAllSolutionsRequires;
+    TMadeOnFirstUse<TPreloadPositions> m_mapPreloadPositions;
+    TMadeOnFirstUse<std::map<uint32_t, std::string>> m_mapSpecialHeuristics;
+    TMadeOnFirstUse<std::set<std::string>> m_setRequires;
+    TMadeOnFirstUse<std::set<std::string>> m_setAllSolutionsRequires;
     // Set (SetCoreMarker) by the White-move ordering when a main-line node shows the
     // remote black-king pattern; while set, the scheduler searches the first move of
     // its levels alone and no further node starts a scheduler level. Cleared when a
@@ -398,7 +399,7 @@ class TChessProblem {
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
     TChessboardRegister<bool> m_ResultRegister; // results of played positions, solve record
-    std::set<TBoardImage> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
+    TMadeOnFirstUse<std::set<TBoardImage>> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
     uint32_t m_nRequiredHeuristics = 0;
     uint8_t m_aStartMaterial[10] = {};
@@ -421,13 +422,13 @@ class TChessProblem {
     uint8_t m_bUseMainVariantAsSortIndications = 0;
     // Sea-snake containers.
     TPositionCache m_PositionCache;
-    std::map<uint8_t, std::map<uint8_t, SquareList23>> m_SeaSnakeGuardMap;
-    std::set<TMoveKey3> m_SeaSnakeOnlyAfter;
-    std::set<TMoveKey3> m_SeaSnakeSecondMoves;
-    std::set<std::wstring> m_mapTags;
+    TMadeOnFirstUse<std::map<uint8_t, std::map<uint8_t, SquareList23>>> m_SeaSnakeGuardMap;
+    TMadeOnFirstUse<std::set<TMoveKey3>> m_SeaSnakeOnlyAfter;
+    TMadeOnFirstUse<std::set<TMoveKey3>> m_SeaSnakeSecondMoves;
+    TMadeOnFirstUse<std::set<std::wstring>> m_mapTags;
     std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap; // made by the first entry; null reads as empty
-    TSortIndicationMap m_mapSortIndications;
-    TSortIndicationMap m_mapMainVariantSortIndications;
+    TMadeOnFirstUse<TSortIndicationMap> m_mapSortIndications;
+    TMadeOnFirstUse<TSortIndicationMap> m_mapMainVariantSortIndications;
     // The composer's preferred moves (TPreferredMoves); null when there are none.
     std::unique_ptr<TPreferredMoves> m_pPreferredMoves;
     std::atomic<uint64_t> m_nSolveStartTick{0};
