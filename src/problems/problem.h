@@ -306,9 +306,9 @@ class TChessProblem {
     TAggregatedTemporaryChessboardRegister m_TempRegister;
 
     // Stipulation and identity
-    uint8_t m_nType = 1; // 1 #n, 2 s#n, 4 other or a game
-    uint8_t m_bHasMovesSection = 0;        // the position is a game's, played from the start (MOVES)
-    uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
+    uint8_t m_nType = 1;            // 1 #n, 2 s#n, 4 other or a game
+    uint8_t m_bHasMovesSection = 0; // the position is a game's, played from the start (MOVES)
+    uint16_t m_nPlies = 3;          // 2n-1 for #n, 2n+1 for s#n, 255 open
     uint32_t m_nId = 0;
     TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
     TChessboard* m_pCurrentNode = nullptr; // node the window shows
@@ -338,6 +338,7 @@ class TChessProblem {
     uint8_t m_nRequestedSolveMode = 0;
     uint8_t m_nRequestedThreads = 0;
     std::atomic<uint8_t> m_bStopRelaxing{0};
+    std::atomic<float> m_fProgressPercent{0.0f};
     std::wstring m_sDescription;
     // Made by the first best-defence analysis (BestDefences); null reads as none found.
     std::atomic<TBestDefenceRecord*> m_pBestDefences{nullptr};
@@ -347,6 +348,7 @@ class TChessProblem {
     // The user refused the heuristics the pre-analysis asked to confirm; the solve was stopped.
     std::atomic<uint8_t> m_bHeuristicsRefused{0};
     std::atomic<uint8_t> m_bResultFilesPending{0}; // m_ResultRegister's files are to be read when shown
+    uint8_t m_nProgressFactor = 0;
     TMoveList m_vKeyMoves;
     TChessboard* m_pResetNode = nullptr; // the window's node of its return to the start
     FILE* m_pLogFile = nullptr;          // closed by the destructor when open
@@ -370,8 +372,6 @@ class TChessProblem {
     uint8_t* m_pSolveSlot = nullptr;
     std::atomic<uint64_t> m_nAnalysedMoves{0};
     std::atomic<uint64_t> m_nProgressMoves{0};
-    uint8_t m_nProgressFactor = 0;
-    std::atomic<float> m_fProgressPercent{0.0f};
     std::map<std::wstring, TProblemVariant> m_mapVariants;
 
     // Solve control (solving_control.h)
@@ -399,7 +399,8 @@ class TChessProblem {
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
     TChessboardRegister<bool> m_ResultRegister; // results of played positions, solve record
-    TMadeOnFirstUse<std::set<TBoardImage>> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
+    TMadeOnFirstUse<std::set<TBoardImage>>
+        m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
     uint32_t m_nRequiredHeuristics = 0;
     uint8_t m_aStartMaterial[10] = {};

@@ -122,7 +122,8 @@ TEST(MateInOne, PreTestDeclinesWithoutTryingMoves) {
     EXPECT_EQ(IsMateInOne(root), 0);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(child);
     bool untouched = true;
-    for (size_t i = 0; i < sizeof *child; ++i) untouched &= bytes[i] == 0xA5;
+    for (size_t i = 0; i < sizeof *child; ++i)
+        untouched &= bytes[i] == 0xA5;
     EXPECT_TRUE(untouched);
     child->m_pSearchData = root.m_pSearchData;
 }
@@ -169,7 +170,8 @@ TEST(MateInOne, BlackKingZoneAgreesWithAPlainCount) {
                 const int t = king + dr * 8 + df;
                 if (t == king || (squares[t] & 0x80)) continue;
                 bool reached = false;
-                for (int from : NaiveAttackers(squares, t, true, true)) reached |= squares[from] != WQ;
+                for (int from : NaiveAttackers(squares, t, true, true))
+                    reached |= squares[from] != WQ;
                 if (!reached) cells[count++] = (df + 1) * 3 + dr + 1;
             }
         uint8_t pair = 9, three = 9;
@@ -263,7 +265,8 @@ TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
     for (int n = 0; n < 12000; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 2 + n % 5, 1 + n % 4);
-        if (!PutBlackKingOnEdge(rng, squares) || attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
+        if (!PutBlackKingOnEdge(rng, squares) || attacked(squares, BK, true) || attacked(squares, WK, false))
+            continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);
         root.m_nPlies = root.m_nRootPlies = 9;
@@ -333,7 +336,8 @@ TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
             TChessboard& child = ChildOnNextRecord(node);
             if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) continue;
             bool reply = false;
-            for (TMove r : PseudoLegalMoves(child)) reply = reply || ReferenceIsLegal(child, r);
+            for (TMove r : PseudoLegalMoves(child))
+                reply = reply || ReferenceIsLegal(child, r);
             count += !reply;
         }
         return count;
@@ -361,7 +365,8 @@ TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
         ASSERT_EQ(mate, check) << n;
         if (!mate) continue;
         ++mates;
-        EXPECT_EQ(MoveTuple(first.from, first.to, first.promo), MoveTuple(found.from, found.to, found.promo)) << n;
+        EXPECT_EQ(MoveTuple(first.from, first.to, first.promo), MoveTuple(found.from, found.to, found.promo))
+            << n;
         several += matingMoves(root) > 1;
     }
     EXPECT_GT(asked, 20000);
@@ -445,4 +450,4 @@ TEST(IsMateInOneRecording, RecordsOnlyIndirectMates) {
 
 } // namespace
 
-}  // namespace chess_movegen_mate_in_one_test
+} // namespace chess_movegen_mate_in_one_test

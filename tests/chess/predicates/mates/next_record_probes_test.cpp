@@ -75,8 +75,8 @@ TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {
         const char* reply;
         bool threat;
     } cases[] = {
-        {"6k1/5ppp/1p6/8/8/8/8/R5K1 b - - 0 1", "b6-b5", true},  // Ra8 mates after the pass
-        {"6k1/5ppp/1p6/8/8/8/8/2R3K1 b - - 0 1", "b6-b5", true}, // Rc8 as well
+        {"6k1/5ppp/1p6/8/8/8/8/R5K1 b - - 0 1", "b6-b5", true},    // Ra8 mates after the pass
+        {"6k1/5ppp/1p6/8/8/8/8/2R3K1 b - - 0 1", "b6-b5", true},   // Rc8 as well
         {"6k1/5p1p/1p4p1/8/8/8/8/R5K1 b - - 0 1", "b6-b5", false}, // the king has g7
     };
     for (const Case& c : cases) {
@@ -97,4 +97,4 @@ TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {
 
 } // namespace
 
-}  // namespace chess_predicates_mates_next_record_probes_test
+} // namespace chess_predicates_mates_next_record_probes_test

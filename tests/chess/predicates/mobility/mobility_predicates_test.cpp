@@ -157,4 +157,4 @@ TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_mobility_predicates_test
+} // namespace chess_predicates_mobility_mobility_predicates_test

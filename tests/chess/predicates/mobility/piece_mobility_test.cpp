@@ -57,7 +57,8 @@ TEST(PieceHasMoveExceptDirection, WhitePiecesByKind) {
     for (const auto& c : cases) {
         TChessboard b = BoardWithPieces(c.pieces);
         const int s = Sq(c.square);
-        EXPECT_EQ(WhitePieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep), c.expected)
+        EXPECT_EQ(WhitePieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep),
+                  c.expected)
             << c.pieces << " " << c.square << " (" << c.fileStep << "," << c.rankStep << ")";
     }
 }
@@ -84,7 +85,8 @@ TEST(PieceHasMoveExceptDirection, BlackPiecesMirrorTheWhiteRules) {
     for (const auto& c : cases) {
         TChessboard b = BoardWithPieces(c.pieces);
         const int s = Sq(c.square);
-        EXPECT_EQ(BlackPieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep), c.expected)
+        EXPECT_EQ(BlackPieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep),
+                  c.expected)
             << c.pieces << " " << c.square << " (" << c.fileStep << "," << c.rankStep << ")";
     }
 }
@@ -333,14 +335,17 @@ TEST(PieceMobility, RoomCountsAgreeWithWalks) {
         for (int df = -2; df <= 2; ++df)
             for (int dr = -2; dr <= 2; ++dr) {
                 if (kind == KNIGHT) {
-                    if (std::abs(df * dr) == 2 && OnBoard(f + df, r + dr) && !IsBlackPiece(a[(r + dr) * 8 + f + df]))
+                    if (std::abs(df * dr) == 2 && OnBoard(f + df, r + dr) &&
+                        !IsBlackPiece(a[(r + dr) * 8 + f + df]))
                         ++n;
                     continue;
                 }
                 if (std::abs(df) > 1 || std::abs(dr) > 1 || (df == 0 && dr == 0)) continue;
                 const bool diagonal = df != 0 && dr != 0;
-                if (diagonal ? !(kind == BISHOP || kind == QUEEN) : !(kind == ROOK || kind == QUEEN)) continue;
-                if (OnBoard(f + 2 * df, r + 2 * dr) && !a[(r + dr) * 8 + f + df] && !a[(r + 2 * dr) * 8 + f + 2 * df])
+                if (diagonal ? !(kind == BISHOP || kind == QUEEN) : !(kind == ROOK || kind == QUEEN))
+                    continue;
+                if (OnBoard(f + 2 * df, r + 2 * dr) && !a[(r + dr) * 8 + f + df] &&
+                    !a[(r + 2 * dr) * 8 + f + 2 * df])
                     ++n;
             }
         return std::max(0, std::min(n, limit));
@@ -353,7 +358,8 @@ TEST(PieceMobility, RoomCountsAgreeWithWalks) {
         for (int s = 0; s < 64; ++s) {
             for (uint8_t own : {uint8_t(WHITE), uint8_t(BLACK)})
                 for (bool diagonal : {false, true})
-                    ASSERT_EQ(CountLineMovesFromSquare(b, s, diagonal, own), walkLineMoves(squares, s, diagonal, own))
+                    ASSERT_EQ(CountLineMovesFromSquare(b, s, diagonal, own),
+                              walkLineMoves(squares, s, diagonal, own))
                         << n << " " << s;
             for (int limit : {0, 1, 2, 8})
                 ASSERT_EQ(CountFreeRunsFromSquare(b, s, limit), walkFreeRuns(squares, s, limit))
@@ -386,4 +392,4 @@ TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_piece_mobility_test
+} // namespace chess_predicates_mobility_piece_mobility_test

@@ -66,4 +66,4 @@ TEST(GenerateWhitePawnQueenPromotions, InCheckOnlyWhatMeetsIt) {
 
 } // namespace
 
-}  // namespace chess_predicates_move_lists_special_generators_test
+} // namespace chess_predicates_move_lists_special_generators_test
