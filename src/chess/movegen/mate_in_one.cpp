@@ -33,12 +33,8 @@ template <CheckCandidateTest Test> struct CandidateTest;
 template <> struct CandidateTest<CheckCandidateTest::Mate> {
     static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingMove(b, from, to, kind); }
-    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingMove(b, ff, fr, tf, tr);
-    }
-    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingRookCheck(b, ff, fr, tf, tr);
-    }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingMove(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingRookCheck(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsMatingBishopCheck(b, ff, fr, tf, tr);
     }
@@ -52,12 +48,8 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
 
 template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
     static constexpr bool kFlightPreTest = true;
-    static bool Move(TChessboard& b, int from, int to, int kind) {
-        return StoreIfMatingMove(b, from, to, kind);
-    }
-    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return StoreIfMatingMove(b, ff, fr, tf, tr);
-    }
+    static bool Move(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return StoreIfMatingMove(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) {
         return StoreIfMatingRookMove(b, ff, fr, tf, tr);
     }
@@ -74,28 +66,27 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
 
 // The window's test: only the mates found among the evasions, by castling or
 // by a move that uncovers a line piece's check are recorded.
-template <>
-struct CandidateTest<CheckCandidateTest::MateRecordedIndirect> : CandidateTest<CheckCandidateTest::Mate> {
+template <> struct CandidateTest<CheckCandidateTest::MateRecordedIndirect> : CandidateTest<CheckCandidateTest::Mate> {
     static bool Castling(TChessboard& b, int target) { return StoreIfMatingMove(b, 4, target, 0); }
-    static bool ListMove(TChessboard& b, int from, int to, int kind) {
-        return StoreIfMatingMove(b, from, to, kind);
-    }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
 };
 
+// Pawn and queen moves without a promotion go by squares, promotions and the
+// generated moves with their kind.
 template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
     static constexpr bool kFlightPreTest = false;
     static bool Move(TChessboard& b, int from, int to, int kind) {
-        return IsMatingCheckPromotion(b, from, to, kind);
+        return kind ? IsMatingCheckPromotion(b, from, to, kind) : IsMatingCheckSquares(b, from, to);
     }
-    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingCheck(b, ff, fr, tf, tr);
-    }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
+    static bool Queen(TChessboard& b, int from, int to) { return IsMatingCheckSquares(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
-    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) {
+        return IsMatingCheckPromotion(b, from, to, kind);
+    }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
@@ -114,17 +105,13 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
-    static bool Castling(TChessboard& b, int target) {
-        return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0);
-    }
+    static bool Castling(TChessboard& b, int target) { return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static constexpr bool kFlightPreTest = false;
-    static bool Move(TChessboard& b, int from, int to, int kind) {
-        return IsMatingWhiteMove(b, from, to, kind);
-    }
+    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingWhiteMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsCheckmatingMove(b, ff, fr, tf, tr);
     }
@@ -182,9 +169,7 @@ inline int NearestOnRay(uint64_t bits, int d) {
     return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
 }
 
-constexpr uint64_t Bit(int s) {
-    return uint64_t(1) << s;
-}
+constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
 
 // Nothing stands strictly between s and t, which lie on line-table direction d from s.
@@ -312,16 +297,13 @@ struct Geometry {
             return;
         }
         for (int k = 0; k < 2; ++k) {
-            slotGuards[SLOT_R0 + k] =
-                k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
-            slotGuards[SLOT_B0 + k] =
-                k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
+            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
+            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
         guardedOnce = once, guardedTwice = twice;
         uint64_t unguarded = open & ~once;
-        for (int i = 0; i < openings && unguarded; ++i)
-            unguarded &= ~openingFlights[i];
+        for (int i = 0; i < openings && unguarded; ++i) unguarded &= ~openingFlights[i];
         if (unguarded) ReadCovers(unguarded);
     }
 
@@ -380,9 +362,7 @@ struct Geometry {
 };
 
 // The squares a white pawn on s guards.
-constexpr uint64_t PawnGuards(int s) {
-    return ((Bit(s) & ~kFileA) << 7) | ((Bit(s) & ~kFileH) << 9);
-}
+constexpr uint64_t PawnGuards(int s) { return ((Bit(s) & ~kFileA) << 7) | ((Bit(s) & ~kFileH) << 9); }
 
 // The man `code` standing on `to` guards f, the squares in `occupied` blocking its lines.
 inline bool GuardsAfterMove(uint8_t code, int to, int f, uint64_t occupied) {
@@ -442,14 +422,10 @@ inline bool FlightLeft(const Mover& m, int to) {
     if (!m.flights) return false;
     if (!((m.cover >> to) & 1)) return true;
     switch (m.code) {
-    case WN:
-        return (m.flights & ~kMateReach.knight[to]) != 0;
-    case WP:
-        return (m.flights & ~PawnGuards(to)) != 0;
-    case WK:
-        return (m.flights & ~kMateReach.king[to]) != 0;
-    default:
-        break;
+    case WN: return (m.flights & ~kMateReach.knight[to]) != 0;
+    case WP: return (m.flights & ~PawnGuards(to)) != 0;
+    case WK: return (m.flights & ~kMateReach.king[to]) != 0;
+    default: break;
     }
     const uint64_t after = m.vacated | Bit(to);
     for (uint64_t rest = m.flights; rest; rest &= rest - 1) {
@@ -471,14 +447,10 @@ template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int t
     if (FlightLeft(m, to)) return false;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
-    case WQ:
-        return T::Queen(b, from, to);
-    case WR:
-        return T::Rook(b, ff, fr, tf, tr);
-    case WB:
-        return T::Bishop(b, ff, fr, tf, tr);
-    default:
-        return T::Knight(b, ff, fr, tf, tr);
+    case WQ: return T::Queen(b, from, to);
+    case WR: return T::Rook(b, ff, fr, tf, tr);
+    case WB: return T::Bishop(b, ff, fr, tf, tr);
+    default: return T::Knight(b, ff, fr, tf, tr);
     }
 }
 
@@ -509,18 +481,14 @@ template <class T> bool KingChecks(Geometry& g) {
     const uint8_t* a = g.a;
     if (a[7] == WR && !a[5] && !a[6] && CastlingRightKept(b, 4, 7) && g.kf == 5) {
         bool open = true;
-        for (int r = 1; r < g.kr && open; ++r)
-            open = !a[r * 8 + 5];
-        if (open && !IsSquareAttackedByBlack(b, 6, 0) && !IsSquareAttackedByBlack(b, 5, 0) &&
-            T::Castling(b, 6))
+        for (int r = 1; r < g.kr && open; ++r) open = !a[r * 8 + 5];
+        if (open && !IsSquareAttackedByBlack(b, 6, 0) && !IsSquareAttackedByBlack(b, 5, 0) && T::Castling(b, 6))
             return true;
     }
     if (a[0] == WR && !a[1] && !a[2] && !a[3] && CastlingRightKept(b, 4, 0) && g.kf == 3) {
         bool open = true;
-        for (int r = 1; r < g.kr && open; ++r)
-            open = !a[r * 8 + 3];
-        if (open && !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) &&
-            T::Castling(b, 2))
+        for (int r = 1; r < g.kr && open; ++r) open = !a[r * 8 + 3];
+        if (open && !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) && T::Castling(b, 2))
             return true;
     }
     return false;
@@ -535,10 +503,8 @@ inline uint64_t CoveringCheckSquares(const Geometry& g, int s, uint8_t code, uin
     const auto& lines = board_geometry::kLineMasks;
     if (code == WN) return cover & kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen;
     const int k = g.king;
-    const uint64_t kingLines =
-        (code & ROOK ? lines.orthogonal[k] : 0) | (code & BISHOP ? lines.diagonal[k] : 0);
-    const uint64_t manLines =
-        (code & ROOK ? lines.orthogonal[s] : 0) | (code & BISHOP ? lines.diagonal[s] : 0);
+    const uint64_t kingLines = (code & ROOK ? lines.orthogonal[k] : 0) | (code & BISHOP ? lines.diagonal[k] : 0);
+    const uint64_t manLines = (code & ROOK ? lines.orthogonal[s] : 0) | (code & BISHOP ? lines.diagonal[s] : 0);
     return cover & kingLines & manLines;
 }
 
@@ -556,12 +522,9 @@ template <class T> bool PromotionChecks(Geometry& g, int s, int to) {
     uint8_t* a = b.m_aBoard;
     a[s] = 0;
     int line = 0; // 1 orthogonal, 2 diagonal
-    if (g.kr == 7)
-        line = LineIsClear(a, to, g.king) ? 1 : 0;
-    else if (g.kf == tf)
-        line = LineIsClear(a, to, g.king) ? 1 : 0;
-    else if (Abs(g.kf - tf) == Abs(g.kr - 7))
-        line = LineIsClear(a, to, g.king) ? 2 : 0;
+    if (g.kr == 7) line = LineIsClear(a, to, g.king) ? 1 : 0;
+    else if (g.kf == tf) line = LineIsClear(a, to, g.king) ? 1 : 0;
+    else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = LineIsClear(a, to, g.king) ? 2 : 0;
     a[s] = WP;
     if (line) {
         if (T::Move(b, s, to, PROMO_QUEEN)) return true;
@@ -577,8 +540,7 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
     if (r == 4) {
         const TMove& last = b.m_LastMove;
         int bf = last.to & 7;
-        if (b.m_pPrev && last.from - last.to == 16 && a[last.to] == BP && (last.to >> 3) == 4 &&
-            Abs(bf - f) == 1) {
+        if (b.m_pPrev && last.from - last.to == 16 && a[last.to] == BP && (last.to >> 3) == 4 && Abs(bf - f) == 1) {
             int pawn = last.to;
             bool opens = g.OnKingDiagonal(pawn & 7, pawn >> 3) || g.kr == 4;
             if (opens && T::Coords(b, f, r, bf, 5)) return true;
@@ -589,30 +551,25 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
             if (!FlightLeft<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
         } else {
             if (g.kf == f) {
-                if (f > 0 && IsBlackPiece(a[s + 7]) && !FlightLeft<T>(g, s, s + 7, WP) &&
-                    T::Move(b, s, s + 7, 0))
+                if (f > 0 && IsBlackPiece(a[s + 7]) && !FlightLeft<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
                     return true;
-                if (f < 7 && IsBlackPiece(a[s + 9]) && !FlightLeft<T>(g, s, s + 9, WP) &&
-                    T::Move(b, s, s + 9, 0))
+                if (f < 7 && IsBlackPiece(a[s + 9]) && !FlightLeft<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
                     return true;
             }
             if (Abs(g.kf - f) == 2) {
                 int t = s + 8 + (g.kf - f) / 2;
-                if (IsBlackPiece(a[t]) && !FlightLeft<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3))
-                    return true;
+                if (IsBlackPiece(a[t]) && !FlightLeft<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
             }
             if (r == 4) {
-                if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) &&
-                    T::Move(b, s, s + 9, 0))
+                if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
                     return true;
-                if ((g.kf == f || g.kf == f - 2) && f > 0 && BlackDoubleStepBeside(b, s, -1) &&
-                    T::Move(b, s, s + 7, 0))
+                if ((g.kf == f || g.kf == f - 2) && f > 0 && BlackDoubleStepBeside(b, s, -1) && T::Move(b, s, s + 7, 0))
                     return true;
             }
         }
     }
-    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] &&
-        !FlightLeft<T>(g, s, s + 16, WP) && T::Move(b, s, s + 16, 0))
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !FlightLeft<T>(g, s, s + 16, WP) &&
+        T::Move(b, s, s + 16, 0))
         return true;
     if (r == 6) {
         if (!a[s + 8] && PromotionChecks<T>(g, s, s + 8)) return true;
@@ -636,10 +593,8 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     }
     const Mover mover = MoverOf<T>(g, s, WB);
     int rays[2];
-    if (dy < dx)
-        rays[0] = LineDirection(sx, -1), rays[1] = LineDirection(sx, 1);
-    else
-        rays[0] = LineDirection(-1, sy), rays[1] = LineDirection(1, sy);
+    if (dy < dx) rays[0] = LineDirection(sx, -1), rays[1] = LineDirection(sx, 1);
+    else rays[0] = LineDirection(-1, sy), rays[1] = LineDirection(1, sy);
     // Each ray ends at its first square that is occupied or on one of the
     // king's diagonals; only the latter is a candidate.
     const uint64_t kingDiagonals = board_geometry::kLineMasks.diagonal[g.king] | Bit(g.king);
@@ -647,8 +602,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
         const uint64_t stops = ray[s][d] & (g.occupied | kingDiagonals);
         if (!stops) continue;
         const int t = NearestOnRay(stops, d);
-        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) &&
-            TryCheck<T>(mover, g.b, s, t, WB))
+        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB))
             return true;
     }
     return false;
@@ -659,15 +613,14 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     if (!CoveringCheckSquares(g, s, WR, g.CoverFrom<T>(WR))) return false;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
-        int x =
-            board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
+        int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
                TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
     }
     const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
-        if (IsWhitePiece(a[t]) ||
-            !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) || !g.ClearToKing(t))
+        if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
+            !g.ClearToKing(t))
             continue;
         if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
     }
@@ -727,8 +680,7 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     const Mover mover = MoverOf<T>(g, s, WN);
     for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(mover, g.b, s, y * 8 + x, WN))
-            return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(mover, g.b, s, y * 8 + x, WN)) return true;
     }
     return false;
 }
@@ -753,23 +705,12 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     TMove list[32];
     int n = 0;
     switch (code) {
-    case WK:
-        n = WhiteKingMoves(g.b, f, r, list);
-        break;
-    case WP:
-        n = GenerateWhitePawnMovesNearKing(g.b, f, r, list);
-        break;
-    case WB:
-        n = GenerateBishopLineMoves(g.b, s, list);
-        break;
-    case WR:
-        n = GenerateRookLineMoves(g.b, s, list);
-        break;
-    case WN:
-        n = GenerateKnightMoves(g.b, f, r, list);
-        break;
-    default:
-        break;
+    case WK: n = WhiteKingMoves(g.b, f, r, list); break;
+    case WP: n = GenerateWhitePawnMovesNearKing(g.b, f, r, list); break;
+    case WB: n = GenerateBishopLineMoves(g.b, s, list); break;
+    case WR: n = GenerateRookLineMoves(g.b, s, list); break;
+    case WN: n = GenerateKnightMoves(g.b, f, r, list); break;
+    default: break;
     }
     return TryList<T>(g, list, n);
 }
@@ -796,10 +737,8 @@ template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
         const uint64_t squares = CoveringCheckSquares(g, s, code, cover[Geometry::KindIndex(code)]);
         if (squares) lineMen |= Bit(s), checkSquares |= squares;
     };
-    for (int k = 0; k < n[CNT_WR] && k < 2; ++k)
-        lineMan(slots[SLOT_R0 + k], WR);
-    for (int k = 0; k < n[CNT_WB] && k < 2; ++k)
-        lineMan(slots[SLOT_B0 + k], WB);
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lineMan(slots[SLOT_R0 + k], WR);
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lineMan(slots[SLOT_B0 + k], WB);
     if (n[CNT_WQ]) lineMan(slots[SLOT_Q], WQ);
     if (allPieces)
         for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
@@ -834,14 +773,10 @@ uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uin
         return reach;
     };
     const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
-    uint64_t attacked =
-        kMateReach.king[b.WhiteKingSquare()] | ((pawns & ~kFileH) << 9) | ((pawns & ~kFileA) << 7);
-    for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
-        attacked |= lineReach(slots[SLOT_R0 + i], 0x0F);
-    for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
-        attacked |= lineReach(slots[SLOT_B0 + i], 0xF0);
-    for (int i = 0; i < n[CNT_WN] && i < 2; ++i)
-        attacked |= kMateReach.knight[slots[SLOT_N0 + i]];
+    uint64_t attacked = kMateReach.king[b.WhiteKingSquare()] | ((pawns & ~kFileH) << 9) | ((pawns & ~kFileA) << 7);
+    for (int i = 0; i < n[CNT_WR] && i < 2; ++i) attacked |= lineReach(slots[SLOT_R0 + i], 0x0F);
+    for (int i = 0; i < n[CNT_WB] && i < 2; ++i) attacked |= lineReach(slots[SLOT_B0 + i], 0xF0);
+    for (int i = 0; i < n[CNT_WN] && i < 2; ++i) attacked |= kMateReach.knight[slots[SLOT_N0 + i]];
     const uint64_t flights = zone & ~board_geometry::BlackSquares(a) & ~attacked;
     const int count = std::popcount(flights);
     if (count == 2) {
@@ -926,13 +861,9 @@ template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheckRecorde
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecordedIndirect>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateByMoveMaker>(TChessboard& b);
 
-uint8_t IsMateInOne(TChessboard& b) {
-    return SearchCheckingCandidates<CheckCandidateTest::Mate>(b);
-}
+uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }
 
-bool FindMateInOneMove(TChessboard& b) {
-    return SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(b) != 0;
-}
+bool FindMateInOneMove(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(b) != 0; }
 
 bool IsMateInOneRecording(TChessboard& b) {
     return SearchCheckingCandidates<CheckCandidateTest::MateRecordedIndirect>(b) != 0;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/register_probes.h"
+#include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
@@ -65,6 +67,17 @@ TEST(CanBlackMoveWhileWhitePasses, QuietMovesAndChecksWhiteCannotTakeCount) {
     Node stalemate("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10);
     EXPECT_FALSE(CanBlackMoveWhileWhitePasses(stalemate.root));
     EXPECT_EQ(CountBlackMovesWhileWhitePasses(stalemate.root), 0);
+}
+
+TEST(CountBlackMovesWhileWhitePasses, ReplyAfterWhichWhiteCannotWinCountsOnceMoreWhenAccepted) {
+    // Kxb2 is Black's only move and leaves White the bare king: one for that,
+    // and one more because White, passing, has no check to punish.
+    Node n("8/8/8/8/8/8/1R6/k6K b - - 0 1", 10);
+    TChessboard& child = ChildOnNextRecord(n.root);
+    TMove take = MakeMove4(Sq("a1"), Sq("b2"));
+    ASSERT_LT(MakeBlackMove(child, take, 0), 0);
+    EXPECT_TRUE(CanBlackMoveWhileWhitePasses(n.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(n.root), 2);
 }
 
 // Black passes at the ancestor and White's threat is looked for; the record

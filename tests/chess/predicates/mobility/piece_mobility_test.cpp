@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "support/board_builder.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/reference_attacks.h"
@@ -366,6 +368,40 @@ TEST(PieceMobility, RoomCountsAgreeWithWalks) {
                     << n << " " << s << " " << limit;
         }
     }
+}
+
+// With Black to move and not in check, a black man can move exactly when one
+// of its moves other than castling is legal (played out on the board).
+TEST(CanBlackPieceMove, EveryManWithALegalMoveOnRandomPositions) {
+    std::mt19937 rng(4242);
+    int mobile = 0, stuck = 0;
+    for (int n = 0; n < 6000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 7, 3 + n % 8);
+        int whiteKing = 0, blackKing = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (squares[s] == WK) whiteKing = s;
+            if (squares[s] == BK) blackKing = s;
+        }
+        if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
+        if (!NaiveAttackers(squares, whiteKing, false, true).empty()) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 8;
+        const std::vector<TMove> moves = PseudoLegalMoves(root);
+        for (int s = 0; s < 64; ++s) {
+            if (!IsBlackPiece(squares[s])) continue;
+            bool expected = false;
+            for (const TMove& m : moves) {
+                const bool castling = squares[s] == BK && std::abs((m.to & 7) - (m.from & 7)) == 2;
+                if (m.from == s && !castling && ReferenceIsLegal(root, m)) expected = true;
+            }
+            EXPECT_EQ(CanBlackPieceMove(root, s & 7, s >> 3), expected) << n << " square " << s;
+            (expected ? mobile : stuck) += 1;
+        }
+    }
+    EXPECT_GT(mobile, 5000);
+    EXPECT_GT(stuck, 500);
 }
 
 TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
