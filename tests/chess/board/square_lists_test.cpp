@@ -12,8 +12,7 @@ namespace {
 SquareList23 ListOfFirst(int n) {
     SquareList23 list;
     list.Clear();
-    for (int i = 0; i < n; ++i)
-        list.Add(uint8_t(i));
+    for (int i = 0; i < n; ++i) list.Add(uint8_t(i));
     return list;
 }
 
@@ -31,8 +30,7 @@ TEST(SquareLists, AddIsUniqueAndAFullListStaysAsItWas) {
 
     SquareList64 big;
     big.Clear();
-    for (int i = 0; i < 64; ++i)
-        big.Add(uint8_t(i));
+    for (int i = 0; i < 64; ++i) big.Add(uint8_t(i));
     EXPECT_EQ(big.Add(64), -1);
     EXPECT_EQ(big.Count(), 64);
 }
@@ -41,8 +39,7 @@ TEST(SquareLists, MergeStopsAtTheCapacity) {
     SquareList23 target = ListOfFirst(20);
     SquareList23 source;
     source.Clear();
-    for (int s : {3, 30, 31, 32, 33, 34})
-        source.Add(uint8_t(s));
+    for (int s : {3, 30, 31, 32, 33, 34}) source.Add(uint8_t(s));
     target.Merge(source);
     EXPECT_EQ(target.Count(), 23);
     EXPECT_EQ(target[20], 30);
@@ -92,8 +89,7 @@ TEST(SquareLists, KingRouteMapListsAtMostEightSquares) {
     SquareList23 list = ListOfFirst(12);
     SetKingRouteListedSquares(map, list);
     EXPECT_EQ(map.m_nListed, 8);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(map.m_aListed[i], i);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(map.m_aListed[i], i);
     SetKingRouteListedSquares(map, ListOfFirst(3));
     EXPECT_EQ(map.m_nListed, 3);
 }
@@ -102,8 +98,8 @@ TEST(SquareLists, EmptySeaSnakeRecord) {
     SeaSnakeRecord r;
     std::memset(&r, 0x5A, sizeof r);
     ClearSeaSnakeRecord(r);
-    for (uint8_t v : {r.m_chPendulumSquare2, r.m_chPendulumSquare1, r.m_chApproachSquare,
-                      r.m_chTurnBackSquare, r.m_chPendulumPiece})
+    for (uint8_t v : {r.m_chPendulumSquare2, r.m_chPendulumSquare1, r.m_chApproachSquare, r.m_chTurnBackSquare,
+                      r.m_chPendulumPiece})
         EXPECT_EQ(v, 255);
     EXPECT_EQ(r.m_bPendulumStopsMate, 0);
     EXPECT_EQ(r.m_bPendulumSquareList, 0);
@@ -118,4 +114,4 @@ TEST(SquareLists, EmptySeaSnakeRecord) {
 
 } // namespace
 
-} // namespace chess_board_square_lists_test
+}  // namespace chess_board_square_lists_test

@@ -90,13 +90,13 @@ TEST(MakeMoveMaterial, WrongBishopFlagAfterWhiteCaptures) {
         bool flagBefore, flagAfter;
     };
     const Case cases[] = {
-        {"a pawn's capture off the rook files, two bishops", "k7/8/8/8/8/3p4/4P3/B1B1K3 w - - 0 1", "e2",
-         "d3", true, false},
+        {"a pawn's capture off the rook files, two bishops", "k7/8/8/8/8/3p4/4P3/B1B1K3 w - - 0 1", "e2", "d3", true,
+         false},
         {"a bishop's capture, two bishops", "k7/8/8/8/8/2n5/P7/B1B1K3 w - - 0 1", "a1", "c3", false, false},
-        {"a bishop's capture, two bishops, the flag set earlier", "k7/8/8/8/8/2n5/P7/B1B1K3 w - - 0 1", "a1",
-         "c3", true, true},
-        {"a lone bishop's capture, the wrong one for the rook's pawn", "k7/8/8/8/8/2n5/P7/B3K3 w - - 0 1",
-         "a1", "c3", false, true},
+        {"a bishop's capture, two bishops, the flag set earlier", "k7/8/8/8/8/2n5/P7/B1B1K3 w - - 0 1", "a1", "c3",
+         true, true},
+        {"a lone bishop's capture, the wrong one for the rook's pawn", "k7/8/8/8/8/2n5/P7/B3K3 w - - 0 1", "a1", "c3",
+         false, true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
@@ -383,4 +383,4 @@ TEST(MakeMoveProbe, BareKingsClearTheBit) {
 
 } // namespace
 
-} // namespace chess_movegen_make_move_rules_test
+}  // namespace chess_movegen_make_move_rules_test

@@ -303,31 +303,24 @@ TEST(MakeMove, CheckStateAfterTheMove) {
     }
 }
 
+
 // The forms of each side's maker: the search form, the replay form, the
 // window's, and for White the mate-in-one tests' and the bare board's.
 enum class Form { Search, Replay, Window, Restricted, BareBoard };
 int MakeIn(Form form, bool white, TChessboard& child, TMove move, uint8_t legalityKnown = 0) {
     if (white) {
         switch (form) {
-        case Form::Search:
-            return MakeWhiteMove<true>(child, move);
-        case Form::Replay:
-            return MakeWhiteMove<false>(child, move);
-        case Form::Window:
-            return MakeWindowWhiteMove(child, move);
-        case Form::Restricted:
-            return MakeMoveWithRestrictions(child, move);
-        case Form::BareBoard:
-            return MakeMoveWhite(child, move);
+        case Form::Search: return MakeWhiteMove<true>(child, move);
+        case Form::Replay: return MakeWhiteMove<false>(child, move);
+        case Form::Window: return MakeWindowWhiteMove(child, move);
+        case Form::Restricted: return MakeMoveWithRestrictions(child, move);
+        case Form::BareBoard: return MakeMoveWhite(child, move);
         }
     }
     switch (form) {
-    case Form::Search:
-        return MakeBlackMove<true>(child, move, legalityKnown);
-    case Form::Replay:
-        return MakeBlackMove<false>(child, move);
-    default:
-        return MakeWindowBlackMove(child, move);
+    case Form::Search: return MakeBlackMove<true>(child, move, legalityKnown);
+    case Form::Replay: return MakeBlackMove<false>(child, move);
+    default: return MakeWindowBlackMove(child, move);
     }
 }
 
@@ -440,10 +433,8 @@ TEST(MakeMove, RandomCastlingsAndEnPassantAgreeWithAPlainReplay) {
             for (int between : {1, 2, 3, 5, 6})
                 if (pick(0, 2)) s[home - 4 + between] = 0;
             int other;
-            do
-                other = pick(0, 5) == 0
-                            ? (white ? 56 : 0) + (pick(0, 1) ? 3 : 5) + 8 * pick(0, 2) * (white ? -1 : 1)
-                            : pick(0, 63);
+            do other = pick(0, 5) == 0 ? (white ? 56 : 0) + (pick(0, 1) ? 3 : 5) + 8 * pick(0, 2) * (white ? -1 : 1)
+                                        : pick(0, 63);
             while (s[other] || (std::abs((other & 7) - 4) <= 1 && std::abs((other >> 3) - (home >> 3)) <= 1));
             s[other] = white ? BK : WK;
         } else {
@@ -457,8 +448,7 @@ TEST(MakeMove, RandomCastlingsAndEnPassantAgreeWithAPlainReplay) {
             s[start] = white ? BP : WP;
             const int passed = (start + doubleTo) / 2;
             int wk, bk;
-            do
-                wk = pick(0, 63), bk = pick(0, 63);
+            do wk = pick(0, 63), bk = pick(0, 63);
             while (s[wk] || s[bk] || wk == passed || bk == passed || wk == doubleTo || bk == doubleTo ||
                    (std::abs((wk & 7) - (bk & 7)) <= 1 && std::abs((wk >> 3) - (bk >> 3)) <= 1));
             s[passed] = s[doubleTo] = 0;
@@ -493,4 +483,4 @@ TEST(MakeMove, RandomCastlingsAndEnPassantAgreeWithAPlainReplay) {
 
 } // namespace
 
-} // namespace chess_movegen_make_move_test
+}  // namespace chess_movegen_make_move_test

@@ -18,8 +18,7 @@ uint8_t WhiteKingHasEscapeSquare(TChessboard& board);
 // each) as bits, a1 the lowest; none when a range is empty.
 inline uint64_t BoxSquares(int fileLow, int fileHigh, int rankLow, int rankHigh) {
     if (fileLow > fileHigh || rankLow > rankHigh) return 0;
-    const uint64_t files =
-        uint64_t((0xFFu >> (7 - fileHigh)) & (0xFFu << fileLow) & 0xFFu) * 0x0101010101010101ull;
+    const uint64_t files = uint64_t((0xFFu >> (7 - fileHigh)) & (0xFFu << fileLow) & 0xFFu) * 0x0101010101010101ull;
     const uint64_t ranks = (~uint64_t(0) >> (8 * (7 - rankHigh))) & (~uint64_t(0) << (8 * rankLow));
     return files & ranks;
 }

@@ -4,14 +4,14 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/predicates/heuristic_tests/board_services.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
@@ -231,13 +231,9 @@ bool IsWhiteQueenShutIn(TChessboard& b, int q) {
 
 namespace {
 
-bool Held(const TChessboard& node, int f, int r) {
-    return IsSquareHeldByBlackPawn(node, f, r);
-}
+bool Held(const TChessboard& node, int f, int r) { return IsSquareHeldByBlackPawn(node, f, r); }
 
-bool OnEdge(int f, int r) {
-    return f == 0 || f == 7 || r == 0 || r == 7;
-}
+bool OnEdge(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
 
 // A bounce off an edge square leads to a second test from there; that test
 // never qualifies for another bounce, and a deeper one is refused outright.
@@ -305,20 +301,11 @@ uint8_t ListShutInWhitePieces(TChessboard& node, uint8_t* out) {
     for (int s = 0; s < 64; ++s) {
         bool shut = false;
         switch (node.m_aBoard[s]) {
-        case WB:
-            shut = IsWhiteBishopShutIn(node, s);
-            break;
-        case WR:
-            shut = IsWhiteRookShutInByBlackPawns(node, s);
-            break;
-        case WQ:
-            shut = IsWhiteQueenShutIn(node, s);
-            break;
-        case WN:
-            shut = AllKnightSquaresHeldByBlackPawns(node, s);
-            break;
-        default:
-            break;
+        case WB: shut = IsWhiteBishopShutIn(node, s); break;
+        case WR: shut = IsWhiteRookShutInByBlackPawns(node, s); break;
+        case WQ: shut = IsWhiteQueenShutIn(node, s); break;
+        case WN: shut = AllKnightSquaresHeldByBlackPawns(node, s); break;
+        default: break;
         }
         if (!shut) continue;
         if (out && count < 15) out[count] = uint8_t(s);
@@ -337,8 +324,7 @@ bool IsWhitePieceMobile(TChessboard& node, int file, int rank) {
         for (int i = 0; i < n; ++i) {
             const int s = capturers[i] & FOUND_SQUARE_MASK;
             const uint8_t code = node.m_aBoard[s];
-            if ((code == BB || code == BR || code == BQ || code == BN) &&
-                IsBlackPieceImmobile(node, s, true, true))
+            if ((code == BB || code == BR || code == BQ || code == BN) && IsBlackPieceImmobile(node, s, true, true))
                 return false;
         }
     }

@@ -78,8 +78,7 @@ constexpr TBranchIndex BuildBranchIndex() {
 constexpr TBranchIndex kBranchIndex = BuildBranchIndex();
 } // namespace
 
-std::array<TBranchEntry, kSpecialHeuristicBranchCount> g_aSpecialHeuristicBranches =
-    kSpecialHeuristicBranches;
+std::array<TBranchEntry, kSpecialHeuristicBranchCount> g_aSpecialHeuristicBranches = kSpecialHeuristicBranches;
 const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, &RunThreeMovesToMateBranch};
 
 namespace {

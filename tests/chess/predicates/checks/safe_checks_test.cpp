@@ -126,4 +126,4 @@ TEST(CountBlackPiecesNearBlackKing, KingAloneAndNeighbours) {
 
 } // namespace
 
-} // namespace chess_predicates_checks_safe_checks_test
+}  // namespace chess_predicates_checks_safe_checks_test

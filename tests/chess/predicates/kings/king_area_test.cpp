@@ -1,7 +1,7 @@
-#include "support/reference_attacks.h"
-#include <algorithm>
 #include <gtest/gtest.h>
+#include "support/reference_attacks.h"
 #include <random>
+#include <algorithm>
 
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/king_area.h"
@@ -28,6 +28,7 @@ TEST(KingArea, PawnWindowAgreesWithAWalkOnRandomPositions) {
     }
     EXPECT_GT(counted, 150);
 }
+
 
 TEST(KingArea, FlightsWithTheKingOnAndOff) {
     TStandaloneBoard b;
@@ -81,4 +82,4 @@ TEST(KingArea, PawnWindowInFrontOfTheBlackKing) {
 
 } // namespace
 
-} // namespace chess_predicates_kings_king_area_test
+}  // namespace chess_predicates_kings_king_area_test

@@ -104,4 +104,4 @@ TEST(KingNeighbourhood, BlackMovesOntoASquare) {
 
 } // namespace
 
-} // namespace chess_predicates_kings_king_neighbourhood_test
+}  // namespace chess_predicates_kings_king_neighbourhood_test
