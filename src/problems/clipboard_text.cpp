@@ -50,8 +50,7 @@ std::wstring PlayedDescription(const TChessboard& node, const std::wstring& desc
 // `cursor`) stands, for a message that names what was not understood.
 std::string LineOfToken(const std::string& text, const char* cursor) {
     size_t at = size_t(cursor - text.c_str());
-    while (at > 0 &&
-           (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r' || text[at - 1] == '\n'))
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r' || text[at - 1] == '\n'))
         --at;
     if (at > 0) --at;
     const size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
@@ -65,10 +64,9 @@ std::string LineOfToken(const std::string& text, const char* cursor) {
 
 // The entry format's message, and in the user's language the line it stopped at.
 [[noreturn]] void FailAtLine(const char* message, const std::string& text, const char* cursor) {
-    throw NotationError(
-        std::string(message) + "\n" +
-        PickText("Nierozpoznany wiersz: ", "The line not understood: ", "Нерозпізнаний рядок: ") +
-        LineOfToken(text, cursor));
+    throw NotationError(std::string(message) + "\n" +
+                        PickText("Nierozpoznany wiersz: ", "The line not understood: ", "Нерозпізнаний рядок: ") +
+                        LineOfToken(text, cursor));
 }
 
 } // namespace

@@ -158,30 +158,19 @@ constexpr uint64_t kMaxThreadsOption = INT8_MAX;
 // (or no number at all), which stands for the processor count.
 void NoteThreadsUsed(const TChessProblem& problem, const std::string& value, uint64_t asked) {
     if (asked != 0 && asked <= kMaxThreadsOption) return;
-    const unsigned used =
-        asked ? unsigned(kMaxThreadsOption)
-              : std::min(ProblemProcessorCount(), unsigned(UINT8_MAX)); // a byte holds the count
+    const unsigned used = asked ? unsigned(kMaxThreadsOption) : std::min(ProblemProcessorCount(), unsigned(UINT8_MAX)); // a byte holds the count
     const std::string count = std::to_string(used);
-    const std::string head = PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") +
-                             std::to_string(problem.m_nId) + ": THREADS " + platform::EscapeRawBytes(value) +
-                             ": ";
+    const std::string head = PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") + std::to_string(problem.m_nId) +
+                             ": THREADS " + platform::EscapeRawBytes(value) + ": ";
     std::string why;
     if (asked)
-        why = PickText("u\u017cyto " + count +
-                           " w\u0105tk\u00f3w (najwi\u0119cej, ile mo\u017ce poda\u0107 zadanie).",
+        why = PickText("u\u017cyto " + count + " w\u0105tk\u00f3w (najwi\u0119cej, ile mo\u017ce poda\u0107 zadanie).",
                        count + " threads are used (the most an entry can give).",
-                       "\u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e " + count +
-                           " \u043f\u043e\u0442\u043e\u043a\u0456\u0432 "
-                           "(\u043d\u0430\u0439\u0431\u0456\u043b\u044c\u0448\u0435, \u0449\u043e "
-                           "\u043c\u043e\u0436\u0435 \u0437\u0430\u0434\u0430\u0442\u0438 "
-                           "\u0437\u0430\u0434\u0430\u0447\u0430).");
+                       "\u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e " + count + " \u043f\u043e\u0442\u043e\u043a\u0456\u0432 (\u043d\u0430\u0439\u0431\u0456\u043b\u044c\u0448\u0435, \u0449\u043e \u043c\u043e\u0436\u0435 \u0437\u0430\u0434\u0430\u0442\u0438 \u0437\u0430\u0434\u0430\u0447\u0430).");
     else
         why = PickText("u\u017cyto " + count + " w\u0105tk\u00f3w, tyle ile procesor\u00f3w.",
                        count + " threads are used, one per processor.",
-                       "\u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e " + count +
-                           " \u043f\u043e\u0442\u043e\u043a\u0456\u0432, \u043f\u043e "
-                           "\u043e\u0434\u043d\u043e\u043c\u0443 \u043d\u0430 "
-                           "\u043f\u0440\u043e\u0446\u0435\u0441\u043e\u0440.");
+                       "\u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e " + count + " \u043f\u043e\u0442\u043e\u043a\u0456\u0432, \u043f\u043e \u043e\u0434\u043d\u043e\u043c\u0443 \u043d\u0430 \u043f\u0440\u043e\u0446\u0435\u0441\u043e\u0440.");
     std::fprintf(stderr, "%s%s\n", head.c_str(), why.c_str());
 }
 
@@ -211,19 +200,13 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
             const uint64_t levels = LeadingNumber(value.substr(caret + 1), UINT32_MAX);
             problem.m_chLevelsOption = int8_t(std::min<uint64_t>(levels, kMaxThreadsOption));
             if (levels > kMaxThreadsOption)
-                std::fprintf(
-                    stderr, "%s\n",
-                    (PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") +
-                     std::to_string(problem.m_nId) + ": THREADS " + platform::EscapeRawBytes(value) +
-                     PickText(
-                         ": u\u017cyto 127 poziom\u00f3w (najwi\u0119cej, ile mo\u017ce poda\u0107 zadanie).",
-                         ": 127 levels are used (the most an entry can give).",
-                         ": \u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e 127 "
-                         "\u0440\u0456\u0432\u043d\u0456\u0432 "
-                         "(\u043d\u0430\u0439\u0431\u0456\u043b\u044c\u0448\u0435, \u0449\u043e "
-                         "\u043c\u043e\u0436\u0435 \u0437\u0430\u0434\u0430\u0442\u0438 "
-                         "\u0437\u0430\u0434\u0430\u0447\u0430)."))
-                        .c_str());
+                std::fprintf(stderr, "%s\n",
+                             (PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") + std::to_string(problem.m_nId) +
+                              ": THREADS " + platform::EscapeRawBytes(value) +
+                              PickText(": u\u017cyto 127 poziom\u00f3w (najwi\u0119cej, ile mo\u017ce poda\u0107 zadanie).",
+                                       ": 127 levels are used (the most an entry can give).",
+                                       ": \u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e 127 \u0440\u0456\u0432\u043d\u0456\u0432 (\u043d\u0430\u0439\u0431\u0456\u043b\u044c\u0448\u0435, \u0449\u043e \u043c\u043e\u0436\u0435 \u0437\u0430\u0434\u0430\u0442\u0438 \u0437\u0430\u0434\u0430\u0447\u0430)."))
+                                 .c_str());
         }
     } else if (option == "STOPONDUAL") {
         problem.m_nOptions |= OPT_STOPONDUAL;
@@ -272,8 +255,7 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
         } else if (UpperAscii(token) == "OFF") {
             problem.m_mapSpecialHeuristics.Make()[uint32_t(bit)] = "OFF";
         } else {
-            Fail("Unexpected lexem after " + EchoToken(option) + ": " + EchoToken(token) +
-                 " (expected opening bracket or OFF)");
+            Fail("Unexpected lexem after " + EchoToken(option) + ": " + EchoToken(token) + " (expected opening bracket or OFF)");
         }
     } else {
         Fail("Opening bracket expected { or unrecognized option encountered: " + EchoToken(option));
@@ -327,8 +309,7 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
                     t = Next(cursor);
                 }
                 if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t)))
-                    Fail("Comma should separate various solutions of the problem, but encountered: " +
-                         EchoToken(t));
+                    Fail("Comma should separate various solutions of the problem, but encountered: " + EchoToken(t));
                 list->push_back(move);
                 token = t;
                 continue;
@@ -341,8 +322,7 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
             std::string sep = Next(cursor);
             if (sep != "-" && sep != ":") Fail("Hyphen expected to separate correct answer elements");
             std::string to = ReadIdentifier(cursor);
-            if (to.size() != 2 && to.size() != 3)
-                Fail("Invalid correct answer ('to' element): " + EchoToken(to));
+            if (to.size() != 2 && to.size() != 3) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
             move.to = SquareOfText(to[0], to[1]);
             if (move.to == NO_SQUARE) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
             if (to.size() == 3) move.promo = FigureFromLetter(to[2]);
@@ -352,6 +332,7 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
         keyword = UpperAscii(token);
     }
 }
+
 
 int64_t SpecialHeuristicOptionBit(const std::string& word) {
     int64_t bit = GetSpecialHeuristicBit(word);
@@ -368,8 +349,7 @@ int64_t SpecialHeuristicOptionBit(const std::string& word) {
 uint16_t StipulationPlies(uint64_t n, bool selfmate, const std::string& written) {
     const uint64_t limit = selfmate ? (kMaxSolvePlies - 1) / 2 : (kMaxSolvePlies + 1) / 2;
     if (n == 0 || n > limit)
-        Fail(std::string(PickText(
-                 "Niepoprawny warunek zadania: ", "Invalid stipulation: ", "Недійсна умова задачі: ")) +
+        Fail(std::string(PickText("Niepoprawny warunek zadania: ", "Invalid stipulation: ", "Недійсна умова задачі: ")) +
              (selfmate ? "s#" : "#") + EchoToken(written) +
              PickText(" (mat wprost: od 1 do 300 posunięć, samomat: od 1 do 299)",
                       " (a directmate takes 1 to 300 moves, a selfmate 1 to 299)",
@@ -517,8 +497,7 @@ std::string ReadPieceLists(TChessboard& board, const char*& cursor) {
     return ReadPieceList(board, cursor, false);
 }
 
-static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& cursor, bool utf8,
-                                       TProblemDefaults& defaults);
+static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& cursor, bool utf8, TProblemDefaults& defaults);
 
 uint32_t ParseProblemId(const std::string& token) {
     if (token.empty() || token[0] < '0' || token[0] > '9')
@@ -535,8 +514,8 @@ uint32_t ParseProblemId(const std::string& token) {
     return uint32_t(id);
 }
 
-const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8,
-                              TProblemDefaults& defaults, const char** stoppedAt) {
+const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, TProblemDefaults& defaults,
+                              const char** stoppedAt) {
     try {
         return ParseProblemEntryAt(problem, cursor, utf8, defaults);
     } catch (...) {
@@ -546,7 +525,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
 }
 
 static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& cursor, bool utf8,
-                                       TProblemDefaults& defaults) {
+                                TProblemDefaults& defaults) {
     TChessboard* root = problem.m_pBoard;
     problem.m_pCurrentNode = root;
     problem.m_nId = ParseProblemId(ReadIdentifier(cursor));
@@ -613,7 +592,7 @@ static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& curs
         token = Next(cursor);
         // A whole FEN: its side-to-move field follows the placement.
         if (UpperAscii(token) == "W" || UpperAscii(token) == "B")
-            Fail(std::string(PickText("Podaj w FEN tylko ustawienie bierek, bez dalszych pól (",
+            Fail(std::string(PickText("Podaj w FEN tylko ustawienie bierek, bez dalszych pól (", 
                                       "Give only the piece placement of a FEN, without the further fields (",
                                       "Вкажіть у FEN лише розстановку фігур, без інших полів (")) +
                  token + " ...): " + EchoToken(fen));

@@ -63,13 +63,13 @@ TChessProblem::TChessProblem(const TChessProblem& s)
       m_chLevelsOption(s.m_chLevelsOption), m_shSchedulerLevelsOption(int16_t(s.m_nSchedulerLevels)),
       m_shLichessLevels(s.m_shLichessLevels), m_nGlobRegMB(s.m_nGlobRegMB),
       m_bStopRelaxOnFirstSolution(s.m_bStopRelaxOnFirstSolution), m_nRequestedThreads(s.m_nRequestedThreads),
-      m_bStopRelaxing(s.m_bStopRelaxing.load()), m_fProgressPercent(s.m_fProgressPercent.load()),
-      m_shGuiCheckDepth(s.m_shGuiCheckDepth), m_nProgressFactor(s.m_nProgressFactor),
+      m_bStopRelaxing(s.m_bStopRelaxing.load()), m_shGuiCheckDepth(s.m_shGuiCheckDepth),
       m_vKeyMoves(s.m_vKeyMoves), m_KeySnapshot(s.m_KeySnapshot),
       m_mapPreloadPositions(s.m_mapPreloadPositions), m_mapSpecialHeuristics(s.m_mapSpecialHeuristics),
       m_setRequires(s.m_setRequires), m_setAllSolutionsRequires(s.m_setAllSolutionsRequires),
       m_bCoreMarker(s.m_bCoreMarker.load()), m_pSolveSlot(s.m_pSolveSlot),
       m_nAnalysedMoves(s.m_nAnalysedMoves.load()), m_nProgressMoves(s.m_nProgressMoves.load()),
+      m_nProgressFactor(s.m_nProgressFactor), m_fProgressPercent(s.m_fProgressPercent.load()),
       m_bStopRequested(s.m_bStopRequested.load()), m_chControlLock(0), m_nControl(s.m_nControl.load()),
       m_shControlThreadNo(s.m_shControlThreadNo.load()), m_bIdle(1),
       m_shSkipPlyBound(s.m_shSkipPlyBound.load()), m_nNodes(0), m_nNodes2(0), m_nSolveMode(s.m_nSolveMode),
@@ -167,13 +167,9 @@ TPreferredMoves& TChessProblem::PreferredMoves() {
     return *m_pPreferredMoves;
 }
 
-TBestDefenceRecord& TChessProblem::BestDefences() {
-    return MadeOnFirstUse(m_pBestDefences);
-}
+TBestDefenceRecord& TChessProblem::BestDefences() { return MadeOnFirstUse(m_pBestDefences); }
 
-TSolveTables& TChessProblem::SolveTables() {
-    return MadeOnFirstUse(m_pSolveTables);
-}
+TSolveTables& TChessProblem::SolveTables() { return MadeOnFirstUse(m_pSolveTables); }
 
 void TChessProblem::DeleteRootObject() {
     if (!m_pBoard) return;

@@ -71,8 +71,7 @@ struct TIdleRestore {
 
 int PieceCount(const TChessboard& board) {
     int n = 2;
-    for (int i = 0; i < 10; ++i)
-        n += board.m_aPieceCounts[i];
+    for (int i = 0; i < 10; ++i) n += board.m_aPieceCounts[i];
     return n;
 }
 
@@ -108,8 +107,7 @@ int GrantThreadRequest(int threads, int inUse, bool askUser) {
             std::string(PickText("Silnik chce wymusić inną liczbę wątków (",
                                  "Engine wants to force a different number of threads (",
                                  "Двигун хоче форсувати різну кількість потоків (")) +
-            std::to_string(threads) +
-            PickText("). Czy akceptujesz?", "). Do you accept it?", "). Ви приймаєте? ");
+            std::to_string(threads) + PickText("). Czy akceptujesz?", "). Do you accept it?", "). Ви приймаєте? ");
         return platform::AskYesNo(PickText("Pytanie", "Question", "Питання"), question) ? threads : 0;
     }
     if (threads < inUse) return threads;
@@ -129,8 +127,7 @@ void StoreResult(TChessProblem& problem, const TChessboard& root, const TMoveLis
 
 // The stored result of the problem answers the position: the key moves (and
 // the stored figures) come from it.
-bool AnswerFromStoredResult(TChessProblem& problem, const TChessboard& root, TMoveList& keys,
-                            int32_t* stats) {
+bool AnswerFromStoredResult(TChessProblem& problem, const TChessboard& root, TMoveList& keys, int32_t* stats) {
     TChessboardRegister<bool>& reg = problem.m_ResultRegister;
     const TProblemResultInfo& info = *reg.GetSolveRecord();
     const int16_t plies = int16_t(root.m_nRootPlies);
@@ -164,19 +161,14 @@ int8_t RunDriver(TChessboard* root, uint16_t plies, TMoveList& keys, bool allowT
     const bool logMoves = LogMoves.load(std::memory_order_relaxed) != 0;
     if (TRootMoveSolver* solver = root->m_pProblem->RootSolver())
         return RunRootMoveSolver(solver, plies, &keys, allowThreadRequest, windowGiven, logMoves);
-    if (logMoves)
-        return FindMateFirstPly(root, plies, &keys, 0, allowThreadRequest, topLevel, false, true, 1);
+    if (logMoves) return FindMateFirstPly(root, plies, &keys, 0, allowThreadRequest, topLevel, false, true, 1);
     return StartSolving(root, plies, &keys, 0, allowThreadRequest, topLevel, false, true, 1);
 }
 
 } // namespace
 
-void SetResultLineSink(TResultLineSink sink) {
-    g_pfnResultLineSink.store(sink);
-}
-void SetSolveQuestionRunner(TSolveQuestionRunner runner) {
-    g_pfnSolveQuestionRunner.store(runner);
-}
+void SetResultLineSink(TResultLineSink sink) { g_pfnResultLineSink.store(sink); }
+void SetSolveQuestionRunner(TSolveQuestionRunner runner) { g_pfnSolveQuestionRunner.store(runner); }
 
 std::string LastResultLine() {
     std::lock_guard lock(g_csLastLine);
@@ -186,8 +178,7 @@ std::string LastResultLine() {
 uint64_t GlobalRegisterMemoryLimitFor(const TChessProblem& problem) {
     if (problem.GetOptionFlags() & OPT_NOGLOBREG) return 0;
     if (problem.m_nGlobRegMB >= 0) return uint64_t(problem.m_nGlobRegMB) * 1048576;
-    return platform::PhysicalMemoryBytes() * MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) /
-           100;
+    return platform::PhysicalMemoryBytes() * MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) / 100;
 }
 
 void AddPendingLookup(TChessProblem* problem) {
@@ -241,8 +232,8 @@ std::string MainVariantToSortIndications(const std::vector<TMove>& variantMoves,
         if (made != 1) break;
         if (white) {
             const uint8_t piece = node->m_aBoard[move.from];
-            const bool enPassant = (child->m_aBoard[move.to] & KIND_MASK) == PAWN &&
-                                   FileOf(move.from) != FileOf(move.to) && node->m_aBoard[move.to] == EMPTY;
+            const bool enPassant = (child->m_aBoard[move.to] & KIND_MASK) == PAWN && FileOf(move.from) != FileOf(move.to) &&
+                                   node->m_aBoard[move.to] == EMPTY;
             const bool capture = (node->m_aBoard[move.to] != EMPTY && move.from != move.to) || enPassant;
             if (!text.empty()) text += "; ";
             text += std::to_string(i / 2 + 1) + "." + MoveToString(move, piece, capture);
@@ -258,8 +249,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                        uint8_t regressionRunning, TClockCallback clockCallback, uint8_t* timedOutOut) {
     TChessProblem& p = *problem;
     if (p.m_nPlies > kMaxSolvePlies)
-        throw ChessException(PickText("Zadanie może mieć najwyżej 599 półruchów.",
-                                      "A problem can have at most 599 plies.",
+        throw ChessException(PickText("Zadanie może mieć najwyżej 599 półruchów.", "A problem can have at most 599 plies.",
                                       "Задача може мати щонайбільше 599 півходів.") +
                              std::string(" (") + std::to_string(p.m_nPlies) + ")");
     const bool windowGiven = window != nullptr;
@@ -295,8 +285,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                                      "Too many problems being solved at the same time.",
                                      platform::MessageKind::Information);
     }
-    p.m_bSafeMode.store(!QuickMode.load(std::memory_order_relaxed) || (p.GetOptionFlags() & OPT_SAFEMODE) ? 1
-                                                                                                          : 0,
+    p.m_bSafeMode.store(!QuickMode.load(std::memory_order_relaxed) || (p.GetOptionFlags() & OPT_SAFEMODE) ? 1 : 0,
                         std::memory_order_relaxed);
     p.m_bThreadCountAdjusted.store(0, std::memory_order_relaxed);
     uint8_t requested = 0;
@@ -306,8 +295,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     std::vector<TMove> mainVariantMoves;
     if (TProblemVariant* variant = p.FindMainVariant()) {
         hasMainVariant = true;
-        for (const TVariantMove& m : variant->m_vMoves)
-            mainVariantMoves.push_back(m.m_Move);
+        for (const TVariantMove& m : variant->m_vMoves) mainVariantMoves.push_back(m.m_Move);
         if (!mainVariantMoves.empty()) {
             mainVariantFirst = mainVariantMoves[0];
             mainVariantHasMove = true;
@@ -431,8 +419,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             }
             watchdog.End();
             // The root-move solver enforces the limit too; either stop counts.
-            if (const TRootMoveSolver* solver = p.RootSolver(); solver && solver->m_bTimeLimitHit)
-                *timedOut = 1;
+            if (const TRootMoveSolver* solver = p.RootSolver(); solver && solver->m_bTimeLimitHit) *timedOut = 1;
         }
         if (rerunOnOneThread) continue;
         TSolveCut cut = TSolveCut::None;

@@ -172,11 +172,10 @@ TEST(ClipboardText, AnEntryBringsItsAnswer) {
     problem.m_vExpectedSortWhiteMoves.push_back(TMove{12, 28, 0, 0});
     problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
     bool answer = false;
-    EXPECT_EQ(
-        ParseProblemText(*problem.m_pBoard,
-                         "#2\n{\n\tDescription: d\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n\tAnswer:  Ra1-a8, 0-0-0\n}",
-                         &answer),
-        L"d");
+    EXPECT_EQ(ParseProblemText(*problem.m_pBoard,
+                               "#2\n{\n\tDescription: d\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n\tAnswer:  Ra1-a8, 0-0-0\n}",
+                               &answer),
+              L"d");
     EXPECT_TRUE(answer);
     ASSERT_EQ(problem.m_vAnswer.size(), 2u);
     EXPECT_EQ(problem.m_vAnswer[1].to, 2) << "0-0-0";
@@ -186,8 +185,7 @@ TEST(ClipboardText, AnEntryBringsItsAnswer) {
 
     const TMoveList kept = problem.m_vAnswer;
     const uint16_t options = problem.m_nOptions;
-    const std::wstring error =
-        PasteError(*problem.m_pBoard, "#2\n{\n\tFEN: 4K3/8/8/8/8/8/8/4K3\n\tAnswer:  e1-e2\n}");
+    const std::wstring error = PasteError(*problem.m_pBoard, "#2\n{\n\tFEN: 4K3/8/8/8/8/8/8/4K3\n\tAnswer:  e1-e2\n}");
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(problem.m_vAnswer.size(), kept.size());
     EXPECT_EQ(problem.m_nOptions, options);
@@ -208,4 +206,4 @@ TEST(ClipboardText, AnEntryBringsItsAnswer) {
         L"White figures identifier expected (W, WH or WHITE).\nThe line not understood: Source: a magazine");
 }
 
-} // namespace problems_clipboard_text_test
+}  // namespace problems_clipboard_text_test

@@ -95,8 +95,7 @@ TEST(CollectionFaults, EverySettingTheReaderAcceptsIsWrittenBack) {
 TEST(CollectionFaults, MovesAreWrittenOnlyFromTheStartingPosition) {
     CollectionTestScope scope;
     TProblemCollection collection;
-    ASSERT_EQ(LoadCollectionText("1 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }\n2 #3 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }",
-                                 collection),
+    ASSERT_EQ(LoadCollectionText("1 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }\n2 #3 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }", collection),
               "");
     // Moves played in the window on a position set up from a FEN: a MOVES
     // section would be replayed from the starting position of a game.
@@ -177,8 +176,8 @@ TEST(CollectionFaults, MovesSectionRefusesTooManyMoves) {
     EXPECT_EQ(PlayedMoves(Problem(collection, 1)).size(), 255u);
     EXPECT_EQ(Problem(collection, 1).m_pCurrentNode->m_nPlies, 0);
     TProblemCollection refused;
-    EXPECT_EQ(LoadCollectionText(all, refused), "Too many moves in the MOVES section (at most 255): "
-                                                "Nf6-g8\nwhen loading file test.cp, line 1 (problem 1)");
+    EXPECT_EQ(LoadCollectionText(all, refused),
+              "Too many moves in the MOVES section (at most 255): Nf6-g8\nwhen loading file test.cp, line 1 (problem 1)");
     EXPECT_TRUE(refused.m_mapProblems.empty());
 }
 
@@ -410,8 +409,7 @@ TEST(CollectionFaults, StrayBytesAndUnclosedCommentsFailTheLoadNamingTheLine) {
     const std::string two = "2 #2 {\n\tD: a description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n";
     const std::string three = "3 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
     const std::string nul(1, '\0');
-    const std::string kNul =
-        "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file.";
+    const std::string kNul = "Unexpected byte \\x00 (NUL) in the file: the file is damaged or is not a text file.";
     const std::string kEof = "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.";
     const std::string kUnclosed = "Unexpected end of file before comment closed.";
     struct Case {
@@ -422,23 +420,20 @@ TEST(CollectionFaults, StrayBytesAndUnclosedCommentsFailTheLoadNamingTheLine) {
     } cases[] = {
         {"UTF-8\n" + one + two + nul + three, kNul, ", line 7", 2},
         {"UTF-8\n" + one + nul + "\n" + two + three, kNul, ", line 3", 1},
-        {"UTF-8\n" + one + "2 #2 {\n\tD: a descr" + nul + "iption\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n" + three,
-         kNul, ", line 4 (problem 2)", 1},
+        {"UTF-8\n" + one + "2 #2 {\n\tD: a descr" + nul + "iption\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n" + three, kNul,
+         ", line 4 (problem 2)", 1},
         {"UTF-8\n" + one + "/* a comment" + nul + " */\n" + two, kNul, ", line 3", 1},
         {"UTF-8\n" + one + two + nul, kNul, ", line 7", 2},
         {"UTF-8\n" + one + two + "\x1A" + three, kEof, ", line 7", 2},
-        {"UTF-8\n" + one +
-             "2 #2 {\n\tD: a \x1A"
-             "description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n",
-         kEof, ", line 4 (problem 2)", 1},
+        {"UTF-8\n" + one + "2 #2 {\n\tD: a \x1A" "description\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n", kEof,
+         ", line 4 (problem 2)", 1},
         {"UTF-8\r\n" + one + two + three + "\x1A", "", "", 3},
         {"UTF-8\n" + one + two + three + "\x1A\r\n \x1A\n", "", "", 3},
         {"UTF-8\n" + one + "\n/* note\n" + two, kUnclosed, ", line 4", 1},
         {"UTF-8\n" + one + two + "  /* a last note", kUnclosed, ", line 7", 2},
-        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed,
-         ", line 4", 1},
-        {"UTF-8\n" + one + "2 #2\n/* in the entry\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n", kUnclosed,
-         ", line 4 (problem 2)", 1},
+        {"UTF-8\n" + one + "/* closed */ // and a line\n/* then one that is not\n" + two, kUnclosed, ", line 4", 1},
+        {"UTF-8\n" + one + "2 #2\n/* in the entry\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n", kUnclosed, ", line 4 (problem 2)",
+         1},
         {"UTF-8\n" + one + two + "/* a note */\n// the last line", "", "", 2},
         {"UTF-8\n" + one + "/* a note over\ntwo lines */" + two, "", "", 2},
     };
@@ -468,8 +463,7 @@ TEST(CollectionFaults, Utf16FilesAreNamed) {
     CollectionTestScope scope;
     auto utf16 = [](const std::string& ascii, bool bigEndian, bool mark) {
         std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
-        for (char c : ascii)
-            out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
         return out;
     };
     const std::string entry = "UTF-8\n1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n";
@@ -497,4 +491,4 @@ TEST(CollectionFaults, Utf16FilesAreNamed) {
               "\nwhen loading file f.cp, line 1");
 }
 
-} // namespace problems_collection_faults_test
+}  // namespace problems_collection_faults_test

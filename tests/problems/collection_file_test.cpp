@@ -302,26 +302,16 @@ TEST(CollectionFile, ErrorTextsEscapeTheFilesRawBytes) {
         std::string error; // the start of the message
     } cases[] = {
         {"\xA3\x01\x1B[2Jabc\n", "Alphanumeric identifier expected. Found: \\xA3\n"},
-        {std::string("\xFF\xFE"
-                     "1\0 \0#\0"
-                     "2\0\n\0",
-                     12),
-         "The file is in UTF-16, which the program does not read"},
-        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: \xA3\x7F }",
-         "Invalid correct answer ('from' element): \\xA3\n"},
+        {std::string("\xFF\xFE" "1\0 \0#\0" "2\0\n\0", 12), "The file is in UTF-16, which the program does not read"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: \xA3\x7F }", "Invalid correct answer ('from' element): \\xA3\n"},
         {"1 #2 \x1B[31m { FEN: 4k3/8/8/8/8/8/8/4K3 }",
          "Opening bracket expected { or unrecognized option encountered: \\x1B\n"},
     };
     for (const Case& c : cases) {
         TProblemCollection collection;
-        const std::string error = LoadCollectionText(c.text, collection,
-                                                     "dir/\x01"
-                                                     "\xC5\x81\xC3\xB3"
-                                                     "d\xC5\xBA.cp");
+        const std::string error = LoadCollectionText(c.text, collection, "dir/\x01" "\xC5\x81\xC3\xB3" "d\xC5\xBA.cp");
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
-        EXPECT_NE(error.find("\nwhen loading file dir/\\x01\xC5\x81\xC3\xB3"
-                             "d\xC5\xBA.cp, line 1"),
-                  std::string::npos)
+        EXPECT_NE(error.find("\nwhen loading file dir/\\x01\xC5\x81\xC3\xB3" "d\xC5\xBA.cp, line 1"), std::string::npos)
             << error;
         EXPECT_EQ(platform::EscapeRawBytes(error), error) << "a raw byte is left: " << error;
         EXPECT_EQ(collection.m_sLoadError, platform::Utf8ToWide(error)) << c.text;
@@ -347,8 +337,7 @@ TEST(CollectionFile, ThreadsValuesThatDifferFromWhatIsUsedSaySo) {
     EXPECT_NE(err.find("Problem 1: THREADS 300: 127 threads are used (the most an entry can give).\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("Problem 2: THREADS 0: 6 threads are used, one per processor.\n"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("Problem 2: THREADS 0: 6 threads are used, one per processor.\n"), std::string::npos) << err;
     EXPECT_EQ(err.find("Problem 3: THREADS"), std::string::npos) << err;
     EXPECT_NE(err.find("Problem 4: THREADS 4^200: 127 levels are used (the most an entry can give).\n"),
               std::string::npos)
@@ -431,26 +420,24 @@ TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {
 TEST(CollectionFile, EntryForms) {
     CollectionTestScope scope;
     TProblemCollection c;
-    ASSERT_EQ(
-        LoadCollectionText(
-            "UTF-8\n"
-            "1 #3{FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-            "2 s#3 GUICHECK 3 GUICHECKBESTDEFENCE {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-            "3 //#TAGS\n//#t\n{W: Ke1 B: }\n"
-            "4 #2 { D: no line feed at the end\n W: Ke1 BL: Ke8 Solution: }\n"
-            "5 #2 { FEN: 4k3/8/8/8/8/8/8/R3K3 A: 0-0-0 }\n"
-            "6 #2 { FEN: 4k3/8/8/8/8/8/8/R3K3 A: e1-e2 e1-e2,e1:d1 }\n"
-            "7 #2 //!VARIANTS\n//!{v} e2-e4\n//!{v} d2-d4[c\n//!e2-e4 e7-e5\n"
-            "{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-            "8 #2 //!VARIANTS\n//!{w} e2-e4[open comment\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-            "9 #2 {D:x\nFEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 e7-e5 Ng1-f3 Ng8-f6 Bf1-c4 Bf8-c5 d2-d3 0-0 }\n"
-            "10 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 SWMONLY: e1-e2}\n"
-            "11 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 EXPECTEDSORTWHITEMOVESONLY: e1-e2}\n"
-            "12 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-            "12 #4 {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-            "13 #2 {D: x\n// no line feed after this comment",
-            c),
-        "Unexpected end of file before comment closed.\nwhen loading file test.cp, line 26 (problem 13)");
+    ASSERT_EQ(LoadCollectionText("UTF-8\n"
+                                 "1 #3{FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "2 s#3 GUICHECK 3 GUICHECKBESTDEFENCE {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "3 //#TAGS\n//#t\n{W: Ke1 B: }\n"
+                                 "4 #2 { D: no line feed at the end\n W: Ke1 BL: Ke8 Solution: }\n"
+                                 "5 #2 { FEN: 4k3/8/8/8/8/8/8/R3K3 A: 0-0-0 }\n"
+                                 "6 #2 { FEN: 4k3/8/8/8/8/8/8/R3K3 A: e1-e2 e1-e2,e1:d1 }\n"
+                                 "7 #2 //!VARIANTS\n//!{v} e2-e4\n//!{v} d2-d4[c\n//!e2-e4 e7-e5\n"
+                                 "{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "8 #2 //!VARIANTS\n//!{w} e2-e4[open comment\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "9 #2 {D:x\nFEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 e7-e5 Ng1-f3 Ng8-f6 Bf1-c4 Bf8-c5 d2-d3 0-0 }\n"
+                                 "10 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 SWMONLY: e1-e2}\n"
+                                 "11 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 EXPECTEDSORTWHITEMOVESONLY: e1-e2}\n"
+                                 "12 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "12 #4 {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "13 #2 {D: x\n// no line feed after this comment",
+                                 c),
+              "Unexpected end of file before comment closed.\nwhen loading file test.cp, line 26 (problem 13)");
     EXPECT_EQ(Problem(c, 1).m_nPlies, 5);
     EXPECT_EQ(Problem(c, 1).m_nOptions, 0);
     EXPECT_EQ(Problem(c, 2).m_nType, 2);
@@ -517,10 +504,7 @@ TEST(CollectionFile, ByteOrderMarkMeansUtf8) {
     ASSERT_EQ(LoadCollectionText("\xEF\xBB\xBFUTF-8\n1 #2 {D: \xC5\x82\nFEN: 4k3/8/8/8/8/8/8/4K3 }", c), "");
     EXPECT_EQ(Problem(c, 1).m_sDescription, L"ł");
     // Without the header the mark alone says UTF-8.
-    ASSERT_EQ(LoadCollectionText("\xEF\xBB\xBF"
-                                 "2 #2 {D: \xC5\x82\nFEN: 4k3/8/8/8/8/8/8/4K3 }",
-                                 c),
-              "");
+    ASSERT_EQ(LoadCollectionText("\xEF\xBB\xBF" "2 #2 {D: \xC5\x82\nFEN: 4k3/8/8/8/8/8/8/4K3 }", c), "");
     EXPECT_EQ(Problem(c, 2).m_sDescription, L"ł");
 }
 
@@ -529,8 +513,7 @@ TEST(CollectionFile, ByteOrderMarkMeansUtf8) {
 TEST(CollectionFile, StrayCarriageReturnEndsTheDescription) {
     CollectionTestScope scope;
     TProblemCollection c;
-    const std::string file =
-        "UTF-8\r\n1 #2\r\n{\r\n\tDescription: kept\r\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n";
+    const std::string file = "UTF-8\r\n1 #2\r\n{\r\n\tDescription: kept\r\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n";
     ASSERT_EQ(LoadCollectionText(FromTextMode(file), c), "");
     EXPECT_EQ(Problem(c, 1).m_sDescription, L"kept");
     TProblemCollection again;
@@ -566,27 +549,24 @@ TEST(CollectionFile, IdsWithinTheFormatsRange) {
     EXPECT_EQ(c.m_mapProblems.size(), 3u);
     EXPECT_TRUE(c.m_mapProblems.count(0) && c.m_mapProblems.count(2147483647u) && c.m_mapProblems.count(12));
     // Two ids beyond the range no longer meet at the same clamped value.
-    EXPECT_EQ(
-        LoadCollectionText("4294967296 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "ids.cp"),
-        "The problem id is out of range (0 to 2147483647): 4294967296\nwhen loading file ids.cp, line 1");
+    EXPECT_EQ(LoadCollectionText("4294967296 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "ids.cp"),
+              "The problem id is out of range (0 to 2147483647): 4294967296\nwhen loading file ids.cp, line 1");
 }
 
 TEST(CollectionFile, ErrorsNameTheLineAndTheProblem) {
     CollectionTestScope scope;
     TProblemCollection c;
-    EXPECT_EQ(
-        LoadCollectionText("UTF-8\n\n//!default 3 AllSolutions\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "f.cp"),
-        "Error in 'default' clause.\nwhen loading file f.cp, line 3");
+    EXPECT_EQ(LoadCollectionText("UTF-8\n\n//!default 3 AllSolutions\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "f.cp"),
+              "Error in 'default' clause.\nwhen loading file f.cp, line 3");
     EXPECT_EQ(LoadCollectionText("1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n\n7 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n"
                                  "\tAnswer: e1-e9\n}\n",
                                  c, "f.cp"),
               "Invalid correct answer ('to' element): e9\nwhen loading file f.cp, line 6 (problem 7)");
     // A long token is quoted up to 80 characters.
     const std::string option(300, 'X');
-    const std::string error =
-        LoadCollectionText("1 #2 " + option + " { FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "f.cp");
-    EXPECT_EQ(error, "Opening bracket expected { or unrecognized option encountered: " +
-                         option.substr(0, 80) + "...\nwhen loading file f.cp, line 1 (problem 1)");
+    const std::string error = LoadCollectionText("1 #2 " + option + " { FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "f.cp");
+    EXPECT_EQ(error, "Opening bracket expected { or unrecognized option encountered: " + option.substr(0, 80) +
+                         "...\nwhen loading file f.cp, line 1 (problem 1)");
 }
 
 TEST(CollectionFile, TextModeReading) {
@@ -600,10 +580,9 @@ TEST(CollectionFile, TextModeReading) {
     EXPECT_EQ(Problem(c, 1).m_pBoard->m_aBoard[60], BK);
     WriteFile(dir.File("crlf.cp"), "UTF-8\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n\x1Agarbage");
     TProblemCollection d;
-    EXPECT_EQ(
-        LoadCollectionFile(dir.File("crlf.cp"), d),
-        "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.\nwhen loading file " +
-            dir.File("crlf.cp") + ", line 6");
+    EXPECT_EQ(LoadCollectionFile(dir.File("crlf.cp"), d),
+              "Unexpected byte \\x1A in the file: the file is damaged or is not a text file.\nwhen loading file " +
+                  dir.File("crlf.cp") + ", line 6");
     // A file that cannot be opened.
     EXPECT_EQ(LoadCollectionFile(dir.File("missing.cp"), c), "Error opening file: " + dir.File("missing.cp"));
 }
@@ -641,8 +620,7 @@ TEST(CollectionFile, NewCollectionAsksBeforeReplacingAFile) {
     EXPECT_FALSE(CreateNewProblemFile(path, nullptr, 1));
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Captions[0], "Question");
-    EXPECT_EQ(prompt.m_Texts[0],
-              "File " + path + " already exists.\nDo you want to replace it with a new file?");
+    EXPECT_EQ(prompt.m_Texts[0], "File " + path + " already exists.\nDo you want to replace it with a new file?");
     EXPECT_EQ(ReadWholeFile(path), "mine");
     prompt.m_bAnswer = true;
     EXPECT_TRUE(CreateNewProblemFile(path, nullptr, 1));
@@ -694,4 +672,4 @@ TEST(CollectionFile, CompatibilityModeWritesTwoFiles) {
     ExpectSameCollection(c, again);
 }
 
-} // namespace problems_collection_file_test
+}  // namespace problems_collection_file_test

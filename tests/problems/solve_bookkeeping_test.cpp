@@ -10,8 +10,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
-#include "support/problem_test_helpers.h"
 #include "support/recording_prompt.h"
+#include "support/problem_test_helpers.h"
 
 namespace problems_solve_bookkeeping_test {
 
@@ -238,8 +238,7 @@ TEST_F(SolveBookkeeping, DefenceListReadWhileTheSearchAppends) {
     constexpr int kMoves = 3000;
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (int i = 0; i < kMoves; ++i)
-            m_Problem.SetMoveFlag(MakeMove4(uint8_t(i % 64), uint8_t(i / 64)), i % 3 == 0);
+        for (int i = 0; i < kMoves; ++i) m_Problem.SetMoveFlag(MakeMove4(uint8_t(i % 64), uint8_t(i / 64)), i % 3 == 0);
         done = true;
     });
     size_t seen = 0;
@@ -402,4 +401,4 @@ TEST_F(SolveBookkeeping, PrepareSolveSchedulerLevels) {
 
 } // namespace
 
-} // namespace problems_solve_bookkeeping_test
+}  // namespace problems_solve_bookkeeping_test

@@ -6,8 +6,8 @@
 
 #include "chess/board/colour_flip.h"
 #include "chess/board/setup.h"
-#include "problems/problem.h"
 #include "problems/transforms.h"
+#include "problems/problem.h"
 #include "support/board_builder.h"
 
 namespace problems_transforms_test {
@@ -185,4 +185,4 @@ TEST(Transforms, FlipTwiceGivesTheSquaresBack) {
 
 } // namespace
 
-} // namespace problems_transforms_test
+}  // namespace problems_transforms_test

@@ -37,34 +37,26 @@ std::atomic<bool> g_bFindRunning{false};
 
 namespace {
 
-constexpr std::pair<uint8_t, uint8_t> kFindRangeDefaults[kRangeCount] = {{3, 64}, {2, 64}, {2, 63}, {1, 63},
-                                                                         {1, 63}, {1, 63}, {0, 62}, {0, 62},
-                                                                         {0, 62}, {0, 62}, {0, 62}, {0, 62}};
+constexpr std::pair<uint8_t, uint8_t> kFindRangeDefaults[kRangeCount] = {
+    {3, 64}, {2, 64}, {2, 63}, {1, 63}, {1, 63}, {1, 63}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62}};
 
-const char* const kRangeLines[kRangeCount] = {"Search by num.of pieces on board: from ",
-                                              "Search by num.of figures on board: from ",
-                                              "Search by num.of white pieces on board: from ",
-                                              "Search by num.of black pieces on board: from ",
-                                              "Search by num.of white figures on board: from ",
-                                              "Search by num.of black figures on board: from ",
-                                              "Search by num.of major figures on board: from ",
-                                              "Search by num.of white major figures on board: from ",
-                                              "Search by num.of black major figures on board: from ",
-                                              "Search by num.of pawns on board: from ",
-                                              "Search by num.of white pawns on board: from ",
-                                              "Search by num.of black pawns on board: from "};
+const char* const kRangeLines[kRangeCount] = {
+    "Search by num.of pieces on board: from ",        "Search by num.of figures on board: from ",
+    "Search by num.of white pieces on board: from ",  "Search by num.of black pieces on board: from ",
+    "Search by num.of white figures on board: from ", "Search by num.of black figures on board: from ",
+    "Search by num.of major figures on board: from ", "Search by num.of white major figures on board: from ",
+    "Search by num.of black major figures on board: from ", "Search by num.of pawns on board: from ",
+    "Search by num.of white pawns on board: from ",   "Search by num.of black pawns on board: from "};
 
 } // namespace
 
 std::string FindRangeMessageText(int range) {
     switch (range) {
     case kRangePieces:
-        return Pick("Nieprawidłowy zakres ilości bierek na szachownicy.",
-                    "Improper number of pieces on chessboard.",
+        return Pick("Nieprawidłowy zakres ilości bierek na szachownicy.", "Improper number of pieces on chessboard.",
                     "Неправильний діапазон штук (фігур+пішаків) на дошці.");
     case kRangeFigures:
-        return Pick("Nieprawidłowy zakres ilości figur na szachownicy.",
-                    "Improper number of figures on chessboard.",
+        return Pick("Nieprawidłowy zakres ilości figur na szachownicy.", "Improper number of figures on chessboard.",
                     "Недійсний діапазон для кількості фігур на дошці.");
     case kRangeWhitePieces:
         return Pick("Nieprawidłowy zakres ilości białych bierek na szachownicy.",
@@ -91,16 +83,13 @@ std::string FindRangeMessageText(int range) {
                     "Improper number of white major figures.", "Неправильна кількість білих основних фігур.");
     case kRangeBlackMajors:
         return Pick("Nieprawidłowy zakres ilości czarnych ciężkich figur na szachownicy.",
-                    "Improper number of black major figures.",
-                    "Неправильна кількість чорних основних фігур.");
+                    "Improper number of black major figures.", "Неправильна кількість чорних основних фігур.");
     case kRangePawns:
-        return Pick("Nieprawidłowy zakres ilości pionków na szachownicy.",
-                    "Improper number of pawns on chessboard.",
+        return Pick("Nieprawidłowy zakres ilości pionków na szachownicy.", "Improper number of pawns on chessboard.",
                     "Неправильна кількість пішаків на шаховій дошці.");
     case kRangeWhitePawns:
         return Pick("Nieprawidłowy zakres ilości białych pionków na szachownicy.",
-                    "Improper number of white pawns on chessboard.",
-                    "Неправильна кількість білих пішаків на шаховій дошці.");
+                    "Improper number of white pawns on chessboard.", "Неправильна кількість білих пішаків на шаховій дошці.");
     default:
         return Pick("Nieprawidłowy zakres ilości czarnych pionków na szachownicy.",
                     "Improper number of black pawns on chessboard.",
@@ -115,8 +104,7 @@ void ShowFindInformation(const std::string& text) {
 namespace {
 
 std::wstring UpperWide(std::wstring text) {
-    for (wchar_t& c : text)
-        c = wchar_t(std::towupper(wint_t(c)));
+    for (wchar_t& c : text) c = wchar_t(std::towupper(wint_t(c)));
     return text;
 }
 
@@ -146,9 +134,7 @@ uint8_t KingMoveVariant(const TSearchData* data) {
 
 } // namespace
 
-std::pair<uint8_t, uint8_t> DefaultFindRange(int range) {
-    return kFindRangeDefaults[range];
-}
+std::pair<uint8_t, uint8_t> DefaultFindRange(int range) { return kFindRangeDefaults[range]; }
 
 TFindResults& FindResults() {
     static TFindResults results;
@@ -162,8 +148,7 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
     TChessboard* start = problem->GetStartBoard();
     std::pair<uint32_t, uint8_t> result{0, 0};
     problem->m_pCurrentNode = start;
-    if (problem == shell::CurrentProblem())
-        shell::SetShownBoard(start); // the window shows it from its start too
+    if (problem == shell::CurrentProblem()) shell::SetShownBoard(start); // the window shows it from its start too
     if (start->m_chBlackCheck == -1) {
         problem->m_nControl.store(0);
         problem->m_TempRegister.SetCapacity(TemporaryRegisterCapacity(start->m_nRootPlies), true);
@@ -268,13 +253,11 @@ void SearchProblems(const TFindCriteria& c) {
 
     bool countsActive = false;
     for (int r = 0; r < kRangeCount; ++r)
-        if (c.m_aRanges[r][0] != kFindRangeDefaults[r].first ||
-            c.m_aRanges[r][1] != kFindRangeDefaults[r].second)
+        if (c.m_aRanges[r][0] != kFindRangeDefaults[r].first || c.m_aRanges[r][1] != kFindRangeDefaults[r].second)
             countsActive = true;
 
     std::vector<std::string> lines;
-    if (c.m_bSimilarOnly)
-        lines.push_back(Pick("Tylko podobne pozycje", "Similar positions only", "Тільки схожі позиції"));
+    if (c.m_bSimilarOnly) lines.push_back(Pick("Tylko podobne pozycje", "Similar positions only", "Тільки схожі позиції"));
     auto BuildLines = [&] {
         if (!c.m_sText.empty())
             lines.push_back(Pick("Poszukiwanie wg FEN lub z opisem zawierającym: ",
@@ -283,41 +266,33 @@ void SearchProblems(const TFindCriteria& c) {
                             c.m_sText);
         if (!c.m_Tags.empty()) {
             std::string tags;
-            for (const std::string& tag : c.m_Tags)
-                tags += (tags.empty() ? "" : ", ") + tag;
+            for (const std::string& tag : c.m_Tags) tags += (tags.empty() ? "" : ", ") + tag;
             lines.push_back(Pick("Poszukiwanie problemów oznaczonych tagiem/etykietą: ",
                                  "Search for problems tagged/labelled with: ",
                                  "Пошук проблем, позначених тегами/мітками: ") +
                             tags);
         }
         if (!c.m_sFen.empty())
-            lines.push_back(
-                Pick("Poszukiwanie wg kodu FEN: ", "Search by FEN code: ", "Пошук за кодом ФЕН: ") +
-                c.m_sFen);
+            lines.push_back(Pick("Poszukiwanie wg kodu FEN: ", "Search by FEN code: ", "Пошук за кодом ФЕН: ") + c.m_sFen);
         if (c.m_nStipulationFrom != 1 || c.m_nStipulationTo != 300)
             lines.push_back(Pick("Poszukiwanie wg warunku ilości posunięć: od #",
                                  "Search by stipulation (num.of moves) : from #",
                                  "Пошук за умовою (num.of ходів) : від #") +
-                            std::to_string(c.m_nStipulationFrom) + " to #" +
-                            std::to_string(c.m_nStipulationTo));
+                            std::to_string(c.m_nStipulationFrom) + " to #" + std::to_string(c.m_nStipulationTo));
         if (c.m_bBlackKingOnEdge)
-            lines.push_back(Pick("Tylko gdy czarny król na bandzie",
-                                 "Search positions when black king on band only",
+            lines.push_back(Pick("Tylko gdy czarny król na bandzie", "Search positions when black king on band only",
                                  "Пошук позицій, коли чорний король знаходиться тільки на краю шахівниці"));
         if (c.m_bUnsolvedOnly)
-            lines.push_back(
-                "Search for unsolved problems only (solved problems are marked with book(s) sign in the "
-                "left bottom corner)");
+            lines.push_back("Search for unsolved problems only (solved problems are marked with book(s) sign in the "
+                            "left bottom corner)");
         for (int r = 0; r < kRangeCount; ++r)
-            if (c.m_aRanges[r][0] != kFindRangeDefaults[r].first ||
-                c.m_aRanges[r][1] != kFindRangeDefaults[r].second)
+            if (c.m_aRanges[r][0] != kFindRangeDefaults[r].first || c.m_aRanges[r][1] != kFindRangeDefaults[r].second)
                 lines.push_back(kRangeLines[r] + std::to_string(c.m_aRanges[r][0]) + " to " +
                                 std::to_string(c.m_aRanges[r][1]));
         if (c.m_nHeuristic != 0) {
             std::string line = "Search by the following heuristics:";
             for (int bit = 0; bit < 32; ++bit)
-                if (c.m_nHeuristic & (1u << bit))
-                    line += std::string(" ") + GetSpecialHeuristicName(1u << bit);
+                if (c.m_nHeuristic & (1u << bit)) line += std::string(" ") + GetSpecialHeuristicName(1u << bit);
             lines.push_back(line);
         }
         if (c.m_bForcedSafeModeOnly) lines.push_back("Search positions with forced SafeMode only");
@@ -379,18 +354,10 @@ void SearchProblems(const TFindCriteria& c) {
                 const int blackFigures = figures - whiteFigures, blackPawns = pawns - whitePawns;
                 const int whiteMajors = start.m_aPieceCounts[0] + start.m_aPieceCounts[2];
                 const int blackMajors = start.m_aPieceCounts[1] + start.m_aPieceCounts[3];
-                const int values[kRangeCount] = {figures + pawns,
-                                                 figures,
-                                                 whiteFigures + whitePawns,
-                                                 blackFigures + blackPawns,
-                                                 whiteFigures,
-                                                 blackFigures,
-                                                 whiteMajors + blackMajors,
-                                                 whiteMajors,
-                                                 blackMajors,
-                                                 pawns,
-                                                 whitePawns,
-                                                 blackPawns};
+                const int values[kRangeCount] = {figures + pawns, figures, whiteFigures + whitePawns,
+                                                 blackFigures + blackPawns, whiteFigures, blackFigures,
+                                                 whiteMajors + blackMajors, whiteMajors, blackMajors,
+                                                 pawns, whitePawns, blackPawns};
                 bool outside = false;
                 for (int r = 0; r < kRangeCount; ++r)
                     if (values[r] < c.m_aRanges[r][0] || values[r] > c.m_aRanges[r][1]) outside = true;
@@ -430,10 +397,9 @@ void SearchProblems(const TFindCriteria& c) {
                     while (c.m_bRelaxedHeuristics) {
                         auto [relaxed, timed] = RelaxProblemHeuristics(int32_t(id), forcedMate);
                         if (relaxed == 0) break;
-                        const uint8_t kings =
-                            KingMoveVariant((relaxed & SH_KEEPKINGONTHEEDGE) ? start.m_pSearchData : nullptr);
-                        logText += "\n\t" + GetSpecialHeuristicsText(start) +
-                                   (timed ? "* (time-dependent relaxation)" : "");
+                        const uint8_t kings = KingMoveVariant((relaxed & SH_KEEPKINGONTHEEDGE) ? start.m_pSearchData
+                                                                                                : nullptr);
+                        logText += "\n\t" + GetSpecialHeuristicsText(start) + (timed ? "* (time-dependent relaxation)" : "");
                         if (!accepted)
                             accepted = HeuristicAccepted(relaxed, c.m_nHeuristic, forcedMate, kings, c);
                     }
@@ -514,8 +480,7 @@ bool GoToFoundProblem(bool first, bool backward, bool quiet) {
         return false;
     }
     if (results.m_nSimilarState == 1 && !quiet) {
-        ShowFindInformation(Pick("Znalezione jedynie podobne pozycje", "Only similar positions found",
-                                 "Знайдено лише схожі позиції"));
+        ShowFindInformation(Pick("Znalezione jedynie podobne pozycje", "Only similar positions found", "Знайдено лише схожі позиції"));
         results.m_nSimilarState = 2;
     }
     const TChessProblem* current = shell::CurrentProblem();
@@ -566,13 +531,11 @@ bool GoToFoundProblem(bool first, bool backward, bool quiet) {
         shell::RequestRepaint();
         return true;
     }
-    std::string text = Pick("Nie znaleziono problemu spełniającego kryteria",
-                            "No problem found that matches search criteria",
+    std::string text = Pick("Nie znaleziono problemu spełniającego kryteria", "No problem found that matches search criteria",
                             "Не знайдено жодної проблеми, яка відповідає критеріям пошуку");
     if (!results.m_CriteriaLines.empty()) {
         text += "\n\n";
-        for (const std::string& line : results.m_CriteriaLines)
-            text += line + "\n";
+        for (const std::string& line : results.m_CriteriaLines) text += line + "\n";
     }
     shell::SetStatusText("");
     shell::RequestRepaint();

@@ -36,40 +36,30 @@ using K = TControlKind;
 std::string HeuristicsMessage(int number) {
     switch (number) {
     case 1:
-        return Pick("Konflikt heurystyk: zaznacz tylko jedną z pozycji 'Don't let black king out of "
-                    "ext.edge' i '(Don't "
+        return Pick("Konflikt heurystyk: zaznacz tylko jedną z pozycji 'Don't let black king out of ext.edge' i '(Don't "
                     "let black king) move unless back to the edge'",
-                    "Conflict of heuristics: select only one of 'Don't let black king out of ext.edge' and "
-                    "'(Don't let "
+                    "Conflict of heuristics: select only one of 'Don't let black king out of ext.edge' and '(Don't let "
                     "black king) move unless back to the edge'",
-                    "Kонфлікт евристик (Don't let black king out of ext.edge + (Don't let black king) move "
-                    "unless back "
+                    "Kонфлікт евристик (Don't let black king out of ext.edge + (Don't let black king) move unless back "
                     "to the edge)");
     case 2:
-        return Pick(
-            "Konflikt heurystyk ('Don't let black king move' oraz 'Don't let black king out of the edge "
-            "and/or "
-            "ext.edge')",
-            "Conflict of heuristics (\"Don't let black king move\" and \"Don't let black king out of the "
-            "edge "
-            "and/or ext.edge\") ",
-            "Kонфлікт евристик (Don't let black king move + Don't let black king out of the edge and/or "
-            "ext.edge)");
+        return Pick("Konflikt heurystyk ('Don't let black king move' oraz 'Don't let black king out of the edge and/or "
+                    "ext.edge')",
+                    "Conflict of heuristics (\"Don't let black king move\" and \"Don't let black king out of the edge "
+                    "and/or ext.edge\") ",
+                    "Kонфлікт евристик (Don't let black king move + Don't let black king out of the edge and/or "
+                    "ext.edge)");
     case 3:
-        return Pick(
-            "Heurystyka 'Don't let black king move' jest wyłączona, a jej wyjątki ('allow exc') są "
-            "włączone.\nWymaga to korekty.",
-            "Heuristics 'Don't let black king move' is off, while 'allow exc' is on.\nIt requires "
-            "correction.",
-            "Евристика 'Don't let black king move' вимкнена, тоді як 'allow exc' увімкнено.\nЦе потребує "
-            "виправлення.");
+        return Pick("Heurystyka 'Don't let black king move' jest wyłączona, a jej wyjątki ('allow exc') są "
+                    "włączone.\nWymaga to korekty.",
+                    "Heuristics 'Don't let black king move' is off, while 'allow exc' is on.\nIt requires correction.",
+                    "Евристика 'Don't let black king move' вимкнена, тоді як 'allow exc' увімкнено.\nЦе потребує "
+                    "виправлення.");
     case 4:
-        return Pick(
-            "Niepoprawna maksymalna odległość od narożnika szachownicy w parametrze heurystyki 'Keep king "
-            "near "
-            "corner'",
-            "Invalid maximum distance from corner in the parameter of heuristics 'Keep king near corner'",
-            "Недійсна максимальна відстань від кута в параметрі евристики 'Keep king near corner'");
+        return Pick("Niepoprawna maksymalna odległość od narożnika szachownicy w parametrze heurystyki 'Keep king near "
+                    "corner'",
+                    "Invalid maximum distance from corner in the parameter of heuristics 'Keep king near corner'",
+                    "Недійсна максимальна відстань від кута в параметрі евристики 'Keep king near corner'");
     case 5:
         return Pick("Niepoprawna ilość zdobytych figur do rozluźnienia heurystyk bandowych",
                     "Invalid number of figures to capture for relaxation of edge heuristics",
@@ -77,34 +67,28 @@ std::string HeuristicsMessage(int number) {
     case 6:
         return Pick("Niepoprawna ilość ruchów opóźnienia", "Invalid number of moves to defer",
                     "Неправильна кількість ходів затримки");
-    case 7:
-        return "Defer check is meaningful only when 'on advanced pawn' or 'on figure captured' selected.";
+    case 7: return "Defer check is meaningful only when 'on advanced pawn' or 'on figure captured' selected.";
     case 8:
-        return "Only one of additional options of Don't lose any figures (incl. pawns + incl.promotable "
-               "pawns) can be "
+        return "Only one of additional options of Don't lose any figures (incl. pawns + incl.promotable pawns) can be "
                "selected.";
     case 9:
         return Pick("Nieprawidłowe położenie (Black figure not let leave main diagonal)",
                     "Improper field (Black figure not let leave main diagonal)",
                     "Недійсна позиція (Black figure not let leave main diagonal)");
     case 11:
-        return Pick("Niepoprawna key white figure", "Invalid key white figure",
-                    "Неправильно 'key white figure'");
+        return Pick("Niepoprawna key white figure", "Invalid key white figure", "Неправильно 'key white figure'");
     case 12:
         return Pick("Niepoprawna key white figure (nie można odnaleźć figury związanej)",
                     "Invalid key white figure (pinned piece not found)",
                     "Недійсна key white figure (зв'язану фігуру знайти не вдалося)");
-    case 13:
-        return Pick("Niepoprawna Key line", "Invalid field Key line", "Недійсне поле 'Key line'");
-    case 14:
-        return Pick("Niepoprawna Key diagonal", "Invalid field Key diagonal", "Недійсне поле 'Key diagonal'");
+    case 13: return Pick("Niepoprawna Key line", "Invalid field Key line", "Недійсне поле 'Key line'");
+    case 14: return Pick("Niepoprawna Key diagonal", "Invalid field Key diagonal", "Недійсне поле 'Key diagonal'");
     case 15:
         return Pick("FindForcedMate nie może być użyta razem z Sea Snake'iem.",
                     "FindForcedMate cannot be used together with SeaSnake.",
                     "FindForcedMate не можна використовувати разом із SeaSnake");
     case 16:
-        return Pick("Niepoprawny ruch dla SH_ZUGZWANG", "Invalid move for SH_ZUGZWANG",
-                    "Недійсний хід для SH_ZUGZWANG");
+        return Pick("Niepoprawny ruch dla SH_ZUGZWANG", "Invalid move for SH_ZUGZWANG", "Недійсний хід для SH_ZUGZWANG");
     case 17:
         return Pick("Niepoprawna zawartość pola z ilością rozluźniania heurystyk FFM (FindForcedMate)",
                     "Invalid value in field with number of heuristics relaxations for FFM (FindForcedMate)",
@@ -112,8 +96,7 @@ std::string HeuristicsMessage(int number) {
     case 20:
         return Pick("Niepoprawny ruch: \"Sea snake: Only after\"", "Invalid move: \nSea snake: Only after\"",
                     "Недійсний хід: \nSea snake: Only after\"");
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -121,9 +104,7 @@ void HeuristicsBox(const std::string& text) {
     platform::ShowMessageBox(InformationCaption(), text, platform::MessageKind::Information);
 }
 
-std::string SquareText(uint8_t square) {
-    return square < 64 ? Square2String(square) : std::string();
-}
+std::string SquareText(uint8_t square) { return square < 64 ? Square2String(square) : std::string(); }
 
 std::string MoveKeyText(const TChessboard& node, const TMoveKey3& key) {
     char text[8] = {};
@@ -134,8 +115,7 @@ std::string MoveKeyText(const TChessboard& node, const TMoveKey3& key) {
 
 template <class TKeys> std::string MoveKeysText(const TChessboard& node, const TKeys& keys) {
     std::string text;
-    for (const auto& key : keys)
-        text += (text.empty() ? "" : " ") + MoveKeyText(node, key);
+    for (const auto& key : keys) text += (text.empty() ? "" : " ") + MoveKeyText(node, key);
     return text;
 }
 
@@ -143,14 +123,11 @@ std::string FirstMoveMapText(const TChessboard& node) {
     const TChessProblem* problem = node.m_pProblem;
     if (!problem || !problem->m_pFirstMoveMap || problem->m_pFirstMoveMap->empty()) return {};
     std::vector<TMoveKey3> keys;
-    for (const auto& entry : *problem->m_pFirstMoveMap)
-        keys.push_back(entry.first);
+    for (const auto& entry : *problem->m_pFirstMoveMap) keys.push_back(entry.first);
     return MoveKeysText(node, keys);
 }
 
-bool IsBlackPiece(uint8_t code) {
-    return (code & 0x80) != 0;
-}
+bool IsBlackPiece(uint8_t code) { return (code & 0x80) != 0; }
 
 // The pinned piece of the key white figure, walking from it towards the black
 // king to the edge of the board; 255 when none.
@@ -163,8 +140,7 @@ uint8_t FindKeyPinnedPiece(const TChessboard& node, uint8_t square) {
     if (df == 0 && dr == 0) return 255;
     for (int x = f + df, y = r + dr; x >= 0 && x < 8 && y >= 0 && y < 8; x += df, y += dr) {
         const uint8_t code = node.m_aBoard[y * 8 + x];
-        if (code == 0x90 || (straight && code == 0x84) || (!straight && code == 0x88))
-            return uint8_t(y * 8 + x);
+        if (code == 0x90 || (straight && code == 0x84) || (!straight && code == 0x88)) return uint8_t(y * 8 + x);
     }
     return 255;
 }
@@ -181,8 +157,8 @@ void FindFreeBlackPawns(TChessboard& position, SquareList23& list) {
         flights = CountBlackKingFlightSquares(position);
         position.m_aBoard[kingSquare] = 0x81;
     }
-    const int whiteOfficers = position.m_aPieceCounts[0] + position.m_aPieceCounts[2] +
-                              position.m_aPieceCounts[4] + position.m_aPieceCounts[6];
+    const int whiteOfficers =
+        position.m_aPieceCounts[0] + position.m_aPieceCounts[2] + position.m_aPieceCounts[4] + position.m_aPieceCounts[6];
     if (flights <= 1 && whiteOfficers > 1) position.m_nHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
     position.m_nSubproblemKey = GetSubproblemKey(position);
     list.Clear();
@@ -257,9 +233,7 @@ long long FieldNumber(const TDialogModel& m, int id, std::string* text = nullptr
     return LeadingNumber(trimmed);
 }
 
-void SetBit(uint32_t& word, uint32_t bit, bool on) {
-    word = on ? (word | bit) : (word & ~bit);
-}
+void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) : (word & ~bit); }
 
 } // namespace
 
@@ -308,8 +282,7 @@ void LayOutHeuristicsDialogFor(TDialogModel& m) {
     m.Add(1106, K::CheckBox, 88, 243, 100, 10);
     m.Add(1110, K::CheckBox, 10, 255, 140, 10);
     m.Add(1120, K::CheckBox, 10, 267, 100, 10);
-    for (int k = 0; k < 8; ++k)
-        m.Add(1131 + k, K::Edit, 10 + k * 24, 279, 20, 12);
+    for (int k = 0; k < 8; ++k) m.Add(1131 + k, K::Edit, 10 + k * 24, 279, 20, 12);
     m.Add(1139, K::CheckBox, 10, 294, 200, 10);
     m.Add(1178, K::CheckBox, 240, 18, 210, 10);
     m.Add(1180, K::CheckBox, 240, 30, 150, 10);
@@ -372,302 +345,198 @@ namespace {
 
 void SetHeuristicsLabels(TDialogModel& m) {
     const std::pair<int, const char*> labels[] = {
-        {1010, "Don't let bl.king move (unless immed.mate)"},
-        {1015, "allow exc"},
-        {1020, "Don't let bl.king out of the edge"},
-        {1025, "incl.b2/b7/g2/g7"},
-        {1032, "Don't let bl.king"},
-        {1030, "out of ext.edge"},
-        {1031, "move unless on the edge"},
-        {1041, "Keep king near corner, max."},
-        {1043, "squares"},
-        {1044, "moves away"},
-        {1040, "Assert black king surrounded"},
-        {1046, "strict (max 2 free sqrs)"},
-        {1400, "Dynamically relax edge/ext.edge heuristics"},
-        {1407, "on advanced pawn"},
-        {1410, "on figure(s) captured"},
-        {1415, "(0 = off)"},
-        {1416, "also pawn(s)"},
-        {1430, "defer check"},
-        {1435, "moves"},
-        {1445, "applicable for ext.edge version ONLY"},
+        {1010, "Don't let bl.king move (unless immed.mate)"}, {1015, "allow exc"},
+        {1020, "Don't let bl.king out of the edge"}, {1025, "incl.b2/b7/g2/g7"}, {1032, "Don't let bl.king"},
+        {1030, "out of ext.edge"}, {1031, "move unless on the edge"}, {1041, "Keep king near corner, max."},
+        {1043, "squares"}, {1044, "moves away"}, {1040, "Assert black king surrounded"},
+        {1046, "strict (max 2 free sqrs)"}, {1400, "Dynamically relax edge/ext.edge heuristics"},
+        {1407, "on advanced pawn"}, {1410, "on figure(s) captured"}, {1415, "(0 = off)"}, {1416, "also pawn(s)"},
+        {1430, "defer check"}, {1435, "moves"}, {1445, "applicable for ext.edge version ONLY"},
         {1450, "skip defer check if balance change impossible"},
-        {1452, "let program automatically dyn.relax heuristics"},
-        {1211, "Sweeping white rook"},
-        {1060, "Don't recede black king"},
-        {1050, "Are kings near?"},
-        {1070, "Save queen/rook"},
-        {1080, "Don't lose any figures"},
-        {1082, "including pawns"},
-        {1084, "including promotable pawns"},
-        {1090, "Don't leave main diagonal (wh.bishop)"},
-        {1092, "Black piece not let leave main diagonal: "},
-        {1100, "Don't let promoted"},
-        {1102, "queen"},
-        {1104, "any figure move"},
-        {1106, "strict (less exceptions)"},
-        {1110, "Don't let black queen check twice"},
-        {1120, "Don't let unblock figure"},
+        {1452, "let program automatically dyn.relax heuristics"}, {1211, "Sweeping white rook"},
+        {1060, "Don't recede black king"}, {1050, "Are kings near?"}, {1070, "Save queen/rook"},
+        {1080, "Don't lose any figures"}, {1082, "including pawns"}, {1084, "including promotable pawns"},
+        {1090, "Don't leave main diagonal (wh.bishop)"}, {1092, "Black piece not let leave main diagonal: "},
+        {1100, "Don't let promoted"}, {1102, "queen"}, {1104, "any figure move"}, {1106, "strict (less exceptions)"},
+        {1110, "Don't let black queen check twice"}, {1120, "Don't let unblock figure"},
         {1139, "let program apply this heuristics dynamically"},
-        {1178, "Try reduce pos.to global reg. (endgame tablebase)"},
-        {1180, "Check position on 3 moves to mate"},
-        {1170, "Single queen mate"},
-        {1174, "Skip worst wh.moves"},
-        {1210, "One color play possible"},
-        {1190, "Key white figure"},
-        {1300, "Key line (vertical)"},
-        {1320, "Key diagonal"},
-        {1370, "Zugzwang position to return to"},
-        {1372, "after"},
-        {1350, "Capture black knight"},
-        {1360, "Sea snake"},
-        {1364, "approach"},
-        {1368, "turn back"},
-        {1373, "pendulum"},
-        {1374, "-"},
-        {1369, "only after"},
-        {1600, "First run FindForcedMate"},
-        {1601, "check+excps"},
-        {1602, "threat #1"},
-        {1603, "#1+"},
-        {1604, "#2"},
-        {1605, "#2+"},
-        {1611, "#3"},
-        {1612, "#4"},
-        {1614, "#5"},
-        {1606, "add captures of fig.in bl.king neighborh.in FFM #2/#2+..."},
-        {1619, "FFM with other heuristics"},
-        {1621, "No"},
-        {1620, "Yes"},
-        {1622, "Partially"},
-        {1623, "Partially + initial pass with edge heur."},
-        {1630, "Let relax FFM"},
-        {1632, "time(s)"},
-        {1608, "Let relax heuristics"},
-        {1610, "Let program run pass 2 (without heuristics)"},
-        {1609, "Enable heur.fallback"},
-        {1256, "Show"},
-        {1255, "Sort indications..."},
-        {1, "&OK"},
-        {2, "&Cancel"}};
-    for (const auto& [id, text] : labels)
-        m.SetText(id, text);
+        {1178, "Try reduce pos.to global reg. (endgame tablebase)"}, {1180, "Check position on 3 moves to mate"},
+        {1170, "Single queen mate"}, {1174, "Skip worst wh.moves"}, {1210, "One color play possible"},
+        {1190, "Key white figure"}, {1300, "Key line (vertical)"}, {1320, "Key diagonal"},
+        {1370, "Zugzwang position to return to"}, {1372, "after"}, {1350, "Capture black knight"},
+        {1360, "Sea snake"}, {1364, "approach"}, {1368, "turn back"}, {1373, "pendulum"}, {1374, "-"},
+        {1369, "only after"}, {1600, "First run FindForcedMate"}, {1601, "check+excps"}, {1602, "threat #1"},
+        {1603, "#1+"}, {1604, "#2"}, {1605, "#2+"}, {1611, "#3"}, {1612, "#4"}, {1614, "#5"},
+        {1606, "add captures of fig.in bl.king neighborh.in FFM #2/#2+..."}, {1619, "FFM with other heuristics"},
+        {1621, "No"}, {1620, "Yes"}, {1622, "Partially"}, {1623, "Partially + initial pass with edge heur."},
+        {1630, "Let relax FFM"}, {1632, "time(s)"}, {1608, "Let relax heuristics"},
+        {1610, "Let program run pass 2 (without heuristics)"}, {1609, "Enable heur.fallback"}, {1256, "Show"},
+        {1255, "Sort indications..."}, {1, "&OK"}, {2, "&Cancel"}};
+    for (const auto& [id, text] : labels) m.SetText(id, text);
     // The help of each control, in the order the tooltips are made; English in
     // every language.
     const std::pair<int, const char*> help[] = {
-        {1010, "In a pass with this heuristics on checkmate is considered doubtful after any move by black "
-               "king (when "
+        {1010, "In a pass with this heuristics on checkmate is considered doubtful after any move by black king (when "
                "there is no immediate mate after such move)"},
-        {1015,
-         "When this option is on, black king is supposed to be forced to move back immediately after any its "
-         "move (there is an exception for moves by ultimately blocked black pawns); otherwise checkmate is "
-         "considered doubtful.\n\nThis suits positions in which the black king has a single flight square "
-         "and "
-         "every key line drives it back at once; the problems of file sample_problems.cp whose black king "
-         "only shuttles between two squares are examples of it."},
+        {1015, "When this option is on, black king is supposed to be forced to move back immediately after any its "
+               "move (there is an exception for moves by ultimately blocked black pawns); otherwise checkmate is "
+               "considered doubtful.\n\nThis suits positions in which the black king has a single flight square and "
+               "every key line drives it back at once; the problems of file sample_problems.cp whose black king "
+               "only shuttles between two squares are examples of it."},
         {1020, "When this option is on, black king is supposed to stay on the edge line of the chessboard); "
                "otherwise checkmate is considered doubtful (unless immediate mate)"},
-        {1030,
-         "When this option is on, black king is supposed to stay on the edge line of the chessboard or its "
-         "adjacent line); otherwise checkmate is considered doubtful (unless immediate mate)"},
-        {1031,
-         "When this option is on, black king is supposed to stay on the line adjacent to the chessboard edge "
-         "line or move to the chessboard edge line only; otherwise checkmate is considered doubtful (unless "
-         "immediate mate)"},
-        {1041,
-         "When this option is on, black king is supposed to stay near the corner of the chessboard; "
-         "otherwise "
-         "checkmate is considered doubtful (unless immediate mate).\n\nThis heuristics requires "
-         "additionally:\n1) to enter the maximum allowed distance\n2) mark the radio button to specify, if "
-         "distance is in squares (e.g. c2 is 3 is squares from the corner) or moves (c2 is 2 moves by King "
-         "from the corner)"},
-        {1040,
-         "In a pass with this heuristics on checkmate is considered doubtful when there are more than three "
-         "unattacked squares around black king (there is quite a large set of quite precisely tailored "
-         "exceptions)"},
-        {1211, "This heuristics is for zugzwang position type in which white rook operates (usually) on line "
-               "1 and it "
+        {1030, "When this option is on, black king is supposed to stay on the edge line of the chessboard or its "
+               "adjacent line); otherwise checkmate is considered doubtful (unless immediate mate)"},
+        {1031, "When this option is on, black king is supposed to stay on the line adjacent to the chessboard edge "
+               "line or move to the chessboard edge line only; otherwise checkmate is considered doubtful (unless "
+               "immediate mate)"},
+        {1041, "When this option is on, black king is supposed to stay near the corner of the chessboard; otherwise "
+               "checkmate is considered doubtful (unless immediate mate).\n\nThis heuristics requires "
+               "additionally:\n1) to enter the maximum allowed distance\n2) mark the radio button to specify, if "
+               "distance is in squares (e.g. c2 is 3 is squares from the corner) or moves (c2 is 2 moves by King "
+               "from the corner)"},
+        {1040, "In a pass with this heuristics on checkmate is considered doubtful when there are more than three "
+               "unattacked squares around black king (there is quite a large set of quite precisely tailored "
+               "exceptions)"},
+        {1211, "This heuristics is for zugzwang position type in which white rook operates (usually) on line 1 and it "
                "forces black pawns to advance and be captured (see e.g. problems 579 and 417 in file "
                "sample_problems.cp)"},
-        {1050,
-         "This heuristics assumes that white king has to be adjacent to black king in the final mating "
-         "position. Thus, mate is considered doubtful as soon as this is impossible (white king is too far "
-         "from black king to approach it on time). This heuristics is usually suitable for miniatures only, "
-         "like positions 26, 28, 114 in file sample_problems.cp"},
-        {1060,
-         "This heuristics assumes that white king should not step back from black king. Otherwise mate is "
-         "considered doubtful. This heuristics is usually suitable for miniatures only, like position 1700 "
-         "in "
-         "file sample_problems.cp"},
-        {1070,
-         "With this heuristics on checkmate is considered doubtful as soon as the last white major piece is "
-         "captured. There is a set of exceptions, for example an incoming promotion like in position 454 in "
-         "file sample_problems.cp"},
-        {1080,
-         "When this heuristics is on, checkmate is considered doubtful as soon as any of white figures is "
-         "captured (there is a set of exceptions, like immediate mate etc.)\nOptionally, also capture of "
-         "white pawns or white pawns that are near promotion triggers mate doubtful.\nThis heuristics makes "
-         "a "
-         "big difference for example when solving problem 208 from file sample_problems.cp"},
-        {1090,
-         "White bishop that occupies main diagonal cannot leave it - otherwise checkmate is considered "
-         "doubtful.\n\nThe field below names, optionally, a black piece that is not let leave its main "
-         "diagonal either. Typical examples are long directmates in which a white bishop on a1-h8 or h1-a8 "
-         "keeps the black king imprisoned for the whole solution."},
+        {1050, "This heuristics assumes that white king has to be adjacent to black king in the final mating "
+               "position. Thus, mate is considered doubtful as soon as this is impossible (white king is too far "
+               "from black king to approach it on time). This heuristics is usually suitable for miniatures only, "
+               "like positions 26, 28, 114 in file sample_problems.cp"},
+        {1060, "This heuristics assumes that white king should not step back from black king. Otherwise mate is "
+               "considered doubtful. This heuristics is usually suitable for miniatures only, like position 1700 in "
+               "file sample_problems.cp"},
+        {1070, "With this heuristics on checkmate is considered doubtful as soon as the last white major piece is "
+               "captured. There is a set of exceptions, for example an incoming promotion like in position 454 in "
+               "file sample_problems.cp"},
+        {1080, "When this heuristics is on, checkmate is considered doubtful as soon as any of white figures is "
+               "captured (there is a set of exceptions, like immediate mate etc.)\nOptionally, also capture of "
+               "white pawns or white pawns that are near promotion triggers mate doubtful.\nThis heuristics makes a "
+               "big difference for example when solving problem 208 from file sample_problems.cp"},
+        {1090, "White bishop that occupies main diagonal cannot leave it - otherwise checkmate is considered "
+               "doubtful.\n\nThe field below names, optionally, a black piece that is not let leave its main "
+               "diagonal either. Typical examples are long directmates in which a white bishop on a1-h8 or h1-a8 "
+               "keeps the black king imprisoned for the whole solution."},
         {1100, "When this heuristics is on, checkmate is considered doubtful as soon as a black promoted "
                "figure/queen can move (without en prise, immediate mate etc.)"},
-        {1110,
-         "When this heuristics is on, checkmate is considered doubtful as soon as a black queen checks white "
-         "king for the second time (without en prise, immediate mate etc.)"},
-        {1120,
-         "When this heuristics is on, black figure or a set of them is not supposed to move from its initial "
-         "position more than 1 field (without en prise, immediate mate etc.)\n\nTwo cases are "
-         "typical:\n1) the figures are really blocked (hemmed in by their own pawns or pinned), so that "
-         "their moves only waste time of the analysis;\n2) the figures are free, but letting them move "
-         "would only lengthen the defence without refuting the mate.\nIn both cases the engine skips the "
-         "lines in which such a figure moves further away."},
-        {1139,
-         "This option lets set SH_DONTLETFIGUREUNBLOCK dynamically, that is during analysis. Sometimes the "
-         "initial position is not the most suitable for setting this heurisitics (or at least for some of "
-         "the black pieces).\nThis is option is on by default. When this option is off, analysis is slightly "
-         "simplified (but is not necesserily the most efficient one), so that the program stability may be "
-         "increased.\n\nIt helps in problems in which a black figure gets blocked only after the first moves "
-         "of the solution, for example by a white pawn advancing next to it."},
-        {1178,
-         "This heuristics involves analysis of a simplified/reduced position - without some white "
-         "pieces.\n\nIt is useful in miniatures without a stalemate motive, where a white piece that takes "
-         "no part in the mate can be left out, and when endgame tables (global register data) are available "
-         "for the reduced position: the reduced position's value then tells at once whether mate is still "
-         "possible."},
-        {1180,
-         "This heuristics works only on all subpositions with final #3 and checks if checkmate #3 looks "
-         "possible. This heuristics can be selective (enhance speed) only for specific type of positions but "
-         "usually should make no harm, so it is set on by default for majority of problems."},
-        {1170,
-         "This heuristics is for a specific position type in which all pieces - except for white queen and "
-         "black king - are engaged in defending roles and, thus, are immovable. Checkmate can be made at a "
-         "specific field(s) that may be called cul-de-sacs in a virtual chessboard (carved by immovable "
-         "pieces).\n\nIn such positions the white queen hunts the black king alone through the cul-de-sacs. "
-         "Endgame data for this position type can be generated as custom data (Advanced menu: precalculate "
-         "data for positions of this type), with the immovable pieces kept on their squares."},
-        {1174,
-         "This is an experimental heuristics (actually never set/detected automatically by the engine). Its "
-         "purpose is to skip analysis of white moves that are considered the worst ones in order to speed up "
-         "analysis."},
-        {1210,
-         "This is a 'legacy' heuristics dedicated to specific positions with opposite-colored bishops: it "
-         "allows to simplify analysis by assuming that: 1) white pieces move only on the squares that are "
-         "unreachable for black bishops 2) moves by black bishop are skipped (thus, black 'no move' is "
-         "allowed).\n\nA typical example is a long directmate in which White plays only on the squares of "
-         "one colour while a black bishop of the other colour shuffles to and fro."},
-        {1190,
-         "This heuristics is useful when there is a safely located white figure that pins an important black "
-         "figure (and black king is immovable, so the position is stable as far as the pinning is "
-         "concerned). "
-         "The main advantage of this heuristics is that moves by the key white figure (and non-safe captures "
-         "of the pinned figure in particular) are usually not considered/not analyzed when this heuristics "
-         "is "
-         "on.\n\nTypical examples are problems in which a white rook or bishop pins a black figure against "
-         "its king for the whole solution while the other white pieces build the mate."},
-        {1300,
-         "This is a 'legacy'/obsolete heuristics, not used currently.\n\nIt kept a white figure on its key "
-         "line; the same positions are now solved with the other heuristics (for example 'Key white "
-         "figure')."},
-        {1320,
-         "This is a 'legacy'/obsolete heuristics, not used currently.\n\nIt kept a white figure on its key "
-         "line; the same positions are now solved with the other heuristics (for example 'Key white "
-         "figure')."},
-        {1370,
-         "This heuristics is for detection a specific type of zugwang positions. In particular it is very "
-         "useful in case of a composion like problem 344 from file sample_problems.cp "},
-        {1350, "This heuristics should be set in positions when the prerequisite for checkmate is capturing "
-               "a black "
-               "knight.\n\nIt is obsolete: the engine finds such captures by itself, and the heuristics is "
-               "kept for "
+        {1110, "When this heuristics is on, checkmate is considered doubtful as soon as a black queen checks white "
+               "king for the second time (without en prise, immediate mate etc.)"},
+        {1120, "When this heuristics is on, black figure or a set of them is not supposed to move from its initial "
+               "position more than 1 field (without en prise, immediate mate etc.)\n\nTwo cases are "
+               "typical:\n1) the figures are really blocked (hemmed in by their own pawns or pinned), so that "
+               "their moves only waste time of the analysis;\n2) the figures are free, but letting them move "
+               "would only lengthen the defence without refuting the mate.\nIn both cases the engine skips the "
+               "lines in which such a figure moves further away."},
+        {1139, "This option lets set SH_DONTLETFIGUREUNBLOCK dynamically, that is during analysis. Sometimes the "
+               "initial position is not the most suitable for setting this heurisitics (or at least for some of "
+               "the black pieces).\nThis is option is on by default. When this option is off, analysis is slightly "
+               "simplified (but is not necesserily the most efficient one), so that the program stability may be "
+               "increased.\n\nIt helps in problems in which a black figure gets blocked only after the first moves "
+               "of the solution, for example by a white pawn advancing next to it."},
+        {1178, "This heuristics involves analysis of a simplified/reduced position - without some white "
+               "pieces.\n\nIt is useful in miniatures without a stalemate motive, where a white piece that takes "
+               "no part in the mate can be left out, and when endgame tables (global register data) are available "
+               "for the reduced position: the reduced position's value then tells at once whether mate is still "
+               "possible."},
+        {1180, "This heuristics works only on all subpositions with final #3 and checks if checkmate #3 looks "
+               "possible. This heuristics can be selective (enhance speed) only for specific type of positions but "
+               "usually should make no harm, so it is set on by default for majority of problems."},
+        {1170, "This heuristics is for a specific position type in which all pieces - except for white queen and "
+               "black king - are engaged in defending roles and, thus, are immovable. Checkmate can be made at a "
+               "specific field(s) that may be called cul-de-sacs in a virtual chessboard (carved by immovable "
+               "pieces).\n\nIn such positions the white queen hunts the black king alone through the cul-de-sacs. "
+               "Endgame data for this position type can be generated as custom data (Advanced menu: precalculate "
+               "data for positions of this type), with the immovable pieces kept on their squares."},
+        {1174, "This is an experimental heuristics (actually never set/detected automatically by the engine). Its "
+               "purpose is to skip analysis of white moves that are considered the worst ones in order to speed up "
+               "analysis."},
+        {1210, "This is a 'legacy' heuristics dedicated to specific positions with opposite-colored bishops: it "
+               "allows to simplify analysis by assuming that: 1) white pieces move only on the squares that are "
+               "unreachable for black bishops 2) moves by black bishop are skipped (thus, black 'no move' is "
+               "allowed).\n\nA typical example is a long directmate in which White plays only on the squares of "
+               "one colour while a black bishop of the other colour shuffles to and fro."},
+        {1190, "This heuristics is useful when there is a safely located white figure that pins an important black "
+               "figure (and black king is immovable, so the position is stable as far as the pinning is concerned). "
+               "The main advantage of this heuristics is that moves by the key white figure (and non-safe captures "
+               "of the pinned figure in particular) are usually not considered/not analyzed when this heuristics is "
+               "on.\n\nTypical examples are problems in which a white rook or bishop pins a black figure against "
+               "its king for the whole solution while the other white pieces build the mate."},
+        {1300, "This is a 'legacy'/obsolete heuristics, not used currently.\n\nIt kept a white figure on its key "
+               "line; the same positions are now solved with the other heuristics (for example 'Key white "
+               "figure')."},
+        {1320, "This is a 'legacy'/obsolete heuristics, not used currently.\n\nIt kept a white figure on its key "
+               "line; the same positions are now solved with the other heuristics (for example 'Key white "
+               "figure')."},
+        {1370, "This heuristics is for detection a specific type of zugwang positions. In particular it is very "
+               "useful in case of a composion like problem 344 from file sample_problems.cp "},
+        {1350, "This heuristics should be set in positions when the prerequisite for checkmate is capturing a black "
+               "knight.\n\nIt is obsolete: the engine finds such captures by itself, and the heuristics is kept for "
                "the older problem files that name it."},
-        {1360,
-         "This heuristics is for a position type of a dual zugzwang in which black has a pendulum piece (a "
-         "piece with only two available squares) and the white king loses a tempo by walking on a triangle "
-         "of "
-         "three adjacent squares ('sea snake').\n\nThe fields give the squares of the white king's approach, "
-         "its turn-back squares and the pendulum's squares; the turn-back squares may change as the black "
-         "pawns advance, and the optional 'only after' moves start the pattern later.\nThe heuristics works "
-         "as expected only when the engine detected the position type itself (the fields are then filled in "
-         "by the engine)."},
-        {1600,
-         "This heuristics lets considerably speed up analysis by reducing number of moves by white: only "
-         "moves "
-         "that check and/or cause a mate threat are considered. There is a set of predefined/built-in "
-         "exceptions.\n\nIt is useful for a broad range of long directmates in which White keeps the "
-         "initiative with checks and threats until the mate; the choice of #1, #1+, #2 and so on tells how "
-         "far the threats may reach."},
-        {1622,
-         "This is a 'pragmatic' approach that proved to be useful (default setting in case of majority of "
-         "compositions that qualify to FindForcedMate heuristics). 'Partially with other heuristics' means "
-         "that these additional heuristics will be considered only near the end of the analysis (when making "
-         "first moves of the analysis, only FindForcedMate heuristics will be applied)"},
-        {1623,
-         "This options lets use a pragmatic mixture of FindForcedMate passes: first FFM run with a selected "
-         "set of heuristics is performed, then it is relaxed into a standard run 'partially with other "
-         "heuristics' (see tooltip for this option for details)"},
-        {1631,
-         "Use this field to instruct the engine how many FindForcedMate runs are needed. For example if #1 "
-         "is "
-         "selected and this field specifies to perform 2 relaxations, also passes FFM#1+ and FFM#2 will be "
-         "run. After last FFM run, this heuristics will be taken off."},
-        {1608,
-         "Heuristics dialog window displays set of heuristics used in Pass 1. However these set of "
-         "heuristics "
-         "may prove to be too restrictive/selective and some solution(s) may be missed in this run. This is "
-         "why, when this option is on (recommended), program tries to relax set of heuristics as soon as "
-         "this "
-         "pass is complete. Subsequent passes with heuristics are called 1, 1b, 1c, 1d etc. There is a small "
-         "button 'Show' just on the right of this check box: you can use it in order to display the whole "
-         "path of heuristics relaxation. Heuristics relaxation is currently a fully automated process and "
-         "there is no possibility to change its order."},
-        {1610,
-         "While passes with heuristics are numbered 1, 1b, 1c and so on, pass 2 is a pass without heuristics "
-         "(so it is expected to run very slow, but it will find all the solutions that might be missed in "
-         "runs with heuristics)\n\nNote that there is an important exception: there is also an implicit "
-         "heuristics called 'Quick mode' (set in Options dialog) and if quick mode is on, this implicit "
-         "heuristics is used also in Pass 2.\nThus, in order to perform a run that is really without any "
-         "heuristics, Safe mode should be used (Quick mode should be off)."},
-        {1609,
-         "This option enables dynamic heuristics fallback. Heuristics fallback is an operation opposite to "
-         "heuristics relaxation: after a few/several moves the position type may change so significantly "
-         "that it may be reasonable to use stricter heuristics in the remaining variant in order to obtain "
-         "solution in an efficient way (fast).\n\nFor example, once the black king has been driven to the "
-         "edge, the rest of the variant can be analysed with 'Don't let bl.king out of the edge'."},
-        {1255,
-         "Sort indications sometimes help to speed up solving.\n\nThey tell the engine in which order to try "
-         "White's moves (for example the moves of a given figure first). A simpler alternative is the option "
-         "'Key white figure', which needs no indications at all."},
-        {1407,
-         "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict "
-         "one) after some event in the position occurs.\n\nWith this option the edge heuristics is relaxed "
-         "as soon as White has an advanced pawn near promotion. The second option relaxes it after the given "
-         "number of black figures (optionally also pawns) was captured, and 'defer check' postpones the test "
-         "by the given number of moves, so that a capture that is soon answered does not relax the "
-         "heuristics."},
-        {1452,
-         "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict "
-         "one) after some event in the position occurs.\n\nThe engine should also by able to perform such "
-         "dynamic relaxation automatically in specific positions it finds suitable, so this option should be "
-         "on. It can be off only if, for some reason, in need to increase stability."},
-        {1445,
-         "If this checkbox is selected, then the dynamic relaxation will apply only to 'Don't black king out "
-         "of ext.edge' (and will NOT apply to 'Don't let king out of the edge' version of heuristics)"}};
-    for (const auto& [id, text] : help)
-        m[id].m_sHelp = text;
+        {1360, "This heuristics is for a position type of a dual zugzwang in which black has a pendulum piece (a "
+               "piece with only two available squares) and the white king loses a tempo by walking on a triangle of "
+               "three adjacent squares ('sea snake').\n\nThe fields give the squares of the white king's approach, "
+               "its turn-back squares and the pendulum's squares; the turn-back squares may change as the black "
+               "pawns advance, and the optional 'only after' moves start the pattern later.\nThe heuristics works "
+               "as expected only when the engine detected the position type itself (the fields are then filled in "
+               "by the engine)."},
+        {1600, "This heuristics lets considerably speed up analysis by reducing number of moves by white: only moves "
+               "that check and/or cause a mate threat are considered. There is a set of predefined/built-in "
+               "exceptions.\n\nIt is useful for a broad range of long directmates in which White keeps the "
+               "initiative with checks and threats until the mate; the choice of #1, #1+, #2 and so on tells how "
+               "far the threats may reach."},
+        {1622, "This is a 'pragmatic' approach that proved to be useful (default setting in case of majority of "
+               "compositions that qualify to FindForcedMate heuristics). 'Partially with other heuristics' means "
+               "that these additional heuristics will be considered only near the end of the analysis (when making "
+               "first moves of the analysis, only FindForcedMate heuristics will be applied)"},
+        {1623, "This options lets use a pragmatic mixture of FindForcedMate passes: first FFM run with a selected "
+               "set of heuristics is performed, then it is relaxed into a standard run 'partially with other "
+               "heuristics' (see tooltip for this option for details)"},
+        {1631, "Use this field to instruct the engine how many FindForcedMate runs are needed. For example if #1 is "
+               "selected and this field specifies to perform 2 relaxations, also passes FFM#1+ and FFM#2 will be "
+               "run. After last FFM run, this heuristics will be taken off."},
+        {1608, "Heuristics dialog window displays set of heuristics used in Pass 1. However these set of heuristics "
+               "may prove to be too restrictive/selective and some solution(s) may be missed in this run. This is "
+               "why, when this option is on (recommended), program tries to relax set of heuristics as soon as this "
+               "pass is complete. Subsequent passes with heuristics are called 1, 1b, 1c, 1d etc. There is a small "
+               "button 'Show' just on the right of this check box: you can use it in order to display the whole "
+               "path of heuristics relaxation. Heuristics relaxation is currently a fully automated process and "
+               "there is no possibility to change its order."},
+        {1610, "While passes with heuristics are numbered 1, 1b, 1c and so on, pass 2 is a pass without heuristics "
+               "(so it is expected to run very slow, but it will find all the solutions that might be missed in "
+               "runs with heuristics)\n\nNote that there is an important exception: there is also an implicit "
+               "heuristics called 'Quick mode' (set in Options dialog) and if quick mode is on, this implicit "
+               "heuristics is used also in Pass 2.\nThus, in order to perform a run that is really without any "
+               "heuristics, Safe mode should be used (Quick mode should be off)."},
+        {1609, "This option enables dynamic heuristics fallback. Heuristics fallback is an operation opposite to "
+               "heuristics relaxation: after a few/several moves the position type may change so significantly "
+               "that it may be reasonable to use stricter heuristics in the remaining variant in order to obtain "
+               "solution in an efficient way (fast).\n\nFor example, once the black king has been driven to the "
+               "edge, the rest of the variant can be analysed with 'Don't let bl.king out of the edge'."},
+        {1255, "Sort indications sometimes help to speed up solving.\n\nThey tell the engine in which order to try "
+               "White's moves (for example the moves of a given figure first). A simpler alternative is the option "
+               "'Key white figure', which needs no indications at all."},
+        {1407, "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict "
+               "one) after some event in the position occurs.\n\nWith this option the edge heuristics is relaxed "
+               "as soon as White has an advanced pawn near promotion. The second option relaxes it after the given "
+               "number of black figures (optionally also pawns) was captured, and 'defer check' postpones the test "
+               "by the given number of moves, so that a capture that is soon answered does not relax the "
+               "heuristics."},
+        {1452, "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict "
+               "one) after some event in the position occurs.\n\nThe engine should also by able to perform such "
+               "dynamic relaxation automatically in specific positions it finds suitable, so this option should be "
+               "on. It can be off only if, for some reason, in need to increase stability."},
+        {1445, "If this checkbox is selected, then the dynamic relaxation will apply only to 'Don't black king out "
+               "of ext.edge' (and will NOT apply to 'Don't let king out of the edge' version of heuristics)"}};
+    for (const auto& [id, text] : help) m[id].m_sHelp = text;
 }
 
 } // namespace
 
 std::string GetSolvingModeText(const TChessboard& node) {
     const TChessProblem* problem = node.m_pProblem;
-    if (!problem || problem->m_bSafeMode.load() == 0)
-        return "Quick Mode implicit heuristics ON (see Options)";
+    if (!problem || problem->m_bSafeMode.load() == 0) return "Quick Mode implicit heuristics ON (see Options)";
     return QuickMode.load() ? "Safe Mode forced by engine" : "Safe Mode (Quick Mode heuristics is OFF)";
 }
 
@@ -676,8 +545,7 @@ uint8_t ReadSquareField(const TDialogModel& m, int id, const std::string& fieldN
     if (text.size() == 3) text.erase(0, 1);
     if (text.size() == 2) {
         const char file = char(std::toupper((unsigned char)text[0])), rank = text[1];
-        if (file >= 'A' && file <= 'H' && rank >= '1' && rank <= '8')
-            return uint8_t((rank - '1') * 8 + (file - 'A'));
+        if (file >= 'A' && file <= 'H' && rank >= '1' && rank <= '8') return uint8_t((rank - '1') * 8 + (file - 'A'));
     } else if (text.empty() && emptyAllowed) {
         return 255;
     }
@@ -731,8 +599,7 @@ void InitHeuristicsDialog(TDialogModel& m, const THeuristicsRequest& request) {
     m.SetCheckState(1110, w & SH_DONTLETBLACKQUEENCHECKTWICE);
     m.SetCheckState(1120, w & SH_DONTLETFIGUREUNBLOCK);
     if (w & SH_DONTLETFIGUREUNBLOCK)
-        for (int k = 0; k < d.m_nUnblockFigures && k < 8; ++k)
-            m.SetText(1131 + k, SquareText(d.m_aUnblockSquares[k]));
+        for (int k = 0; k < d.m_nUnblockFigures && k < 8; ++k) m.SetText(1131 + k, SquareText(d.m_aUnblockSquares[k]));
     m.SetCheckState(1139, d.m_bApplyDLFUDynamically);
     m.SetCheckState(1178, w & SH_REDUCTIONTOGLOBREGPOS);
     m.SetCheckState(1180, w & SH_3MOVESTOMATE);
@@ -790,8 +657,7 @@ void InitHeuristicsDialog(TDialogModel& m, const THeuristicsRequest& request) {
     }
     m.SetCheckState(1600, node.m_nHeuristics & SH_FINDFORCEDMATE);
     const int modes[] = {1601, 1602, 1603, 1604, 1605, 1611, 1612, 1614};
-    for (int i = 0; i < 8; ++i)
-        m.SetCheckState(modes[i], d.m_nFFMMode == i + 2);
+    for (int i = 0; i < 8; ++i) m.SetCheckState(modes[i], d.m_nFFMMode == i + 2);
     m.SetCheckState(1606, d.m_bFFMAddCapturesNearBlackKing);
     m.SetCheckState(1621, d.m_nVerifyHeuristics == 0);
     m.SetCheckState(1620, d.m_nVerifyHeuristics == 1);
@@ -808,10 +674,8 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     TChessProblem* problem = node.m_pProblem;
     uint32_t& w = node.m_nHeuristics;
     // The edge forms and their conflicts.
-    const bool c1010 = m.Checked(1010), c1015 = m.Checked(1015), c1046 = m.Checked(1046),
-               c1020 = m.Checked(1020);
-    const bool c1030 = m.Checked(1030), c1031 = m.Checked(1031), c1025 = m.Checked(1025),
-               c1041 = m.Checked(1041);
+    const bool c1010 = m.Checked(1010), c1015 = m.Checked(1015), c1046 = m.Checked(1046), c1020 = m.Checked(1020);
+    const bool c1030 = m.Checked(1030), c1031 = m.Checked(1031), c1025 = m.Checked(1025), c1041 = m.Checked(1041);
     if (c1030 && c1031) HeuristicsBox(HeuristicsMessage(1));
     if (c1010 && c1020) {
         HeuristicsBox(HeuristicsMessage(2));
@@ -908,8 +772,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
             if (square == 254) return false;
             if (square == 255) continue;
             if (!IsBlackPiece(node.m_aBoard[square])) {
-                HeuristicsBox(Pick("Nieprawidłowe położenie:", "Improper field:", "Недійсна позиція:") + " " +
-                              name);
+                HeuristicsBox(Pick("Nieprawidłowe położenie:", "Improper field:", "Недійсна позиція:") + " " + name);
                 return false;
             }
             d.m_aUnblockSquares[count] = square;
@@ -917,13 +780,11 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
             ++count;
         }
         d.m_nUnblockFigures = uint8_t(count);
-        const TChessboard* board =
-            node.m_nPlies == node.m_nRootPlies || !d.m_pRootBoard ? &node : d.m_pRootBoard;
+        const TChessboard* board = node.m_nPlies == node.m_nRootPlies || !d.m_pRootBoard ? &node : d.m_pRootBoard;
         d.m_nUnblockReleased = 0;
         for (int i = 0; i < count; ++i)
             if (board->m_aBoard[d.m_aUnblockSquares[i]] == 0x82) d.m_nUnblockReleased = 1;
-        if (TestRemoteBlackKingPattern(node, 1) || FindWhiteMoveWithSingleReply(node, 4))
-            node.m_nFlags114 |= 0x4000;
+        if (TestRemoteBlackKingPattern(node, 1) || FindWhiteMoveWithSingleReply(node, 4)) node.m_nFlags114 |= 0x4000;
         d.m_bUnblockAtRoot = 1;
     } else {
         w &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
@@ -993,19 +854,16 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         d.m_SeaSnake.m_chApproachSquare = approach;
         const uint8_t turnBack = ReadSquareField(m, 1366, "Sea snake - turn back square", true);
         d.m_SeaSnake.m_chTurnBackSquare = turnBack;
-        const uint8_t pendulum1 =
-            ReadSquareField(m, 1375, "Sea snake - pendulum square 1 (approachable)", false);
+        const uint8_t pendulum1 = ReadSquareField(m, 1375, "Sea snake - pendulum square 1 (approachable)", false);
         d.m_SeaSnake.m_chPendulumSquare1 = pendulum1;
         const uint8_t pendulum2 = ReadSquareField(m, 1376, "Sea snake - pendulum square 2", false);
         d.m_SeaSnake.m_chPendulumSquare2 = pendulum2;
         std::vector<TMove> moves;
         const uint16_t read = ReadOnlyAfterMoves(m, node, moves);
-        if (approach > 63 || turnBack == 254 || pendulum1 == 254 || pendulum2 == 254 || read == 0xFFFE)
-            return false;
+        if (approach > 63 || turnBack == 254 || pendulum1 == 254 || pendulum2 == 254 || read == 0xFFFE) return false;
         if (problem) {
             problem->m_SeaSnakeOnlyAfter.Clear();
-            for (const TMove& move : moves)
-                problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(move));
+            for (const TMove& move : moves) problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(move));
         }
         if (moves.empty() && (w & SH_SEASNAKE)) d.m_bSeaSnakeManual = 1;
         if (m.Checked(1600)) {
@@ -1044,8 +902,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
                                          : 2;
         const std::string relaxations = m.Text(1631).substr(0, 7);
         bool digits = !relaxations.empty();
-        for (char c : relaxations)
-            digits = digits && c >= '0' && c <= '9';
+        for (char c : relaxations) digits = digits && c >= '0' && c <= '9';
         if (!digits) {
             HeuristicsBox(HeuristicsMessage(17));
             return false;
@@ -1099,8 +956,7 @@ std::string HeuristicsPassSummary(TChessboard& node, const THeuristicsRequest& r
             std::string moves = "some moves";
             if (problem->m_SeaSnakeOnlyAfter->size() < 64) {
                 std::vector<TMove> list;
-                for (const TMoveKey3& key : *problem->m_SeaSnakeOnlyAfter)
-                    list.push_back(TMove{key[0], key[1], key[2], 0});
+                for (const TMoveKey3& key : *problem->m_SeaSnakeOnlyAfter) list.push_back(TMove{key[0], key[1], key[2], 0});
                 char buffer[2048] = {};
                 PrintMoveList(list, buffer, sizeof buffer, false, &node);
                 moves = buffer;
@@ -1119,14 +975,12 @@ std::string HeuristicsPassSummary(TChessboard& node, const THeuristicsRequest& r
         ++letter;
         const bool timed = (uint8_t(r) & 0x80) != 0;
         timeDependent = timeDependent || timed;
-        text +=
-            std::string("\n\nPass 1") + letter + (timed ? "*" : "") + ": " + GetSpecialHeuristicsText(node);
+        text += std::string("\n\nPass 1") + letter + (timed ? "*" : "") + ": " + GetSpecialHeuristicsText(node);
     }
     d.m_nRelaxationCount = savedLetter;
     if (timeDependent)
-        text +=
-            "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all "
-            "previous passes are completed in a short time";
+        text += "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all "
+                "previous passes are completed in a short time";
     return text;
 }
 

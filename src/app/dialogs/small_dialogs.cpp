@@ -20,8 +20,7 @@ std::mutex g_SaveSettingsLock;
 TSaveRegisterSettings g_SaveSettings;
 
 std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper((unsigned char)c));
+    for (char& c : text) c = char(std::toupper((unsigned char)c));
     return text;
 }
 
@@ -127,10 +126,9 @@ TDialogModel MakeSaveTmpRegisterDialog() {
         }
         if (id != 1) return;
         const std::string text = TrimLeadingSpaces(m.Text(1700).substr(0, 1023));
-        const long long size =
-            text.empty() || !(std::isdigit((unsigned char)text[0]) || text[0] == '+' || text[0] == '-')
-                ? 0
-                : LeadingNumber(text);
+        const long long size = text.empty() || !(std::isdigit((unsigned char)text[0]) || text[0] == '+' || text[0] == '-')
+                                   ? 0
+                                   : LeadingNumber(text);
         // The size is a signed 32-bit count of MiB: larger numbers are refused too.
         if (size <= 0 || size > 0x7FFFFFFF) {
             platform::ShowMessageBox(InformationCaption(),
@@ -185,8 +183,8 @@ std::vector<std::string> SplitAboutText(const std::string& text) {
     return segments;
 }
 
-std::vector<TAboutRect> LayoutAboutSegments(const TAboutMeasure& measure, int lineHeight,
-                                            const TAboutRect& box, const std::vector<std::string>& segments) {
+std::vector<TAboutRect> LayoutAboutSegments(const TAboutMeasure& measure, int lineHeight, const TAboutRect& box,
+                                            const std::vector<std::string>& segments) {
     std::vector<TAboutRect> rects;
     int offset = 0;
     for (const std::string& segment : segments) {
@@ -245,9 +243,7 @@ TAboutLinks& AboutLinks() {
 const char* const kAboutCreditName = "Brenvolt artwork";
 const char* const kAboutCreditUrl = "https://brenvolt.example.org/artwork";
 
-std::string AboutCaption() {
-    return Pick("O programie", "About", "Про програму");
-}
+std::string AboutCaption() { return Pick("O programie", "About", "Про програму"); }
 
 void ShowAboutBox() {
     platform::ShowMessageBox(AboutCaption(), shell::GetAboutText(), platform::MessageKind::Information);

@@ -14,10 +14,10 @@
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/mobility/unblock_figures.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "platform/threads.h"
-#include "search/defence/move_list_scoring.h"
 #include "search/findmate/analysed_positions.h"
 #include "search/findmate/attacker_shortcuts.h"
 #include "search/findmate/cut_rules.h"
@@ -62,8 +62,7 @@ template <int V, bool L, bool M> int8_t ProbeAttackerRegisters(TChessboard& b, b
         if (r != -2) return r;
     }
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
-    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsPositionDeterminedByBoard(b))
-        return kGoOn;
+    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsPositionDeterminedByBoard(b)) return kGoOn;
     int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
     if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
     if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {
@@ -111,8 +110,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     TAttackerLevel(TChessboard& node, bool probeRegister)
         : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
           m_nHandOverAtEntry(sd.m_nHandOverFlag), m_nSkipEpoch(SkipEpochAtStart(P)),
-          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0), m_Published(sd, p) {
-    }
+          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0), m_Published(sd, p) {}
 
     int8_t Run();
     // A mate was proved by one of the node's own moves, now in m_MatingMove.
@@ -236,6 +234,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
     }
 }
 
+
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::ReportProgressAndListedMoves() {
     if (p % 16 == 9 && (p == 9 || int(b.m_nRootPlies) - int(p) > 8)) {
         if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(&b, nullptr);
@@ -355,8 +354,8 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
         // so every legal move is still tried.
         m_nCount = uint8_t(SortWhiteMovesByReplies(b, m_nCount, m_aMoves));
     } else {
-        m_nCount = uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow,
-                                          &m_bUnblockSwitched, &trimmed));
+        m_nCount = uint8_t(
+            SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched, &trimmed));
         if (answers) return true; // a tablebase answer shows mating moves
         if (!shallow && sd.m_bSuggestQueenMoves && IsSameAsReferenceExceptPawns(b, sd))
             PutSuggestedMovesFirst(&b, m_nCount, m_aMoves);

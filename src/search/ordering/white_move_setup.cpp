@@ -5,36 +5,36 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
-#include "chess/board/square_tests.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "search/forcing/remote_king_pattern.h"
+#include "search/forcing/single_reply_search.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
-#include "chess/queries/reach_tests.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/blocked_figures.h"
+#include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
-#include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
-#include "search/analysers/searches/move_lists.h"
+#include "search/analysers/material/small_patterns.h"
 #include "search/findmate/level_support.h"
-#include "search/forcing/remote_king_pattern.h"
-#include "search/forcing/single_reply_search.h"
 #include "search/heuristics/branches/material_cutoffs.h"
+#include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
+#include "chess/board/square_tests.h"
+#include "chess/queries/reach_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 // Node flag bits the set-up reads or changes.
-constexpr uint16_t F112_TWO_SIDED_RACE = 0x4; // with F112_LONG_PROBLEM: pawn races on both sides
+constexpr uint16_t F112_TWO_SIDED_RACE = 0x4;   // with F112_LONG_PROBLEM: pawn races on both sides
 constexpr uint16_t F112_ENDGAME_BY_PATTERN = 0x8;
 constexpr uint16_t F112_FEW_FLIGHTS_ENDING = 0x100;
 constexpr uint16_t F114_SINGLE_QUEEN = 0x1000;
@@ -44,15 +44,10 @@ constexpr uint16_t F114_REMOTE_KING_MODE = 0x4000;
 // (SH_SAVEQUEEN/ROOK counts there) and for the lone-queen rule (it does not).
 constexpr uint32_t kConfiningWithSaveQueen =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_SAVEQUEENROOK | SH_ASSERTBLACKKINGSURROUNDED;
-constexpr uint32_t kConfining =
-    SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
+constexpr uint32_t kConfining = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
 
-bool IsRoot(const TChessboard& node) {
-    return node.m_nPlies == node.m_nRootPlies;
-}
-bool IsWhiteInCheck(const TChessboard& node) {
-    return node.m_chWhiteCheck >= 0;
-}
+bool IsRoot(const TChessboard& node) { return node.m_nPlies == node.m_nRootPlies; }
+bool IsWhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
 
 int CountBlackNeighbours(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
@@ -199,8 +194,7 @@ int8_t LoneQueenMode(TChessboard& node) {
         const TSearchData& sd = *node.m_pSearchData;
         const bool anyInactive =
             sd.m_nInactiveQueens | sd.m_nInactiveRooks | sd.m_nInactiveBishops | sd.m_nInactiveKnights;
-        if (anyInactive && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) < 64)
-            return -1;
+        if (anyInactive && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) < 64) return -1;
         return 0;
     }
     const int neighbours = CountBlackNeighbours(node);
@@ -211,8 +205,8 @@ int8_t LoneQueenMode(TChessboard& node) {
         const bool corner = (kf == 0 || kf == 7) && (kr == 0 || kr == 7);
         if (neighbours <= 1 && !corner) return 1;
     }
-    if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) > 3 &&
-        CountWhitePawnsNearBlackKing(node) == 0 && !HasWhitePawnOnRanks78(node))
+    if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) > 3 && CountWhitePawnsNearBlackKing(node) == 0 &&
+        !HasWhitePawnOnRanks78(node))
         return 1;
     if (n[CNT_WP] || onEdge) return 0;
     return neighbours <= 3 ? 1 : 0;
@@ -249,8 +243,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
     if (node.m_nHeuristics & SH_CAPTUREKNIGHT) return true;
     if (f112 & F112_ENDGAME_BY_PATTERN) return true;
     if (node.m_nFlags114 & F114_SINGLE_QUEEN) return true;
-    if ((f112 & F112_FEW_FLIGHTS_ENDING) && n[CNT_WQ] == 0 && !onEdge && n[CNT_WR] + minor <= 1 &&
-        Flights() >= 2)
+    if ((f112 & F112_FEW_FLIGHTS_ENDING) && n[CNT_WQ] == 0 && !onEdge && n[CNT_WR] + minor <= 1 && Flights() >= 2)
         return true;
     if (longProblem && heavy == 0) {
         if (facts.nBlackPieces == 0 && !HasKingEdgeHeuristic(node, true)) return true;
@@ -283,8 +276,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
     const int blackMinor = n[CNT_BN] + n[CNT_BB];
     const int blackHeavy = n[CNT_BR] + n[CNT_BQ];
     if (!onEdge) {
-        if (!(distance <= 3 || blackMinor > 1 || blackHeavy > 0 || pawnsNear != 0 || neighbours != 0))
-            return true;
+        if (!(distance <= 3 || blackMinor > 1 || blackHeavy > 0 || pawnsNear != 0 || neighbours != 0)) return true;
         if (n[CNT_WP] + n[CNT_WB] == 0 && !(node.m_nHeuristics & kConfining)) return true;
     } else if (!(n[CNT_WB] != 0 || n[CNT_WN] > 1 || blackMinor != 1 || blackHeavy > 0 || distance <= 4 ||
                  pawnsNear != 0 || neighbours != 0)) {
@@ -307,8 +299,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
 // promotion square but Black's pawns hold the file: worth the general scorer.
 bool IsBlockedRookPawnEnding(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
-    if (n[CNT_WB] != 1 || n[CNT_WQ] || n[CNT_WR] || n[CNT_WN] || n[CNT_BQ] || n[CNT_BR] || n[CNT_BB] ||
-        n[CNT_BN])
+    if (n[CNT_WB] != 1 || n[CNT_WQ] || n[CNT_WR] || n[CNT_WN] || n[CNT_BQ] || n[CNT_BR] || n[CNT_BB] || n[CNT_BN])
         return false;
     if (n[CNT_WP] == 0 || n[CNT_BP] == 0) return false;
     int file = -1, lowest = 8, bishop = -1;
@@ -359,8 +350,8 @@ TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts
         const TSortIndicationMap& map = *problem->m_mapMainVariantSortIndications;
         facts.bSortIndicationsApply = !map.empty() && map.rbegin()->first >= facts.nMoveNumber;
     }
-    facts.bHintScoring = ((node.m_nFlags112 & F112_PREFERRED_MOVES) && sd.m_nQuickerMateNesting == 0) ||
-                         facts.bSortIndicationsApply;
+    facts.bHintScoring =
+        ((node.m_nFlags112 & F112_PREFERRED_MOVES) && sd.m_nQuickerMateNesting == 0) || facts.bSortIndicationsApply;
     facts.bHintMatched = false;
 
     // The remote-king route.
@@ -437,8 +428,7 @@ TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts
 bool IsRootEndgameHandOver(TChessboard& node, int kept, int longestRun, const TMove& first) {
     if (!IsRoot(node) || kept < 16) return false;
     const uint8_t* n = node.m_aPieceCounts;
-    const int pieces =
-        n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] + n[CNT_WB] + n[CNT_BB] + n[CNT_WN] + n[CNT_BN];
+    const int pieces = n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] + n[CNT_WB] + n[CNT_BB] + n[CNT_WN] + n[CNT_BN];
     if (pieces > 3 || longestRun <= 7 * kept / 10) return false;
     return !IsCheckingMove(&node, first);
 }

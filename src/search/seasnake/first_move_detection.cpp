@@ -10,19 +10,19 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
-#include "chess/predicates/mates/mate_in_two.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/analysers/kings/blocked_figures.h"
-#include "search/forcing/forcing_moves.h"
-#include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
-#include "search/heuristics/mobility/mobility_counts.h"
 #include "search/probes/mate_in_four.h"
 #include "search/seasnake/detection.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/seasnake/detection_services.h"
 
 namespace {
@@ -184,8 +184,7 @@ uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out) {
             mated = IsMateInOne(child) != 0;
             // The cached five-ply test: the register knows many of these positions.
             if (!mated && child.m_nPlies > 1)
-                mated =
-                    IsMateWithinPlies(child, 5, [](TChessboard& c) { return FindMateInTwoOrThreeCached(c); });
+                mated = IsMateWithinPlies(child, 5, [](TChessboard& c) { return FindMateInTwoOrThreeCached(c); });
             if (!mated && child.m_nPlies > 1) mated = IsMateInFour(child) != 0;
             if (!mated && child.m_nPlies > 1) mated = HasCheckLeavingOneDefence(child);
         }
@@ -248,3 +247,4 @@ bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key) {
     const TMoveKey3 k{uint8_t(key), uint8_t(key >> 8), uint8_t((key >> 16) & PROMO_KIND_MASK)};
     return problem->m_SeaSnakeOnlyAfter->count(k) != 0;
 }
+

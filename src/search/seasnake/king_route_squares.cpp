@@ -12,13 +12,13 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/black_checking_moves.h"
+#include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/queries/reach_tests.h"
-#include "search/heuristics/kings/king_placement.h"
 
 #include "problems/problem.h"
-#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/kings/sea_snake_squares.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 
 namespace {
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "chess/board/captured_man.h"
 #include "chess/board/attacks.h"
 #include "chess/board/board.h"
-#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -20,12 +21,11 @@
 #include "search/analysers/candidate/candidate_move.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/blocked_figures.h"
-#include "search/defence/promotion_tests.h"
-#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/ordering/tablebase_moves.h"
 #include "search/probes/root_move_tests.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/first_move_detection.h"
 #include "services/options.h"
 #include "solver/driver_utilities.h"
@@ -119,8 +119,8 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     int s = s16;
     int indication = 0;
     if (m_bIndicationsApply) {
-        indication = MatchSortIndication(node, *m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber,
-                                         move, rec.m_pChild);
+        indication = MatchSortIndication(node, *m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber, move,
+                                         rec.m_pChild);
         if (indication > 0) {
             s = 0;
             rec.m_nPawnDefences = rec.m_nKingDefences = rec.m_nKingToEdgeDefences = 0;

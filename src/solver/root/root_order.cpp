@@ -212,8 +212,7 @@ int FallbackOrder(const TRootOrderStage& stage) {
             TTablebaseValueMap map;
             if (FindKnownPositionByFen(node, answer) && MapTablebaseMovesByValue(&answer, map, node))
                 for (const auto& entry : map)
-                    decisive =
-                        decisive || (entry.first != 0 && entry.first >= -32766 && entry.first <= 32766);
+                    decisive = decisive || (entry.first != 0 && entry.first >= -32766 && entry.first <= 32766);
         }
     }
     int front = 0;
@@ -283,8 +282,7 @@ bool AreRootOnlineLookupsEnabled(const TChessProblem* problem) {
 TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     TChessboard& node = *stage.m_pNode;
     const uint32_t word = node.m_nHeuristics;
-    if ((word & SH_SEASNAKE) && node.m_pProblem->m_SeaSnakeOnlyAfter->empty())
-        return TRootOrderKind::SeaSnake;
+    if ((word & SH_SEASNAKE) && node.m_pProblem->m_SeaSnakeOnlyAfter->empty()) return TRootOrderKind::SeaSnake;
     if (node.m_nPlies < 13) return TRootOrderKind::Own;
     const uint8_t* n = node.m_aPieceCounts;
     int men = 0;
@@ -293,9 +291,8 @@ TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     if (men < 4 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT))) return TRootOrderKind::Fallback;
     if (WhiteOfficers(node) == 0 && !PawnEndingGoesOn(node, stage.m_bPromotionFlag))
         return TRootOrderKind::Fallback;
-    return EndgameTestsFallBack(node, stage.m_bSeaSnakeDetected, stage.m_pMoves, stage.m_nCount)
-               ? TRootOrderKind::Fallback
-               : TRootOrderKind::Own;
+    return EndgameTestsFallBack(node, stage.m_bSeaSnakeDetected, stage.m_pMoves, stage.m_nCount) ? TRootOrderKind::Fallback
+                                                                 : TRootOrderKind::Own;
 }
 
 bool IsOwnOrderTooFlat(TChessboard* node, const TMove* moves, int written) {

@@ -13,16 +13,10 @@
 
 namespace {
 
-void Rekey(TChessboard& node) {
-    node.m_nSubproblemKey = GetSubproblemKey(node);
-}
+void Rekey(TChessboard& node) { node.m_nSubproblemKey = GetSubproblemKey(node); }
 
-void Clear(TChessboard& node, uint32_t bits) {
-    node.m_nHeuristics &= ~bits;
-}
-bool On(const TChessboard& node, uint32_t bits) {
-    return (node.m_nHeuristics & bits) == bits;
-}
+void Clear(TChessboard& node, uint32_t bits) { node.m_nHeuristics &= ~bits; }
+bool On(const TChessboard& node, uint32_t bits) { return (node.m_nHeuristics & bits) == bits; }
 
 // A problem's own options are ORed in last ("OFF" clears), then the key.
 void ApplyOptionsAndKey(TChessboard& node) {
@@ -60,8 +54,7 @@ void SecondConflicts(TChessboard& node) {
 // The last safety check of the main path: safe mode for White's lone unit.
 void LoneWhiteUnitCheck(TChessboard& node) {
     TChessProblem* p = node.m_pProblem;
-    if (p && !ProbeFlagSet(node) && !p->m_bSafeMode.load(std::memory_order_relaxed))
-        SetSafeModeForLoneWhiteUnit(node);
+    if (p && !ProbeFlagSet(node) && !p->m_bSafeMode.load(std::memory_order_relaxed)) SetSafeModeForLoneWhiteUnit(node);
 }
 
 uint16_t MainPath(TChessboard& node, TRootPreparation& prep) {

@@ -148,8 +148,7 @@ TEST(AboutText, SegmentsContinueOnTheLineWhereTheLastEnded) {
 TEST(AboutLinks, OnlyWebAddressesAreOpened) {
     RecordingPrompt launcher;
     TAboutLinks& links = AboutLinks();
-    links.Set({{TAboutRect{10, 10, 50, 20}, "https://example.org"},
-               {TAboutRect{10, 30, 50, 40}, "file:///etc/passwd"}},
+    links.Set({{TAboutRect{10, 10, 50, 20}, "https://example.org"}, {TAboutRect{10, 30, 50, 40}, "file:///etc/passwd"}},
               TAboutRect{150, 450, 200, 465});
     EXPECT_TRUE(links.IsOverLink(10, 20));  // bottom inclusive
     EXPECT_FALSE(links.IsOverLink(50, 15)); // right exclusive

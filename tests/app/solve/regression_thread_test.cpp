@@ -111,8 +111,7 @@ TEST_F(RegressionThread, SameLinesAsTheConsoleRunnerAndAMirroredPass) {
     const std::vector<std::string> mirrored = LinesWithoutTimes(windowLog, " M1 ");
     ASSERT_EQ(mirrored.size(), 4u) << windowLog;
     EXPECT_NE(windowLog.find("Test #11 M1 ok"), std::string::npos) << windowLog;
-    for (const std::string& line : mirrored)
-        EXPECT_NE(line.find(" M1 ok "), std::string::npos) << line;
+    for (const std::string& line : mirrored) EXPECT_NE(line.find(" M1 ok "), std::string::npos) << line;
     // Each problem is back as it was: start position, description, answer.
     TChessProblem& nine = *shell::OpenCollection().m_mapProblems.at(9);
     EXPECT_EQ(nine.m_bMirrored, 0);
@@ -127,8 +126,7 @@ TEST_F(RegressionThread, UnmetRequirementIsLoggedAndSkipped) {
     shell::OpenProblemFile(dir.File("requires.cp"), false);
     auto& problems = shell::OpenCollection().m_mapProblems;
     // Only problem 2 stays, asking for a register type that is not on disk.
-    for (uint32_t id : {3u, 9u, 10u, 11u})
-        problems.erase(id);
+    for (uint32_t id : {3u, 9u, 10u, 11u}) problems.erase(id);
     problems.at(2)->m_setRequires.Make().insert("KQRK");
     shell::g_bRegressionRunning = true;
     RegressionTestThreadProc(false, false);
@@ -305,4 +303,4 @@ TEST_F(RegressionThread, MainVariantIsCheckedAgainstTheBestDefence) {
     EXPECT_EQ(shell::GetShownBoard(), shell::OpenCollection().m_mapProblems.at(41)->GetStartBoard());
 }
 
-} // namespace app_solve_regression_thread_test
+}  // namespace app_solve_regression_thread_test

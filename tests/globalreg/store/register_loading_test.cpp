@@ -386,4 +386,4 @@ TEST_F(RegisterLoading, RequirementCheckGivesItsUseBack) {
 
 } // namespace
 
-} // namespace globalreg_store_register_loading_test
+}  // namespace globalreg_store_register_loading_test

@@ -224,4 +224,4 @@ TEST_F(SeaSnakeDetection, PendulumBishopRegion) {
 
 } // namespace
 
-} // namespace search_seasnake_detection_test
+}  // namespace search_seasnake_detection_test

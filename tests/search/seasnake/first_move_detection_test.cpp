@@ -121,8 +121,7 @@ TEST_F(FirstMoveDetection, ActivationSquaresFollowTheMovedPieces) {
     OnlyAfter().clear();
     AddSeaSnakeSetSquares(node, list);
     EXPECT_EQ(list.Count(), 0);
-    OnlyAfter() = {MoveKey3(MakeMove4(Sq("a1"), Sq("b1"))),
-                   MoveKey3(MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN))};
+    OnlyAfter() = {MoveKey3(MakeMove4(Sq("a1"), Sq("b1"))), MoveKey3(MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN))};
     list.Add(uint8_t(Sq("c2")));
     AddSeaSnakeSetSquares(node, list);
     ASSERT_EQ(list.Count(), 2);
@@ -186,8 +185,7 @@ TEST_F(FirstMoveDetection, AfterAForcedReplyThePendulumBishopIsRecorded) {
     fixture.problem.m_SeaSnakeSecondMoves.Clear();
     EXPECT_TRUE(FindSeaSnakeActivationMoves(node));
     EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("f4"), Sq("e5")))}));
-    EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves,
-              (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
+    EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
     const SeaSnakeRecord& record = fixture.data->m_SeaSnake;
     EXPECT_EQ(record.m_chPendulumSquare2, Sq("b1"));
     EXPECT_EQ(record.m_chPendulumSquare1, Sq("a2"));
@@ -198,4 +196,4 @@ TEST_F(FirstMoveDetection, AfterAForcedReplyThePendulumBishopIsRecorded) {
 
 } // namespace
 
-} // namespace search_seasnake_first_move_detection_test
+}  // namespace search_seasnake_first_move_detection_test

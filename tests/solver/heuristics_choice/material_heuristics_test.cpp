@@ -390,8 +390,8 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoMinorPiecesAndAPawnSteerOnlyWithNoOfficer
         bool steered;
     };
     const Case cases[] = {
-        {"8/1p6/2b5/4k3/8/8/P7/K5NN w - - 0 1", true},   // nothing attacks the bishop
-        {"8/1p2N3/2b5/4k3/8/8/P7/K6N w - - 0 1", false}, // e7 attacks it, though b7 guards it
+        {"8/1p6/2b5/4k3/8/8/P7/K5NN w - - 0 1", true},    // nothing attacks the bishop
+        {"8/1p2N3/2b5/4k3/8/8/P7/K6N w - - 0 1", false},  // e7 attacks it, though b7 guards it
     };
     for (const auto& c : cases) {
         Root(c.fen, 9);

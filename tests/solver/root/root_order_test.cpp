@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "online/tablebase_cache.h"
 #include "online/tablebase_reply.h"
-#include "platform/files.h"
 #include "problems/problem.h"
-#include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_order.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/temp_dir.h"
+#include "chess/board/fen.h"
+#include "platform/files.h"
+#include "services/options.h"
 
 namespace solver_root_root_order_test {
 
@@ -332,4 +332,4 @@ TEST_F(RootOrder, PreanalysisOrdersEveryMoveOnce) {
 
 } // namespace
 
-} // namespace solver_root_root_order_test
+}  // namespace solver_root_root_order_test

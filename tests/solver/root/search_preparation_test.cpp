@@ -159,4 +159,4 @@ TEST(SearchPreparation, LoneWhiteUnitSolvesInSafeMode) {
 
 } // namespace
 
-} // namespace solver_root_search_preparation_test
+}  // namespace solver_root_search_preparation_test

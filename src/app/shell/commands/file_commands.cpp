@@ -44,15 +44,9 @@ namespace {
 
 std::atomic<TWindowTitleHook> g_pfnWindowTitle{nullptr};
 
-const char* QuestionCaption() {
-    return PickText("Pytanie", "Question", "Питання");
-}
-const char* InformationCaptionText() {
-    return PickText("Informacja", "Information", "Інформація");
-}
-const char* ErrorCaption() {
-    return PickText("Błąd", "Error", "Помилка");
-}
+const char* QuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
+const char* InformationCaptionText() { return PickText("Informacja", "Information", "Інформація"); }
+const char* ErrorCaption() { return PickText("Błąd", "Error", "Помилка"); }
 
 // Names the file: after a Save As the user must know which one failed.
 void ShowWriteError(const std::string& path) {
@@ -91,16 +85,13 @@ void EmptyNavigationHistory() {
 // Solves are stopped before another file replaces the collection; false when
 // the user wants them to go on.
 bool AskToStopSolves() {
-    return platform::AskYesNo(
-        QuestionCaption(),
-        PickText("Trwające wątki poszukiwania mata zostaną zatrzymane.\nCzy chcesz kontynuować?",
-                 "All pending threads of mate search will be stopped.\nDo you want to continue?",
-                 "Усі незавершені ланцюжки пошуку мату будуть зупинені.\nПродовжити?"));
+    return platform::AskYesNo(QuestionCaption(),
+                              PickText("Trwające wątki poszukiwania mata zostaną zatrzymane.\nCzy chcesz kontynuować?",
+                                       "All pending threads of mate search will be stopped.\nDo you want to continue?",
+                                       "Усі незавершені ланцюжки пошуку мату будуть зупинені.\nПродовжити?"));
 }
 
-uint16_t MoveCountOf(const TChessProblem& problem) {
-    return uint16_t((problem.m_nPlies + 1) / 2);
-}
+uint16_t MoveCountOf(const TChessProblem& problem) { return uint16_t((problem.m_nPlies + 1) / 2); }
 
 bool SameStartSquares(TChessProblem& a, TChessProblem& b) {
     return std::memcmp(a.GetStartBoard()->m_aBoard, b.GetStartBoard()->m_aBoard, 64) == 0;
@@ -122,8 +113,7 @@ void ShowProblemOnBoard(TChessProblem& problem) {
             SetStartPosition(*shown, shown->m_nRootPlies, true, nullptr);
     } catch (...) {
     }
-    if (ShowMainVariant.load() && RecountPosition(*start, false))
-        DisplayMainVariant(false, true, false, true);
+    if (ShowMainVariant.load() && RecountPosition(*start, false)) DisplayMainVariant(false, true, false, true);
 }
 
 // Loads another file for the append and remove commands; the error is shown
@@ -162,16 +152,13 @@ bool ShowSummary(const std::string& text, bool changed) {
 
 } // namespace
 
-void SetWindowTitleHook(TWindowTitleHook hook) {
-    g_pfnWindowTitle.store(hook);
-}
+void SetWindowTitleHook(TWindowTitleHook hook) { g_pfnWindowTitle.store(hook); }
 void SetWindowTitlePath(const std::string& path) {
     TWindowTitleHook hook = g_pfnWindowTitle.load();
     if (!hook) return;
     // The title names the file alike however it was given: the whole path.
     std::error_code error;
-    const std::filesystem::path whole =
-        path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+    const std::filesystem::path whole = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
     hook(path.empty() || error ? path : whole.lexically_normal().string());
 }
 
@@ -198,15 +185,14 @@ bool SamePositionDeclined() {
     if (!problem) return false;
     const std::wstring same = FindProblemWithSamePosition(OpenCollection(), problem->m_nId);
     return !same.empty() &&
-           !platform::AskYesNo(
-               QuestionCaption(),
-               PickText("Identyczna pozycja już istnieje w tym pliku jako następujący problem:\n",
-                        "The same position already exists in this file as the following problem:\n",
-                        "Така сама позиція вже існує в цьому файлі, як і така проблема:\n") +
-                   platform::WideToUtf8(same) +
-                   PickText("\n\nCzy mimo to chcesz zapisać zmiany?",
-                            "\n\nDo you want to save changes anyway?",
-                            "\n\nВи все одно хочете зберегти зміни? "));
+           !platform::AskYesNo(QuestionCaption(),
+                               PickText("Identyczna pozycja już istnieje w tym pliku jako następujący problem:\n",
+                                        "The same position already exists in this file as the following problem:\n",
+                                        "Така сама позиція вже існує в цьому файлі, як і така проблема:\n") +
+                                   platform::WideToUtf8(same) +
+                                   PickText("\n\nCzy mimo to chcesz zapisać zmiany?",
+                                            "\n\nDo you want to save changes anyway?",
+                                            "\n\nВи все одно хочете зберегти зміни? "));
 }
 
 // Writes the collection to `path` and takes the saved state; the edit boxes
@@ -276,9 +262,7 @@ TSaveResult SaveProblemFile() {
     return WriteOpenCollection(OpenCollection().m_sPath);
 }
 
-TSaveResult SaveProblemFileAs() {
-    return SaveToChosenPath(true);
-}
+TSaveResult SaveProblemFileAs() { return SaveToChosenPath(true); }
 
 bool RevertProblemChanges() {
     TChessProblem* problem = CurrentProblem();
@@ -301,8 +285,9 @@ bool RevertProblemChanges() {
             SetShownBoard(nullptr);
             std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
             OpenCollection().m_mapProblems.erase(id);
-            CurrentProblemId =
-                OpenCollection().m_mapProblems.empty() ? 0 : OpenCollection().m_mapProblems.rbegin()->first;
+            CurrentProblemId = OpenCollection().m_mapProblems.empty()
+                                   ? 0
+                                   : OpenCollection().m_mapProblems.rbegin()->first;
         }
         TChessProblem* last = CurrentProblem();
         if (!last) return true;
@@ -337,8 +322,7 @@ bool RevertProblemChanges() {
     std::memcpy(start->m_aBoard, old.GetStartBoard()->m_aBoard, 64);
     if (GetShownBoard() != start) ShowProblemPosition(start, false, false);
     try {
-        start->m_nPlies = start->m_nRootPlies =
-            problem->m_nType == 4 ? start->m_nRootPlies : problem->m_nPlies;
+        start->m_nPlies = start->m_nRootPlies = problem->m_nType == 4 ? start->m_nRootPlies : problem->m_nPlies;
         CheckPosition(*start, true);
     } catch (...) {
     }
@@ -354,10 +338,9 @@ int AskToSaveChanges(bool noDiscard) {
         save = false;
     } else {
         const std::string caption = QuestionCaption();
-        const std::string text =
-            PickText("Dokonałeś zmian w bieżącym problemie.\nCzy chcesz je zachować?",
-                     "There are changes in the current problem.\nDo you want to save them?",
-                     "У поточній проблемі є зміни.\nЗберегти їх?");
+        const std::string text = PickText("Dokonałeś zmian w bieżącym problemie.\nCzy chcesz je zachować?",
+                                          "There are changes in the current problem.\nDo you want to save them?",
+                                          "У поточній проблемі є зміни.\nЗберегти їх?");
         if (noDiscard) {
             if (!platform::Ui().AskOkCancel(caption, text)) return kCancelled;
             save = true;
@@ -374,10 +357,9 @@ int AskToSaveChanges(bool noDiscard) {
         case TSaveResult::Declined:
             return kCancelled; // nothing written: the edits must not be lost
         case TSaveResult::Failed:
-            platform::ShowMessageBox(
-                ErrorCaption(),
-                PickText("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл "),
-                platform::MessageKind::Warning);
+            platform::ShowMessageBox(ErrorCaption(),
+                                     PickText("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл "),
+                                     platform::MessageKind::Warning);
             return kCancelled;
         }
     }
@@ -476,9 +458,7 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
     RefreshUI();
 }
 
-void NewProblemFile() {
-    OpenProblemFile("", true);
-}
+void NewProblemFile() { OpenProblemFile("", true); }
 
 void AppendProblemsFromFile() {
     TProblemCollection other;
@@ -526,8 +506,7 @@ void AppendProblemsFromFile() {
     }
     if (!appended.empty() && !keep) {
         std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-        for (uint32_t id : appended)
-            problems.erase(id);
+        for (uint32_t id : appended) problems.erase(id);
     }
     RefreshUI();
 }
@@ -566,8 +545,7 @@ void RemoveProblemsFoundInFile() {
     // refreshed after the lock is let go: they look up the current problem under it.
     {
         std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-        for (auto& [id, problem] : removed)
-            problems[id] = std::move(problem);
+        for (auto& [id, problem] : removed) problems[id] = std::move(problem);
     }
     RefreshUI();
 }
@@ -577,10 +555,9 @@ void AppendTagSetFromFile() {
     if (path.empty()) return;
     std::string text;
     if (!ReadTextFile(path, text)) {
-        platform::ShowMessageBox(
-            InformationCaptionText(),
-            PickText("Błąd odczytu pliku.", "Error reading file.", "Помилка читання файлу."),
-            platform::MessageKind::Information);
+        platform::ShowMessageBox(InformationCaptionText(),
+                                 PickText("Błąd odczytu pliku.", "Error reading file.", "Помилка читання файлу."),
+                                 platform::MessageKind::Information);
         return;
     }
     std::vector<std::string> lines;
@@ -588,8 +565,7 @@ void AppendTagSetFromFile() {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         // A longer line is read in pieces, each taken as a line.
-        for (size_t piece = at; piece < end; piece += 65534)
-            lines.push_back(text.substr(piece, std::min<size_t>(65534, end - piece)));
+        for (size_t piece = at; piece < end; piece += 65534) lines.push_back(text.substr(piece, std::min<size_t>(65534, end - piece)));
         if (end == at) lines.emplace_back();
         at = end + 1;
     }

@@ -24,8 +24,8 @@ std::atomic<int> g_bShowMainVariantAfterSolve{0};
 std::atomic<int> AnimationState{0};
 
 bool WindowIdle() {
-    return !IsCurrentProblemSolving() && !g_bRegressionRunning.load() &&
-           g_bShowMainVariantAfterSolve.load() == 0 && AnimationState.load() == 0;
+    return !IsCurrentProblemSolving() && !g_bRegressionRunning.load() && g_bShowMainVariantAfterSolve.load() == 0 &&
+           AnimationState.load() == 0;
 }
 
 int StartButtonBitmap(TChessProblem& problem, const TChessboard& shown, bool setup, bool solving) {
@@ -95,24 +95,18 @@ std::map<int, bool> MenuCommandStates(const TMenuTerms& t) {
     s[123] = t.m_bUnsaved;
     s[208] = t.m_bUndoEdit;
     s[209] = t.m_bRedoEdit;
-    for (int id : {137, 210, 211, 212, 213})
-        s[id] = idle;
-    for (int id : {135, 136})
-        s[id] = idle && t.m_bPlayed;
-    for (int id : {214, 216})
-        s[id] = t.m_bHasVariants;
-    for (int id : {140, 677, 679})
-        s[id] = idle && t.m_bWhite;
+    for (int id : {137, 210, 211, 212, 213}) s[id] = idle;
+    for (int id : {135, 136}) s[id] = idle && t.m_bPlayed;
+    for (int id : {214, 216}) s[id] = t.m_bHasVariants;
+    for (int id : {140, 677, 679}) s[id] = idle && t.m_bWhite;
     s[141] = idle && !t.m_bPlayed && t.m_bWhite;
-    for (int id : {152, 153})
-        s[id] = idle && !t.m_bWhite && t.m_bPlies;
+    for (int id : {152, 153}) s[id] = idle && !t.m_bWhite && t.m_bPlies;
     s[164] = idle && t.m_bPlies;
     s[142] = active;
     s[143] = active && !t.m_bPaused && notPausedShows;
     s[169] = t.m_bRunning && !t.m_bPaused && t.m_bThreadWatched && notPausedShows;
     s[144] = anyPaused && active;
-    for (int id : {157, 158})
-        s[id] = t.m_bFoundProblems;
+    for (int id : {157, 158}) s[id] = t.m_bFoundProblems;
     s[150] = idle && t.m_bPlayed;
     s[151] = idle && t.m_bRedo;
     s[176] = idle && t.m_bMoved;
@@ -121,17 +115,13 @@ std::map<int, bool> MenuCommandStates(const TMenuTerms& t) {
     s[168] = t.m_bHistoryForward;
     s[171] = idle;
     s[149] = t.m_bRunning;
-    for (int id : {177, 179, 194, 184, 215, 181, 182, 188, 206, 172, 189, 199, 173, 174, 205, 175})
-        s[id] = idle;
+    for (int id : {177, 179, 194, 184, 215, 181, 182, 188, 206, 172, 189, 199, 173, 174, 205, 175}) s[id] = idle;
     for (int id : {178, 193})
         s[id] = idle || (t.m_bRunning && t.m_bPaused && t.m_nShowMainVariant == 0 && t.m_nAnimation == 0);
-    for (int id : {270, 271})
-        s[id] = !t.m_bRunning && t.m_bMoved && t.m_nAnimation == 0;
-    for (int id : {274, 275})
-        s[id] = !t.m_bRunning && t.m_nAnimation == 0 && t.m_bHasMainVariant;
+    for (int id : {270, 271}) s[id] = !t.m_bRunning && t.m_bMoved && t.m_nAnimation == 0;
+    for (int id : {274, 275}) s[id] = !t.m_bRunning && t.m_nAnimation == 0 && t.m_bHasMainVariant;
     s[278] = t.m_nAnimation != 0;
-    for (int id : {276, 277, 280})
-        s[id] = !t.m_bRunning && t.m_nAnimation == 0 && t.m_bHasVariants;
+    for (int id : {276, 277, 280}) s[id] = !t.m_bRunning && t.m_nAnimation == 0 && t.m_bHasVariants;
     return s;
 }
 
@@ -177,25 +167,21 @@ std::atomic<uint64_t> g_nAffinityMenuMask{0};
 
 void ApplyMenuCommandStates(IMenuView& view) {
     const int priority = CurrentPriorityCommand();
-    for (int id = 200; id <= 204; ++id)
-        view.CheckCommand(id, id == priority);
+    for (int id = 200; id <= 204; ++id) view.CheckCommand(id, id == priority);
     // The processors the process may run on.
     if (uint64_t affinity = 0; platform::GetProcessAffinityMask(affinity)) {
         g_nAffinityMenuMask = affinity;
-        for (int j = 0; j < 64; ++j)
-            view.CheckCommand(2000 + j, (affinity >> j) & 1);
+        for (int j = 0; j < 64; ++j) view.CheckCommand(2000 + j, (affinity >> j) & 1);
     }
     // The analysis-order commands of the board's menu need manual engine control.
-    for (int id : {255, 256, 257})
-        view.EnableCommand(id, EnableManualEngineControl.load() != 0);
+    for (int id : {255, 256, 257}) view.EnableCommand(id, EnableManualEngineControl.load() != 0);
     if (!GetShownBoard()) return;
     TChessProblem* problem = CurrentProblem();
     view.CheckCommand(195, problem && problem->m_nType == 1);
     view.CheckCommand(196, problem && problem->m_nType == 2);
     view.EnableCommand(196, false);
     view.EnableCommand(197, false);
-    for (const auto& [id, enabled] : MenuCommandStates(CurrentMenuTerms()))
-        view.EnableCommand(id, enabled);
+    for (const auto& [id, enabled] : MenuCommandStates(CurrentMenuTerms())) view.EnableCommand(id, enabled);
 }
 
 } // namespace shell

@@ -25,9 +25,7 @@ namespace {
 constexpr uint16_t kAnswerListOptions =
     OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY;
 
-uint16_t OddPlies(uint16_t plies) {
-    return uint16_t(((plies + 1) / 2) * 2 - 1);
-}
+uint16_t OddPlies(uint16_t plies) { return uint16_t(((plies + 1) / 2) * 2 - 1); }
 
 bool SameVariantMove(const TVariantMove& a, const TVariantMove& b) {
     return a.m_Move.from == b.m_Move.from && a.m_Move.to == b.m_Move.to && a.m_Move.promo == b.m_Move.promo &&
@@ -110,8 +108,7 @@ TEditSnapshot MakeEditSnapshot(const TChessboard& start) {
     return s;
 }
 
-void RecordUndoStep(const TChessboard& start, bool emptyRedo,
-                    const std::optional<std::wstring>& oldDescription,
+void RecordUndoStep(const TChessboard& start, bool emptyRedo, const std::optional<std::wstring>& oldDescription,
                     const std::optional<std::map<std::wstring, TProblemVariant>>& oldVariants) {
     if (emptyRedo) RedoEditList.clear();
     TEditSnapshot s = MakeEditSnapshot(start);
@@ -155,12 +152,8 @@ bool VariantsEqual(const std::map<std::wstring, TProblemVariant>& a,
     return true;
 }
 
-bool UndoStepChangesOnlyText() {
-    return EditStepChangesOnlyText(UndoEditList);
-}
-bool RedoStepChangesOnlyText() {
-    return EditStepChangesOnlyText(RedoEditList);
-}
+bool UndoStepChangesOnlyText() { return EditStepChangesOnlyText(UndoEditList); }
+bool RedoStepChangesOnlyText() { return EditStepChangesOnlyText(RedoEditList); }
 
 bool CanUndoEdit() {
     return CurrentProblem() && !UndoEditList.empty() && (WindowIdle() || UndoStepChangesOnlyText());
@@ -169,11 +162,7 @@ bool CanRedoEdit() {
     return CurrentProblem() && !RedoEditList.empty() && (WindowIdle() || RedoStepChangesOnlyText());
 }
 
-void UndoEdit() {
-    StepEditHistory(UndoEditList, RedoEditList, UndoStepChangesOnlyText());
-}
-void RedoEdit() {
-    StepEditHistory(RedoEditList, UndoEditList, RedoStepChangesOnlyText());
-}
+void UndoEdit() { StepEditHistory(UndoEditList, RedoEditList, UndoStepChangesOnlyText()); }
+void RedoEdit() { StepEditHistory(RedoEditList, UndoEditList, RedoStepChangesOnlyText()); }
 
 } // namespace shell

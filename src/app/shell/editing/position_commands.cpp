@@ -1,5 +1,5 @@
-#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
+#include "app/shell/editing/position_commands.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -43,9 +43,7 @@ namespace {
 
 const std::wstring kMirrorPrefix = L"Mirror: ";
 
-const char* PasteInfoCaption() {
-    return PickText("Informacja", "Information", "Інформація");
-}
+const char* PasteInfoCaption() { return PickText("Informacja", "Information", "Інформація"); }
 
 void PasteInfoBox(const char* polish, const char* english, const char* ukrainian) {
     platform::ShowMessageBox(PasteInfoCaption(), PickText(polish, english, ukrainian),
@@ -55,8 +53,7 @@ void PasteInfoBox(const char* polish, const char* english, const char* ukrainian
 // The problem's position may not change while a solve, the solve-and-show
 // of the main variant or an animation reads it.
 bool PositionLocked(const TChessProblem& problem) {
-    return IsCurrentProblemSolving() || g_bShowMainVariantAfterSolve.load() != 0 ||
-           AnimationState.load() != 0;
+    return IsCurrentProblemSolving() || g_bShowMainVariantAfterSolve.load() != 0 || AnimationState.load() != 0;
 }
 
 // The start board of the problem becomes the shown one.
@@ -69,8 +66,7 @@ void ShowStartBoardOf(TChessProblem& problem, bool noLookup = false) {
 std::string DropLeadingProblemNumber(const std::string& text) {
     if (text.size() <= 1) return text;
     const size_t space = text.find(' ');
-    if (space == std::string::npos || space == 0 || space + 1 >= text.size() || text[space + 1] != '#')
-        return text;
+    if (space == std::string::npos || space == 0 || space + 1 >= text.size() || text[space + 1] != '#') return text;
     for (size_t i = 0; i < space; ++i)
         if (text[i] < '0' || text[i] > '9') return text;
     return text.substr(space + 1);
@@ -82,16 +78,14 @@ void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
         PasteInfoBox("Uwaga: w lustrzanym odbiciu zmieniają się możliwości roszowalności",
                      picturePath ? "Note: in mirror position possiblities of castling are changed"
                                  : "Note: in the mirror position possibilities of castling are changed",
-                     picturePath
-                         ? "Примітка: у дзеркальному положенні змінюються можливості рокіровки"
-                         : "Примітка: при дзеркальному відображенні здібності до рокіровки змінюються");
+                     picturePath ? "Примітка: у дзеркальному положенні змінюються можливості рокіровки"
+                                 : "Примітка: при дзеркальному відображенні здібності до рокіровки змінюються");
     if (problem.m_mapVariants.empty()) return;
     if (!MirrorAllVariants(problem.m_mapVariants))
         PasteInfoBox("Nie wszystkie zawarte w pozycji warianty zostały poprawnie obrócone (roszada).",
                      "Some variants that position contains were not rotated properly (castling)",
-                     picturePath
-                         ? "Не всі варіанти, включені в позицію, були повернуті правильно (рокірування)"
-                         : "Не всі варіанти, включені в позицію, були правильно повернені (рокірування).");
+                     picturePath ? "Не всі варіанти, включені в позицію, були повернуті правильно (рокірування)"
+                                 : "Не всі варіанти, включені в позицію, були правильно повернені (рокірування).");
     if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, true);
 }
 
@@ -133,8 +127,7 @@ void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
     }
     // A placement that cannot be read is a faulty FEN, not a text for the later readers.
     if (!read && MeantAsPlacement(word)) {
-        const std::string improper =
-            PickText("Nieprawidłowy kod FEN.", "Improper FEN code.", "Недійсний код FEN.");
+        const std::string improper = PickText("Nieprawidłowy kod FEN.", "Improper FEN code.", "Недійсний код FEN.");
         throw ChessException(fault.empty() ? improper : improper + "\n" + fault);
     }
     if (!read) return;
@@ -266,24 +259,24 @@ bool TransformResultAccepted(TChessProblem& problem, const uint8_t after[64]) {
         }
     };
     if (const std::string why = fault(after); !why.empty() && fault(before).empty()) {
-        platform::ShowMessageBox(
-            information,
-            PickText("Pozycja po tej zmianie byłaby niepoprawna, więc zmiana nie została "
-                     "wykonana:\n",
-                     "The position after this change would not be legal, so it is not done:\n",
-                     "Позиція після цієї зміни була б неправильною, тому її не виконано:\n") +
-                why,
-            platform::MessageKind::Information);
+        platform::ShowMessageBox(information,
+                                 PickText("Pozycja po tej zmianie byłaby niepoprawna, więc zmiana nie została "
+                                          "wykonana:\n",
+                                          "The position after this change would not be legal, so it is not done:\n",
+                                          "Позиція після цієї зміни була б неправильною, тому її не виконано:\n") +
+                                     why,
+                                 platform::MessageKind::Information);
         return false;
     }
     const int lost = CountMen(before) - CountMen(after);
     return lost <= 0 ||
-           platform::Ui().AskOkCancel(
-               PickText("Pytanie", "Question", "Питання"),
-               PickText("Bierki, które przesunięcie zdejmie z szachownicy: ",
-                        "Men that the shift takes off the board: ", "Фігури, які зсув зніме з дошки: ") +
-                   std::to_string(lost) +
-                   PickText(".\nCzy chcesz kontynuować?", ".\nDo you want to continue?", ".\nПродовжити?"));
+           platform::Ui().AskOkCancel(PickText("Pytanie", "Question", "Питання"),
+                                      PickText("Bierki, które przesunięcie zdejmie z szachownicy: ",
+                                               "Men that the shift takes off the board: ",
+                                               "Фігури, які зсув зніме з дошки: ") +
+                                          std::to_string(lost) +
+                                          PickText(".\nCzy chcesz kontynuować?", ".\nDo you want to continue?",
+                                                   ".\nПродовжити?"));
 }
 
 // The transforms of the start position share their checks and their undo
@@ -293,8 +286,7 @@ void TransformStartPosition(const char* question, Preview preview, Transform tra
     TChessProblem* problem = CurrentProblem();
     if (!problem) return;
     if (PositionLocked(*problem)) {
-        platform::ShowMessageBox("Informacja",
-                                 "Analiza problemu w toku - modyfikacja pozycji nie jest możliwa.",
+        platform::ShowMessageBox("Informacja", "Analiza problemu w toku - modyfikacja pozycji nie jest możliwa.",
                                  platform::MessageKind::Information);
         return;
     }
@@ -396,16 +388,15 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         RefreshUI();
         LookUpShownPosition(*shown);
         if (fenNote)
-            PasteInfoBox(
-                "Uwaga: Program nie uwzględnia dodatkowej informacji o roszowalności ani o biciu w przelocie "
-                "(problemy są rozwiązywane standardowo: wszystkie dostępne roszady są możliwe; bicie w "
-                "przelocie nie jest możliwe w pierwszym ruchu)",
-                "Note: Program does not consider additional information about castling or en passant "
-                "(problems are solved in a standard way: all available castlings are treated as possible; "
-                "en passant is not possible in the first move)",
-                "Примітка: Програма не враховує додаткову інформацію про рокіровку або взяття на проході "
-                "(проблеми вирішуються стандартним способом: всі наявні рокіровки розглядаються як можливі; "
-                "en passant не можливий з першого ходу) ");
+            PasteInfoBox("Uwaga: Program nie uwzględnia dodatkowej informacji o roszowalności ani o biciu w przelocie "
+                         "(problemy są rozwiązywane standardowo: wszystkie dostępne roszady są możliwe; bicie w "
+                         "przelocie nie jest możliwe w pierwszym ruchu)",
+                         "Note: Program does not consider additional information about castling or en passant "
+                         "(problems are solved in a standard way: all available castlings are treated as possible; "
+                         "en passant is not possible in the first move)",
+                         "Примітка: Програма не враховує додаткову інформацію про рокіровку або взяття на проході "
+                         "(проблеми вирішуються стандартним способом: всі наявні рокіровки розглядаються як можливі; "
+                         "en passant не можливий з першого ходу) ");
     } catch (const std::runtime_error& error) {
         ApplyEditSnapshot(problem, before);
         // The moves played stand on the node stack above the start board,
@@ -415,35 +406,32 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         RestoreSavedRedoList(problem.m_nId);
         if (boardKept && shownBefore && GetShownBoard() != shownBefore)
             ShowProblemPosition(shownBefore, false, false);
-        platform::ShowMessageBox(
-            PasteInfoCaption(),
-            PickText("Operacja nie powiodła się:\n", "Operation failed:\n", "Операція не вдалася:\n") +
-                platform::WideToUtf8(ErrorText(error)),
-            platform::MessageKind::Warning);
+        platform::ShowMessageBox(PasteInfoCaption(),
+                                 PickText("Operacja nie powiodła się:\n", "Operation failed:\n",
+                                          "Операція не вдалася:\n") +
+                                     platform::WideToUtf8(ErrorText(error)),
+                                 platform::MessageKind::Warning);
         if (UndoEditList.size() == undoSteps) DropLastUndoStep();
         RefreshUI();
     }
 }
 
 void ShiftStartPosition(int step) {
-    TransformStartPosition(
-        "Operacja będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
-        [step](TChessboard& board) { ShiftSquares(board.m_aBoard, step); },
-        [step](TChessProblem& problem) { ShiftPosition(problem, step); });
+    TransformStartPosition("Operacja będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [step](TChessboard& board) { ShiftSquares(board.m_aBoard, step); },
+                           [step](TChessProblem& problem) { ShiftPosition(problem, step); });
 }
 
 void RotateStartPosition() {
-    TransformStartPosition(
-        "Obrót będzie wykonany na pozycji startowej problemu. Czy chcesz kontynuować?",
-        [](TChessboard& board) { RotateSquares(board.m_aBoard); },
-        [](TChessProblem& problem) { RotatePosition(problem); });
+    TransformStartPosition("Obrót będzie wykonany na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [](TChessboard& board) { RotateSquares(board.m_aBoard); },
+                           [](TChessProblem& problem) { RotatePosition(problem); });
 }
 
 void SwapStartPositionColours() {
-    TransformStartPosition(
-        "Zmiana będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
-        [](TChessboard& board) { FlipBoardAndSwapColours(board); },
-        [](TChessProblem& problem) { SwapColours(problem); });
+    TransformStartPosition("Zmiana będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [](TChessboard& board) { FlipBoardAndSwapColours(board); },
+                           [](TChessProblem& problem) { SwapColours(problem); });
 }
 
 void CopyFenToClipboard(bool placementOnly) {

@@ -57,24 +57,16 @@ std::wstring g_sSavedComment;
 std::map<std::wstring, TProblemVariant> g_SavedVariants;
 std::thread g_AnimationThread;
 
-bool& EditorOpen(TEditBox box) {
-    return g_aEditorOpen[size_t(box)];
-}
+bool& EditorOpen(TEditBox box) { return g_aEditorOpen[size_t(box)]; }
 
-const char* EditorInfoCaption() {
-    return PickText("Informacja", "Information", "Інформація");
-}
-const char* EditorQuestionCaption() {
-    return PickText("Pytanie", "Question", "Питання");
-}
+const char* EditorInfoCaption() { return PickText("Informacja", "Information", "Інформація"); }
+const char* EditorQuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
 
 void EditorInfoBox(const std::string& text) {
     platform::ShowMessageBox(EditorInfoCaption(), text, platform::MessageKind::Information);
 }
 
-std::string EditorNarrow(const std::wstring& text) {
-    return platform::WideToUtf8(text);
-}
+std::string EditorNarrow(const std::wstring& text) { return platform::WideToUtf8(text); }
 
 // The text a box holds now, cut to the length its buffer takes.
 std::wstring EditorText(TEditBox box, size_t limit) {
@@ -100,14 +92,11 @@ std::vector<TMove> EditorRedoMoves(const TChessProblem& problem) {
     std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
     auto it = RedoMoveLists.find(problem.m_nId);
     if (it != RedoMoveLists.end())
-        for (const TRedoEntry& entry : it->second)
-            moves.push_back(entry.m_Move);
+        for (const TRedoEntry& entry : it->second) moves.push_back(entry.m_Move);
     return moves;
 }
 
-bool SameVariantEntryMove(const TMove& a, const TMove& b) {
-    return IsSameMove(a, b);
-}
+bool SameVariantEntryMove(const TMove& a, const TMove& b) { return IsSameMove(a, b); }
 
 // A stored move that its piece can make here is made on the next stack record
 // by the window's move-maker of the side to move, which leaves out the
@@ -145,15 +134,14 @@ TAgreements FindVariantAgreements(TChessProblem& problem, const TChessboard& boa
 
 void InvalidVariantMoveBox(const TVariantMove& entry, bool made) {
     EditorInfoBox(PickText("Posunięcie ", "Move ", "хід ") + entry.m_sText +
-                  PickText(" w zapisanym wariancie jest niepoprawne", " in the stored variant is invalid",
-                           made ? " у збереженому варіанті недійсний" : " у збереженому варіанті невірно"));
+            PickText(" w zapisanym wariancie jest niepoprawne", " in the stored variant is invalid",
+                     made ? " у збереженому варіанті недійсний" : " у збереженому варіанті невірно"));
 }
 
 std::string VariantTooLongText(size_t entries) {
     const std::string n = std::to_string((entries + 1) / 2);
     return PickText("Zapisany wariant jest za długi: " + n + "-posunięciowy",
-                    "The stored variant is too long: " + n + " moves",
-                    "Збережений варіант задовгий: " + n + " ходів");
+                    "The stored variant is too long: " + n + " moves", "Збережений варіант задовгий: " + n + " ходів");
 }
 
 // The start board's heuristics are off while stored moves are replayed, so
@@ -228,8 +216,7 @@ void AnimateVariantMoves(TProblemVariant variant, uint32_t problemId) {
             platform::PostMessageBox(EditorInfoCaption(),
                                      PickText("Posunięcie ", "Move ", "хід ") + entry.m_sText +
                                          PickText(" w zapisanym wariancie jest niepoprawne",
-                                                  " in the stored variant is invalid",
-                                                  " у збереженому варіанті невірно"),
+                                                  " in the stored variant is invalid", " у збереженому варіанті невірно"),
                                      platform::MessageKind::Information);
             break;
         }
@@ -275,9 +262,7 @@ TProblemVariant* FindProblemVariant(TChessProblem& problem, const std::wstring& 
 
 } // namespace
 
-void SetEditorWidgets(IEditorWidgets* widgets) {
-    g_pEditorWidgets = widgets;
-}
+void SetEditorWidgets(IEditorWidgets* widgets) { g_pEditorWidgets = widgets; }
 
 // ---------------------------------------------------------------- variants
 
@@ -294,21 +279,17 @@ bool VariantEquals(const TProblemVariant& a, const TProblemVariant& b, bool comp
     if (compareNames && a.m_sName != b.m_sName) return false;
     if (a.m_vMoves.size() != b.m_vMoves.size()) return false;
     for (size_t i = 0; i < a.m_vMoves.size(); ++i)
-        if (a.m_vMoves[i].m_sText != b.m_vMoves[i].m_sText ||
-            a.m_vMoves[i].m_sComment != b.m_vMoves[i].m_sComment)
+        if (a.m_vMoves[i].m_sText != b.m_vMoves[i].m_sText || a.m_vMoves[i].m_sComment != b.m_vMoves[i].m_sComment)
             return false;
     return true;
 }
 
-void GetVariantComment(const std::vector<TVariantMove>& entries, int rootPlies, int plies,
-                       std::wstring& text) {
+void GetVariantComment(const std::vector<TVariantMove>& entries, int rootPlies, int plies, std::wstring& text) {
     const int i = rootPlies - plies;
     text = i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)].m_sComment : std::wstring();
 }
 
-const std::vector<TVariantMove>& GetVariantMoves(const TProblemVariant& variant) {
-    return variant.m_vMoves;
-}
+const std::vector<TVariantMove>& GetVariantMoves(const TProblemVariant& variant) { return variant.m_vMoves; }
 
 void BuildVariantFromPlayedMoves(TProblemVariant& variant) {
     TChessProblem* problem = CurrentProblem();
@@ -325,8 +306,7 @@ void BuildVariantFromPlayedMoves(TProblemVariant& variant) {
         if (f >= 1) {
             if (a.m_pMain && f - 1 < a.m_nMain && f - 1 < a.m_pMain->m_vMoves.size())
                 entry.m_sComment = a.m_pMain->m_vMoves[f - 1].m_sComment;
-            if (entry.m_sComment.empty() && a.m_pBest && f - 1 < a.m_nBest &&
-                f - 1 < a.m_pBest->m_vMoves.size())
+            if (entry.m_sComment.empty() && a.m_pBest && f - 1 < a.m_nBest && f - 1 < a.m_pBest->m_vMoves.size())
                 entry.m_sComment = a.m_pBest->m_vMoves[f - 1].m_sComment;
         }
         entries.push_back(std::move(entry));
@@ -340,11 +320,10 @@ bool StoreVariant(const TProblemVariant& variant) {
     if (const TProblemVariant* old = FindProblemVariant(*problem, variant.m_sName)) {
         if (VariantsEqual(*old, variant)) return false;
         const std::string name = EditorNarrow(variant.m_sName);
-        if (!platform::AskYesNo(
-                EditorQuestionCaption(),
-                PickText("Wariant \"" + name + "\" już istnieje. Czy chcesz go nadpisać?\n",
-                         "Variant \"" + name + "\" already exists. Do you want to overwrite it?\n",
-                         "Варіант \"" + name + "\" вже існує. Ви хочете перезаписати його?\n")))
+        if (!platform::AskYesNo(EditorQuestionCaption(),
+                                PickText("Wariant \"" + name + "\" już istnieje. Czy chcesz go nadpisać?\n",
+                                         "Variant \"" + name + "\" already exists. Do you want to overwrite it?\n",
+                                         "Варіант \"" + name + "\" вже існує. Ви хочете перезаписати його?\n")))
             return false;
     }
     RecordUndoStep(*problem->GetStartBoard(), true);
@@ -367,8 +346,7 @@ void SaveMainVariant() {
 bool DisplayMainVariant(bool always, bool takeBack, bool animate, bool clearProgress) {
     TChessProblem* problem = CurrentProblem();
     if (!problem) return false;
-    if (!always && (GetShownBoard() != problem->GetStartBoard() || HasRedoMoves(problem->m_nId)))
-        return false;
+    if (!always && (GetShownBoard() != problem->GetStartBoard() || HasRedoMoves(problem->m_nId))) return false;
     const TProblemVariant* main = problem->FindMainVariant();
     if (!main) return false;
     return ShowVariant(*main, takeBack, animate, clearProgress);
@@ -414,15 +392,13 @@ bool ShowVariant(const TProblemVariant& shownVariant, bool takeBack, bool animat
         } catch (...) {
             // An exception ends the display early; what was reached stays.
         }
-        if (result && CurrentProblemId.load() == id && node != start)
-            ShowProblemPosition(node, false, takeBack);
+        if (result && CurrentProblemId.load() == id && node != start) ShowProblemPosition(node, false, takeBack);
         if (result && takeBack) ReturnToStartPosition(false, false);
         RefreshUI();
         RequestRepaint();
     }
     // A refused move leaves the start position shown.
-    if (!result && GetShownBoard() != start && CurrentProblemId.load() == id)
-        ShowProblemPosition(start, false, true);
+    if (!result && GetShownBoard() != start && CurrentProblemId.load() == id) ShowProblemPosition(start, false, true);
     return result;
 }
 
@@ -449,8 +425,7 @@ void RunVariantMenuEntry(int id) {
         if (!problem) return;
         const TProblemVariant* variant = FindProblemVariant(*problem, g_VariantMenuNames[k]);
         if (!variant) return;
-        const std::string moveText =
-            k < g_VariantMenuMoveTexts.size() ? g_VariantMenuMoveTexts[k] : std::string();
+        const std::string moveText = k < g_VariantMenuMoveTexts.size() ? g_VariantMenuMoveTexts[k] : std::string();
         if (moveText.empty()) {
             ShowVariant(*variant, false, false, true);
         } else {
@@ -461,8 +436,7 @@ void RunVariantMenuEntry(int id) {
             const int target = shown->m_nRootPlies + 2 - 2 * m - b;
             ShowVariant(*variant, false, false, true);
             // Back to just after the clicked move.
-            for (TChessboard* now = GetShownBoard(); now && now->m_nPlies < target - 1;
-                 now = GetShownBoard()) {
+            for (TChessboard* now = GetShownBoard(); now && now->m_nPlies < target - 1; now = GetShownBoard()) {
                 TakeBackMove(false, false);
                 if (GetShownBoard() == now) break;
             }
@@ -484,10 +458,9 @@ std::vector<std::wstring> FillVariantNameCombo(std::wstring& editText) {
     if (problem)
         for (const auto& [name, variant] : problem->m_mapVariants)
             if (VariantComboPurpose != kVariantSave || name != mainName) items.push_back(name);
-    editText =
-        VariantComboPurpose == kVariantRename && VariantToRename
-            ? VariantToRename->m_sName
-            : std::wstring(PickText(L"Wybierz/wpisz nazwę", L"Select/enter name", L"Виберіть/введіть назву"));
+    editText = VariantComboPurpose == kVariantRename && VariantToRename
+                   ? VariantToRename->m_sName
+                   : std::wstring(PickText(L"Wybierz/wpisz nazwę", L"Select/enter name", L"Виберіть/введіть назву"));
     return items;
 }
 
@@ -496,8 +469,7 @@ void ShowVariantNameCombo() {
     std::wstring editText;
     const std::vector<std::wstring> items = FillVariantNameCombo(editText);
     if (g_pEditorWidgets) g_pEditorWidgets->OpenComboBox(TEditBox::VariantCombo, items, editText, -1);
-    RegisterEditor(
-        TEditBox::VariantCombo, [] { CommitVariantNameCombo(); }, [] { CloseVariantNameCombo(); });
+    RegisterEditor(TEditBox::VariantCombo, [] { CommitVariantNameCombo(); }, [] { CloseVariantNameCombo(); });
 }
 
 void CloseVariantNameCombo() {
@@ -526,8 +498,7 @@ void CommitVariantNameCombo() {
             RefreshUI();
             RequestRepaint();
         } else {
-            RegisterEditor(
-                TEditBox::VariantCombo, [] { CommitVariantNameCombo(); }, [] { CloseVariantNameCombo(); });
+            RegisterEditor(TEditBox::VariantCombo, [] { CommitVariantNameCombo(); }, [] { CloseVariantNameCombo(); });
         }
         return;
     }
@@ -538,10 +509,10 @@ void CommitVariantNameCombo() {
             EditorInfoBox("An error occurred");
         } else {
             const std::string text = "\"" + EditorNarrow(found) + "\"?";
-            if (platform::AskYesNo(EditorQuestionCaption(), PickText("Czy na pewno chcesz usunąć wariant ",
-                                                                     "Do you really want to delete variant ",
-                                                                     "Ви дійсно хочете видалити варіант ") +
-                                                                text)) {
+            if (platform::AskYesNo(EditorQuestionCaption(),
+                                   PickText("Czy na pewno chcesz usunąć wariant ", "Do you really want to delete variant ",
+                                            "Ви дійсно хочете видалити варіант ") +
+                                       text)) {
                 RecordUndoStep(*problem->GetStartBoard(), true);
                 problem->m_mapVariants.erase(found);
                 RefreshUI();
@@ -570,11 +541,10 @@ void CommitVariantNameCombo() {
             } else {
                 const std::string from = EditorNarrow(variant->m_sName), to = EditorNarrow(name);
                 EditorInfoBox(PickText("Nie można zmienić nazwy wariantu \"" + from + "\" na \"" + to +
-                                           "\" (wariant o tej nazwie już istnieje)",
-                                       "Cannot rename variant \"" + from + "\" to \"" + to +
-                                           "\" (such variant already exists)",
-                                       "Неможливо перейменувати варіант \"" + from + "\n на \"" + to +
-                                           "\" (такий варіант вже є)"));
+                                     "\" (wariant o tej nazwie już istnieje)",
+                                 "Cannot rename variant \"" + from + "\" to \"" + to + "\" (such variant already exists)",
+                                 "Неможливо перейменувати варіант \"" + from + "\n на \"" + to +
+                                     "\" (такий варіант вже є)"));
             }
         }
         CloseVariantNameCombo();
@@ -612,19 +582,15 @@ void ShowTagCombo(bool remove) {
     bTagComboRemoves = remove;
     const std::vector<std::wstring> items = FillTagCombo(remove);
     if (remove && items.empty()) {
-        EditorInfoBox(PickText("Brak tagów przypisanych do tego problemu",
-                               "No tags are assigned to this problem",
-                               "Для цієї проблеми не призначено тегів"));
+        EditorInfoBox(PickText("Brak tagów przypisanych do tego problemu", "No tags are assigned to this problem",
+                         "Для цієї проблеми не призначено тегів"));
         return;
     }
-    const std::wstring editText = remove
-                                      ? PickText(L"Wybierz tag do usunięcia", L"Select tag/label to remove",
-                                                 L"Виберіть тег/мітку для видалення ")
-                                      : PickText(L"Wybierz lub wpisz tag", L"Select or enter tag/label",
-                                                 L"Виберіть або введіть тег/мітку ");
+    const std::wstring editText =
+        remove ? PickText(L"Wybierz tag do usunięcia", L"Select tag/label to remove", L"Виберіть тег/мітку для видалення ")
+               : PickText(L"Wybierz lub wpisz tag", L"Select or enter tag/label", L"Виберіть або введіть тег/мітку ");
     if (g_pEditorWidgets) g_pEditorWidgets->OpenComboBox(TEditBox::TagCombo, items, editText, -1);
-    RegisterEditor(
-        TEditBox::TagCombo, [] { CommitTagCombo(); }, [] { CloseTagCombo(); });
+    RegisterEditor(TEditBox::TagCombo, [] { CommitTagCombo(); }, [] { CloseTagCombo(); });
 }
 
 void CloseTagCombo() {
@@ -637,18 +603,14 @@ void CommitTagCombo() {
         CloseTagCombo();
         return;
     }
-    auto keepOpen = [] {
-        RegisterEditor(
-            TEditBox::TagCombo, [] { CommitTagCombo(); }, [] { CloseTagCombo(); });
-    };
+    auto keepOpen = [] { RegisterEditor(TEditBox::TagCombo, [] { CommitTagCombo(); }, [] { CloseTagCombo(); }); };
     const std::wstring tag = EditorText(TEditBox::TagCombo, 511);
     const bool known = CollectionTagSet.count(tag) != 0;
     const bool remove = bTagComboRemoves;
     if (tag.empty() || (remove && !known)) {
         if (remove)
-            EditorInfoBox(PickText("Wybierz z listy tag do usunięcia",
-                                   "Select the tag to delete from the list",
-                                   "Виберіть зі списку тег, який потрібно видалити "));
+            EditorInfoBox(PickText("Wybierz z listy tag do usunięcia", "Select the tag to delete from the list",
+                             "Виберіть зі списку тег, який потрібно видалити "));
         keepOpen();
         return;
     }
@@ -663,8 +625,7 @@ void CommitTagCombo() {
                               "Are you sure you want to delete the following tag from this problem?\n",
                               "Ви впевнені, що хочете видалити наступний тег із цієї проблеми?\n")
                    : PickText("Czy na pewno chcesz utworzyć nowy, poniższy tag?\n",
-                              "Are you sure you want to create a new tag:\n",
-                              "Ви впевнені, що хочете створити новий тег:\n");
+                              "Are you sure you want to create a new tag:\n", "Ви впевнені, що хочете створити новий тег:\n");
         if (!platform::Ui().AskOkCancel(EditorQuestionCaption(), question + text)) {
             keepOpen();
             return;
@@ -706,10 +667,8 @@ void ShowProblemNumberCombo(bool longForm) {
     if (AskToSaveChanges(false) != kGoOn || EditorOpen(TEditBox::NumberCombo)) return;
     int selected = -1;
     const std::vector<std::wstring> items = FillProblemNumberCombo(longForm, selected);
-    if (g_pEditorWidgets)
-        g_pEditorWidgets->OpenComboBox(TEditBox::NumberCombo, items, std::wstring(), selected);
-    RegisterEditor(
-        TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
+    if (g_pEditorWidgets) g_pEditorWidgets->OpenComboBox(TEditBox::NumberCombo, items, std::wstring(), selected);
+    RegisterEditor(TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
     bNumberComboOpen = true;
 }
 
@@ -745,8 +704,7 @@ void GoToTypedProblemNumber() {
                           std::to_string(problems.begin()->first) + PickText(" do ", " to ", " до ") +
                           std::to_string(problems.rbegin()->first) + ")");
         if (EditorOpen(TEditBox::NumberCombo))
-            RegisterEditor(
-                TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
+            RegisterEditor(TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
         return;
     }
     GoToProblem(int32_t(id), true, true, true);
@@ -762,8 +720,7 @@ void ShowDescriptionEdit() {
     if (!problem || EditorOpen(TEditBox::Description)) return;
     g_sSavedDescription = problem->m_sDescription;
     if (g_pEditorWidgets) g_pEditorWidgets->OpenEditBox(TEditBox::Description, problem->m_sDescription);
-    RegisterEditor(
-        TEditBox::Description, [] { CloseDescriptionEdit(false); }, [] { CloseDescriptionEdit(true); });
+    RegisterEditor(TEditBox::Description, [] { CloseDescriptionEdit(false); }, [] { CloseDescriptionEdit(true); });
 }
 
 void UpdateDescriptionFromEdit(const std::wstring& text) {
@@ -801,8 +758,8 @@ void EditCommentOfLastMove() {
         entry = &a.m_pBest->m_vMoves[m];
     if (!entry) {
         EditorInfoBox(PickText("Możliwe jest dodawanie komentarzy tylko do ruchów będących częścią wariantu.",
-                               "You can add comments only to moves that belong to a variant",
-                               "Ви можете додавати коментарі лише до ходів, які належать до варіанта"));
+                         "You can add comments only to moves that belong to a variant",
+                         "Ви можете додавати коментарі лише до ходів, які належать до варіанта"));
         return;
     }
     EditedCommentEntry = entry;
@@ -816,8 +773,7 @@ void ShowCommentEdit() {
     g_SavedVariants = problem->m_mapVariants;
     bCommentBracketRemoved = false;
     if (g_pEditorWidgets) g_pEditorWidgets->OpenEditBox(TEditBox::Comment, EditedCommentEntry->m_sComment);
-    RegisterEditor(
-        TEditBox::Comment, [] { CloseCommentEdit(false); }, [] { CloseCommentEdit(true); });
+    RegisterEditor(TEditBox::Comment, [] { CloseCommentEdit(false); }, [] { CloseCommentEdit(true); });
 }
 
 void UpdateCommentFromEdit(const std::wstring& typed) {
@@ -859,8 +815,7 @@ void DropTextEditBoxes() {
 
 void ResetVariantEditors() {
     JoinAnimationThread();
-    for (bool& open : g_aEditorOpen)
-        open = false;
+    for (bool& open : g_aEditorOpen) open = false;
     VariantComboPurpose = kVariantSave;
     VariantToRename = nullptr;
     EditedCommentEntry = nullptr;

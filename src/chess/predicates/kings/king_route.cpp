@@ -234,8 +234,8 @@ int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, 
     return search.Walk(from, depth, best);
 }
 
-void JoinWaitingKingRouteSquares(TChessboard& node, int8_t* table, KingRouteOutputMap& waiting,
-                                 uint8_t target, KingRouteOutputMap& openedMap) {
+void JoinWaitingKingRouteSquares(TChessboard& node, int8_t* table, KingRouteOutputMap& waiting, uint8_t target,
+                                 KingRouteOutputMap& openedMap) {
     uint8_t path[64];
     for (;;) {
         auto open = waiting.end();
@@ -243,8 +243,8 @@ void JoinWaitingKingRouteSquares(TChessboard& node, int8_t* table, KingRouteOutp
             const SquareList23& list = it->second;
             for (int i = 0; i < list.Count() && open == waiting.end(); ++i) {
                 const int d = list[i];
-                if (target == NO_SQUARE || FindKingRoute(node, FileOf(d), RankOf(d), FileOf(target),
-                                                         RankOf(target), table, path, 0, nullptr, 0xFF) >= 0)
+                if (target == NO_SQUARE || FindKingRoute(node, FileOf(d), RankOf(d), FileOf(target), RankOf(target),
+                                                         table, path, 0, nullptr, 0xFF) >= 0)
                     open = it;
             }
         }

@@ -17,15 +17,14 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/captures/heavy_piece_loss.h"
 #include "chess/predicates/captures/last_moved_piece.h"
-#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/forcing/pass_helpers.h"
+#include "search/forcing/remote_king_pattern.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
@@ -41,13 +40,14 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/moved_piece_loss.h"
 #include "search/analysers/searches/analyser_searches.h"
+#include "chess/predicates/mates/mating_checks.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/forcing/remote_king_pattern.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/mobility/piece_freedom.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
-#include "chess/board/square_tests.h"
 #include "forcedmate/level/forced_mate_level.h" // Calls up: a candidate move is proved with the forced-mate search.
+#include "chess/board/square_tests.h"
 
 void TMoveAnalysis::ResetKeepingMove() {
     const TMove move = m_Move;
@@ -102,9 +102,7 @@ template <TAnalyserInstance I> struct TTraits {
 
     // The sweeping-rook instances read the mating move of a refuted reply, so
     // their tests record it.
-    static bool CheckingMate(TChessboard& p) {
-        return (kSweeping ? FindMatingCheck(p) : HasMatingCheck(p)) != 0;
-    }
+    static bool CheckingMate(TChessboard& p) { return (kSweeping ? FindMatingCheck(p) : HasMatingCheck(p)) != 0; }
     static bool MateInOne(TChessboard& p) { return kSweeping ? FindMateInOneMove(p) : IsMateInOne(p) != 0; }
     static bool MateInThreePlies(TChessboard& p) {
         return kSweeping ? FindMateInTwoStoringMove(p) : FindMateInTwoCached(p) != 0;
@@ -497,8 +495,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                 bool covered = FindBlackCapturer(P, FileOf(t), RankOf(t), taker) != 0;
                 if (!covered && KingDistance(P.BlackKingSquare(), t) == 1)
                     covered = ListWhiteAttackersOfSquare2(N1, FileOf(t), RankOf(t), attackers) <= 1;
-                if (covered && !HasSafeCheckByPiece(P, q) && !CanWhitePieceCaptureBlackFigure(P, q) &&
-                    IsMinorPieceLeavingEdge(P))
+                if (covered && !HasSafeCheckByPiece(P, q) &&
+                    !CanWhitePieceCaptureBlackFigure(P, q) && IsMinorPieceLeavingEdge(P))
                     R.m_bQueenCheckParried = 1;
             }
         }
@@ -609,8 +607,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                         const TMove s = pair[k];
                         if (!takesFigure(s)) continue;
                         TChessboard* p;
-                        if (Replay(N1, s, p) != 1 ||
-                            FindForcedMateLevel<ffm_keys::kAnalyserMode2>(p, N.m_nPlies < 30 ? 6 : 8) == 0)
+                        if (Replay(N1, s, p) != 1 || FindForcedMateLevel<ffm_keys::kAnalyserMode2>(p, N.m_nPlies < 30 ? 6 : 8) == 0)
                             continue;
                         if (atRoot && problem)
                             problem->AddPreloadPosition(p->m_aBoard, N.m_nPlies < 30 ? 11 : 15);
@@ -667,8 +664,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                 const int8_t made = Replay(N1, x, p);
                 escaped = made < 0 || (made == 1 && (p->m_nPlies == 0 || !IsMateInOne(*p)));
             } else if (!waiting) {
-                if (N1.m_aBoard[x.from] == BK || !IsBlackPieceImmobile(N1, x.from, true, true))
-                    waiting = true;
+                if (N1.m_aBoard[x.from] == BK || !IsBlackPieceImmobile(N1, x.from, true, true)) waiting = true;
             }
         }
         if (waiting && !escaped) {

@@ -34,6 +34,7 @@
 
 namespace {
 
+
 bool IsImmuredBishop(const TChessboard& node, int square) {
     if (node.m_aBoard[square] != BB) return false;
     for (const auto& d : kDiagonalSteps) {
@@ -54,11 +55,9 @@ bool WhiteKingTakes(TChessboard& node, int square) {
 // Where the record's piece stands: its first square, its second, or found
 // next to them; -1 when nowhere.
 int RecordPieceSquare(const TChessboard& node, const SeaSnakeRecord& record) {
-    if (record.m_chPendulumSquare2 < 64 &&
-        node.m_aBoard[record.m_chPendulumSquare2] == record.m_chPendulumPiece)
+    if (record.m_chPendulumSquare2 < 64 && node.m_aBoard[record.m_chPendulumSquare2] == record.m_chPendulumPiece)
         return record.m_chPendulumSquare2;
-    if (record.m_chPendulumSquare1 < 64 &&
-        node.m_aBoard[record.m_chPendulumSquare1] == record.m_chPendulumPiece)
+    if (record.m_chPendulumSquare1 < 64 && node.m_aBoard[record.m_chPendulumSquare1] == record.m_chPendulumPiece)
         return record.m_chPendulumSquare1;
     const uint8_t s = FindSquareOfGuard(&node, record);
     return s < 64 ? s : -1;
@@ -249,8 +248,7 @@ bool IsWhitePawnLineFree(const TChessboard& node, int square, uint8_t& closed) {
         if (OnBoard(file + df, rank + 1) && IsBlackPiece(node.At(file + df, rank + 1))) return true;
     for (int df = -1; df <= 1; df += 2) {
         const int f = file + df;
-        if (!OnBoard(f, rank + 1) || KingDistance(SquareOf(f, rank + 1), node.BlackKingSquare()) != 1)
-            continue;
+        if (!OnBoard(f, rank + 1) || KingDistance(SquareOf(f, rank + 1), node.BlackKingSquare()) != 1) continue;
         uint8_t capturer;
         if (!FindWhiteCapturer(node, f, rank + 1, capturer)) {
             closed = 1;
@@ -288,8 +286,7 @@ bool CanWhiteKingReachSquareOnlyAfterCapture(TChessboard& node, int capture, int
     {
         // Squares behind the king on a checking line are no squares it can step to.
         TLiftedPiece kingOff(node, king);
-        for (int s = 0; s < 64; ++s)
-            map[s] = usable(s) ? 1 : 0;
+        for (int s = 0; s < 64; ++s) map[s] = usable(s) ? 1 : 0;
     }
     if (FindKingRoute(node, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr,
                       NO_SQUARE) > 0)
@@ -301,8 +298,8 @@ bool CanWhiteKingReachSquareOnlyAfterCapture(TChessboard& node, int capture, int
         for (int s = 0; s < 64; ++s)
             if (!map[s] && usable(s)) map[s] = 1;
     }
-    return FindKingRoute(node, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0,
-                         nullptr, NO_SQUARE) > 0;
+    return FindKingRoute(node, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr,
+                         NO_SQUARE) > 0;
 }
 
 uint8_t FindRookForSeaSnake(TChessboard& node, const SeaSnakeRecord& record) {
@@ -318,8 +315,7 @@ uint8_t FindRookForSeaSnake(TChessboard& node, const SeaSnakeRecord& record) {
     const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
         if (node.m_aBoard[s] != BR || !IsPinnedAgainstBlackKing(node, FileOf(s), RankOf(s))) continue;
-        const int df = board_geometry::Sign(FileOf(s) - FileOf(bk)),
-                  dr = board_geometry::Sign(RankOf(s) - RankOf(bk));
+        const int df = board_geometry::Sign(FileOf(s) - FileOf(bk)), dr = board_geometry::Sign(RankOf(s) - RankOf(bk));
         const int p = board_geometry::FirstPieceOnRay(node.m_aBoard, s, df, dr);
         if (p < 0) continue;
         const int check = node.m_chBlackCheck;
@@ -396,11 +392,10 @@ bool FindBishopTempoRoute(TChessboard& node, int bishop, int pinned, const SeaSn
     }
     const int target = record.m_chPendulumSquare2;
     uint8_t path[64];
-    const int length = FindKingRoute(w, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path,
-                                     0, nullptr, NO_SQUARE);
+    const int length =
+        FindKingRoute(w, FileOf(king), RankOf(king), FileOf(target), RankOf(target), map, path, 0, nullptr, NO_SQUARE);
     if (length <= 0) return false;
-    for (int i = 0; i < length; ++i)
-        route.push_back(SeaSnakeWalkItem{path[i], lists[path[i]]});
+    for (int i = 0; i < length; ++i) route.push_back(SeaSnakeWalkItem{path[i], lists[path[i]]});
     return true;
 }
 
@@ -437,12 +432,10 @@ bool TestMateAfterVirtualMove(TChessboard& node, int ff, int fr, int tf, int tr)
 uint8_t FindPromotablePawnNextToSquare(const TChessboard& node, int square) {
     if (RankOf(square) < 6) return 0;
     for (int s = 48; s < 56; ++s) {
-        if (node.m_aBoard[s] != WP || SquareColour(s) == SquareColour(square) || KingDistance(s, square) > 1)
-            continue;
+        if (node.m_aBoard[s] != WP || SquareColour(s) == SquareColour(square) || KingDistance(s, square) > 1) continue;
         if (node.m_aBoard[s + 8] != EMPTY && s + 8 != square) continue;
         const int f = FileOf(s);
-        if ((f > 0 && IsBlackPiece(node.m_aBoard[s + 7])) || (f < 7 && IsBlackPiece(node.m_aBoard[s + 9])))
-            continue;
+        if ((f > 0 && IsBlackPiece(node.m_aBoard[s + 7])) || (f < 7 && IsBlackPiece(node.m_aBoard[s + 9]))) continue;
         return uint8_t(s);
     }
     return 0;
@@ -518,8 +511,7 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
             const int s = SquareOf(f, r);
             const uint8_t code = node.m_aBoard[s];
             if (IsBlackPiece(code)) break;
-            if (excluded.Contains(uint8_t(s)) ||
-                !IsSquareHeldByBlack(node, f, r, excluded, guards, ignored)) {
+            if (excluded.Contains(uint8_t(s)) || !IsSquareHeldByBlack(node, f, r, excluded, guards, ignored)) {
                 if (code != EMPTY) break;
                 continue;
             }

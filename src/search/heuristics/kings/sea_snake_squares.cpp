@@ -10,12 +10,12 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_route.h"
-#include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "problems/problem.h"
 
 namespace {
@@ -34,9 +34,7 @@ int RouteLength(const TPositionCacheEntry& entry, int square) {
     return v > 0 ? v : 1000;
 }
 
-bool Usable(const TPositionCacheEntry& entry, int square) {
-    return entry.m_aSquareMap[square] > 0;
-}
+bool Usable(const TPositionCacheEntry& entry, int square) { return entry.m_aSquareMap[square] > 0; }
 
 // The companion square of a step from `from` to `to` on the tempo triangle,
 // or -1 when there is none.
@@ -86,8 +84,7 @@ int EnPassantTakers(const TChessboard& node, int square, int* out) {
 bool WhiteCanTakeOn(TChessboard& node, int square) {
     uint8_t scratch;
     int ep[2];
-    return WhiteKingCanTake(node, square) ||
-           CanWhiteCaptureOnSquare(node, FileOf(square), RankOf(square), scratch) ||
+    return WhiteKingCanTake(node, square) || CanWhiteCaptureOnSquare(node, FileOf(square), RankOf(square), scratch) ||
            EnPassantTakers(node, square, ep) > 0;
 }
 
@@ -99,14 +96,12 @@ int WhiteMovesOnto(TChessboard& node, int square, TMove* out) {
     const uint8_t count = FindPiecesReachingSquare(node, FileOf(square), RankOf(square), pieces);
     for (int i = 0; i < count; ++i) {
         const int s = pieces[i] & FOUND_SQUARE_MASK;
-        const uint8_t promo =
-            node.m_aBoard[s] == WP && RankOf(square) == 7 ? uint8_t(PROMO_QUEEN) : uint8_t(0);
+        const uint8_t promo = node.m_aBoard[s] == WP && RankOf(square) == 7 ? uint8_t(PROMO_QUEEN) : uint8_t(0);
         out[n++] = MakeMove4(s, square, promo);
     }
     int ep[2];
     const int e = EnPassantTakers(node, square, ep);
-    for (int i = 0; i < e; ++i)
-        out[n++] = MakeMove4(ep[i], square + 8);
+    for (int i = 0; i < e; ++i) out[n++] = MakeMove4(ep[i], square + 8);
     return n;
 }
 
@@ -132,8 +127,8 @@ uint8_t FindKingRouteStep(TChessboard& node, int steps, uint8_t from, const TPos
                 int compared = n;
                 if (df && dr)
                     compared = h;
-                else if (SquareColour(h) != SquareColour(from) &&
-                         RouteLength(*entry, h) < RouteLength(*entry, n) && h != excluded)
+                else if (SquareColour(h) != SquareColour(from) && RouteLength(*entry, h) < RouteLength(*entry, n) &&
+                         h != excluded)
                     compared = h;
                 const int length = RouteLength(*entry, compared);
                 if (length < bestLength) {
@@ -156,8 +151,7 @@ uint8_t FindKingRouteStep(TChessboard& node, int steps, uint8_t from, const TPos
             const bool pawnStep = pawnOnFrom && df && dr == -1 && entry->m_aSquareMap[n] == -1;
             if (!Usable(*entry, n) && !pawnStep) continue;
             if (visited.Contains(uint8_t(n))) continue;
-            const uint8_t result =
-                FindKingRouteStep(node, steps - 1, uint8_t(n), entry, path, excluded, nullptr);
+            const uint8_t result = FindKingRouteStep(node, steps - 1, uint8_t(n), entry, path, excluded, nullptr);
             if (result != NO_SQUARE) {
                 if (first) *first = uint8_t(n);
                 return result;

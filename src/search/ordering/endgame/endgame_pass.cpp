@@ -25,6 +25,7 @@ constexpr int8_t kReplyEscapes = 125; // also a hint marked '~'
 constexpr int8_t kRepetition = 126;
 constexpr int8_t kRefused = 127;
 
+
 void SetScore(TMove& move, int8_t score) {
     move.score = uint8_t(score);
 }
@@ -41,8 +42,7 @@ bool RepeatsPositionOfLine(const TChessboard& child) {
 }
 
 // The byte of a move that the composer's hints name, or 0 when none does.
-int8_t HintScore(const TChessboard& node, const TChessboard& child, const TMove& move,
-                 WhiteMoveSortFacts& facts) {
+int8_t HintScore(const TChessboard& node, const TChessboard& child, const TMove& move, WhiteMoveSortFacts& facts) {
     if (facts.bSortIndicationsApply) {
         const int match = MatchSortIndication(node, *node.m_pProblem->m_mapMainVariantSortIndications,
                                               facts.nMoveNumber, move, &child);
@@ -74,8 +74,7 @@ void SetKingWalks(const TChessboard& node, TChessboard& child, const WhiteMoveSo
     const int bishop = e.chBlackMinorSquare;
     if (facts.nLoneQueenMode != 0 && bishop >= 0 && bishop < 64 && node.m_aBoard[bishop] == BB &&
         m.move.to != bishop)
-        m.nBlackKingToBishopSteps =
-            GetDistanceFromBlackKingZone(child, bishop, WhiteQueenSquareOrNone(child));
+        m.nBlackKingToBishopSteps = GetDistanceFromBlackKingZone(child, bishop, WhiteQueenSquareOrNone(child));
 }
 
 enum class TMoveOutcome { Scored, Refused, Restart };

@@ -9,7 +9,6 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/board/square_tests.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/black_pieces_to_square.h"
@@ -24,15 +23,14 @@
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/ordering/white_move_setup.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 constexpr uint16_t F114_TWO_ROOKS_NET = 0x200;
 constexpr int kMaxMoves = 256;
 
-bool WhiteInCheck(const TChessboard& node) {
-    return node.m_chWhiteCheck >= 0;
-}
+bool WhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
 using board_geometry::Sign;
 
 // The key figure stands on a line with the black king (files and ranks when
@@ -160,41 +158,29 @@ TGeneralScorerTerms ReadScorerTerms(const TMoveAnalysis& a) {
 
 uint8_t ScorerMoverValue(uint8_t code) {
     switch (code & KIND_MASK) {
-    case KING:
-        return 10;
-    case PAWN:
-        return 1;
-    case BISHOP:
-        return 3;
-    case ROOK:
-        return 5;
-    case QUEEN:
-        return 9;
-    case KNIGHT:
-        return 3;
-    default:
-        return 0;
+    case KING: return 10;
+    case PAWN: return 1;
+    case BISHOP: return 3;
+    case ROOK: return 5;
+    case QUEEN: return 9;
+    case KNIGHT: return 3;
+    default: return 0;
     }
 }
 
 uint8_t ScorerCaptureValue(const TChessboard& node, uint8_t code) {
     if (code == EMPTY) return 0;
     switch (code & KIND_MASK) {
-    case KING:
-        return 5;
-    case PAWN:
-        return 1;
-    case ROOK:
-        return 3;
-    case QUEEN:
-        return 4;
+    case KING: return 5;
+    case PAWN: return 1;
+    case ROOK: return 3;
+    case QUEEN: return 4;
     case BISHOP:
     case KNIGHT: {
         const uint8_t* n = node.m_aPieceCounts;
         return n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] == 0 ? 3 : 2;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -247,8 +233,8 @@ bool KeyFigureMoveDecided(TChessboard& node, TMove& move, const WhiteMoveSortFac
     TMove played = move;
     if (!MakeWhiteMove(child, played)) return false;
     const TChessProblem* problem = node.m_pProblem;
-    if (!problem || MatchSortIndication(node, *problem->m_mapMainVariantSortIndications, facts.nMoveNumber,
-                                        move, &child) >= 0)
+    if (!problem || MatchSortIndication(node, *problem->m_mapMainVariantSortIndications, facts.nMoveNumber, move,
+                                        &child) >= 0)
         return false;
     if (IsRootNode(node)) {
         move.score = 127;
@@ -265,10 +251,9 @@ bool MatchHints(TChessboard& node, TMove& move, WhiteMoveSortFacts& facts, const
                 uint8_t& hintCounter) {
     int match = 0;
     if (facts.bSortIndicationsApply && node.m_pProblem)
-        match = MatchSortIndication(node, *node.m_pProblem->m_mapMainVariantSortIndications,
-                                    facts.nMoveNumber, move, m.pChild);
-    if (match == 0 && (node.m_nFlags112 & F112_PREFERRED_MOVES) && MatchesPreferredMove(node, move))
-        match = 1;
+        match = MatchSortIndication(node, *node.m_pProblem->m_mapMainVariantSortIndications, facts.nMoveNumber, move,
+                                    m.pChild);
+    if (match == 0 && (node.m_nFlags112 & F112_PREFERRED_MOVES) && MatchesPreferredMove(node, move)) match = 1;
     if (match == 0) return false;
     facts.bHintMatched = true;
     if (match < 0) {
@@ -382,8 +367,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
                         g.mvRemembered = move;
                     }
                     m.nScore = m.nValue;
-                    entry =
-                        g.bTwoRooksNet ? TEndgameRulesEntry::FinalStage : TEndgameRulesEntry::TwoRooksTest;
+                    entry = g.bTwoRooksNet ? TEndgameRulesEntry::FinalStage : TEndgameRulesEntry::TwoRooksTest;
                 }
             }
             m.move = move; // with its marks
@@ -410,9 +394,8 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
                 restart = true;
                 break;
             }
-            move.score = outcome == TScoreOutcome::Ended
-                             ? byte3
-                             : FinalScoreByte(m.nScore, facts.bHintScoring, tablebaseByte);
+            move.score = outcome == TScoreOutcome::Ended ? byte3
+                                                         : FinalScoreByte(m.nScore, facts.bHintScoring, tablebaseByte);
         }
     }
 

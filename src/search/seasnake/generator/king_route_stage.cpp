@@ -10,6 +10,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/king_route.h"
+#include "search/seasnake/king_route_squares.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "problems/problem.h"
@@ -20,7 +21,6 @@
 #include "search/seasnake/generator/forcing_filters.h"
 #include "search/seasnake/generator/king_move_order.h"
 #include "search/seasnake/generator/piece_candidates.h"
-#include "search/seasnake/king_route_squares.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ bool ShouldComputeKingRoute(TChessboard& node) {
         // White's move itself: Black's reply may have taken the piece.
         const bool fromFirstMove = !node.m_pProblem->m_SeaSnakeOnlyAfter->empty();
         int s = q;
-        for (const TChessboard* n = parent; n->m_pPrev && (!fromFirstMove || n->m_pPrev->m_pPrev);
-             n = n->m_pPrev)
+        for (const TChessboard* n = parent; n->m_pPrev && (!fromFirstMove || n->m_pPrev->m_pPrev); n = n->m_pPrev)
             if (n->m_LastMove.to == s) s = n->m_LastMove.from;
         return node.m_pProblem->m_SeaSnakeGuardMap->count(uint8_t(s)) != 0;
     }
@@ -118,13 +117,12 @@ void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
     TKingRouteRecord route;
     KingRouteOutputMap opened;
     uint8_t flag = 0;
-    FindKingRouteTimed(KingRouteFormOfMode(sd.m_nSeaSnakeRefutationDepth), node, &route, &sd.m_SeaSnake,
-                       &flag, &opened);
+    FindKingRouteTimed(KingRouteFormOfMode(sd.m_nSeaSnakeRefutationDepth), node, &route, &sd.m_SeaSnake, &flag,
+                       &opened);
     // A search cut short by a stop or hand-over is no route of the position.
     if (sd.m_SeaSnake.m_chTurnBackSquare != NO_SQUARE && MayKingRouteSearchGoOn(node))
         node.m_pProblem->m_PositionCache.StoreIfAbsent(&node, route.m_aSquareMap, rec.m_chPendulumSquare2,
-                                                       rec.m_chPendulumSquare1, rec.m_chApproachSquare,
-                                                       opened);
+                                                       rec.m_chPendulumSquare1, rec.m_chApproachSquare, opened);
 }
 
 // Keeps a deferred push when its pawn can still run.
@@ -144,8 +142,7 @@ bool KeepPush(const TChessboard& node, const TMove& push, bool pushFlag) {
         if (node.m_aBoard[sq] != EMPTY) return false;
         uint8_t who = 0;
         if (FindBlackCapturer(node, f, rr, who)) return false;
-        if (KingDistance(sq, node.BlackKingSquare()) == 1 && !FindWhiteAttacker(node, f, rr, who))
-            return false;
+        if (KingDistance(sq, node.BlackKingSquare()) == 1 && !FindWhiteAttacker(node, f, rr, who)) return false;
     }
     return true;
 }
@@ -156,16 +153,14 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     const SeaSnakeRecord& rec = sd.m_SeaSnake;
     const int wk = node.WhiteKingSquare();
     const bool inCheck = node.m_chWhiteCheck != -1;
-    const uint8_t ps1 = rec.m_chPendulumSquare1, ps2 = rec.m_chPendulumSquare2,
-                  approach = rec.m_chApproachSquare;
+    const uint8_t ps1 = rec.m_chPendulumSquare1, ps2 = rec.m_chPendulumSquare2, approach = rec.m_chApproachSquare;
     const uint8_t P = deferred.m_nPendulumSquare;
 
     int n = GenerateWhitePieceMoves(node, wk, moves);
     for (int i = 0; i < sd.m_SeaSnakeRoute.m_nListed && i < 8; ++i) {
         int s = sd.m_SeaSnakeRoute.m_aListed[i];
         if (!IsBoardSquare(s)) continue;
-        while (s < 64 && node.m_aBoard[s] != WP)
-            s += 8;
+        while (s < 64 && node.m_aBoard[s] != WP) s += 8;
         if (s < 64) n += GenerateWhitePieceMoves(node, s, moves + n);
     }
 
@@ -176,8 +171,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     else
         // The tempo moves and the turn-back route are offered when the king's walk to the approach
         // square fits the moves left; a white pawn on the walk lets its pushes go without the run test.
-        shortcut =
-            CanWhiteKingReachApproachInTime(node, R2, IsBoardSquare(P) ? int(P) : -1, push, next) ? 1 : 0;
+        shortcut = CanWhiteKingReachApproachInTime(node, R2, IsBoardSquare(P) ? int(P) : -1, push, next) ? 1 : 0;
 
     // A stop request ends the stage.
     if (IsSeaSnakeStopRequested(node)) return RouteResult(0, 0);
@@ -241,8 +235,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
                 }
         }
     }
-    if (node.m_nPlies / 2 < int(sizeof sd.m_aSeaSnakeKingTargets))
-        sd.m_aSeaSnakeKingTargets[node.m_nPlies / 2] = target;
+    if (node.m_nPlies / 2 < int(sizeof sd.m_aSeaSnakeKingTargets)) sd.m_aSeaSnakeKingTargets[node.m_nPlies / 2] = target;
 
     // The next square of the route step.
     uint8_t step = next;
@@ -271,11 +264,9 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         for (int s = 0; s < 64 && rook < 0; ++s)
             if (node.m_aBoard[s] == WR) rook = s;
         if (rook >= 0) {
-            if (RankOf(rook) == 0 && FileOf(rook) != 7)
-                n = AppendThreatMovesOfPiece(node, rook, uint8_t(n), moves);
+            if (RankOf(rook) == 0 && FileOf(rook) != 7) n = AppendThreatMovesOfPiece(node, rook, uint8_t(n), moves);
             const int gs = rec.m_chGuardSquare;
-            if (rec.m_chGuardPiece == WR && IsBoardSquare(gs) && gs != rook &&
-                !IsWhitePiece(node.m_aBoard[gs]) &&
+            if (rec.m_chGuardPiece == WR && IsBoardSquare(gs) && gs != rook && !IsWhitePiece(node.m_aBoard[gs]) &&
                 (FileOf(gs) == FileOf(rook) || RankOf(gs) == RankOf(rook)) &&
                 !MoveExposesWhiteKing(node, FileOf(rook), RankOf(rook), FileOf(gs), RankOf(gs))) {
                 bool clear = true;
@@ -285,8 +276,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
                      f += sf, r += sr)
                     if (node.m_aBoard[SquareOf(f, r)]) clear = false;
                 bool listed = false;
-                for (int i = 0; i < n && !listed; ++i)
-                    listed = moves[i].from == rook && moves[i].to == gs;
+                for (int i = 0; i < n && !listed; ++i) listed = moves[i].from == rook && moves[i].to == gs;
                 if (clear && !listed) moves[n++] = MakeMove4(rook, gs);
             }
         }
@@ -366,8 +356,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
                          UndoesPreviousMove(parent, grand->m_pPrev);
     TPositionCacheEntryPtr R2;
     if (cache)
-        R2 = (tookOfficer || shuffle) ? cache->FindOrInsert(&node, ps2, ps1)
-                                      : FindInPositionCache(*cache, &node, ps2, ps1);
+        R2 = (tookOfficer || shuffle) ? cache->FindOrInsert(&node, ps2, ps1) : FindInPositionCache(*cache, &node, ps2, ps1);
 
     bool list = R2 || !parent;
     const bool blackPawnMove = WasBlackPawnMove(node);
@@ -379,14 +368,13 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
         return bool(g);
     };
     if (!list && blackPawnMove && (T == ps1 || T == ps2)) list = grandRule();
-    if (!list && IsBoardSquare(ps1) && parent->m_LastMove.to == ps1 && node.m_aBoard[ps1] == WK &&
-        blackPawnMove)
+    if (!list && IsBoardSquare(ps1) && parent->m_LastMove.to == ps1 && node.m_aBoard[ps1] == WK && blackPawnMove)
         list = grandRule();
     if (!list && inCheck && rec.m_bGuardMove && lastValid) {
         const int q = parent->m_LastMove.to;
         const bool tookPromoted = PromotedPieceTakenBy(parent);
-        const bool guardPlaced = q == rec.m_chGuardSquare && node.m_aBoard[q] == rec.m_chGuardPiece &&
-                                 grand && PromotedPieceTakenBy(grand->m_pPrev);
+        const bool guardPlaced = q == rec.m_chGuardSquare && node.m_aBoard[q] == rec.m_chGuardPiece && grand &&
+                                 PromotedPieceTakenBy(grand->m_pPrev);
         if ((tookPromoted || guardPlaced) && (parent->m_aBoard[T] == EMPTY || node.m_LastMove.IsNull()) &&
             GuardMoveVerdict(node))
             list = true;
@@ -402,8 +390,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
             int n = FindWhiteMovesForcingQuickerMate(node, moves);
             if (node.m_nPlies >= 14) {
                 const int idx = (node.m_nPlies + 2) / 2;
-                uint8_t target =
-                    idx < int(sizeof sd.m_aSeaSnakeKingTargets) ? sd.m_aSeaSnakeKingTargets[idx] : NO_SQUARE;
+                uint8_t target = idx < int(sizeof sd.m_aSeaSnakeKingTargets) ? sd.m_aSeaSnakeKingTargets[idx] : NO_SQUARE;
                 if (target == wk) target = rec.m_chApproachSquare;
                 n = OrderSeaSnakeKingMoves(node, uint8_t(n), moves, target, rec.m_chApproachSquare, NO_SQUARE,
                                            pr->m_aSquareMap, deferred.m_nPendulumSquare, 0);

@@ -34,6 +34,7 @@ using board_geometry::OnSameRankOrFile;
 
 constexpr uint16_t kReleaseTracking = 0x1000;
 
+
 // Where the piece of the root square stands now (from the first move on
 // when the problem asks for it).
 uint8_t CurrentSquareOf(const TChessboard& node, int rootSquare) {
@@ -51,8 +52,7 @@ int CountUnfrozenBlackMoves(TChessboard& record) {
         n = GenerateBlackEvasions(record, moves);
     } else {
         for (int s = 0; s < 64; ++s)
-            if (IsBlackPiece(record.m_aBoard[s]))
-                n = uint8_t(n + GenerateBlackPieceMoves(record, s, moves + n));
+            if (IsBlackPiece(record.m_aBoard[s])) n = uint8_t(n + GenerateBlackPieceMoves(record, s, moves + n));
     }
     n = FilterLegalBlackMoves(record, moves, n);
     const SquareList64& frozen = record.m_pSearchData->m_aSeaSnakeFrozenPieces;
@@ -69,8 +69,8 @@ uint8_t FollowReleasedPiece(const TChessboard& node, int q) {
     bool whiteMoved[kStackRecords];
     int count = 0;
     bool found = false;
-    for (const TChessboard* cur = &node;
-         cur && (cur->m_nFlags112 & kReleaseTracking) && count < kStackRecords; cur = cur->m_pPrev) {
+    for (const TChessboard* cur = &node; cur && (cur->m_nFlags112 & kReleaseTracking) && count < kStackRecords;
+         cur = cur->m_pPrev) {
         const TMove& last = cur->m_LastMove;
         const bool white = !cur->WhiteToMove();
         chain[count] = last;
@@ -96,8 +96,7 @@ uint8_t FollowReleasedPiece(const TChessboard& node, int q) {
 }
 
 void RemoveAt(TMove* list, uint8_t& count, int i) {
-    for (int j = i + 1; j < count; ++j)
-        list[j - 1] = list[j];
+    for (int j = i + 1; j < count; ++j) list[j - 1] = list[j];
     --count;
 }
 
@@ -265,11 +264,9 @@ uint8_t GuardKeepingMoves(TChessboard& node, uint8_t count, TMove* list) {
                 const uint8_t r = GenerateBlackPieceMoves(child, blackRoot, replies);
                 for (int v = 0; v < squares.Count() && accepted; ++v) {
                     bool reached = false;
-                    for (uint8_t j = 0; j < r && !reached; ++j)
-                        reached = replies[j].to == squares[v];
+                    for (uint8_t j = 0; j < r && !reached; ++j) reached = replies[j].to == squares[v];
                     uint8_t attacker;
-                    if (reached &&
-                        !FindWhiteAttacker(child, FileOf(squares[v]), RankOf(squares[v]), attacker))
+                    if (reached && !FindWhiteAttacker(child, FileOf(squares[v]), RankOf(squares[v]), attacker))
                         accepted = false;
                 }
             }
@@ -317,8 +314,7 @@ bool PendulumCanCheck(TChessboard& node, int s) {
         }
     }
     for (int i = 0; i < found; ++i)
-        if (!MoveExposesBlackKing(node, FileOf(s), RankOf(s), FileOf(targets[i]), RankOf(targets[i])))
-            return true;
+        if (!MoveExposesBlackKing(node, FileOf(s), RankOf(s), FileOf(targets[i]), RankOf(targets[i]))) return true;
     return false;
 }
 
@@ -333,20 +329,13 @@ bool GuardMoveVerdict(TChessboard& node) {
         return result;
     };
     switch (node.m_nPlies) {
-    case 1:
-        return IsMateInOne(node) != 0;
-    case 3:
-        return FindMateInTwoCached(node) != 0;
-    case 5:
-        return withoutSeaSnake([&] { return LookForQuickerMate<5>(&node); });
-    case 7:
-        return withoutSeaSnake([&] { return LookForQuickerMate<7>(&node); });
-    case 9:
-        return withoutSeaSnake([&] { return LookForQuickerMate<9>(&node); });
-    case 11:
-        return withoutSeaSnake([&] { return LookForQuickerMate<11>(&node); });
-    default:
-        break;
+    case 1: return IsMateInOne(node) != 0;
+    case 3: return FindMateInTwoCached(node) != 0;
+    case 5: return withoutSeaSnake([&] { return LookForQuickerMate<5>(&node); });
+    case 7: return withoutSeaSnake([&] { return LookForQuickerMate<7>(&node); });
+    case 9: return withoutSeaSnake([&] { return LookForQuickerMate<9>(&node); });
+    case 11: return withoutSeaSnake([&] { return LookForQuickerMate<11>(&node); });
+    default: break;
     }
     const TMove last = node.m_LastMove;
     if (last.from > 63 || last.to > 63 || last.IsNull()) return false;
@@ -365,8 +354,8 @@ bool GuardMoveVerdict(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = evasions[i];
         if (!MakeWhiteMove(child, played)) continue;
-        const int answer = played.to == last.to ? HasBlackReplyAvoidingQuickerMate(child)
-                                                : HasBlackEscapeAfterEvasion(child);
+        const int answer =
+            played.to == last.to ? HasBlackReplyAvoidingQuickerMate(child) : HasBlackEscapeAfterEvasion(child);
         if (answer == 0) return true;
     }
     return false;
@@ -376,8 +365,7 @@ bool IsPendulumSquare1Free(TChessboard& node) {
     const uint8_t square1 = node.m_pSearchData->m_SeaSnake.m_chPendulumSquare1;
     if (square1 > 63) return false;
     const uint8_t p = PendulumSquareOf(node);
-    if (p == NO_SQUARE || p == square1)
-        return !IsSquareAttackedByBlack(node, FileOf(square1), RankOf(square1));
+    if (p == NO_SQUARE || p == square1) return !IsSquareAttackedByBlack(node, FileOf(square1), RankOf(square1));
     TLiftedPiece lifted(node, p);
     return !IsSquareAttackedByBlack(node, FileOf(square1), RankOf(square1));
 }
@@ -388,22 +376,15 @@ bool CanWhitePieceMoveTo(const TChessboard& node, int from, int to) {
     const uint8_t code = node.m_aBoard[from];
     bool reaches = false;
     switch (code) {
-    case WB:
-        reaches = OnSameDiagonal(from, to);
-        break;
-    case WR:
-        reaches = OnSameRankOrFile(from, to);
-        break;
-    case WQ:
-        reaches = OnSameDiagonal(from, to) || OnSameRankOrFile(from, to);
-        break;
+    case WB: reaches = OnSameDiagonal(from, to); break;
+    case WR: reaches = OnSameRankOrFile(from, to); break;
+    case WQ: reaches = OnSameDiagonal(from, to) || OnSameRankOrFile(from, to); break;
     case WN: {
         const int df = std::abs(FileOf(from) - FileOf(to)), dr = std::abs(RankOf(from) - RankOf(to));
         reaches = (df == 1 && dr == 2) || (df == 2 && dr == 1);
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (!reaches) return false;
     if (code != WN && !LineIsClear(node.m_aBoard, from, to)) return false;

@@ -390,9 +390,8 @@ struct QueuedPrompt : AnsweringPrompt {
 };
 
 size_t CountTexts(const std::vector<std::string>& texts, const std::string& part) {
-    return size_t(std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {
-        return text.find(part) != std::string::npos;
-    }));
+    return size_t(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& text) { return text.find(part) != std::string::npos; }));
 }
 
 // A duplicate position declined in Save As writes nothing, shows no error and
@@ -572,9 +571,7 @@ TEST_F(FileCommands, DiscardedNewProblemShowsTheLastOneWhole) {
 }
 
 std::vector<std::string> g_Titles;
-void RecordTitle(const std::string& title) {
-    g_Titles.push_back(title);
-}
+void RecordTitle(const std::string& title) { g_Titles.push_back(title); }
 
 // While a file is read the title names no file; it names the file opened, or
 // again the open one when the reading failed.

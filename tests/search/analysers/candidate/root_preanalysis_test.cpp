@@ -194,8 +194,7 @@ TEST(PrepareSeaSnakeRootData, StoresTheRootRouteMaskInThePositionCache) {
     const TPositionCacheEntryPtr entry =
         FindInPositionCache(f.problem.m_PositionCache, &root, uint8_t(Sq("g7")), uint8_t(Sq("f7")));
     ASSERT_NE(entry, nullptr);
-    for (const char* attacked : {"g8", "h7"})
-        EXPECT_EQ(entry->m_aSquareMap[Sq(attacked)], 0) << attacked;
+    for (const char* attacked : {"g8", "h7"}) EXPECT_EQ(entry->m_aSquareMap[Sq(attacked)], 0) << attacked;
     EXPECT_EQ(f.problem.m_PositionCache.Size(), 1u);
 }
 
@@ -216,4 +215,4 @@ TEST(PrepareSeaSnakeRootData, TheTiedWhitePiecesBecomeTheCandidateSquares) {
 
 } // namespace
 
-} // namespace search_analysers_candidate_root_preanalysis_test
+}  // namespace search_analysers_candidate_root_preanalysis_test

@@ -133,4 +133,4 @@ TEST(EndgamePass, SkipWorstTrimsTheLegalMoves) {
 
 } // namespace
 
-} // namespace search_ordering_endgame_endgame_pass_test
+}  // namespace search_ordering_endgame_endgame_pass_test

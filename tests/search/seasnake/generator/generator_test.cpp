@@ -44,8 +44,8 @@ int AllWhiteMoveCount(const TChessboard& node) {
 
 // Rxa8+ took a knight with check; the black king steps aside.
 TChessboard& CheckingCaptureAnsweredByKing(TSearchFixture& fx, uint16_t nodePlies, uint32_t extra = 0) {
-    TChessboard& root =
-        fx.SetRoot("n3k3/8/8/8/8/8/8/R3K3 w - - 0 1", uint16_t(nodePlies + 2), 2, SH_SEASNAKE | extra);
+    TChessboard& root = fx.SetRoot("n3k3/8/8/8/8/8/8/R3K3 w - - 0 1", uint16_t(nodePlies + 2), 2,
+                                   SH_SEASNAKE | extra);
     SetRecord(fx, "h5", "h6", 1, 0);
     TChessboard& parent = fx.Play(root, "a1a8");
     return fx.Play(parent, "e8e7");
@@ -312,8 +312,7 @@ TEST(SeaSnakeKingRoute, PausedRouteSearchLeavesOtherLookupsFree) {
     auto lookup = std::async(std::launch::async, [&] {
         int8_t open[64];
         std::fill(open, open + 64, int8_t(1));
-        other.problem.m_PositionCache.Store(&otherRoot, open, Sq("b5"), Sq("b6"), Sq("c3"),
-                                            KingRouteOutputMap{});
+        other.problem.m_PositionCache.Store(&otherRoot, open, Sq("b5"), Sq("b6"), Sq("c3"), KingRouteOutputMap{});
         return FindInPositionCache(other.problem.m_PositionCache, &otherRoot, Sq("b5"), Sq("b6")) != nullptr;
     });
     const bool answered = lookup.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
@@ -327,7 +326,7 @@ TEST(SeaSnakeKingRoute, PausedRouteSearchLeavesOtherLookupsFree) {
 
 } // namespace
 
-} // namespace search_seasnake_generator_generator_test
+}  // namespace search_seasnake_generator_generator_test
 
 namespace search_seasnake_generator_generator_test {
 

@@ -30,11 +30,11 @@ TEST(CanTakePendulumPiece, KingNeighbourhoodPinsAndTheRookOnThePinLine) {
         bool attackerInFirstList;
         bool expected;
     } cases[] = {
-        {"7k/6b1/8/8/8/8/8/K5R1 w - - 0 1", "g7", "g1", false, false}, // next to the black king
-        {"7k/8/8/3b4/8/8/8/K2R4 w - - 0 1", "d5", "d1", false, true},  // a free rook
-        {"7k/8/8/8/8/8/1b6/K7 w - - 0 1", "b2", "a1", false, true},    // the king, square unguarded
-        {"7k/8/8/8/8/8/1b6/K2n4 w - - 0 1", "b2", "a1", false, false}, // ... guarded
-        {"7k/8/8/3b4/8/8/8/K2R4 w - - 0 1", "d5", "d1", true, false},  // listed: only the rook case
+        {"7k/6b1/8/8/8/8/8/K5R1 w - - 0 1", "g7", "g1", false, false},  // next to the black king
+        {"7k/8/8/3b4/8/8/8/K2R4 w - - 0 1", "d5", "d1", false, true},   // a free rook
+        {"7k/8/8/8/8/8/1b6/K7 w - - 0 1", "b2", "a1", false, true},     // the king, square unguarded
+        {"7k/8/8/8/8/8/1b6/K2n4 w - - 0 1", "b2", "a1", false, false},  // ... guarded
+        {"7k/8/8/3b4/8/8/8/K2R4 w - - 0 1", "d5", "d1", true, false},   // listed: only the rook case
         // The rook on e4 pins the knight on e6 to the king on e8 and may take on its file.
         {"4k3/8/4n3/8/4R3/8/4b3/K7 w - - 0 1", "e2", "e4", true, true},
         {"4k3/8/4n3/8/b3R3/8/8/K7 w - - 0 1", "a4", "e4", true, false}, // ... not off it
@@ -93,17 +93,17 @@ TEST(PendulumCanCheck, LinesCornersAndPins) {
         const char* square;
         bool expected;
     } cases[] = {
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "a8", false},      // an empty square
-        {"7k/8/3r4/8/8/8/8/K7 w - - 0 1", "d6", true},     // corners a6 and d1 reach the king
-        {"7k/8/3r4/8/8/8/8/K2N4 w - - 0 1", "d6", true},   // ... a6 still does
-        {"7k/8/n2r4/8/8/8/8/K2n4 w - - 0 1", "d6", false}, // both corners hold black men
-        {"r6k/8/8/8/P7/8/8/K7 w - - 0 1", "a8", true},     // takes the pawn on the king's file
-        {"r6k/8/8/8/P7/8/B7/K7 w - - 0 1", "a8", false},   // two white men between
-        {"7k/8/8/8/8/8/8/K2b4 w - - 0 1", "d1", false},    // a bishop on the other colour
-        {"7k/8/8/8/8/8/8/K3b3 w - - 0 1", "e1", true},     // checks from c3
-        {"7k/8/8/8/8/8/3P4/K3b3 w - - 0 1", "e1", false},  // ... not with d2 in its way
-        {"7k/8/8/7b/8/8/8/1K6 w - - 0 1", "h5", true},     // checks from g6
-        {"7k/8/8/7b/8/8/8/1K5R w - - 0 1", "h5", false},   // ... but it is pinned on the h-file
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "a8", false},        // an empty square
+        {"7k/8/3r4/8/8/8/8/K7 w - - 0 1", "d6", true},       // corners a6 and d1 reach the king
+        {"7k/8/3r4/8/8/8/8/K2N4 w - - 0 1", "d6", true},     // ... a6 still does
+        {"7k/8/n2r4/8/8/8/8/K2n4 w - - 0 1", "d6", false},   // both corners hold black men
+        {"r6k/8/8/8/P7/8/8/K7 w - - 0 1", "a8", true},       // takes the pawn on the king's file
+        {"r6k/8/8/8/P7/8/B7/K7 w - - 0 1", "a8", false},     // two white men between
+        {"7k/8/8/8/8/8/8/K2b4 w - - 0 1", "d1", false},      // a bishop on the other colour
+        {"7k/8/8/8/8/8/8/K3b3 w - - 0 1", "e1", true},       // checks from c3
+        {"7k/8/8/8/8/8/3P4/K3b3 w - - 0 1", "e1", false},    // ... not with d2 in its way
+        {"7k/8/8/7b/8/8/8/1K6 w - - 0 1", "h5", true},       // checks from g6
+        {"7k/8/8/7b/8/8/8/1K5R w - - 0 1", "h5", false},     // ... but it is pinned on the h-file
     };
     for (const auto& c : cases) {
         TStandaloneBoard b;
@@ -139,15 +139,15 @@ TEST(CanWhitePieceMoveTo, LinesJumpsAndPins) {
         const char* to;
         bool expected;
     } cases[] = {
-        {"7k/8/8/8/8/8/8/K1B5 w - - 0 1", "c1", "h6", true},    // a clear diagonal
+        {"7k/8/8/8/8/8/8/K1B5 w - - 0 1", "c1", "h6", true},   // a clear diagonal
         {"7k/8/8/8/8/8/3P4/K1B5 w - - 0 1", "c1", "h6", false}, // blocked on d2
-        {"7k/8/8/8/8/8/8/K1B5 w - - 0 1", "c1", "c3", false},   // not a bishop line
-        {"7k/8/8/8/8/8/1N6/K6r w - - 0 1", "b2", "d3", true},   // a free knight
-        {"7k/8/8/8/8/8/8/KN5r w - - 0 1", "b1", "c3", false},   // a pinned knight
-        {"7k/8/8/8/8/8/8/KR5r w - - 0 1", "b1", "e1", true},    // a pinned rook along its pin line
-        {"7k/8/8/8/8/8/8/KR5r w - - 0 1", "b1", "b5", false},   // ... off it
-        {"7k/8/8/8/8/8/8/KQ1N4 w - - 0 1", "b1", "d1", false},  // onto its own piece
-        {"7k/8/8/8/8/8/1P6/K7 w - - 0 1", "b2", "b3", false},   // pawns are not asked
+        {"7k/8/8/8/8/8/8/K1B5 w - - 0 1", "c1", "c3", false},  // not a bishop line
+        {"7k/8/8/8/8/8/1N6/K6r w - - 0 1", "b2", "d3", true},  // a free knight
+        {"7k/8/8/8/8/8/8/KN5r w - - 0 1", "b1", "c3", false},  // a pinned knight
+        {"7k/8/8/8/8/8/8/KR5r w - - 0 1", "b1", "e1", true},   // a pinned rook along its pin line
+        {"7k/8/8/8/8/8/8/KR5r w - - 0 1", "b1", "b5", false},  // ... off it
+        {"7k/8/8/8/8/8/8/KQ1N4 w - - 0 1", "b1", "d1", false}, // onto its own piece
+        {"7k/8/8/8/8/8/1P6/K7 w - - 0 1", "b2", "b3", false},  // pawns are not asked
     };
     for (const auto& c : cases) {
         TStandaloneBoard b;
@@ -166,8 +166,7 @@ TEST(ReleasedPawnMoves, EmptyReleasedListStillListsTheSecondListsPieces) {
     TMove list[64];
     const uint8_t n = ReleasedPawnMoves(b, list, 0);
     EXPECT_EQ(Tuples(list, n).size(), 4u); // Nd1: b2, c3, e3, f2
-    for (uint8_t i = 0; i < n; ++i)
-        EXPECT_EQ(list[i].from, Sq("d1"));
+    for (uint8_t i = 0; i < n; ++i) EXPECT_EQ(list[i].from, Sq("d1"));
 }
 
 TEST(GuardKeepingMoves, TheGuardedSquareStaysCovered) {
@@ -196,10 +195,10 @@ TEST(GuardMoveVerdict, ShortBudgetsAskTheMateSearches) {
         int plies;
         bool expected;
     } cases[] = {
-        {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", 1, true},  // Ra8 mate
-        {"7k/8/8/6K1/8/8/8/R7 w - - 0 1", 1, false}, // no mate in one
-        {"7k/8/8/6K1/8/8/8/R7 w - - 0 1", 3, true},  // Kg6 and Ra8 mate
-        {"7k/8/8/8/8/8/8/R5K1 w - - 0 1", 3, false}, // too far
+        {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", 1, true},   // Ra8 mate
+        {"7k/8/8/6K1/8/8/8/R7 w - - 0 1", 1, false},  // no mate in one
+        {"7k/8/8/6K1/8/8/8/R7 w - - 0 1", 3, true},   // Kg6 and Ra8 mate
+        {"7k/8/8/8/8/8/8/R5K1 w - - 0 1", 3, false},  // too far
     };
     for (const auto& c : cases) {
         TSearchFixture f;
@@ -221,4 +220,4 @@ TEST(GuardMoveVerdict, ShortBudgetsAskTheMateSearches) {
 
 } // namespace
 
-} // namespace search_seasnake_generator_piece_candidates_test
+}  // namespace search_seasnake_generator_piece_candidates_test
