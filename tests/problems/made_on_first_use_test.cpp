@@ -49,9 +49,12 @@ TEST(MadeOnFirstUse, WritersRacingForTheFirstWriteShareOneContainer) {
         TNames names;
         std::vector<std::set<std::string>*> seen(8);
         std::vector<std::thread> threads;
-        for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &names.Make(); });
-        for (std::thread& t : threads) t.join();
-        for (std::set<std::string>* s : seen) EXPECT_EQ(s, names.IfMade());
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] { seen[i] = &names.Make(); });
+        for (std::thread& t : threads)
+            t.join();
+        for (std::set<std::string>* s : seen)
+            EXPECT_EQ(s, names.IfMade());
     }
 }
 

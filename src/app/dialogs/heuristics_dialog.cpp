@@ -863,7 +863,8 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         if (approach > 63 || turnBack == 254 || pendulum1 == 254 || pendulum2 == 254 || read == 0xFFFE) return false;
         if (problem) {
             problem->m_SeaSnakeOnlyAfter.Clear();
-            for (const TMove& move : moves) problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(move));
+            for (const TMove& move : moves)
+                problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(move));
         }
         if (moves.empty() && (w & SH_SEASNAKE)) d.m_bSeaSnakeManual = 1;
         if (m.Checked(1600)) {
@@ -956,7 +957,8 @@ std::string HeuristicsPassSummary(TChessboard& node, const THeuristicsRequest& r
             std::string moves = "some moves";
             if (problem->m_SeaSnakeOnlyAfter->size() < 64) {
                 std::vector<TMove> list;
-                for (const TMoveKey3& key : *problem->m_SeaSnakeOnlyAfter) list.push_back(TMove{key[0], key[1], key[2], 0});
+                for (const TMoveKey3& key : *problem->m_SeaSnakeOnlyAfter)
+                    list.push_back(TMove{key[0], key[1], key[2], 0});
                 char buffer[2048] = {};
                 PrintMoveList(list, buffer, sizeof buffer, false, &node);
                 moves = buffer;

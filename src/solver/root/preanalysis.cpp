@@ -119,8 +119,8 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     int s = s16;
     int indication = 0;
     if (m_bIndicationsApply) {
-        indication = MatchSortIndication(node, *m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber, move,
-                                         rec.m_pChild);
+        indication = MatchSortIndication(node, *m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber,
+                                         move, rec.m_pChild);
         if (indication > 0) {
             s = 0;
             rec.m_nPawnDefences = rec.m_nKingDefences = rec.m_nKingToEdgeDefences = 0;

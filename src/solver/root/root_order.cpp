@@ -282,7 +282,8 @@ bool AreRootOnlineLookupsEnabled(const TChessProblem* problem) {
 TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     TChessboard& node = *stage.m_pNode;
     const uint32_t word = node.m_nHeuristics;
-    if ((word & SH_SEASNAKE) && node.m_pProblem->m_SeaSnakeOnlyAfter->empty()) return TRootOrderKind::SeaSnake;
+    if ((word & SH_SEASNAKE) && node.m_pProblem->m_SeaSnakeOnlyAfter->empty())
+        return TRootOrderKind::SeaSnake;
     if (node.m_nPlies < 13) return TRootOrderKind::Own;
     const uint8_t* n = node.m_aPieceCounts;
     int men = 0;
