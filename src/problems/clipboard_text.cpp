@@ -78,9 +78,9 @@ std::wstring WriteSolutionText(const TChessboard& node, bool variants, int varia
     if (tags && problem) text += WriteTags(*problem);
     if (variants && problem && root) {
         text += WriteVariants(problem->m_mapVariants, variantMode);
-        if (!problem->m_mapSortIndications.empty())
+        if (!problem->m_mapSortIndications->empty())
             text += L"//@SortIndications: " +
-                    platform::Utf8ToWide(SortIndicationListToText(problem->m_mapSortIndications)) + L"\n";
+                    platform::Utf8ToWide(SortIndicationListToText(*problem->m_mapSortIndications)) + L"\n";
     }
     std::wstring description = problem ? problem->m_sDescription : std::wstring();
     if (!root) description = PlayedDescription(node, description);
@@ -116,9 +116,9 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* 
     uint16_t savedOptions = 0;
     if (answerRead) *answerRead = false;
     if (problem) {
-        savedTags.swap(problem->m_mapTags);
+        savedTags.swap(problem->m_mapTags.Make());
         savedVariants.swap(problem->m_mapVariants);
-        savedHints.swap(problem->m_mapSortIndications);
+        savedHints.swap(problem->m_mapSortIndications.Make());
         savedAnswer = problem->m_vAnswer;
         savedExpected = problem->m_vExpectedSortWhiteMoves;
         savedOptions = problem->m_nOptions;
@@ -185,9 +185,9 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* 
         node = saved;
         if (answerRead) *answerRead = false;
         if (problem) {
-            problem->m_mapTags.swap(savedTags);
+            problem->m_mapTags.Make().swap(savedTags);
             problem->m_mapVariants.swap(savedVariants);
-            problem->m_mapSortIndications.swap(savedHints);
+            problem->m_mapSortIndications.Make().swap(savedHints);
             problem->m_vAnswer = savedAnswer;
             problem->m_vExpectedSortWhiteMoves = savedExpected;
             problem->m_nOptions = savedOptions;

@@ -234,9 +234,9 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
     } else if (option == "SAFEMODE") {
         problem.m_nOptions |= OPT_SAFEMODE;
     } else if (option == "REQUIRES" || option == "ONLYIFAVAIL") {
-        problem.m_setRequires.insert(argument());
+        problem.m_setRequires.Make().insert(argument());
     } else if (option == "ALLSOLUTIONSREQUIRES") {
-        problem.m_setAllSolutionsRequires.insert(argument());
+        problem.m_setAllSolutionsRequires.Make().insert(argument());
     } else if (option == "REQUIRESSYZYGY") {
         problem.m_nOptions |= OPT_REQUIRESSYZYGY;
     } else if (option == "ALLSOLUTIONSREQUIRESSYZYGY") {
@@ -251,9 +251,9 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
             std::string parameters;
             for (token = argument(); token != ")"; token = argument())
                 parameters += token;
-            problem.m_mapSpecialHeuristics[uint32_t(bit)] += parameters;
+            problem.m_mapSpecialHeuristics.Make()[uint32_t(bit)] += parameters;
         } else if (UpperAscii(token) == "OFF") {
-            problem.m_mapSpecialHeuristics[uint32_t(bit)] = "OFF";
+            problem.m_mapSpecialHeuristics.Make()[uint32_t(bit)] = "OFF";
         } else {
             Fail("Unexpected lexem after " + EchoToken(option) + ": " + EchoToken(token) + " (expected opening bracket or OFF)");
         }
@@ -454,7 +454,7 @@ std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::st
         for (token = NextSpecial(cursor); token.size() >= 3 && StartsWith(token, "//#");
              token = NextSpecial(cursor)) {
             std::wstring tag = DecodeFileText(token.substr(3), utf8);
-            problem.m_mapTags.insert(tag);
+            problem.m_mapTags.Make().insert(tag);
             AddKnownTag(tag);
         }
     }
@@ -473,7 +473,7 @@ std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::st
     }
     if (token.compare(0, kSortLinePrefixLength, kSortLinePrefix) == 0) {
         std::vector<std::string> leftOut;
-        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength),
+        ParseSortIndicationList(problem.m_mapSortIndications.Make(), token.substr(kSortLinePrefixLength),
                                 stored ? &leftOut : nullptr);
         for (const std::string& item : leftOut)
             std::fprintf(stderr, "%s\n",

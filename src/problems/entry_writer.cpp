@@ -137,15 +137,15 @@ std::string HeaderText(const TChessProblem& problem) {
             text += keyword + name;
         }
     };
-    names(problem.m_setRequires, " Requires ");
+    names(*problem.m_setRequires, " Requires ");
     flag(OPT_NOGLOBREG, " NoGlobReg");
     if (problem.m_nGlobRegMB >= 0) text += " GlobRegMB " + std::to_string(problem.m_nGlobRegMB);
     if (problem.m_shSchedulerLevelsOption >= 0)
         text += " SchedulerLevels " + std::to_string(problem.m_shSchedulerLevelsOption);
     if (problem.m_shLichessLevels >= 0) text += " LichessLevels " + std::to_string(problem.m_shLichessLevels);
     if (problem.m_bStopRelaxOnFirstSolution) text += " StopRelaxHeuristicsOnFirstSolution";
-    names(problem.m_setAllSolutionsRequires, " AllSolutionsRequires ");
-    for (const auto& [bit, parameters] : problem.m_mapSpecialHeuristics) {
+    names(*problem.m_setAllSolutionsRequires, " AllSolutionsRequires ");
+    for (const auto& [bit, parameters] : *problem.m_mapSpecialHeuristics) {
         std::string name = GetSpecialHeuristicName(bit);
         if (name == "...")
             Refuse(problem, L"heurystyka bez nazwy", L"a heuristic without a name", L"евристика без назви",
@@ -272,9 +272,9 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
     std::string text(1, '\n');
     text += HeaderText(problem);
 
-    if (!problem.m_mapTags.empty()) {
+    if (!problem.m_mapTags->empty()) {
         text += "//#TAGS\n";
-        for (const std::wstring& tag : problem.m_mapTags) {
+        for (const std::wstring& tag : *problem.m_mapTags) {
             if (BreaksLine(tag))
                 Refuse(problem, L"tag zawiera znak końca wiersza", L"a tag holds a line break",
                        L"тег містить розрив рядка", tag);
@@ -291,7 +291,7 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
         }
         text += "//!ENDVARIANTS\n";
     }
-    if (const TSortIndicationMap live = WritableSortIndications(problem.m_mapSortIndications);
+    if (const TSortIndicationMap live = WritableSortIndications(*problem.m_mapSortIndications);
         !live.empty()) {
         const std::string hints = SortIndicationListToText(live);
         try {

@@ -286,5 +286,5 @@ void ApplyDatabaseInfo(TChessboard& node, const TDatabaseProblemInfo& info) {
         problem->m_sDescription = description;
     }
     static const wchar_t* const prizes[] = {L"1st prize", L"2nd prize", L"3rd prize"};
-    if (info.m_nPrize >= 1 && info.m_nPrize <= 3) problem->m_mapTags.insert(prizes[info.m_nPrize - 1]);
+    if (info.m_nPrize >= 1 && info.m_nPrize <= 3) problem->m_mapTags.Make().insert(prizes[info.m_nPrize - 1]);
 }

@@ -167,21 +167,6 @@ TPreferredMoves& TChessProblem::PreferredMoves() {
     return *m_pPreferredMoves;
 }
 
-namespace {
-
-// The record a slot holds, made on the first call. Threads may ask at once
-// (the window and the best-defence thread, a solve's workers): the first
-// one's record stands and the others' are given back.
-template <class T> T& MadeOnFirstUse(std::atomic<T*>& slot) {
-    T* held = slot.load(std::memory_order_acquire);
-    if (held) return *held;
-    auto made = std::make_unique<T>();
-    if (!slot.compare_exchange_strong(held, made.get(), std::memory_order_acq_rel)) return *held;
-    return *made.release();
-}
-
-} // namespace
-
 TBestDefenceRecord& TChessProblem::BestDefences() { return MadeOnFirstUse(m_pBestDefences); }
 
 TSolveTables& TChessProblem::SolveTables() { return MadeOnFirstUse(m_pSolveTables); }

@@ -25,6 +25,7 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/square_lists.h"
 #include "problems/board_snapshot.h"
+#include "problems/made_on_first_use.h"
 #include "problems/node_counter.h"
 #include "problems/sort_indications.h"
 #include "problems/variants.h"
@@ -305,9 +306,9 @@ class TChessProblem {
     TAggregatedTemporaryChessboardRegister m_TempRegister;
 
     // Stipulation and identity
-    uint8_t m_nType = 1; // 1 #n, 2 s#n, 4 other or a game
-    uint8_t m_bHasMovesSection = 0;        // the position is a game's, played from the start (MOVES)
-    uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
+    uint8_t m_nType = 1;            // 1 #n, 2 s#n, 4 other or a game
+    uint8_t m_bHasMovesSection = 0; // the position is a game's, played from the start (MOVES)
+    uint16_t m_nPlies = 3;          // 2n-1 for #n, 2n+1 for s#n, 255 open
     uint32_t m_nId = 0;
     TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
     TChessboard* m_pCurrentNode = nullptr; // node the window shows
@@ -337,6 +338,7 @@ class TChessProblem {
     uint8_t m_nRequestedSolveMode = 0;
     uint8_t m_nRequestedThreads = 0;
     std::atomic<uint8_t> m_bStopRelaxing{0};
+    std::atomic<float> m_fProgressPercent{0.0f};
     std::wstring m_sDescription;
     // Made by the first best-defence analysis (BestDefences); null reads as none found.
     std::atomic<TBestDefenceRecord*> m_pBestDefences{nullptr};
@@ -346,14 +348,15 @@ class TChessProblem {
     // The user refused the heuristics the pre-analysis asked to confirm; the solve was stopped.
     std::atomic<uint8_t> m_bHeuristicsRefused{0};
     std::atomic<uint8_t> m_bResultFilesPending{0}; // m_ResultRegister's files are to be read when shown
+    uint8_t m_nProgressFactor = 0;
     TMoveList m_vKeyMoves;
     TChessboard* m_pResetNode = nullptr; // the window's node of its return to the start
     FILE* m_pLogFile = nullptr;          // closed by the destructor when open
     TBoardSnapshot m_KeySnapshot{};
-    TPreloadPositions m_mapPreloadPositions;
-    std::map<uint32_t, std::string> m_mapSpecialHeuristics;
-    std::set<std::string> m_setRequires;
-    std::set<std::string> m_setAllSolutionsRequires;
+    TMadeOnFirstUse<TPreloadPositions> m_mapPreloadPositions;
+    TMadeOnFirstUse<std::map<uint32_t, std::string>> m_mapSpecialHeuristics;
+    TMadeOnFirstUse<std::set<std::string>> m_setRequires;
+    TMadeOnFirstUse<std::set<std::string>> m_setAllSolutionsRequires;
     // Set (SetCoreMarker) by the White-move ordering when a main-line node shows the
     // remote black-king pattern; while set, the scheduler searches the first move of
     // its levels alone and no further node starts a scheduler level. Cleared when a
@@ -369,8 +372,6 @@ class TChessProblem {
     uint8_t* m_pSolveSlot = nullptr;
     std::atomic<uint64_t> m_nAnalysedMoves{0};
     std::atomic<uint64_t> m_nProgressMoves{0};
-    uint8_t m_nProgressFactor = 0;
-    std::atomic<float> m_fProgressPercent{0.0f};
     std::map<std::wstring, TProblemVariant> m_mapVariants;
 
     // Solve control (solving_control.h)
@@ -398,7 +399,8 @@ class TChessProblem {
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
     TChessboardRegister<bool> m_ResultRegister; // results of played positions, solve record
-    std::set<TBoardImage> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
+    TMadeOnFirstUse<std::set<TBoardImage>>
+        m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
     uint32_t m_nRequiredHeuristics = 0;
     uint8_t m_aStartMaterial[10] = {};
@@ -421,13 +423,13 @@ class TChessProblem {
     uint8_t m_bUseMainVariantAsSortIndications = 0;
     // Sea-snake containers.
     TPositionCache m_PositionCache;
-    std::map<uint8_t, std::map<uint8_t, SquareList23>> m_SeaSnakeGuardMap;
-    std::set<TMoveKey3> m_SeaSnakeOnlyAfter;
-    std::set<TMoveKey3> m_SeaSnakeSecondMoves;
-    std::set<std::wstring> m_mapTags;
+    TMadeOnFirstUse<std::map<uint8_t, std::map<uint8_t, SquareList23>>> m_SeaSnakeGuardMap;
+    TMadeOnFirstUse<std::set<TMoveKey3>> m_SeaSnakeOnlyAfter;
+    TMadeOnFirstUse<std::set<TMoveKey3>> m_SeaSnakeSecondMoves;
+    TMadeOnFirstUse<std::set<std::wstring>> m_mapTags;
     std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap; // made by the first entry; null reads as empty
-    TSortIndicationMap m_mapSortIndications;
-    TSortIndicationMap m_mapMainVariantSortIndications;
+    TMadeOnFirstUse<TSortIndicationMap> m_mapSortIndications;
+    TMadeOnFirstUse<TSortIndicationMap> m_mapMainVariantSortIndications;
     // The composer's preferred moves (TPreferredMoves); null when there are none.
     std::unique_ptr<TPreferredMoves> m_pPreferredMoves;
     std::atomic<uint64_t> m_nSolveStartTick{0};

@@ -68,8 +68,8 @@ void TChessProblem::NoteFinishedWorker() {
 
 TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
     m_PositionCache.Clear();
-    m_SeaSnakeGuardMap.clear();
-    m_SeaSnakeOnlyAfter.clear();
+    m_SeaSnakeGuardMap.Clear();
+    m_SeaSnakeOnlyAfter.Clear();
     if (m_pFirstMoveMap) m_pFirstMoveMap->clear();
 
     int16_t levels = SchedulerLevels.load(std::memory_order_relaxed);
@@ -184,11 +184,11 @@ bool TChessProblem::RestoreKeySnapshot(TChessboard* node) {
 }
 
 void TChessProblem::AddPreloadPosition(const uint8_t* board, uint16_t plies) {
-    m_mapPreloadPositions.emplace(BoardImage(board), plies);
+    m_mapPreloadPositions.Make().emplace(BoardImage(board), plies);
 }
 
 void TChessProblem::PreloadPositionsIntoTempRegister(const TChessboard* root) {
-    for (const auto& [image, plies] : m_mapPreloadPositions) {
+    for (const auto& [image, plies] : *m_mapPreloadPositions) {
         TChessboard node = *root;
         std::memcpy(node.m_aBoard, image.data(), 64);
         m_TempRegister.Add(plies, node, true);
@@ -230,11 +230,11 @@ const TAnalysedPositions& TChessProblem::ObservedPositions() const {
 }
 
 bool TChessProblem::RequiresSatisfied() {
-    return RequiresSetSatisfied(m_setRequires);
+    return RequiresSetSatisfied(*m_setRequires);
 }
 
 bool TChessProblem::AllSolutionsRequiresSatisfied() {
-    return RequiresSetSatisfied(m_setAllSolutionsRequires);
+    return RequiresSetSatisfied(*m_setAllSolutionsRequires);
 }
 
 bool TChessProblem::WarnAboutPieceCount(void* window) {
@@ -284,8 +284,8 @@ bool TChessProblem::WarnAboutPieceCount(void* window) {
 }
 
 void TChessProblem::ApplySpecialHeuristicsOptions(TChessboard* root) {
-    if (m_mapSpecialHeuristics.empty()) return;
-    for (const auto& [id, text] : m_mapSpecialHeuristics) {
+    if (m_mapSpecialHeuristics->empty()) return;
+    for (const auto& [id, text] : *m_mapSpecialHeuristics) {
         std::string upper = text;
         for (char& c : upper)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');

@@ -20,7 +20,7 @@ void AddKnownTag(const std::wstring& tag) {
 
 void TranslateTags(TChessProblem& problem, int languageId) {
     std::set<std::wstring> removed, added;
-    for (const std::wstring& tag : problem.m_mapTags) {
+    for (const std::wstring& tag : *problem.m_mapTags) {
         if (const std::wstring* translated = TranslateThemeName(tag, languageId)) {
             removed.insert(tag);
             added.insert(*translated);
@@ -29,11 +29,11 @@ void TranslateTags(TChessProblem& problem, int languageId) {
     if (removed.empty()) return;
     std::lock_guard lock(KnownTagsLock());
     for (const std::wstring& tag : removed) {
-        problem.m_mapTags.erase(tag);
+        problem.m_mapTags.Make().erase(tag);
         KnownTags().erase(tag);
     }
     for (const std::wstring& tag : added) {
-        problem.m_mapTags.insert(tag);
+        problem.m_mapTags.Make().insert(tag);
         KnownTags().insert(tag);
     }
 }

@@ -86,7 +86,7 @@ bool MirrorBoard(TChessboard& board) {
         auto mirror = [](uint8_t& square) {
             if (square != 0xFF) square = uint8_t((square & 0x38) + 7 - (square & 7));
         };
-        for (auto& [moveNumber, hints] : problem->m_mapSortIndications)
+        for (auto& [moveNumber, hints] : problem->m_mapSortIndications.Make())
             for (TSortIndication& hint : hints) {
                 mirror(hint.from);
                 mirror(hint.to);

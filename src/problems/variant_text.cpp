@@ -99,9 +99,9 @@ std::wstring WriteVariants(const std::map<std::wstring, TProblemVariant>& varian
 }
 
 std::wstring WriteTags(const TChessProblem& problem) {
-    if (problem.m_mapTags.empty()) return std::wstring();
+    if (problem.m_mapTags->empty()) return std::wstring();
     std::wstring text = L"//#TAGS\n";
-    for (const std::wstring& tag : problem.m_mapTags)
+    for (const std::wstring& tag : *problem.m_mapTags)
         text += L"//#" + tag + L"\n";
     return text;
 }

@@ -357,8 +357,8 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
         if (!regression && !p.WarnAboutPieceCount(window)) return {};
         int8_t result = 0;
         if (p.m_bUseMainVariantAsSortIndications && hasMainVariant) {
-            p.m_mapMainVariantSortIndications.clear();
-            ParseSortIndicationList(p.m_mapMainVariantSortIndications,
+            p.m_mapMainVariantSortIndications.Clear();
+            ParseSortIndicationList(p.m_mapMainVariantSortIndications.Make(),
                                     MainVariantToSortIndications(mainVariantMoves, root));
         } else {
             p.m_mapMainVariantSortIndications = p.m_mapSortIndications;

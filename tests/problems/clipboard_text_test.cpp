@@ -52,7 +52,7 @@ TEST(ClipboardText, CopyOfTheRootAndOfPlayedPositions) {
 
     problem.m_mapTags = {L"t"};
     ParseVariantText(problem.m_mapVariants[L"Main variant"], L"{Main variant} e2-e4[c]", false);
-    ParseSortIndicationList(problem.m_mapSortIndications, "e4");
+    ParseSortIndicationList(problem.m_mapSortIndications.Make(), "e4");
     EXPECT_EQ(WriteSolutionText(root, true, 1, true),
               L"#3\n//#TAGS\n//#t\n//!VARIANTS\n//!{Main variant} e2-e4[c]\n//!ENDVARIANTS\n"
               L"//@SortIndications: e4\n{  Description: Test\n  FEN: 4k3/8/8/8/8/8/4P3/4K3\n}");
@@ -96,7 +96,7 @@ TEST(ClipboardText, PasteReadsTheTextBack) {
     SetUp3(source, L"łódź");
     source.m_mapTags = {L"t"};
     ParseVariantText(source.m_mapVariants[L"Main variant"], L"{Main variant} e2-e4[c]", false);
-    ParseSortIndicationList(source.m_mapSortIndications, "e4");
+    ParseSortIndicationList(source.m_mapSortIndications.Make(), "e4");
     const std::string text = Utf8(WriteSolutionText(*source.m_pBoard, true, 1, true));
 
     CollectionTestScope polish(0);
@@ -114,7 +114,7 @@ TEST(ClipboardText, PasteReadsTheTextBack) {
     EXPECT_EQ(ParseProblemText(*target.m_pBoard, "#2\r\n{\r\nW: Ke1, Qd1\r\nB: Ke8\r\n}"), L"");
     EXPECT_EQ(target.m_nPlies, 3);
     EXPECT_EQ(target.m_pBoard->m_aBoard[3], WQ);
-    EXPECT_TRUE(target.m_mapTags.empty());
+    EXPECT_TRUE(target.m_mapTags->empty());
 }
 
 TEST(ClipboardText, AFailedPasteChangesNothing) {
@@ -123,7 +123,7 @@ TEST(ClipboardText, AFailedPasteChangesNothing) {
     SetUp3(problem, L"Test");
     problem.m_mapTags = {L"t"};
     ParseVariantText(problem.m_mapVariants[L"v"], L"{v} e2-e4", false);
-    ParseSortIndicationList(problem.m_mapSortIndications, "e4, ~Nf3");
+    ParseSortIndicationList(problem.m_mapSortIndications.Make(), "e4, ~Nf3");
     const TChessProblem& p = problem;
     const TChessboard before = *problem.m_pBoard;
     const auto tags = p.m_mapTags;
@@ -168,7 +168,7 @@ TEST(ClipboardText, AnEntryBringsItsAnswer) {
     CollectionTestScope scope;
     TChessProblem problem;
     SetUp3(problem, L"Test");
-    ParseSortIndicationList(problem.m_mapSortIndications, "e4");
+    ParseSortIndicationList(problem.m_mapSortIndications.Make(), "e4");
     problem.m_vExpectedSortWhiteMoves.push_back(TMove{12, 28, 0, 0});
     problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
     bool answer = false;

@@ -335,7 +335,7 @@ TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
         // The reader ends a description at its first carriage return.
         {"description inner CR", [](TChessProblem& p) { p.m_sDescription = L"cut\rhere"; },
          L"the description holds"},
-        {"tag", [](TChessProblem& p) { p.m_mapTags.insert(L"a\nb"); }, L"a tag holds"},
+        {"tag", [](TChessProblem& p) { p.m_mapTags.Make().insert(L"a\nb"); }, L"a tag holds"},
         {"comment", [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[0].m_sComment = L"x]y"; },
          L"a comment holds"},
         {"variant name",
@@ -348,8 +348,8 @@ TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
         {"variant move",
          [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[1].m_sText = "e7 e6"; },
          L"a variant move cannot be read back"},
-        {"requires", [](TChessProblem& p) { p.m_setRequires.insert("K Q"); }, L"a position-type name"},
-        {"heuristic", [](TChessProblem& p) { p.m_mapSpecialHeuristics[0x80] = "c3)"; },
+        {"requires", [](TChessProblem& p) { p.m_setRequires.Make().insert("K Q"); }, L"a position-type name"},
+        {"heuristic", [](TChessProblem& p) { p.m_mapSpecialHeuristics.Make()[0x80] = "c3)"; },
          L"heuristic parameters"},
         {"answer", [](TChessProblem& p) { p.m_vAnswer.push_back(MakeMove4(3, 70)); },
          L"a move cannot be written"},
@@ -368,7 +368,7 @@ TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
     // Blanks in heuristic parameters drop out, as they do when read.
     TProblemCollection collection;
     ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
-    collection.m_mapProblems.at(12)->m_mapSpecialHeuristics[0x80] = "c3, d2";
+    collection.m_mapProblems.at(12)->m_mapSpecialHeuristics.Make()[0x80] = "c3, d2";
     EXPECT_NE(ProblemEntryText(*collection.m_mapProblems.at(12), true).find("SH_DONTLETFIGUREUNBLOCK(c3,d2)"),
               std::string::npos);
 }

@@ -67,7 +67,7 @@ TEST(CollectionFile, ExampleLoadsAsTheFormatSays) {
     EXPECT_EQ(main.m_vMoves[1].m_Move.to, 44);
     EXPECT_EQ(main.m_vMoves[2].m_sComment, L"");
     size_t hints = 0;
-    for (const auto& [number, list] : p12.m_mapSortIndications)
+    for (const auto& [number, list] : *p12.m_mapSortIndications)
         hints += list.size();
     EXPECT_EQ(hints, 2u);
     EXPECT_EQ(p12.m_sDescription, L"Test problem");
@@ -386,7 +386,7 @@ TEST(CollectionFile, StoredHintOffTheBoardIsLeftOutAlone) {
     TSortIndicationMap e4;
     ParseSortIndicationList(e4, "e4");
     EXPECT_EQ(Problem(collection, 1).m_mapSortIndications, e4);
-    EXPECT_TRUE(Problem(collection, 2).m_mapSortIndications.empty());
+    EXPECT_TRUE(Problem(collection, 2).m_mapSortIndications->empty());
 
     const std::string saved = SaveToText(collection, dir);
     EXPECT_NE(saved.find("//@SortIndications: e4\n"), std::string::npos) << saved;

@@ -104,9 +104,9 @@ TEST_F(SolveBookkeeping, FirstMoveEntryHoldsThePositionAfterTheMove) {
 TEST_F(SolveBookkeeping, RequiresWithoutNamesIsSatisfied) {
     EXPECT_TRUE(m_Problem.RequiresSatisfied());
     EXPECT_TRUE(m_Problem.AllSolutionsRequiresSatisfied());
-    m_Problem.m_setRequires.insert("KQkr");
+    m_Problem.m_setRequires.Make().insert("KQkr");
     EXPECT_FALSE(m_Problem.RequiresSatisfied()); // no such register is loaded
-    m_Problem.m_setAllSolutionsRequires.insert(std::string(80, 'Q'));
+    m_Problem.m_setAllSolutionsRequires.Make().insert(std::string(80, 'Q'));
     EXPECT_FALSE(m_Problem.AllSolutionsRequiresSatisfied()); // more men than the board holds
 }
 
@@ -117,7 +117,7 @@ TEST_F(SolveBookkeeping, PreloadStopsAtTheRegisterCapacity) {
         m_Problem.AddPreloadPosition(board.m_aBoard, uint16_t(9 + i));
     }
     m_Problem.AddPreloadPosition(board.m_aBoard, 13); // already present
-    EXPECT_EQ(m_Problem.m_mapPreloadPositions.size(), 5u);
+    EXPECT_EQ(m_Problem.m_mapPreloadPositions->size(), 5u);
     m_Problem.m_TempRegister.SetCapacity(16);
     m_Problem.m_TempRegister.m_nCapacity = 3;
     m_Problem.PreloadPositionsIntoTempRegister(m_Problem.m_pBoard);
@@ -198,9 +198,9 @@ TEST_F(SolveBookkeeping, OnlyTheOrderCheckStopsEvenWithoutExpectedMoves) {
 TEST_F(SolveBookkeeping, SpecialHeuristicsOptionsAreExclusiveAndListFigures) {
     TChessboard& root = *m_Problem.m_pBoard;
     root.m_nHeuristics = SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED | SH_SEASNAKE;
-    m_Problem.m_mapSpecialHeuristics[SH_KEEPKINGONTHEEDGE] = "";
-    m_Problem.m_mapSpecialHeuristics[SH_SEASNAKE] = "off";
-    m_Problem.m_mapSpecialHeuristics[SH_DONTLETFIGUREUNBLOCK] = "a1, h8 c3";
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_KEEPKINGONTHEEDGE] = "";
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_SEASNAKE] = "off";
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_DONTLETFIGUREUNBLOCK] = "a1, h8 c3";
     m_Problem.m_bMirrored = 1;
     m_Problem.ApplySpecialHeuristicsOptions(&root);
     EXPECT_EQ(root.m_nHeuristics, uint32_t(SH_KEEPKINGONTHEEDGE | SH_DONTLETFIGUREUNBLOCK));
@@ -214,7 +214,7 @@ TEST_F(SolveBookkeeping, SpecialHeuristicsOptionsAreExclusiveAndListFigures) {
 }
 
 TEST_F(SolveBookkeeping, BadFigureListIsReported) {
-    m_Problem.m_mapSpecialHeuristics[SH_DONTLETFIGUREUNBLOCK] = "a1,";
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_DONTLETFIGUREUNBLOCK] = "a1,";
     EXPECT_THROW(m_Problem.ApplySpecialHeuristicsOptions(m_Problem.m_pBoard), NotationError);
 }
 

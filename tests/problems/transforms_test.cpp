@@ -63,9 +63,9 @@ TEST(Transforms, MirrorBoardMirrorsTheProblemsSortIndications) {
     TSortIndication anyToH5{};
     anyToH5.from = 0xFF;
     anyToH5.to = uint8_t(Sq("h5"));
-    problem.m_mapSortIndications[1] = {e2e4, anyToH5};
+    problem.m_mapSortIndications.Make()[1] = {e2e4, anyToH5};
     EXPECT_TRUE(MirrorBoard(board));
-    const auto& hints = problem.m_mapSortIndications[1];
+    const auto& hints = problem.m_mapSortIndications.Make()[1];
     EXPECT_EQ(hints[0].from, Sq("d2"));
     EXPECT_EQ(hints[0].to, Sq("d4"));
     EXPECT_EQ(hints[1].from, 0xFF);

@@ -119,8 +119,8 @@ void ExpectSameProblem(const TChessProblem& a, const TChessProblem& b) {
     EXPECT_EQ(a.m_mapSpecialHeuristics, b.m_mapSpecialHeuristics);
     EXPECT_EQ(a.m_mapTags, b.m_mapTags);
     // Hints off the board match no move and are not written.
-    EXPECT_EQ(WritableSortIndications(a.m_mapSortIndications),
-              WritableSortIndications(b.m_mapSortIndications));
+    EXPECT_EQ(WritableSortIndications(*a.m_mapSortIndications),
+              WritableSortIndications(*b.m_mapSortIndications));
     EXPECT_EQ(a.m_sDescription, b.m_sDescription);
     ASSERT_EQ(a.m_mapVariants.size(), b.m_mapVariants.size());
     for (auto ia = a.m_mapVariants.begin(), ib = b.m_mapVariants.begin(); ia != a.m_mapVariants.end();

@@ -339,7 +339,7 @@ void SearchProblems(const TFindCriteria& c) {
             }
             bool tagsMissing = false;
             for (const std::string& tag : c.m_Tags)
-                if (!problem.m_mapTags.count(platform::Utf8ToWide(tag))) tagsMissing = true;
+                if (!problem.m_mapTags->count(platform::Utf8ToWide(tag))) tagsMissing = true;
             if (tagsMissing) continue;
             if (!c.m_sFen.empty() && GetFENString(start, true) != c.m_sFen) continue;
             const int moves = (problem.m_nPlies + 1) / 2;

@@ -637,8 +637,8 @@ void InitHeuristicsDialog(TDialogModel& m, const THeuristicsRequest& request) {
     bool showSquares = (w & SH_SEASNAKE) != 0;
     if (!(w & SH_SEASNAKE) && problem) {
         DetectSeaSnakeAfterMoves(&node, request.m_nMoveCount, request.m_pMoves);
-        if (!problem->m_SeaSnakeOnlyAfter.empty()) {
-            m.SetText(1377, MoveKeysText(node, problem->m_SeaSnakeOnlyAfter));
+        if (!problem->m_SeaSnakeOnlyAfter->empty()) {
+            m.SetText(1377, MoveKeysText(node, *problem->m_SeaSnakeOnlyAfter));
             m.SetCheckState(1360, true);
             showSquares = true;
             m.Enable(1362, false);
@@ -847,7 +847,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         w &= ~uint32_t(SH_KEYDIAGONAL);
     }
     // The Sea snake.
-    if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) SetBit(w, SH_SEASNAKE, m.Checked(1360));
+    if (!problem || problem->m_SeaSnakeOnlyAfter->empty()) SetBit(w, SH_SEASNAKE, m.Checked(1360));
     d.m_bSeaSnakeProbeMoves = m.Checked(1360);
     if (m.Checked(1360)) {
         const uint8_t approach = ReadSquareField(m, 1362, "Sea snake - approach square", false);
@@ -862,8 +862,9 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         const uint16_t read = ReadOnlyAfterMoves(m, node, moves);
         if (approach > 63 || turnBack == 254 || pendulum1 == 254 || pendulum2 == 254 || read == 0xFFFE) return false;
         if (problem) {
-            problem->m_SeaSnakeOnlyAfter.clear();
-            for (const TMove& move : moves) problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(move));
+            problem->m_SeaSnakeOnlyAfter.Clear();
+            for (const TMove& move : moves)
+                problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(move));
         }
         if (moves.empty() && (w & SH_SEASNAKE)) d.m_bSeaSnakeManual = 1;
         if (m.Checked(1600)) {
@@ -952,11 +953,12 @@ std::string HeuristicsPassSummary(TChessboard& node, const THeuristicsRequest& r
     std::string text = "Pass 1: " + GetSpecialHeuristicsText(node);
     if (!(node.m_nHeuristics & SH_SEASNAKE) && problem) {
         DetectSeaSnakeAfterMoves(&node, request.m_nMoveCount, request.m_pMoves);
-        if (!problem->m_SeaSnakeOnlyAfter.empty()) {
+        if (!problem->m_SeaSnakeOnlyAfter->empty()) {
             std::string moves = "some moves";
-            if (problem->m_SeaSnakeOnlyAfter.size() < 64) {
+            if (problem->m_SeaSnakeOnlyAfter->size() < 64) {
                 std::vector<TMove> list;
-                for (const TMoveKey3& key : problem->m_SeaSnakeOnlyAfter) list.push_back(TMove{key[0], key[1], key[2], 0});
+                for (const TMoveKey3& key : *problem->m_SeaSnakeOnlyAfter)
+                    list.push_back(TMove{key[0], key[1], key[2], 0});
                 char buffer[2048] = {};
                 PrintMoveList(list, buffer, sizeof buffer, false, &node);
                 moves = buffer;

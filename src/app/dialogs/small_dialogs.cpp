@@ -49,7 +49,7 @@ TDialogModel MakeSortIndicationsDialog(TChessboard* node) {
         m.SetText(1, "&OK");
         m.SetText(2, "&Cancel");
         TChessProblem* problem = node ? node->m_pProblem : nullptr;
-        m.SetText(1007, problem ? SortIndicationListToText(problem->m_mapSortIndications) : std::string());
+        m.SetText(1007, problem ? SortIndicationListToText(*problem->m_mapSortIndications) : std::string());
     };
     model.m_OnCommand = [node](TDialogModel& m, int id) {
         if (id == 2) {
@@ -65,7 +65,7 @@ TDialogModel MakeSortIndicationsDialog(TChessboard* node) {
         std::string text = m.Text(1007).substr(0, 1023);
         text = TrimLeadingSpaces(text);
         try {
-            ParseSortIndicationList(problem->m_mapSortIndications, text);
+            ParseSortIndicationList(problem->m_mapSortIndications.Make(), text);
             m.End(kDialogOk);
         } catch (const std::string& message) {
             platform::ShowMessageBox(InformationCaption(), message, platform::MessageKind::Information);

@@ -286,9 +286,9 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool f
             const SeaSnakeMoves result = GenerateSeaSnakeWhiteMoves(b, m_aMoves);
             if (result.m_bMate) return RESULT_MATE;
             m_nCount = result.m_nCount;
-            if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter.empty() &&
-                !P->m_SeaSnakeSecondMoves.empty())
-                m_nCount = PrependListedSeaSnakeMoves(b, m_aMoves, m_nCount, P->m_SeaSnakeSecondMoves);
+            if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter->empty() &&
+                !P->m_SeaSnakeSecondMoves->empty())
+                m_nCount = PrependListedSeaSnakeMoves(b, m_aMoves, m_nCount, *P->m_SeaSnakeSecondMoves);
             D = 1;
             return kGoOn;
         }

@@ -347,7 +347,7 @@ TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts
     facts.nMoveNumber = int16_t((int(node.m_nRootPlies) - int(node.m_nPlies)) / 2 + 1);
     facts.bSortIndicationsApply = false;
     if (problem && sd.m_nQuickerMateNesting == 0) {
-        const TSortIndicationMap& map = problem->m_mapMainVariantSortIndications;
+        const TSortIndicationMap& map = *problem->m_mapMainVariantSortIndications;
         facts.bSortIndicationsApply = !map.empty() && map.rbegin()->first >= facts.nMoveNumber;
     }
     facts.bHintScoring =

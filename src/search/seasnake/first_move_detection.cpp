@@ -97,14 +97,14 @@ struct TFirstMoveCollector {
 
     void Take(const TChessboard& found, const TMove& move, const SeaSnakeRecord& record,
               const std::vector<SeaSnakeWalkItem>& walk) {
-        if (problem) problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(move));
+        if (problem) problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(move));
         data.m_SeaSnake = record;
         data.m_vSeaSnakeItems = walk;
         frozen = data.m_aSeaSnakeFrozenPieces;
         tied = data.m_SeaSnakeSquares1;
         scanned = data.m_SeaSnakeSquares2;
         guarded = data.m_SeaSnakeSquares3;
-        if (problem) guardMap = problem->m_SeaSnakeGuardMap;
+        if (problem) guardMap = *problem->m_SeaSnakeGuardMap;
         result = 1;
         if (record.m_chPinnedRookSquare >= 0) {
             const uint8_t square = FollowFreePiece(found, record);
@@ -118,7 +118,7 @@ struct TFirstMoveCollector {
         for (int i = 0; i < frozen.Count(); ++i)
             if (!now.Contains(frozen[i])) return false;
         if (std::memcmp(&data.m_SeaSnakeSquares1, &tied, sizeof tied) != 0) return false;
-        return !problem || SameGuardMap(problem->m_SeaSnakeGuardMap, guardMap);
+        return !problem || SameGuardMap(*problem->m_SeaSnakeGuardMap, guardMap);
     }
 
     void Found(const TChessboard& found, const TMove& move, const SeaSnakeRecord& record,
@@ -132,11 +132,11 @@ struct TFirstMoveCollector {
                 Take(found, move, record, walk);
                 return;
             }
-            if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) return;
+            if (!problem || problem->m_SeaSnakeOnlyAfter->empty()) return;
             const int king = root.WhiteKingSquare();
-            const uint8_t firstTo = (*problem->m_SeaSnakeOnlyAfter.begin())[1];
+            const uint8_t firstTo = (*problem->m_SeaSnakeOnlyAfter->begin())[1];
             if (firstTo < 64 && move.to < 64 && KingDistance(king, move.to) >= KingDistance(king, firstTo)) {
-                problem->m_SeaSnakeOnlyAfter.clear();
+                problem->m_SeaSnakeOnlyAfter.Clear();
                 Take(found, move, record, walk);
             }
             return;
@@ -144,7 +144,7 @@ struct TFirstMoveCollector {
         const uint8_t square = FollowFreePiece(found, record);
         if (square >= 64) return;
         if (LeadingWalkEntries(walk, square) > walked) {
-            if (problem) problem->m_SeaSnakeOnlyAfter.clear();
+            if (problem) problem->m_SeaSnakeOnlyAfter.Clear();
             Take(found, move, record, walk);
         }
     }
@@ -243,8 +243,8 @@ uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* move
 
 bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key) {
     const TChessProblem* problem = node ? node->m_pProblem : nullptr;
-    if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) return true;
+    if (!problem || problem->m_SeaSnakeOnlyAfter->empty()) return true;
     const TMoveKey3 k{uint8_t(key), uint8_t(key >> 8), uint8_t((key >> 16) & PROMO_KIND_MASK)};
-    return problem->m_SeaSnakeOnlyAfter.count(k) != 0;
+    return problem->m_SeaSnakeOnlyAfter->count(k) != 0;
 }
 

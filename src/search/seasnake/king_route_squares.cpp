@@ -123,7 +123,7 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
     TChessProblem* problem = node.m_pProblem;
     SquareList23 opened;
     opened.Clear();
-    if (problem && !problem->m_SeaSnakeOnlyAfter.empty()) AddSeaSnakeSetSquares(node, opened);
+    if (problem && !problem->m_SeaSnakeOnlyAfter->empty()) AddSeaSnakeSetSquares(node, opened);
 
     KingRouteOutputMap waiting;
     for (int file = 0; file < 8; ++file)

@@ -107,7 +107,7 @@ void TPreanalysis::Survey() {
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];
     const int played = std::max(0, int(m_Problem.m_nPlies) - int(node.m_nPlies));
     m_nMoveNumber = int16_t(played / 2 + 1);
-    const TSortIndicationMap& map = m_Problem.m_mapMainVariantSortIndications;
+    const TSortIndicationMap& map = *m_Problem.m_mapMainVariantSortIndications;
     m_bIndicationsApply =
         !map.empty() && m_Data.m_nQuickerMateNesting == 0 && map.rbegin()->first >= m_nMoveNumber;
 }
@@ -119,8 +119,8 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     int s = s16;
     int indication = 0;
     if (m_bIndicationsApply) {
-        indication = MatchSortIndication(node, m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber, move,
-                                         rec.m_pChild);
+        indication = MatchSortIndication(node, *m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber,
+                                         move, rec.m_pChild);
         if (indication > 0) {
             s = 0;
             rec.m_nPawnDefences = rec.m_nKingDefences = rec.m_nKingToEdgeDefences = 0;
@@ -260,7 +260,7 @@ int TPreanalysis::Run() {
         m_Hints.insert(hints, hints + n);
     }
     for (const auto& [image, moves] : m_Positions)
-        if (moves.size() >= 2) p.m_ReplyPositions.insert(image);
+        if (moves.size() >= 2) p.m_ReplyPositions.Make().insert(image);
 
     bool seaSnakeDetected = false;
     if (!(node.m_nHeuristics & SH_SEASNAKE) && d.m_bSeaSnakeProbeMoves && node.m_nPlies >= 15 &&

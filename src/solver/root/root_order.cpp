@@ -121,7 +121,7 @@ bool InSet(const THintSet* set, const TMove& m) {
     return set && set->count(m);
 }
 bool InSeaSnakeOnlyAfter(const TChessProblem* p, const TMove& m) {
-    return p && p->m_SeaSnakeOnlyAfter.count(MoveKey3(m));
+    return p && p->m_SeaSnakeOnlyAfter->count(MoveKey3(m));
 }
 
 // Moves the entry at `from` to `to` (to <= from: to the front part), the others shifting.
@@ -146,7 +146,7 @@ int MatchIndications(const std::vector<TSortIndication>* hints, const TMove& m, 
 
 void ApplySortIndicationsToWritten(const TRootOrderStage& stage, int written) {
     const TChessboard& node = *stage.m_pNode;
-    const TSortIndicationMap& map = node.m_pProblem->m_mapMainVariantSortIndications;
+    const TSortIndicationMap& map = *node.m_pProblem->m_mapMainVariantSortIndications;
     const std::vector<TSortIndication>* forFirst = FindSortIndicationsOfMove(map, 1);
     const std::vector<TSortIndication>* forAny = FindSortIndicationsOfMove(map, 0);
     TMove* moves = stage.m_pMoves;
@@ -282,7 +282,8 @@ bool AreRootOnlineLookupsEnabled(const TChessProblem* problem) {
 TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     TChessboard& node = *stage.m_pNode;
     const uint32_t word = node.m_nHeuristics;
-    if ((word & SH_SEASNAKE) && node.m_pProblem->m_SeaSnakeOnlyAfter.empty()) return TRootOrderKind::SeaSnake;
+    if ((word & SH_SEASNAKE) && node.m_pProblem->m_SeaSnakeOnlyAfter->empty())
+        return TRootOrderKind::SeaSnake;
     if (node.m_nPlies < 13) return TRootOrderKind::Own;
     const uint8_t* n = node.m_aPieceCounts;
     int men = 0;

@@ -149,9 +149,9 @@ void ResetSearchDataForPreparation(TChessboard& node) {
     d.m_bSingleQueenPending = 0xFF;
     d.m_nSideBlockSlot = 0xFFFF;
     if (TChessProblem* p = node.m_pProblem) {
-        p->m_SeaSnakeOnlyAfter.clear();
-        p->m_SeaSnakeSecondMoves.clear();
-        p->m_SeaSnakeGuardMap.clear();
+        p->m_SeaSnakeOnlyAfter.Clear();
+        p->m_SeaSnakeSecondMoves.Clear();
+        p->m_SeaSnakeGuardMap.Clear();
     }
 }
 

@@ -32,12 +32,12 @@ TEST_F(SortIndicationsDialog, EmptyLineStaysEmpty) {
     EXPECT_EQ(model.Text(kSortIndicationsEdit), "");
     model.Command(kDialogOk);
     EXPECT_EQ(model.Result(), kDialogOk);
-    EXPECT_TRUE(problem.m_mapSortIndications.empty());
+    EXPECT_TRUE(problem.m_mapSortIndications->empty());
 }
 
 TEST_F(SortIndicationsDialog, RefusedLineKeepsTheOldHintsUntilCorrected) {
-    ParseSortIndicationList(problem.m_mapSortIndications, "Qd1-d8");
-    const std::string before = SortIndicationListToText(problem.m_mapSortIndications);
+    ParseSortIndicationList(problem.m_mapSortIndications.Make(), "Qd1-d8");
+    const std::string before = SortIndicationListToText(*problem.m_mapSortIndications);
     TDialogModel model = MakeSortIndicationsDialog(&node);
     model.Init();
     EXPECT_EQ(model.Text(kSortIndicationsEdit), before);
@@ -55,24 +55,24 @@ TEST_F(SortIndicationsDialog, RefusedLineKeepsTheOldHintsUntilCorrected) {
     }
     EXPECT_FALSE(parserText.empty());
     EXPECT_EQ(box.m_Texts[0], parserText); // the parser's own message
-    EXPECT_EQ(SortIndicationListToText(problem.m_mapSortIndications), before);
+    EXPECT_EQ(SortIndicationListToText(*problem.m_mapSortIndications), before);
     EXPECT_EQ(model.Text(kSortIndicationsEdit), "  Qd1-d8, zz9"); // the user's text stays
     model.SetText(kSortIndicationsEdit, "  ~Rh1-h8; 2.e4");
     model.Command(kDialogOk);
     EXPECT_EQ(model.Result(), kDialogOk);
-    EXPECT_NE(SortIndicationListToText(problem.m_mapSortIndications), before);
+    EXPECT_NE(SortIndicationListToText(*problem.m_mapSortIndications), before);
     // Cancel changes nothing.
-    const std::string stored = SortIndicationListToText(problem.m_mapSortIndications);
+    const std::string stored = SortIndicationListToText(*problem.m_mapSortIndications);
     model.Init();
     model.SetText(kSortIndicationsEdit, "");
     model.Command(kDialogCancel);
     EXPECT_EQ(model.Result(), kDialogCancel);
-    EXPECT_EQ(SortIndicationListToText(problem.m_mapSortIndications), stored);
+    EXPECT_EQ(SortIndicationListToText(*problem.m_mapSortIndications), stored);
 }
 
 TEST_F(SortIndicationsDialog, HintOffTheBoardIsRefusedWithTheUsersTextKept) {
-    ParseSortIndicationList(problem.m_mapSortIndications, "Qd1-d8");
-    const TSortIndicationMap before = problem.m_mapSortIndications;
+    ParseSortIndicationList(problem.m_mapSortIndications.Make(), "Qd1-d8");
+    const TSortIndicationMap before = *problem.m_mapSortIndications;
     TDialogModel model = MakeSortIndicationsDialog(&node);
     model.Init();
     model.SetText(kSortIndicationsEdit, "e4, Ni3");

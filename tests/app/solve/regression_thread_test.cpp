@@ -127,7 +127,7 @@ TEST_F(RegressionThread, UnmetRequirementIsLoggedAndSkipped) {
     auto& problems = shell::OpenCollection().m_mapProblems;
     // Only problem 2 stays, asking for a register type that is not on disk.
     for (uint32_t id : {3u, 9u, 10u, 11u}) problems.erase(id);
-    problems.at(2)->m_setRequires.insert("KQRK");
+    problems.at(2)->m_setRequires.Make().insert("KQRK");
     shell::g_bRegressionRunning = true;
     RegressionTestThreadProc(false, false);
     const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");

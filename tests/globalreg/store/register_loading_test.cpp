@@ -376,7 +376,7 @@ TEST_F(RegisterLoading, SearchLoadsOnlyWithEnoughPlies) {
 TEST_F(RegisterLoading, RequirementCheckGivesItsUseBack) {
     WritePlain(kQ);
     TChessProblem problem;
-    problem.m_setRequires.insert("Q");
+    problem.m_setRequires.Make().insert("Q");
     EXPECT_TRUE(problem.RequiresSatisfied());
     TGlobalRegister* reg = FindLoadedGlobalRegister(Board(kQ));
     ASSERT_NE(reg, nullptr);

@@ -72,7 +72,7 @@ TEST_F(SeaSnakeDetection, WhiteInCheckGivesTheEmptyRecord) {
     std::vector<SeaSnakeWalkItem> walk;
     DetectSeaSnake(node, record, route, walk);
     ExpectEmpty(record);
-    EXPECT_TRUE(fixture.problem.m_SeaSnakeGuardMap.empty());
+    EXPECT_TRUE(fixture.problem.m_SeaSnakeGuardMap->empty());
 }
 
 TEST_F(SeaSnakeDetection, TriangleSquareOfTheWhiteKing) {

@@ -21,7 +21,7 @@ class FirstMoveDetection : public ::testing::Test {
   protected:
     TSearchFixture fixture;
     TChessboard& Root(const char* fen, uint16_t plies) { return fixture.SetRoot(fen, plies); }
-    std::set<TMoveKey3>& OnlyAfter() { return fixture.problem.m_SeaSnakeOnlyAfter; }
+    std::set<TMoveKey3>& OnlyAfter() { return fixture.problem.m_SeaSnakeOnlyAfter.Make(); }
 };
 
 // Too few plies, or only kings, queens and rooks: 0 before any trial move,
@@ -182,7 +182,7 @@ TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
 TEST_F(FirstMoveDetection, AfterAForcedReplyThePendulumBishopIsRecorded) {
     TChessboard& node = Root("7k/r6p/7N/2p5/5B2/1K6/1Pp5/1bB5 w - - 0 1", 33);
     OnlyAfter().clear();
-    fixture.problem.m_SeaSnakeSecondMoves.clear();
+    fixture.problem.m_SeaSnakeSecondMoves.Clear();
     EXPECT_TRUE(FindSeaSnakeActivationMoves(node));
     EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("f4"), Sq("e5")))}));
     EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));

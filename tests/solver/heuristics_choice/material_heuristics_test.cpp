@@ -114,8 +114,8 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoBishopsOnTheLongDiagonalKeepTheCorneredKi
 }
 
 TEST_F(ChooseSpecialHeuristicsTest, ProblemOptionOffWinsOverEveryRule) {
-    m_Problem.m_mapSpecialHeuristics[SH_KEEPKINGONTHEEDGE] = "off";
-    m_Problem.m_mapSpecialHeuristics[SH_DONTLETFIGUREUNBLOCK] = "OFF";
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_KEEPKINGONTHEEDGE] = "off";
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_DONTLETFIGUREUNBLOCK] = "OFF";
     Root(kTwoBishopsCorner, 12);
     Choose();
     EXPECT_FALSE(Has(SH_KEEPKINGONTHEEDGE));
@@ -125,8 +125,8 @@ TEST_F(ChooseSpecialHeuristicsTest, ProblemOptionOffWinsOverEveryRule) {
     Choose();
     EXPECT_FALSE(Has(SH_DONTLETFIGUREUNBLOCK));
     // And an option "on" adds its heuristic to the choice.
-    m_Problem.m_mapSpecialHeuristics.clear();
-    m_Problem.m_mapSpecialHeuristics[SH_ZUGZWANG] = "on";
+    m_Problem.m_mapSpecialHeuristics.Clear();
+    m_Problem.m_mapSpecialHeuristics.Make()[SH_ZUGZWANG] = "on";
     Root(kTwoBishopsCorner, 12);
     Choose();
     EXPECT_TRUE(Has(SH_ZUGZWANG | SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL));

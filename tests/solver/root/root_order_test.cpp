@@ -186,8 +186,8 @@ TEST_F(RootOrder, OwnOrderKeysMarksAndIndications) {
     for (uint8_t worst : {0, 1}) {
         SCOPED_TRACE(int(worst));
         TSortIndication hint{0, 255, all[3].to, 255, 0, 0, 1, worst, 0};
-        problem.m_mapMainVariantSortIndications.clear();
-        problem.m_mapMainVariantSortIndications[1].push_back(hint);
+        problem.m_mapMainVariantSortIndications.Clear();
+        problem.m_mapMainVariantSortIndications.Make()[1].push_back(hint);
         buckets.clear();
         buckets[1] = {all[0], all[1]};
         buckets[2] = {all[3]};

@@ -80,7 +80,7 @@ TEST(SearchPreparation, ResetsTheParametersOfAnEarlierSolve) {
     d.m_nVerifyHeuristics = 1;
     d.m_nSideBlockSlot = 3;
     d.m_nRelaxationCount = 3; // the pass letter of an earlier run of passes
-    p.f.problem.m_SeaSnakeOnlyAfter.insert(TMoveKey3{{1, 2, 0}});
+    p.f.problem.m_SeaSnakeOnlyAfter.Make().insert(TMoveKey3{{1, 2, 0}});
     ResetSearchDataForPreparation(*p.f.root);
     EXPECT_EQ(d.m_nRelaxationCount, 0);
     EXPECT_EQ(d.m_bEdgeAlmostStrict, 0);
@@ -93,7 +93,7 @@ TEST(SearchPreparation, ResetsTheParametersOfAnEarlierSolve) {
     EXPECT_EQ(d.m_nMainDiagonalSquare, 0xFF);
     EXPECT_EQ(d.m_nVerifyHeuristics, -1);
     EXPECT_EQ(d.m_nSideBlockSlot, 0xFFFF);
-    EXPECT_TRUE(p.f.problem.m_SeaSnakeOnlyAfter.empty());
+    EXPECT_TRUE(p.f.problem.m_SeaSnakeOnlyAfter->empty());
 }
 
 // The sea-snake marks of an earlier solve do not reach the next one (no sea
@@ -119,7 +119,7 @@ TEST(SearchPreparation, ForcedMateByOptionRunsInCheckOnlyMode) {
     for (const char* fen : {kSevenMen, kEightMen}) {
         Preparation p(fen, 11);
         ResetSearchData(*p.f.data, true);
-        p.f.problem.m_mapSpecialHeuristics[SH_FINDFORCEDMATE] = "ON";
+        p.f.problem.m_mapSpecialHeuristics.Make()[SH_FINDFORCEDMATE] = "ON";
         p.Run();
         ASSERT_TRUE(p.f.root->m_nHeuristics & SH_FINDFORCEDMATE) << fen;
         EXPECT_EQ(p.f.data->m_nFFMMode, 2) << fen;
@@ -136,7 +136,7 @@ TEST(SearchPreparation, AnOffOptionWinsOnEveryExit) {
     for (const Case& c : cases) {
         Preparation p(c.fen, 11);
         if (c.emptyEstimates) p.estimates.clear();
-        p.f.problem.m_mapSpecialHeuristics[SH_3MOVESTOMATE] = "off";
+        p.f.problem.m_mapSpecialHeuristics.Make()[SH_3MOVESTOMATE] = "off";
         p.Run();
         EXPECT_FALSE(p.f.root->m_nHeuristics & SH_3MOVESTOMATE) << c.fen << " " << c.emptyEstimates;
         EXPECT_EQ(p.f.root->m_nSubproblemKey, GetSubproblemKey(*p.f.root));

@@ -173,7 +173,7 @@ std::string ShowSaveFileDialog(const std::string& extension) {
 void RebuildTagIndex() {
     CollectionTagSet.clear();
     for (const auto& [id, problem] : OpenCollection().m_mapProblems)
-        CollectionTagSet.insert(problem->m_mapTags.begin(), problem->m_mapTags.end());
+        CollectionTagSet.insert(problem->m_mapTags->begin(), problem->m_mapTags->end());
 }
 
 namespace {

@@ -147,10 +147,10 @@ std::string TooltipTextByState(int tip) {
         return t.m_bRunning && problem && problem->m_nBoardThreads >= 2 ? TooltipText(tip) : std::string();
     case kTipTag: {
         std::string text = PickText("Tagi", "Tags", "Мітки");
-        if (problem && !problem->m_mapTags.empty()) {
+        if (problem && !problem->m_mapTags->empty()) {
             text += ": ";
             bool first = true;
-            for (const std::wstring& tag : problem->m_mapTags) {
+            for (const std::wstring& tag : *problem->m_mapTags) {
                 if (!first) text += ", ";
                 first = false;
                 text += platform::WideToUtf8(tag);

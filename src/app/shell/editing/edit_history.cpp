@@ -39,7 +39,7 @@ bool EditStepChangesOnlyText(const std::deque<TEditSnapshot>& list) {
     const TEditSnapshot& e = list.back();
     if (e.Plies / 2 + 1 != (problem->m_nPlies + 1) / 2) return false;
     if (std::memcmp(e.Board, problem->GetStartBoard()->m_aBoard, 64) != 0) return false;
-    if (e.Description == problem->m_sDescription && !TagSetsDiffer(e.Tags, problem->m_mapTags)) return false;
+    if (e.Description == problem->m_sDescription && !TagSetsDiffer(e.Tags, *problem->m_mapTags)) return false;
     return VariantsEqual(e.Variants, problem->m_mapVariants);
 }
 
@@ -81,7 +81,7 @@ void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& e) {
         problem.m_nOptions = uint16_t((problem.m_nOptions & ~kAnswerListOptions) | e.AnswerOptions);
     }
     if (problem.m_sDescription != e.Description) problem.m_sDescription = e.Description;
-    if (TagSetsDiffer(problem.m_mapTags, e.Tags)) problem.m_mapTags = e.Tags;
+    if (TagSetsDiffer(*problem.m_mapTags, e.Tags)) problem.m_mapTags = e.Tags;
     if (variantsDiffer) {
         problem.m_mapVariants = e.Variants;
         if (ShowMainVariant.load()) {
@@ -98,7 +98,7 @@ TEditSnapshot MakeEditSnapshot(const TChessboard& start) {
         s.Plies = OddPlies(problem->m_nPlies);
         s.Description = problem->m_sDescription;
         s.Variants = problem->m_mapVariants;
-        s.Tags = problem->m_mapTags;
+        s.Tags = *problem->m_mapTags;
         s.Answer = problem->m_vAnswer;
         s.ExpectedMoves = problem->m_vExpectedSortWhiteMoves;
         s.AnswerOptions = uint16_t(problem->m_nOptions & kAnswerListOptions);

@@ -345,7 +345,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
     const size_t undoSteps = UndoEditList.size();
     // A refused paste puts everything back: the problem, and the position shown.
     const TEditSnapshot before = MakeEditSnapshot(*start);
-    const TSortIndicationMap sortIndications = problem.m_mapSortIndications;
+    const TSortIndicationMap sortIndications = *problem.m_mapSortIndications;
     TChessboard* const shownBefore = GetShownBoard();
     SaveRedoListsBeforeMoveList();
     const std::string text = platform::Ui().GetClipboardText();

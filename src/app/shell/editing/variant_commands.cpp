@@ -573,7 +573,7 @@ std::vector<std::wstring> FillTagCombo(bool remove) {
     TChessProblem* problem = CurrentProblem();
     if (!problem) return items;
     for (const std::wstring& tag : CollectionTagSet)
-        if ((problem->m_mapTags.count(tag) != 0) == remove) items.push_back(tag);
+        if ((problem->m_mapTags->count(tag) != 0) == remove) items.push_back(tag);
     return items;
 }
 
@@ -617,7 +617,7 @@ void CommitTagCombo() {
     TChessboard& start = *problem->GetStartBoard();
     if (!remove && known) {
         RecordUndoStep(start, true);
-        problem->m_mapTags.insert(tag);
+        problem->m_mapTags.Make().insert(tag);
     } else {
         const std::string text = EditorNarrow(tag);
         const std::string question =
@@ -632,13 +632,13 @@ void CommitTagCombo() {
         }
         RecordUndoStep(start, true);
         if (remove) {
-            problem->m_mapTags.erase(tag);
+            problem->m_mapTags.Make().erase(tag);
             bool used = false;
             for (const auto& [id, other] : OpenCollection().m_mapProblems)
-                used = used || other->m_mapTags.count(tag) != 0;
+                used = used || other->m_mapTags->count(tag) != 0;
             if (!used) CollectionTagSet.erase(tag);
         } else {
-            problem->m_mapTags.insert(tag);
+            problem->m_mapTags.Make().insert(tag);
             CollectionTagSet.insert(tag);
         }
     }

@@ -316,7 +316,7 @@ TKingRouteRecord* FindKingRouteTimed(TChessboard& node, TKingRouteRecord* out, S
             route->m_chTurnBackSquare = DeepenKingRouteStep(node, *entry, q2);
         // The manoeuvre that starts only after given first moves may need the
         // squares those moves' pieces stand on: the map is built again with them open.
-        if (route->m_chTurnBackSquare == NO_SQUARE && !problem->m_SeaSnakeOnlyAfter.empty()) {
+        if (route->m_chTurnBackSquare == NO_SQUARE && !problem->m_SeaSnakeOnlyAfter->empty()) {
             BuildKingRouteSquareMap<Form>(node, *route, *openedMap, out->m_aSquareMap);
             return out;
         }

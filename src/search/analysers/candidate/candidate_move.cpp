@@ -565,11 +565,11 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
             if (!R.m_pContinuations) R.m_pContinuations = std::make_unique<std::vector<TBoardImage>>();
             CollectForcedContinuations(*p, *R.m_pContinuations, quick);
         }
-        if (problem && N.m_nPlies + 2 == N.m_nRootPlies && !problem->m_ReplyPositions.empty() &&
+        if (problem && N.m_nPlies + 2 == N.m_nRootPlies && !problem->m_ReplyPositions->empty() &&
             Replay(N1, s, p) == 1) {
             TBoardImage image;
             std::memcpy(image.data(), p->m_aBoard, 64);
-            if (problem->m_ReplyPositions.count(image)) result = 32;
+            if (problem->m_ReplyPositions->count(image)) result = 32;
         }
         if (moveCaptured) {
             R.m_nSingleDefenceTest = 0;

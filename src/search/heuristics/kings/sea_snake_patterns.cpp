@@ -205,15 +205,15 @@ bool FindSeaSnakeActivationMoves(TChessboard& node) {
         // The detector collects White's second moves into the "only after"
         // set: it starts empty so that the set holds only this line's moves,
         // which the attacker levels then play first as the second-move set.
-        const std::set<TMoveKey3> saved = problem->m_SeaSnakeOnlyAfter;
-        problem->m_SeaSnakeOnlyAfter.clear();
+        const std::set<TMoveKey3> saved = *problem->m_SeaSnakeOnlyAfter;
+        problem->m_SeaSnakeOnlyAfter.Clear();
         if (!DetectSeaSnakeAfterMoves(&grandchild, count, whiteMoves)) {
             problem->m_SeaSnakeOnlyAfter = saved;
             continue;
         }
         problem->m_SeaSnakeSecondMoves = problem->m_SeaSnakeOnlyAfter;
-        problem->m_SeaSnakeOnlyAfter.clear();
-        problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(entries[i]));
+        problem->m_SeaSnakeOnlyAfter.Clear();
+        problem->m_SeaSnakeOnlyAfter.Make().insert(MoveKey3(entries[i]));
         return true;
     }
     return false;

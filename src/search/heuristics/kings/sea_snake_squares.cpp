@@ -165,7 +165,7 @@ void AddSeaSnakeSetSquares(const TChessboard& node, SquareList23& list) {
     if (!problem) return;
     // The pieces of the first moves after which the manoeuvre starts,
     // followed forward from the root to where they stand now.
-    for (const TMoveKey3& key : problem->m_SeaSnakeOnlyAfter) {
+    for (const TMoveKey3& key : *problem->m_SeaSnakeOnlyAfter) {
         const uint8_t now = key[0] < 64 ? TraceRootPieceSquare(node, key[0]) : uint8_t(NO_SQUARE);
         if (now < 64 && !list.Contains(now) && list.Count() < 23) list.Add(now);
     }

@@ -44,7 +44,7 @@ bool RepeatsPositionOfLine(const TChessboard& child) {
 // The byte of a move that the composer's hints name, or 0 when none does.
 int8_t HintScore(const TChessboard& node, const TChessboard& child, const TMove& move, WhiteMoveSortFacts& facts) {
     if (facts.bSortIndicationsApply) {
-        const int match = MatchSortIndication(node, node.m_pProblem->m_mapMainVariantSortIndications,
+        const int match = MatchSortIndication(node, *node.m_pProblem->m_mapMainVariantSortIndications,
                                               facts.nMoveNumber, move, &child);
         if (match != 0) {
             facts.bHintMatched = true;

@@ -233,8 +233,8 @@ bool KeyFigureMoveDecided(TChessboard& node, TMove& move, const WhiteMoveSortFac
     TMove played = move;
     if (!MakeWhiteMove(child, played)) return false;
     const TChessProblem* problem = node.m_pProblem;
-    if (!problem || MatchSortIndication(node, problem->m_mapMainVariantSortIndications, facts.nMoveNumber, move,
-                                        &child) >= 0)
+    if (!problem || MatchSortIndication(node, *problem->m_mapMainVariantSortIndications, facts.nMoveNumber,
+                                        move, &child) >= 0)
         return false;
     if (IsRootNode(node)) {
         move.score = 127;
@@ -251,8 +251,8 @@ bool MatchHints(TChessboard& node, TMove& move, WhiteMoveSortFacts& facts, const
                 uint8_t& hintCounter) {
     int match = 0;
     if (facts.bSortIndicationsApply && node.m_pProblem)
-        match = MatchSortIndication(node, node.m_pProblem->m_mapMainVariantSortIndications, facts.nMoveNumber, move,
-                                    m.pChild);
+        match = MatchSortIndication(node, *node.m_pProblem->m_mapMainVariantSortIndications,
+                                    facts.nMoveNumber, move, m.pChild);
     if (match == 0 && (node.m_nFlags112 & F112_PREFERRED_MOVES) && MatchesPreferredMove(node, move)) match = 1;
     if (match == 0) return false;
     facts.bHintMatched = true;

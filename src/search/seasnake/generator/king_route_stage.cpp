@@ -93,15 +93,15 @@ bool ShouldComputeKingRoute(TChessboard& node) {
     if (!grandSeaSnake || releaseCapture || whitePawnMove || white.Kind() != 0 ||
         (whiteCaptured && IsBlackPawnCode(grand->m_aBoard[q])))
         return true;
-    if (grand && node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && IsBoardSquare(q)) {
+    if (grand && node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap->empty() && IsBoardSquare(q)) {
         // Where White's last moved piece stood at the root (or after the
         // root's first move when the sea-snake starts only then), traced from
         // White's move itself: Black's reply may have taken the piece.
-        const bool fromFirstMove = !node.m_pProblem->m_SeaSnakeOnlyAfter.empty();
+        const bool fromFirstMove = !node.m_pProblem->m_SeaSnakeOnlyAfter->empty();
         int s = q;
         for (const TChessboard* n = parent; n->m_pPrev && (!fromFirstMove || n->m_pPrev->m_pPrev); n = n->m_pPrev)
             if (n->m_LastMove.to == s) s = n->m_LastMove.from;
-        return node.m_pProblem->m_SeaSnakeGuardMap.count(uint8_t(s)) != 0;
+        return node.m_pProblem->m_SeaSnakeGuardMap->count(uint8_t(s)) != 0;
     }
     return false;
 }
@@ -246,7 +246,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
 
     // After a black pawn move its checking captures, then the guard-keeping moves.
     if (WasBlackPawnMove(node)) n = PawnCheckingCaptures(node, uint8_t(n), moves);
-    if (node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && node.m_nPlies >= 14)
+    if (node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap->empty() && node.m_nPlies >= 14)
         n = GuardKeepingMoves(node, uint8_t(n), moves);
 
     // What the first half set aside.

@@ -40,7 +40,7 @@ constexpr uint16_t kReleaseTracking = 0x1000;
 uint8_t CurrentSquareOf(const TChessboard& node, int rootSquare) {
     if (rootSquare > 63) return NO_SQUARE;
     const TChessProblem* problem = node.m_pProblem;
-    if (problem && !problem->m_SeaSnakeOnlyAfter.empty()) return TraceSquareAfterFirstMove(node, rootSquare);
+    if (problem && !problem->m_SeaSnakeOnlyAfter->empty()) return TraceSquareAfterFirstMove(node, rootSquare);
     return TraceRootPieceSquare(node, rootSquare);
 }
 
@@ -247,7 +247,7 @@ uint8_t PawnCheckingCaptures(TChessboard& node, uint8_t count, TMove* list) {
 uint8_t GuardKeepingMoves(TChessboard& node, uint8_t count, TMove* list) {
     const TChessProblem* problem = node.m_pProblem;
     if (!problem) return count;
-    for (const auto& [whiteRoot, guarded] : problem->m_SeaSnakeGuardMap) {
+    for (const auto& [whiteRoot, guarded] : *problem->m_SeaSnakeGuardMap) {
         const uint8_t g = CurrentSquareOf(node, whiteRoot);
         if (g > 63) continue;
         TMove moves[32];

@@ -304,7 +304,7 @@ TEST_F(FileCommands, TagSetOfAnotherFile) {
     CollectionTagSet.clear();
     AppendTagSetFromFile();
     EXPECT_EQ(CollectionTagSet, (std::set<std::wstring>{L"Bristol", L"Mansfield", L"Zugzwang"}));
-    EXPECT_TRUE(CurrentProblem()->m_mapTags.empty());
+    EXPECT_TRUE(CurrentProblem()->m_mapTags->empty());
 }
 
 TEST_F(FileCommands, ReloadOfAnEmptiedFileKeepsTheProblemsAsUnsaved) {

@@ -153,10 +153,10 @@ TEST_F(EditHistory, TagsAndVariantsComeBackAndAnotherProblemEmptiesTheHistory) {
     Problem().m_mapVariants[L"v"] = TProblemVariant{L"v", {TVariantMove{TMove{3, 59, 0, 0}, "Qd1-d8", L""}}};
     RecordUndoStep(*Problem().GetStartBoard(), true, std::nullopt, oldVariants);
     RecordUndoStep(*Problem().GetStartBoard(), true);
-    Problem().m_mapTags.insert(L"tag");
+    Problem().m_mapTags.Make().insert(L"tag");
     EXPECT_TRUE(UndoStepChangesOnlyText()) << "a tag differs, nothing else";
     UndoEdit();
-    EXPECT_TRUE(Problem().m_mapTags.empty());
+    EXPECT_TRUE(Problem().m_mapTags->empty());
     EXPECT_EQ(Problem().m_mapVariants.size(), 1u);
     UndoEdit();
     EXPECT_TRUE(Problem().m_mapVariants.empty());

@@ -266,7 +266,7 @@ TEST_F(VariantCommands, TagsAreAddedAndTheLastUseOfATagLeavesTheCollection) {
     editors.m_Texts[TEditBox::TagCombo] = L"miniature";
     CommitOpenBoxes();
     EXPECT_EQ(prompt.m_Texts.back(), "Are you sure you want to create a new tag:\nminiature");
-    EXPECT_EQ(Problem().m_mapTags.count(L"miniature"), 1u);
+    EXPECT_EQ(Problem().m_mapTags->count(L"miniature"), 1u);
     EXPECT_EQ(CollectionTagSet.count(L"miniature"), 1u);
     EXPECT_FALSE(IsBoxOpen(TEditBox::TagCombo));
 
@@ -279,10 +279,10 @@ TEST_F(VariantCommands, TagsAreAddedAndTheLastUseOfATagLeavesTheCollection) {
     EXPECT_TRUE(IsBoxOpen(TEditBox::TagCombo));
     editors.m_Texts[TEditBox::TagCombo] = L"miniature";
     CommitOpenBoxes();
-    EXPECT_TRUE(Problem().m_mapTags.empty());
+    EXPECT_TRUE(Problem().m_mapTags->empty());
     EXPECT_EQ(CollectionTagSet.count(L"miniature"), 0u) << "no problem uses it any more";
     UndoEdit();
-    EXPECT_EQ(Problem().m_mapTags.count(L"miniature"), 1u);
+    EXPECT_EQ(Problem().m_mapTags->count(L"miniature"), 1u);
 }
 
 TEST_F(VariantCommands, ACommentTypedWithABracketIsStoredWithoutIt) {

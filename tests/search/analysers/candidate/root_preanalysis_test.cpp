@@ -162,10 +162,10 @@ TEST(HasOnlineAnswerWithDistance, OnlyAKnownLengthCounts) {
 TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 9);
-    f.problem.m_SeaSnakeGuardMap[3][4].m_nCount = 0;
+    f.problem.m_SeaSnakeGuardMap.Make()[3][4].m_nCount = 0;
     ClearSeaSnakeRecord(f.data->m_SeaSnake);
     PrepareSeaSnakeRootData(root);
-    EXPECT_EQ(f.problem.m_SeaSnakeGuardMap.size(), 1u); // no record: nothing done
+    EXPECT_EQ(f.problem.m_SeaSnakeGuardMap->size(), 1u); // no record: nothing done
     f.data->m_SeaSnake.m_chPendulumSquare2 = uint8_t(Sq("g7"));
     f.data->m_SeaSnake.m_chPendulumSquare1 = uint8_t(Sq("f7"));
     f.data->m_bSeaSnakeState = 1;
@@ -173,7 +173,7 @@ TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {
     std::memcpy(before, root.m_aBoard, 64);
     const int whiteKing = root.WhiteKingSquare();
     PrepareSeaSnakeRootData(root);
-    EXPECT_TRUE(f.problem.m_SeaSnakeGuardMap.empty());
+    EXPECT_TRUE(f.problem.m_SeaSnakeGuardMap->empty());
     EXPECT_EQ(std::memcmp(before, root.m_aBoard, 64), 0);
     EXPECT_EQ(root.WhiteKingSquare(), whiteKing);
 }

@@ -86,7 +86,7 @@ TEST(EndgamePass, RepetitionInSafeModeAndTheTildeHint) {
         for (const char* uci : {"e1d1", "e8d8", "d1e1", "d8e8"})
             node = &f.Play(*node, uci);
         const TSortIndication worst{0, 255, 5 /* f1 */, 255, 0, 0, 3, 1, 0};
-        f.problem.m_mapMainVariantSortIndications[3].push_back(worst);
+        f.problem.m_mapMainVariantSortIndications.Make()[3].push_back(worst);
         std::vector<TMove> moves = Moves({"e1d1", "e1f1", "e1e2"});
         EXPECT_EQ(SortOnEndgamePath(*node, moves), 3);
         if (relaxStage == 2) {
@@ -108,7 +108,7 @@ TEST(EndgamePass, HintedMoveFirst) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("4k3/7p/8/8/8/8/P7/4K3 w - - 0 1", 11, 1);
     const TSortIndication hint{0, 255, 16 /* a3 */, 255, 0, 0, 1, 0, 0};
-    f.problem.m_mapMainVariantSortIndications[1].push_back(hint);
+    f.problem.m_mapMainVariantSortIndications.Make()[1].push_back(hint);
     std::vector<TMove> moves = Moves({"e1d1", "e1e2", "a2a3", "a2a4"});
     EXPECT_EQ(SortOnEndgamePath(root, moves), 4);
     EXPECT_EQ(TSearchFixture::MoveText(moves[0]), "a2a3");

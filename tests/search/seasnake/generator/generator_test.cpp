@@ -158,11 +158,11 @@ TEST(SeaSnakeKingRouteStage, RouteComputedAfterBlackTookWhitesLastMovedMan) {
         TSearchFixture fx;
         TChessboard& root = fx.SetRoot("4k3/8/8/8/8/1n6/8/2B1K3 w - - 0 1", 16, 2, SH_SEASNAKE);
         SetRecord(fx, "h5", "h6", 0, 0);
-        fx.problem.m_SeaSnakeGuardMap[uint8_t(Sq("c1"))];
+        fx.problem.m_SeaSnakeGuardMap.Make()[uint8_t(Sq("c1"))];
         TChessboard& node = fx.Play(fx.Play(root, "c1d2"), "b3d2");
         EXPECT_TRUE(ShouldComputeKingRoute(node));
-        fx.problem.m_SeaSnakeGuardMap.clear();
-        fx.problem.m_SeaSnakeGuardMap[uint8_t(Sq("b3"))];
+        fx.problem.m_SeaSnakeGuardMap.Clear();
+        fx.problem.m_SeaSnakeGuardMap.Make()[uint8_t(Sq("b3"))];
         EXPECT_FALSE(ShouldComputeKingRoute(node));
     }
 }

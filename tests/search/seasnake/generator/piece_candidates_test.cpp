@@ -175,8 +175,8 @@ TEST(GuardKeepingMoves, TheGuardedSquareStaysCovered) {
     SquareList23 squares;
     squares.Clear();
     squares.Add(uint8_t(Sq("d7")));
-    f.problem.m_SeaSnakeGuardMap.clear();
-    f.problem.m_SeaSnakeGuardMap[uint8_t(Sq("d1"))][uint8_t(Sq("b8"))] = squares;
+    f.problem.m_SeaSnakeGuardMap.Clear();
+    f.problem.m_SeaSnakeGuardMap.Make()[uint8_t(Sq("d1"))][uint8_t(Sq("b8"))] = squares;
     TMove list[64];
     const uint8_t n = GuardKeepingMoves(root, 0, list);
     std::vector<int> targets;
