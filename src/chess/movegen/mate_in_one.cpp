@@ -71,16 +71,22 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecordedIndirect> : Can
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
 };
 
+// Pawn and queen moves without a promotion go by squares, promotions and the
+// generated moves with their kind.
 template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
     static constexpr bool kFlightPreTest = false;
-    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingCheckPromotion(b, from, to, kind); }
+    static bool Move(TChessboard& b, int from, int to, int kind) {
+        return kind ? IsMatingCheckPromotion(b, from, to, kind) : IsMatingCheckSquares(b, from, to);
+    }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
+    static bool Queen(TChessboard& b, int from, int to) { return IsMatingCheckSquares(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
-    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) {
+        return IsMatingCheckPromotion(b, from, to, kind);
+    }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {

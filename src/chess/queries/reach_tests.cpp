@@ -30,18 +30,6 @@ bool CanWhitePawnCaptureOnSquare(const TChessboard& b, int file, int rank) {
     return b.At(file + 1, rank - 1) == WP && !MoveExposesWhiteKing(b, file + 1, rank - 1, file, rank);
 }
 
-bool IsSquareCoveredByWhiteFromBelow(const TChessboard& b, int square) {
-    const int file = square & 7, rank = square >> 3;
-    if (rank == 0) return false;
-    for (int side = -1; side <= 1; side += 2) {
-        const int f = file + side;
-        if (!OnBoard(f, rank - 1)) continue;
-        const uint8_t code = b.At(f, rank - 1);
-        if (IsWhitePiece(code) && code != WK && !MoveExposesBlackKing(b, file, rank, f, rank - 1)) return true;
-    }
-    return false;
-}
-
 bool CanWhiteBishopMoveToSquare(const TChessboard& b, int file, int rank) {
     if (!b.m_aPieceCounts[CNT_WB]) return false;
     static constexpr int kRays[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};

@@ -8,9 +8,6 @@
 // A white pawn diagonally below the square can move onto it without exposing
 // the white king (the square's content and White's check state not looked at).
 bool CanWhitePawnCaptureOnSquare(const TChessboard& board, int file, int rank);
-// A black pawn on the square could take a white man other than the king
-// diagonally below it without exposing the black king.
-bool IsSquareCoveredByWhiteFromBelow(const TChessboard& board, int square);
 // A white bishop (not a queen) that is the first piece on a diagonal from the
 // square can move onto it without exposing the white king.
 bool CanWhiteBishopMoveToSquare(const TChessboard& board, int file, int rank);

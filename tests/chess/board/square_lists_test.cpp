@@ -47,6 +47,43 @@ TEST(SquareLists, MergeStopsAtTheCapacity) {
     EXPECT_FALSE(target.Contains(33));
 }
 
+TEST(SquareLists, MergeIntoAnEmptyListCopiesAndOtherwiseAppendsTheMissing) {
+    SquareList23 e4d5, d5, empty;
+    e4d5.Clear();
+    d5.Clear();
+    empty.Clear();
+    e4d5.Add(28);
+    e4d5.Add(35);
+    d5.Add(35);
+    d5.Merge(e4d5);
+    ASSERT_EQ(d5.Count(), 2);
+    EXPECT_EQ(d5[0], 35);
+    EXPECT_EQ(d5[1], 28);
+    empty.Merge(e4d5);
+    ASSERT_EQ(empty.Count(), 2);
+    EXPECT_EQ(empty[0], 28);
+    EXPECT_EQ(empty[1], 35);
+}
+
+// A list of key moves keeps one entry per move: the marks of byte 2 and the
+// score of byte 3 do not make e7-e8Q another move.
+TEST(MoveLists, UniqueListIgnoresMarksAndScore) {
+    const TMove queen = MakeMove4(52, 60, PROMO_QUEEN);
+    const TMove marked = MakeMove4(52, 60, PROMO_QUEEN | MOVE_MARK_80, 5);
+    const TMove knight = MakeMove4(52, 60, PROMO_KNIGHT);
+    TMoveList list;
+    AddMoveIfMissing(list, queen);
+    AddMoveIfMissing(list, marked);
+    EXPECT_EQ(list.size(), 2u); // duplicates allowed while the flag is clear
+    list.clear();
+    list.m_bUnique = 1;
+    for (const TMove& m : {queen, marked, knight, queen})
+        AddMoveIfMissing(list, m);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(IsSameMove(list[0], queen));
+    EXPECT_TRUE(IsSameMove(list[1], knight));
+}
+
 TEST(SquareLists, KingRouteMapListsAtMostEightSquares) {
     KingRouteMap map{};
     SquareList23 list = ListOfFirst(12);

@@ -153,6 +153,18 @@ TEST(MakeMoveCuts, KnightEndingAfterACapture) {
     EXPECT_EQ(PlayWhite(root, Mv("e5", "d3")).result, 1); // no capture, no cut
 }
 
+// A knight against a lone queen after White's capture: a check of the king in
+// its corner stands without further tests; off the corner a move that gives
+// no check is cut (the replay form makes it).
+TEST(MakeMoveCuts, KnightAgainstAQueenAfterACapture) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k6q/2b5/8/1N6/8/8/4K3/8 w - - 0 1", 9);
+    EXPECT_EQ(PlayWhite(root, Mv("b5", "c7")).result, 1); // check in the corner, flights or not
+    SetRootFromFEN(root, "1k5q/2b5/8/1N6/8/8/4K3/8 w - - 0 1", 9);
+    EXPECT_EQ(PlayWhite(root, Mv("b5", "c7")).result, 0);
+    EXPECT_EQ(PlayWhite(root, Mv("b5", "c7"), false).result, 1);
+}
+
 TEST(MakeMoveCuts, CanBlackCaptureOn) {
     TStandaloneBoard root;
     // The king takes an undefended piece next to it; a defended one it cannot.
@@ -320,6 +332,43 @@ TEST(MakeMoveProbe, DiskRegisterNeedsThirteenPlies) {
     SetRootFromFEN(root, "n3k3/8/8/8/8/8/8/R3K3 w - - 0 1", 13);
     EXPECT_FALSE(PlayWhite(root, Mv("a1", "a8")).node->m_nFlags112 & F112_GLOBAL_REGISTER); // 12 left
     EXPECT_EQ(reg.Uses(), 0); // every use was given back
+}
+
+// Under SH_SINGLEQUEENMATE the switch after a black move probes the register
+// again (clearing the bit here, where none is loaded), but only after a
+// capture or promotion by one of the last two moves and never inside the
+// quicker-mate or short-mate look-ups.
+TEST(MakeMoveProbe, SingleQueenSwitchProbesOnlyAfterMaterialChangesOutsideLookups) {
+    OptionValue off(0);
+    struct Case {
+        const char* whiteTo;
+        uint8_t quickerNesting, shortNesting;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"d5", 0, 0, true},  // Qxd5, then a quiet king move
+        {"d4", 0, 0, false}, // two quiet moves
+        {"d5", 1, 0, false},
+        {"d5", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "k7/1r6/8/3n4/8/8/8/3Q3K w - - 0 1", 13);
+        root.m_nHeuristics = SH_SINGLEQUEENMATE;
+        root.m_nSubproblemKey = GetSubproblemKey(root);
+        MadeMove white = PlayWhite(root, Mv("d1", c.whiteTo));
+        ASSERT_EQ(white.result, 1) << c.whiteTo;
+        white.node->m_nFlags112 |= F112_GLOBAL_REGISTER;
+        TSearchData* sd = root.m_pSearchData;
+        sd->m_nQuickerMateNesting = c.quickerNesting;
+        sd->m_nShortMateNesting = c.shortNesting;
+        MadeMove black = PlayBlack(*white.node, Mv("a8", "b8"));
+        ASSERT_EQ(black.result, 1) << c.whiteTo;
+        EXPECT_EQ((black.node->m_nFlags112 & F112_GLOBAL_REGISTER) == 0, c.cleared)
+            << c.whiteTo << " " << int(c.quickerNesting) << " " << int(c.shortNesting);
+        sd->m_nQuickerMateNesting = 0;
+        sd->m_nShortMateNesting = 0;
+    }
 }
 
 TEST(MakeMoveProbe, BareKingsClearTheBit) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/movegen/bare_board_moves.h"
@@ -151,6 +152,40 @@ TEST(MakeMove, BlackNullMoveChangesOnlyThePlyFields) {
     expected.m_chWhiteCheck = -1;
     EXPECT_EQ(std::memcmp(&expected, &child, sizeof child), 0);
     EXPECT_EQ(root.m_pSearchData->m_aDepthMark[7], 0);
+}
+
+// A pass writes the mover's king square twice and changes only the plies,
+// the ply word and the other king's state (the parent's); a black pass out
+// of check is refused and leaves the copy as it was.
+TEST(MakeMove, NullMovesOfBothSides) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 9);
+    root.m_LastMove = MakeMove4(51, 35);
+    root.m_LastMove.score = 1;
+    root.m_pSearchData->m_aDepthMark[8] = 5;
+    TChessboard& white = ChildOnNextRecord(root);
+    TChessboard expected = white;
+    ASSERT_EQ(MakeWhiteNullMove(white), 1);
+    expected.m_nPlies = 8;
+    expected.m_LastMove = MakeMove4(4, 4);
+    expected.m_LastMove.score = 1; // byte 3 stays the parent's
+    EXPECT_EQ(std::memcmp(&expected, &white, sizeof white), 0);
+    EXPECT_EQ(root.m_pSearchData->m_aDepthMark[8], 0);
+
+    TChessboard& black = ChildOnNextRecord(white);
+    expected = black;
+    ASSERT_EQ(MakeBlackNullMove(black), 1);
+    expected.m_nPlies = 7;
+    expected.m_LastMove = MakeMove4(60, 60);
+    expected.m_LastMove.score = 1;
+    EXPECT_EQ(std::memcmp(&expected, &black, sizeof black), 0);
+
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", 8);
+    ASSERT_EQ(root.m_chBlackCheck, 4);
+    TChessboard& checked = ChildOnNextRecord(root);
+    expected = checked;
+    EXPECT_EQ(MakeBlackNullMove(checked), 0);
+    EXPECT_EQ(std::memcmp(&expected, &checked, sizeof checked), 0);
 }
 
 TEST(MakeMove, BlockedPawnsAndTheBlockedPawnLevel) {

@@ -2,8 +2,10 @@
 // published one-movers and the nodes of the perft trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
@@ -122,7 +124,8 @@ TEST(MateInOne, PreTestDeclinesWithoutTryingMoves) {
     EXPECT_EQ(IsMateInOne(root), 0);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(child);
     bool untouched = true;
-    for (size_t i = 0; i < sizeof *child; ++i) untouched &= bytes[i] == 0xA5;
+    for (size_t i = 0; i < sizeof *child; ++i)
+        untouched &= bytes[i] == 0xA5;
     EXPECT_TRUE(untouched);
     child->m_pSearchData = root.m_pSearchData;
 }
@@ -169,7 +172,8 @@ TEST(MateInOne, BlackKingZoneAgreesWithAPlainCount) {
                 const int t = king + dr * 8 + df;
                 if (t == king || (squares[t] & 0x80)) continue;
                 bool reached = false;
-                for (int from : NaiveAttackers(squares, t, true, true)) reached |= squares[from] != WQ;
+                for (int from : NaiveAttackers(squares, t, true, true))
+                    reached |= squares[from] != WQ;
                 if (!reached) cells[count++] = (df + 1) * 3 + dr + 1;
             }
         uint8_t pair = 9, three = 9;
@@ -263,7 +267,8 @@ TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
     for (int n = 0; n < 12000; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 2 + n % 5, 1 + n % 4);
-        if (!PutBlackKingOnEdge(rng, squares) || attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
+        if (!PutBlackKingOnEdge(rng, squares) || attacked(squares, BK, true) || attacked(squares, WK, false))
+            continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);
         root.m_nPlies = root.m_nRootPlies = 9;
@@ -333,7 +338,8 @@ TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
             TChessboard& child = ChildOnNextRecord(node);
             if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) continue;
             bool reply = false;
-            for (TMove r : PseudoLegalMoves(child)) reply = reply || ReferenceIsLegal(child, r);
+            for (TMove r : PseudoLegalMoves(child))
+                reply = reply || ReferenceIsLegal(child, r);
             count += !reply;
         }
         return count;
@@ -361,13 +367,80 @@ TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
         ASSERT_EQ(mate, check) << n;
         if (!mate) continue;
         ++mates;
-        EXPECT_EQ(MoveTuple(first.from, first.to, first.promo), MoveTuple(found.from, found.to, found.promo)) << n;
+        EXPECT_EQ(MoveTuple(first.from, first.to, first.promo), MoveTuple(found.from, found.to, found.promo))
+            << n;
         several += matingMoves(root) > 1;
     }
     EXPECT_GT(asked, 20000);
     EXPECT_GT(mates, 1000);
     EXPECT_GT(several, 300);
     EXPECT_GT(inCheck, 1000);
+}
+
+// When several moves mate, the one recorded belongs to the white man on the
+// lowest square, and a line man or knight that mates by a check of its own
+// records such a move before one that only uncovers another man's line. The
+// mating moves are found by playing every move, not by the scan's candidates.
+TEST(FindMateInOneMove, TheLowestMatingManAndItsOwnChecksFirst) {
+    std::mt19937 rng(1618);
+    int mates = 0, several = 0, ownCheckFirst = 0;
+    for (int n = 0; n < 40000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 4 + n % 7, 1 + n % 4);
+        if (!PutBlackKingOnEdge(rng, squares)) continue;
+        int whiteKing = 0, blackKing = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (squares[s] == WK) whiteKing = s;
+            if (squares[s] == BK) blackKing = s;
+        }
+        if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
+        if (!NaiveAttackers(squares, whiteKing, false, false).empty()) continue; // the scan, not the evasions
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 1;
+        // Every mating move by playing it: its man's square, and whether the
+        // man on the target checks by itself.
+        struct Mate {
+            int from;
+            bool ownCheck;
+        };
+        std::vector<Mate> found;
+        for (TMove m : PseudoLegalMoves(root)) {
+            TChessboard& child = ChildOnNextRecord(root);
+            if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) continue;
+            bool reply = false;
+            for (TMove r : PseudoLegalMoves(child))
+                reply = reply || ReferenceIsLegal(child, r);
+            if (reply) continue;
+            const std::vector<int> checkers = NaiveAttackers(child.m_aBoard, blackKing, true, false);
+            found.push_back(
+                {m.from, std::find(checkers.begin(), checkers.end(), int(m.to)) != checkers.end()});
+        }
+        TMove& recorded = root.m_pSearchData->m_MatingMove;
+        recorded = MakeMove4(0, 0, 0);
+        ASSERT_EQ(FindMateInOneMove(root), !found.empty()) << n;
+        if (found.empty()) continue;
+        ++mates;
+        several += found.size() > 1;
+        int lowest = 64;
+        bool ownCheck = false;
+        for (const Mate& m : found)
+            lowest = std::min(lowest, m.from);
+        for (const Mate& m : found)
+            ownCheck = ownCheck || (m.from == lowest && m.ownCheck);
+        EXPECT_EQ(int(recorded.from), lowest) << n;
+        const uint8_t man = root.m_aBoard[lowest];
+        if (!ownCheck || man == WP || man == WK) continue;
+        ++ownCheckFirst;
+        TChessboard& child = ChildOnNextRecord(root);
+        TMove move = recorded;
+        ASSERT_TRUE(MakeWhiteMove<false>(child, move)) << n;
+        const std::vector<int> checkers = NaiveAttackers(child.m_aBoard, blackKing, true, false);
+        EXPECT_NE(std::find(checkers.begin(), checkers.end(), int(recorded.to)), checkers.end()) << n;
+    }
+    EXPECT_GT(mates, 1000);
+    EXPECT_GT(several, 300);
+    EXPECT_GT(ownCheckFirst, 300);
 }
 
 // With no heuristic active the leaf form answers as IsMateInOne at every node
@@ -445,4 +518,4 @@ TEST(IsMateInOneRecording, RecordsOnlyIndirectMates) {
 
 } // namespace
 
-}  // namespace chess_movegen_mate_in_one_test
+} // namespace chess_movegen_mate_in_one_test

@@ -107,6 +107,25 @@ bool SafeForLiftedWhiteKing(TChessboard& b, int square) {
     return !attacked;
 }
 
+// The white queen, rooks, bishops and knights (slots while complete, else a
+// board scan), until `test` holds for one of them; `except` is left out.
+template <typename Test> bool AnyWhiteOfficer(const TChessboard& b, int except, Test test) {
+    if (b.m_bSlotsComplete) {
+        const uint8_t* c = b.m_aPieceCounts;
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        if (c[CNT_WQ] && slot[SLOT_Q] != except && test(slot[SLOT_Q])) return true;
+        static constexpr uint8_t kCounts[3] = {CNT_WR, CNT_WB, CNT_WN};
+        static constexpr uint8_t kFirstSlots[3] = {SLOT_R0, SLOT_B0, SLOT_N0};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < c[kCounts[k]] && i < 2; ++i)
+                if (slot[kFirstSlots[k] + i] != except && test(slot[kFirstSlots[k] + i])) return true;
+        return false;
+    }
+    for (int s = 0; s < 64; ++s)
+        if ((b.m_aBoard[s] & 0x5C) > 0x43 && s != except && test(s)) return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- capture moves
@@ -242,9 +261,11 @@ uint8_t CanBlackInterposeOrCapture(TChessboard& b, int file, int rank, uint8_t* 
         n = FindPiecesReachingSquare(b, file, rank, found);
         if (kingTakes) found[n++] = uint8_t(b.WhiteKingSquare());
         const TMove& last = b.m_LastMove;
-        if (rank == 4 && b.m_aBoard[square] == BP && b.m_pPrev && last.to == square && last.from == square + 16)
+        if (rank == 4 && b.m_aBoard[square] == BP && b.m_pPrev && last.to == square &&
+            last.from == square + 16)
             for (int side = -1; side <= 1; side += 2)
-                if (OnBoard(file + side, 4) && b.m_aBoard[square + side] == WP) found[n++] = uint8_t(square + side);
+                if (OnBoard(file + side, 4) && b.m_aBoard[square + side] == WP)
+                    found[n++] = uint8_t(square + side);
     }
     if (out) std::memcpy(out, found, n);
     return n;
@@ -260,6 +281,21 @@ bool CanBlackTakeLandedWhitePiece(TChessboard& b, int square) {
         return FindBlackCapturer(b, f, r, found) != 0;
     }
     return nextToKing && SafeForLiftedBlackKing(b, square);
+}
+
+bool CanBlackCaptureWhitePiece(TChessboard& b) {
+    return CanBlackCaptureWhitePieceExcept(b, -1);
+}
+
+bool CanBlackCaptureWhitePieceExcept(TChessboard& b, int square) {
+    return AnyWhiteOfficer(b, square, [&](int s) { return CanBlackTakeOnSquare(b, FileOf(s), RankOf(s)); });
+}
+
+bool CanBlackWinPieceAfterWhiteMove(TChessboard& b, int from, int to) {
+    const uint8_t moved = b.m_aBoard[from];
+    const bool promotes = moved == WP && to >= 56;
+    TTrialMove trial(b, from, to, promotes ? uint8_t(WQ) : moved);
+    return promotes ? CanBlackCaptureWhitePieceExcept(b, to) : CanBlackCaptureWhitePiece(b);
 }
 
 bool CanWhiteWinOnSquareAfterMove(TChessboard& b, int file, int rank, int from, int to) {

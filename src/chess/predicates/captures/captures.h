@@ -51,6 +51,16 @@ uint8_t CanBlackInterposeOrCapture(TChessboard& node, int file, int rank, uint8_
 // square unguarded by White with the king lifted.
 bool CanBlackTakeLandedWhitePiece(TChessboard& child, int square);
 
+// Black can take one of White's queens, rooks, bishops or knights
+// (CanBlackTakeOnSquare); the Except form leaves the man on `square` out.
+bool CanBlackCaptureWhitePiece(TChessboard& node);
+bool CanBlackCaptureWhitePieceExcept(TChessboard& node, int square);
+// With the white move from -> to played for the test (a pawn reaching the
+// eighth rank becomes a queen), Black can take a white queen, rook, bishop or
+// knight. A new queen is not asked about: the promotion has paid for her.
+// The node is unchanged.
+bool CanBlackWinPieceAfterWhiteMove(TChessboard& node, int from, int to);
+
 // After the white move from -> to (no promotion), White's cheapest free
 // attacker of the square wins the piece there.
 bool CanWhiteWinOnSquareAfterMove(TChessboard& node, int file, int rank, int from, int to);

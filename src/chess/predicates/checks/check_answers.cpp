@@ -41,7 +41,7 @@ bool IsEnPassantPawnPinned(const TChessboard& node, int pf, int pr) {
 bool CanWhiteParryCheck(TChessboard& node) {
     const int check = node.m_chWhiteCheck;
     if (check < 0) return true; // no check to answer
-    if (WhiteKingHasFlightSquare(node)) return true;
+    if (WhiteKingHasEscapeSquare(node)) return true;
     if (check == kDoubleCheck) return false;
     const int cf = FileOf(check), cr = RankOf(check);
     TSquarePair attackers[32];

@@ -55,16 +55,16 @@ bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pa
     const int m = move.from, n = move.to, q = pawnSquare + 8;
     uint8_t* a = node.m_aBoard;
     if (n == q || m == node.BlackKingSquare() || m == q || a[q]) return false;
-    {
-        TLiftedPiece pawn(node, pawnSquare);
-        if (!PieceAttacksSquare(node, q, m)) return false;
-        uint8_t guards[16];
-        const int count = FindBlackPiecesThatCanGoTo(node, q & 7, q >> 3, guards);
-        for (int i = 0; i < count; ++i)
-            if (!(guards[i] & XRAY_ENTRY) && guards[i] != m) return false;
-        if (KingDistance(q, node.BlackKingSquare()) == 1 && !IsSquareAttackedByWhite(node, q & 7, q >> 3))
-            return false;
-    }
+    // The pawn stays lifted throughout: once it has stepped up, its square no
+    // longer screens the promotion square from a black man behind it.
+    TLiftedPiece pawn(node, pawnSquare);
+    if (!PieceAttacksSquare(node, q, m)) return false;
+    uint8_t guards[16];
+    const int count = FindBlackPiecesThatCanGoTo(node, q & 7, q >> 3, guards);
+    for (int i = 0; i < count; ++i)
+        if (!(guards[i] & XRAY_ENTRY) && guards[i] != m) return false;
+    if (KingDistance(q, node.BlackKingSquare()) == 1 && !IsSquareAttackedByWhite(node, q & 7, q >> 3))
+        return false;
     const uint8_t code = a[m];
     const uint8_t kind = code & KIND_MASK;
     // A knight that jumps to another square from which it reaches the
@@ -75,7 +75,7 @@ bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pa
     const bool straight = (n & 7) == (q & 7) || (n >> 3) == 7;
     const bool slanted = board_geometry::OnSameDiagonal(n, q);
     const bool lines = ((kind & ROOK) && straight) || ((kind & BISHOP) && slanted);
-    const bool guards = lines && board_geometry::LineIsClear(a, n, q);
+    const bool keeps = lines && board_geometry::LineIsClear(a, n, q);
     a[m] = code;
-    return !guards;
+    return !keeps;
 }

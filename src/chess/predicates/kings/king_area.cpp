@@ -26,7 +26,7 @@ uint8_t HasWhiteKingFlightSquare(const TChessboard& board) {
     return WhiteKingFlights<true>(board);
 }
 
-uint8_t WhiteKingHasFlightSquare(TChessboard& b) {
+uint8_t WhiteKingHasEscapeSquare(TChessboard& b) {
     int kf = b.m_chWhiteKingFile, kr = b.m_chWhiteKingRank, king = kr * 8 + kf;
     b.m_aBoard[king] = 0;
     uint8_t found = 0;

@@ -13,7 +13,7 @@ uint8_t CountWhiteKingFlightSquares(const TChessboard& board);
 uint8_t HasWhiteKingFlightSquare(const TChessboard& board);
 // The same question with the king lifted off its square (so a line piece
 // attacks through it); the square is written back before returning.
-uint8_t WhiteKingHasFlightSquare(TChessboard& board);
+uint8_t WhiteKingHasEscapeSquare(TChessboard& board);
 // The squares of files fileLow..fileHigh and ranks rankLow..rankHigh (0..7
 // each) as bits, a1 the lowest; none when a range is empty.
 inline uint64_t BoxSquares(int fileLow, int fileHigh, int rankLow, int rankHigh) {

@@ -46,9 +46,15 @@ uint8_t BlackMovesWhileWhitePasses(TChessboard& node, bool count) {
         TMove move = moves[i];
         const int8_t result = MakeBlackMove(child, move, 0);
         if (result == 0) continue;
-        if (result < 0 || AcceptedAfterWhitePass(child, move)) {
-            ++found;
+        if (result < 0) {
             if (!count) return 1;
+            ++found;
+        }
+        // A reply after which White cannot win weighs twice in the count
+        // when White, passing, could not punish it either.
+        if (AcceptedAfterWhitePass(child, move)) {
+            if (!count) return 1;
+            ++found;
         }
     }
     return found;

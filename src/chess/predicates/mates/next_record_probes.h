@@ -17,8 +17,9 @@ bool AllBlackRepliesMatedShort(TChessboard& node);
 // White cannot win, or a check whose checker White cannot take with a piece
 // and whose square is out of the white king's reach or covered by Black.
 bool CanBlackMoveWhileWhitePasses(TChessboard& node);
-// The number of such black moves (a reply after which White cannot win
-// counts once); 1 when White is to move and in check.
+// The number of such black moves, where a reply after which White cannot win
+// counts one, and one more when it is a move of the kind above; 1 when White
+// is to move and in check.
 uint8_t CountBlackMovesWhileWhitePasses(TChessboard& node);
 
 // With White passing (White to move and not in check), the black piece that

@@ -4,11 +4,11 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
+#include "chess/board/square_tests.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/board/square_tests.h"
-#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ bool IsFlightSquare(const TChessboard& node, int f, int r) {
 uint8_t CountFlightsOver(const TChessboard& node, uint64_t lifted) {
     using namespace board_geometry;
     const int king = node.BlackKingSquare();
-    const uint64_t open =
-        kStepMasks.kingZone[king] & ~(uint64_t(1) << king) & ~BlackSquares(node.m_aBoard);
+    const uint64_t open = kStepMasks.kingZone[king] & ~(uint64_t(1) << king) & ~BlackSquares(node.m_aBoard);
     if (!open) return 0;
     const uint64_t attacked = SquaresAttackedByWhiteOn(
         node, [&node, lifted] { return OccupiedSquares(node.m_aBoard) & ~lifted; }, open);
@@ -40,7 +39,9 @@ uint8_t CountFlightsOver(const TChessboard& node, uint64_t lifted) {
 
 } // namespace
 
-uint8_t CountBlackKingFlightSquares(const TChessboard& node) { return CountFlightsOver(node, 0); }
+uint8_t CountBlackKingFlightSquares(const TChessboard& node) {
+    return CountFlightsOver(node, 0);
+}
 
 // Lifting the king changes only the occupied squares White's lines see: no
 // count or slot holds a king, and no white attack starts from it.
@@ -76,7 +77,8 @@ uint8_t CountBlackKingFlightsAfterMove(TChessboard& node, const TMove& move) {
     TMove played = move;
     const int result =
         node.WhiteToMove() ? int(MakeWhiteMove(child, played)) : int(MakeBlackMove(child, played, 0));
-    if (result < 0) return 8;
+    // A refused move leaves the record half made: nothing to count there.
+    if (result <= 0) return 8;
     return FlightsWithKingLifted(child);
 }
 
@@ -134,4 +136,3 @@ bool HasBlackKingFlightWithQueenOn(TChessboard& node, int square) {
     node.m_aWhitePieceSquares[SLOT_Q] = slot;
     return flight;
 }
-

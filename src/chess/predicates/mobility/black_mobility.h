@@ -18,14 +18,16 @@ uint8_t CountBlackKingFlightSquares(const TChessboard& node);
 // not touched), so a line through the king's square reaches beyond it.
 uint8_t FlightsWithKingLifted(const TChessboard& node);
 // The same: for the king, emptying its square in the board array alone lifts it.
-inline uint8_t FlightsWithKingSquareEmptied(const TChessboard& node) { return FlightsWithKingLifted(node); }
+inline uint8_t FlightsWithKingSquareEmptied(const TChessboard& node) {
+    return FlightsWithKingLifted(node);
+}
 // The same squares, written in visiting order to the search data's
 // m_aBlackKingFlights; returns their number.
 uint8_t ListBlackKingFlightSquares(const TChessboard& node);
 // The flight squares after the move, played on the next stack record (the
 // side to move by the node's plies), counted with the black king lifted so
-// that a checking line runs through its square; 8 when the black move-maker
-// answers that White can no longer win.
+// that a checking line runs through its square; 8 when the move-maker refuses
+// the move or answers that White can no longer win.
 uint8_t CountBlackKingFlightsAfterMove(TChessboard& node, const TMove& move);
 // The neighbours of (file, rank) on the board that White attacks, whatever
 // stands on them.

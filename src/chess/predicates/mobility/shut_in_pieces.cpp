@@ -329,7 +329,7 @@ bool IsWhitePieceMobile(TChessboard& node, int file, int rank) {
         }
     }
     const int square = SquareOf(file, rank);
-    if (node.m_aBoard[square] == WK) return WhiteKingHasFlightSquare(node) != 0;
+    if (node.m_aBoard[square] == WK) return WhiteKingHasEscapeSquare(node) != 0;
     return CanWhitePieceMove(node, square);
 }
 

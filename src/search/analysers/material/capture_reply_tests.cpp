@@ -5,6 +5,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
@@ -23,26 +24,15 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/analyser_services.h"
-#include "search/forcing/short_forcing_searches.h"
 #include "search/analysers/searches/quick_mate.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "search/probes/pawn_race_tests.h"
-#include "chess/board/piece_kinds.h"
 
 namespace {
 
 int NearerEdge(int square) {
     const int a = g_aEdgeDistance[FileOf(square)], b = g_aEdgeDistance[RankOf(square)];
     return a < b ? a : b;
-}
-
-// After White's capture from -> to (a pawn reaching the eighth rank becomes a
-// queen), Black can take a white queen, rook, bishop or knight.
-bool IsWhitePieceEnPriseAfterCapture(TChessboard& node, int from, int to) {
-    const uint8_t kind = node.m_aBoard[from] == WP && to >= 56 ? PROMO_QUEEN : 0;
-    TMovedPiece capture(node, from, to, kind);
-    for (int s = 0; s < 64; ++s)
-        if (IsWhiteOfficer(node.m_aBoard[s]) && CanBlackTakeOnSquare(node, FileOf(s), RankOf(s))) return true;
-    return false;
 }
 
 // White's least valuable direct attacker of the square (x-ray and pinned
@@ -82,7 +72,7 @@ bool TakesWithGain(TChessboard& node, int square) {
     TChessboard& child = ChildOnNextRecord(node);
     TMove capture = MakeMove4(from, square, node.m_aBoard[from] == WP && square >= 56 ? PROMO_QUEEN : 0);
     if (!MakeWhiteMove<false>(child, capture)) return false;
-    return !IsWhitePieceEnPriseAfterCapture(node, from, square);
+    return !CanBlackWinPieceAfterWhiteMove(node, from, square);
 }
 
 bool IsDefended(const TChessboard& node, int square, int blackAttackers) {
@@ -147,7 +137,7 @@ bool HasSafeWhiteWinningCapture(TChessboard& node) {
                     TLiftedPiece king(node, wk);
                     guarded = IsSquareAttackedByBlack(node, x, y) != 0;
                 }
-                if (!guarded && !IsWhitePieceEnPriseAfterCapture(node, wk, y * 8 + x)) return true;
+                if (!guarded && !CanBlackWinPieceAfterWhiteMove(node, wk, y * 8 + x)) return true;
             }
         if (check == 64) return false;
         if (TakesWithGain(node, check)) return true;

@@ -165,7 +165,7 @@ template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove
     }
 
     // A checkmated White is a proof that leaves the reason as it was.
-    if (node.m_chWhiteCheck >= 0 && !WhiteKingHasFlightSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
+    if (node.m_chWhiteCheck >= 0 && !WhiteKingHasEscapeSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
         return SHTEST_MATEIMPOSSIBLE;
 
     const uint32_t word = node.m_nHeuristics;

@@ -17,6 +17,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_mate_hashed.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/reach_tests.h"
 
 #include "search/analysers/searches/quick_mate.h"
@@ -26,7 +27,9 @@
 
 namespace {
 
-bool IsPlacementOfficerCode(uint8_t code) { return (code & KIND_MASK) >= BISHOP && (code & KIND_MASK) != KING; }
+bool IsPlacementOfficerCode(uint8_t code) {
+    return (code & KIND_MASK) >= BISHOP && (code & KIND_MASK) != KING;
+}
 
 // White passes on the node's child: the check state of White cleared.
 TChessboard* WhitePassChild(TChessboard& node) {
@@ -77,7 +80,8 @@ template <int Form> bool CaptureDecides(TChessboard& node, SquareList23* kingTar
             if (!blackInCheck) {
                 uint8_t capturer;
                 if (IsBlackPawnCode(taken)) continue;
-                if (KingDistance(t, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
+                if (KingDistance(t, child.BlackKingSquare()) == 1 &&
+                    !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
                     continue;
                 if (FindBlackCapturer(child, FileOf(t), RankOf(t), capturer)) continue;
             }
@@ -101,8 +105,8 @@ template <int Form> bool CaptureDecides(TChessboard& node, SquareList23* kingTar
                 if (IsBlackPawnCode(mover) && reply.m_chWhiteCheck == to &&
                     !IsSquareAttackedByBlack(reply, FileOf(to), RankOf(to))) {
                     TLiftedPiece pawn(reply, to);
-                    if (ExpandKingRouteSquares<Approach>(reply, FileOf(to), RankOf(to), description, kingTargets,
-                                                         nullptr))
+                    if (ExpandKingRouteSquares<Approach>(reply, FileOf(to), RankOf(to), description,
+                                                         kingTargets, nullptr))
                         continue;
                 }
                 bool answered;
@@ -143,7 +147,8 @@ bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnak
                             SquareList23* kingTargets, uint8_t reportMode, uint8_t* resultFlag) {
     if (node.WhiteToMove()) {
         TChessboard* child = WhitePassChild(node);
-        return child && TestWhiteKingPlacement<Form>(*child, file, rank, record, kingTargets, reportMode, resultFlag);
+        return child &&
+               TestWhiteKingPlacement<Form>(*child, file, rank, record, kingTargets, reportMode, resultFlag);
     }
     if (node.m_nPlies == 0) return false;
     const TChessboard saved = node;
@@ -155,7 +160,8 @@ bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnak
         RemoveFromCounts(node, target, there);
         if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
             bool figure = false;
-            for (int i = 0; i < 8; ++i) figure |= node.m_aFigureSquares[i] == target;
+            for (int i = 0; i < 8; ++i)
+                figure |= node.m_aFigureSquares[i] == target;
             if (figure) {
                 node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
                 node.m_nSubproblemKey = GetSubproblemKey(node);
@@ -166,7 +172,8 @@ bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnak
     PutPiece(node, target, WK);
     {
         uint8_t checkers[32];
-        const uint8_t n = ListWhiteCapturersOfSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank, checkers);
+        const uint8_t n =
+            ListWhiteCapturersOfSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank, checkers);
         int found = 0, first = -1;
         for (int i = 0; i < n; ++i) {
             const int s = checkers[i] & FOUND_SQUARE_MASK;
@@ -185,8 +192,8 @@ bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnak
         const TMove& m = moves[i];
         const uint8_t piece = node.m_aBoard[m.from];
         if (m.from == guard || (pawnPair && piece == BK)) continue;
-        if (IsBlackPawnCode(piece) && !(IsSquareCoveredByWhiteFromBelow(node, m.to) && !BlackPieceCanGiveCheck(node) &&
-                                         CanBlackCheckAfterMove(node, m)))
+        if (IsBlackPawnCode(piece) && !(CanBlackPawnCaptureFrom(node, m.to) &&
+                                        !BlackPieceCanGiveCheck(node) && CanBlackCheckAfterMove(node, m)))
             continue;
         if (stop && stop->Contains(m.from)) break;
         TChessboard& child = ChildOnNextRecord(node);
@@ -202,7 +209,7 @@ bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnak
         if constexpr (Form == 1)
             answered = CanWhiteAnswerBlackMove<1>(child, m, kingTargets, record);
         else if (guard < 0)
-            answered = CanWhiteAnswerBlackMove<Form == 2 ? 1 : Form - 1>(child, m, kingTargets, record);
+            answered = CanWhiteAnswerBlackMove < Form == 2 ? 1 : Form - 1 > (child, m, kingTargets, record);
         else
             answered = CanWhiteAnswerBlackMove<Form>(child, m, kingTargets, record);
         if (!answered) result = false;
@@ -220,7 +227,8 @@ bool CanWhiteAnswerBlackMove(TChessboard& node, const TMove& blackMove, SquareLi
                              const SeaSnakeRecord& record) {
     if (ShortMate<Form>(node)) return true;
     // The capture stage needs a black reply and a white answer after the capture.
-    if (Form <= 3 && node.m_nPlies >= 3 && node.m_pSearchData && CaptureDecides<Form>(node, kingTargets)) return true;
+    if (Form <= 3 && node.m_nPlies >= 3 && node.m_pSearchData && CaptureDecides<Form>(node, kingTargets))
+        return true;
     const TChessboard* parent = node.m_pPrev;
     if (parent && !blackMove.IsNull() && parent->m_aBoard[blackMove.to] != EMPTY) return false;
     TMove moves[256];
@@ -231,11 +239,14 @@ bool CanWhiteAnswerBlackMove(TChessboard& node, const TMove& blackMove, SquareLi
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsPlacementOfficerCode(taken) && IsBlackPiece(taken) && AllBlackRepliesLoseQuicklySeaSnake(child, record)) return true;
+        if (IsPlacementOfficerCode(taken) && IsBlackPiece(taken) &&
+            AllBlackRepliesLoseQuicklySeaSnake(child, record))
+            return true;
         if (BlackHasHoldingReply(child, blackMove)) continue;
         if (!kingTargets) return true;
         result = true;
-        if (moves[i].from == node.WhiteKingSquare() && kingTargets->Count() < 23) kingTargets->Add(moves[i].to);
+        if (moves[i].from == node.WhiteKingSquare() && kingTargets->Count() < 23)
+            kingTargets->Add(moves[i].to);
     }
     return result;
 }
@@ -258,7 +269,8 @@ bool BlackHasHoldingReply(TChessboard& node, const TMove& previous) {
         if (r.to != previous.from) return true;
         const int plies = child.m_nPlies;
         if (plies <= 1) return true;
-        if (plies == 3 ? HasBlackPieceMoveWithoutMateInOne(child) > 0 : HasBlackPieceMoveWithoutQuickMate(child) > 0)
+        if (plies == 3 ? HasBlackPieceMoveWithoutMateInOne(child) > 0
+                       : HasBlackPieceMoveWithoutQuickMate(child) > 0)
             return true;
     }
     return false;
@@ -286,7 +298,8 @@ bool CanBlackCheckAfterMove(TChessboard& node, const TMove& move) {
                 return true;
             const int pf = FileOf(check), kf = child.m_chWhiteKingFile, kr = child.m_chWhiteKingRank;
             const int from = SquareOf(2 * pf - kf, kr);
-            if (from < 0 || from >= 64 || IsDiscoveredCheckLineToWhiteKing(child, FileOf(from), kr)) return true;
+            if (from < 0 || from >= 64 || IsDiscoveredCheckLineToWhiteKing(child, FileOf(from), kr))
+                return true;
             TChessboard& grandchild = ChildOnNextRecord(child);
             TMove capture = MakeMove4(from, check);
             if (!MakeWhiteMove(grandchild, capture)) return true;

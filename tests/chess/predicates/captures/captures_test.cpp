@@ -267,7 +267,8 @@ TEST(CaptureTests, KingCapturesAndDoubleCheck) {
     PlacePieces(b, "Ka1 Rh1 Bc4 Ng8 kh7 rd8");
     b.m_nPlies = 2;
     UpdateCheckStates(b);
-    EXPECT_FALSE(CanBlackTakeOnSquare(b, FileOf(Sq("g8")), RankOf(Sq("g8")))); // the rook could, but the king must answer the check
+    EXPECT_FALSE(CanBlackTakeOnSquare(
+        b, FileOf(Sq("g8")), RankOf(Sq("g8")))); // the rook could, but the king must answer the check
 }
 
 TEST(CaptureTests, EnPassantUnlessItExposesTheBlackKing) {
@@ -385,6 +386,30 @@ TEST(CaptureTests, WinningOnASquareAfterAMove) {
     b.m_nHeuristics = 0;
 }
 
+// After gxh8=Q the knight's recapture of the new queen is not asked about, but
+// it is for a rook landing on h8, and for a bishop left hanging elsewhere.
+TEST(CaptureTests, BlackWinsAPieceAfterAWhiteMove) {
+    struct Case {
+        const char* pieces;
+        const char* from;
+        const char* to;
+        bool wins;
+    } cases[] = {
+        {"Ka1 Pg7 rh8 nf7 ka5", "g7", "h8", false},
+        {"Ka1 Rh1 rh8 nf7 ka5", "h1", "h8", true},
+        {"Ka1 Pg7 Bd6 rh8 nf7 ka5", "g7", "h8", true},  // Nf7xd6
+        {"Ka1 Pg7 Bd4 rh8 nf7 ka5", "g7", "h8", false}, // nothing else hangs
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        b.m_nPlies = 9;
+        PlacePieces(b, c.pieces);
+        const TChessboard before = b;
+        EXPECT_EQ(CanBlackWinPieceAfterWhiteMove(b, Sq(c.from), Sq(c.to)), c.wins) << c.pieces;
+        EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before)) << c.pieces;
+    }
+}
+
 TEST(CaptureTests, WhiteCapturesTheCheckerThatJustMoved) {
     TStandaloneBoard parent;
     PlacePieces(parent, "Ka1 kh8");
@@ -469,7 +494,8 @@ TEST(FindWhiteCapturesOnSquare, UncoveredCheckNextToTheKingNeedsAGuard) {
         {"Kh1 Bb2 Nd4 be6 kf6", {}},
         {"Kd7 Bb2 Nd4 be6 kf6", {Sq("d4")}},
     };
-    for (const Case& c : cases) EXPECT_EQ(KeptCaptures(c.pieces, "e6"), c.kept) << c.pieces;
+    for (const Case& c : cases)
+        EXPECT_EQ(KeptCaptures(c.pieces, "e6"), c.kept) << c.pieces;
 }
 
 TEST(FindWhiteCapturesOnSquare, EnPassantLandingGuardedThroughTheTakenPawn) {
@@ -498,4 +524,4 @@ TEST(FindWhiteCapturesOnSquare, EnPassantCandidatesBesideTheDoubleStep) {
 
 } // namespace
 
-}  // namespace chess_predicates_captures_captures_test
+} // namespace chess_predicates_captures_captures_test

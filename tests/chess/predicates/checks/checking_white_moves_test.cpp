@@ -27,6 +27,10 @@ TEST(IsCheckingWhiteMove, DirectAndDiscoveredChecks) {
     EXPECT_TRUE(Checks("3k4/4P3/8/8/8/8/8/K7 w - - 0 1", "e7", "e8", 12)); // e8=Q along the rank
     EXPECT_FALSE(Checks("3k4/4P3/8/8/8/8/8/K7 w - - 0 1", "e7", "e8", 16)); // e8=N does not
     EXPECT_TRUE(Checks("5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1"));      // the rook comes to f1
+    EXPECT_FALSE(Checks("5k2/8/8/5p2/8/8/8/4K2R w K - 0 1", "e1", "g1"));   // f5 blocks the file
+    EXPECT_TRUE(Checks("8/8/8/8/8/8/8/k3K2R w K - 0 1", "e1", "g1"));       // along the first rank
+    EXPECT_FALSE(Checks("8/8/8/8/8/8/8/kN2K2R w K - 0 1", "e1", "g1"));     // b1 blocks it
+    EXPECT_TRUE(Checks("3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1", "c1"));      // the rook comes to d1
 }
 
 TEST(IsCheckingWhiteMove, EnPassantEmptiesTheRankBetweenRookAndKing) {
@@ -76,4 +80,4 @@ TEST(ListWhiteKingUnmaskingMoves, StepsOffTheLineOnlyWithALinePieceBehind) {
 
 } // namespace
 
-}  // namespace chess_predicates_checks_checking_white_moves_test
+} // namespace chess_predicates_checks_checking_white_moves_test

@@ -77,6 +77,18 @@ TEST(DoesMoveAbandonPromotionSquare, OnlyTheLastGuardOfThePushSquareCounts) {
     }
 }
 
+// A rook behind the passed pawn keeps the promotion square while it slides
+// along the file: once the pawn has stepped up, its old square is empty.
+TEST(DoesMoveAbandonPromotionSquare, RookBehindThePawnKeepsTheFile) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/2P5/8/8/8/K7/8/2r5 b - - 0 1", 10);
+    const TChessboard before = root;
+    EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("c1", "c2"), Sq("c7")));
+    EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("c1", "c5"), Sq("c7")));
+    EXPECT_TRUE(DoesMoveAbandonPromotionSquare(root, Mv("c1", "h1"), Sq("c7")));
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
+}
+
 TEST(CanWhiteWinBlackOfficer, CaptureThatBlackCannotAnswer) {
     struct Case {
         const char* fen;
@@ -102,4 +114,4 @@ TEST(CanWhiteWinBlackOfficer, CaptureThatBlackCannotAnswer) {
 
 } // namespace
 
-}  // namespace chess_predicates_checks_line_capture_predicates_test
+} // namespace chess_predicates_checks_line_capture_predicates_test

@@ -66,6 +66,24 @@ TEST(HasSafeCheckByPiece, RepetitionOfFourPliesEarlierIsNoCheck) {
     EXPECT_EQ(HasSafeCheckByPiece(d, Sq("d1")), 1);
 }
 
+TEST(HasSafeCheckByPiece, KingThatLeftAndCameBackHasLostItsCastling) {
+    // The same squares as after the first check, but the black king has been
+    // to e7 and back: Black can no longer castle, so nothing repeats.
+    TSearchFixture fixture;
+    TChessboard& root = fixture.SetRoot("4k2r/7p/4p3/B7/8/8/8/3R3K w k - 0 1", 9);
+    TChessboard& a = fixture.Play(root, "d1d8");
+    TChessboard& b = fixture.Play(a, "e8e7");
+    TChessboard& c = fixture.Play(b, "d8d1");
+    TChessboard& d = fixture.Play(c, "e7e8");
+    EXPECT_EQ(HasSafeCheckByPiece(d, Sq("d1")), 1);
+    // Once the rights are gone at both ends of the cycle, the check repeats.
+    TChessboard& e = fixture.Play(d, "d1d8");
+    TChessboard& f = fixture.Play(e, "e8f7");
+    TChessboard& g = fixture.Play(f, "d8d1");
+    TChessboard& h = fixture.Play(g, "f7e8");
+    EXPECT_EQ(HasSafeCheckByPiece(h, Sq("d1")), 0);
+}
+
 TEST(HasSafeCheckByPiece, BlackToMovePassesFirst) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/4p3/B7/8/8/8/3R3K b - - 0 1", 10);

@@ -36,12 +36,12 @@ TEST(KingArea, FlightsWithTheKingOnAndOff) {
     // The king on g1 shields h1 from the rook; lifted it does not.
     EXPECT_EQ(CountWhiteKingFlightSquares(b), 4); // f2 g2 h2 h1
     EXPECT_EQ(HasWhiteKingFlightSquare(b), 1);
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 1);
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 1);
     EXPECT_EQ(b.m_aBoard[6], WK);
     PlacePieces(b, "Kh1 ra1 rb2 kc8");
     EXPECT_EQ(CountWhiteKingFlightSquares(b), 0);
     EXPECT_EQ(HasWhiteKingFlightSquare(b), 0);
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 0);
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 0);
     // An undefended black piece next to the king is a flight; a defended one
     // and a white piece are not; squares next to the black king are attacked.
     PlacePieces(b, "Ka1 nb1 Pa2 kc2");
@@ -50,14 +50,14 @@ TEST(KingArea, FlightsWithTheKingOnAndOff) {
     EXPECT_EQ(CountWhiteKingFlightSquares(b), 2); // b1 (takes the knight), b2
     PlacePieces(b, "Ka1 nb1 Pa2 rb8 kh8");
     EXPECT_EQ(CountWhiteKingFlightSquares(b), 0);
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 0);
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 0);
 }
 
 TEST(KingArea, EscapeOrderTakesTheFirstFreeSquare) {
     TStandaloneBoard b;
     PlacePieces(b, "Ke4 kh8 ra3 rh5");
     // Rank 3 and rank 5 are covered; e4's own rank: d4 and f4 are free.
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 1);
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 1);
     EXPECT_EQ(CountWhiteKingFlightSquares(b), 2);
 }
 

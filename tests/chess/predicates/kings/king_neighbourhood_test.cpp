@@ -47,12 +47,12 @@ TEST(KingNeighbourhood, WhiteKingFlights) {
     TStandaloneBoard b;
     PlacePieces(b, "Ka1 kh8 rb8 qh2");
     const TChessboard before = b;
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 0); // b-file and second rank covered
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 0); // b-file and second rank covered
     EXPECT_TRUE(Same(before, b));
     PlacePieces(b, "Ka1 kh8 rb8");
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 1);
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 1);
     PlacePieces(b, "Ka1 kh8 ra8 Pa2 Pb2 Nb1");
-    EXPECT_EQ(WhiteKingHasFlightSquare(b), 0); // every neighbour holds a white man
+    EXPECT_EQ(WhiteKingHasEscapeSquare(b), 0); // every neighbour holds a white man
 }
 
 TEST(KingNeighbourhood, PiecesNearTheBlackKing) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
@@ -12,6 +15,7 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
+#include "support/shared_data.h"
 
 namespace chess_predicates_mates_forcing_short_mates_test {
 
@@ -70,7 +74,8 @@ TEST(ForcingShortMates, QuietQueenPromotionIsAForcingSecondMove) {
             TChessboard& node = f.SetRoot(fen, 11);
             node.m_nPlies = 5;
             EXPECT_TRUE(search(node)) << fen;
-            if (search == &FindForcingMateInThreeCached) EXPECT_EQ(f.RegisterAnswer(node, 5), REG_MATE) << fen;
+            if (search == &FindForcingMateInThreeCached)
+                EXPECT_EQ(f.RegisterAnswer(node, 5), REG_MATE) << fen;
         }
     }
 }
@@ -159,6 +164,24 @@ TEST(ForcingShortMates, DenseCheckingPositionStaysWithinTheLists) {
     EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
 }
 
+// The published directmates: with the root at the stipulation's plies, every
+// mate in one or two is found by both searches, and whatever they find starts
+// with a published key (a forcing line proves a mate only where it sees one).
+TEST(ForcingShortMates, PublishedProblemsMateOnlyByAPublishedKey) {
+    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    for (const PublishedProblem& p : problems) {
+        const std::set<std::string> keys = SplitUciList(p.keys);
+        for (ForcingSearch search : kSearches) {
+            TSearchFixture f;
+            TChessboard& root = f.SetRoot(p.fen, uint16_t(2 * p.moves - 1));
+            const bool found = search(root);
+            if (p.moves <= 2) EXPECT_TRUE(found) << p.id;
+            if (found) EXPECT_EQ(keys.count(TSearchFixture::MoveText(f.data->m_MatingMove)), 1u) << p.id;
+        }
+    }
+}
+
 TEST(IsMateInOneOrByCapture, CaptureExtensions) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "7k/5K2/8/8/8/8/8/6R1 w - - 0 1", 3);
@@ -173,4 +196,4 @@ TEST(IsMateInOneOrByCapture, CaptureExtensions) {
 
 } // namespace
 
-}  // namespace chess_predicates_mates_forcing_short_mates_test
+} // namespace chess_predicates_mates_forcing_short_mates_test

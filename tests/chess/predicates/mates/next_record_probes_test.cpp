@@ -4,8 +4,10 @@
 #include <string>
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/register_probes.h"
+#include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
@@ -67,6 +69,17 @@ TEST(CanBlackMoveWhileWhitePasses, QuietMovesAndChecksWhiteCannotTakeCount) {
     EXPECT_EQ(CountBlackMovesWhileWhitePasses(stalemate.root), 0);
 }
 
+TEST(CountBlackMovesWhileWhitePasses, ReplyAfterWhichWhiteCannotWinCountsOnceMoreWhenAccepted) {
+    // Kxb2 is Black's only move and leaves White the bare king: one for that,
+    // and one more because White, passing, has no check to punish.
+    Node n("8/8/8/8/8/8/1R6/k6K b - - 0 1", 10);
+    TChessboard& child = ChildOnNextRecord(n.root);
+    TMove take = MakeMove4(Sq("a1"), Sq("b2"));
+    ASSERT_LT(MakeBlackMove(child, take, 0), 0);
+    EXPECT_TRUE(CanBlackMoveWhileWhitePasses(n.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(n.root), 2);
+}
+
 // Black passes at the ancestor and White's threat is looked for; the record
 // of the line below the ancestor comes back as it was.
 TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {
@@ -75,8 +88,8 @@ TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {
         const char* reply;
         bool threat;
     } cases[] = {
-        {"6k1/5ppp/1p6/8/8/8/8/R5K1 b - - 0 1", "b6-b5", true},  // Ra8 mates after the pass
-        {"6k1/5ppp/1p6/8/8/8/8/2R3K1 b - - 0 1", "b6-b5", true}, // Rc8 as well
+        {"6k1/5ppp/1p6/8/8/8/8/R5K1 b - - 0 1", "b6-b5", true},    // Ra8 mates after the pass
+        {"6k1/5ppp/1p6/8/8/8/8/2R3K1 b - - 0 1", "b6-b5", true},   // Rc8 as well
         {"6k1/5p1p/1p4p1/8/8/8/8/R5K1 b - - 0 1", "b6-b5", false}, // the king has g7
     };
     for (const Case& c : cases) {
@@ -97,4 +110,4 @@ TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {
 
 } // namespace
 
-}  // namespace chess_predicates_mates_next_record_probes_test
+} // namespace chess_predicates_mates_next_record_probes_test

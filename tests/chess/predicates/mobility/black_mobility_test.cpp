@@ -92,6 +92,22 @@ TEST(CountBlackKingFlightsAfterMove, TheKingNoLongerShadowsTheCheckingLine) {
     EXPECT_EQ(CountBlackKingFlightSquares(*played.node), 7); // the king on e4 still blocks the line to d4
 }
 
+// A move that the move-maker refuses leaves a half-made record behind, and a
+// black reply after which White cannot win is not looked at either: both
+// answer 8, the most room a king can have.
+TEST(CountBlackKingFlightsAfterMove, RefusedOrHopelessMovesGiveEight) {
+    TStandaloneBoard pinned;
+    SetRootFromFEN(pinned, "4r2k/8/8/8/8/8/4R3/4K3 w - - 0 1", 9);
+    ASSERT_EQ(PlayWhite(pinned, Mv("e2", "a2")).result, 0); // the rook is pinned to its king
+    EXPECT_EQ(CountBlackKingFlightsAfterMove(pinned, Mv("e2", "a2")), 8);
+    EXPECT_EQ(CountBlackKingFlightsAfterMove(pinned, Mv("e2", "e7")), 1); // g8 only
+
+    TStandaloneBoard bare;
+    SetRootFromFEN(bare, "k7/8/8/8/8/8/1r6/KR6 b - - 0 1", 10);
+    ASSERT_LT(PlayBlack(bare, Mv("b2", "b1")).result, 0); // White keeps only the king
+    EXPECT_EQ(CountBlackKingFlightsAfterMove(bare, Mv("b2", "b1")), 8);
+}
+
 TEST(IsBlackKingAreaCoveredByWhiteQueen, TheQueenAloneIsNotEnough) {
     TStandaloneBoard b;
     PlacePieces(b, "Ka1 Qd3 ke5");
@@ -119,4 +135,4 @@ TEST(TestSquareWithPieceLifted, SafeNeighboursWithAPieceTakenAway) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_black_mobility_test
+} // namespace chess_predicates_mobility_black_mobility_test

@@ -2,6 +2,8 @@
 // White's attacks without the king and the last move's attack on a queen.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
@@ -11,6 +13,7 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_mobility_mobility_predicates_test {
 
@@ -134,6 +137,26 @@ TEST(MobilityPredicates, ConeBelowABlackPawnOnlyCountsWhatStandsInIt) {
     }
 }
 
+// On every square of random positions, White's attack without the king is
+// what a plain walk over White's other men finds.
+TEST(MobilityPredicates, AttacksWithoutTheKingOnRandomPositions) {
+    std::mt19937 rng(2025);
+    int attacked = 0, free = 0;
+    for (int n = 0; n < 3000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 8, 2 + n % 6);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        for (int s = 0; s < 64; ++s) {
+            const bool expected = !NaiveAttackers(squares, s, true, false).empty();
+            EXPECT_EQ(IsSquareAttackedByWhiteWithoutKing(b, s & 7, s >> 3), expected) << n << " square " << s;
+            (expected ? attacked : free) += 1;
+        }
+    }
+    EXPECT_GT(attacked, 20000);
+    EXPECT_GT(free, 20000);
+}
+
 TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
     TStandaloneBoard b;
     PlacePieces(b, "Kd3 ka8");
@@ -157,4 +180,4 @@ TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_mobility_predicates_test
+} // namespace chess_predicates_mobility_mobility_predicates_test

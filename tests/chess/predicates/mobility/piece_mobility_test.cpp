@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "support/board_builder.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/reference_attacks.h"
@@ -57,7 +59,8 @@ TEST(PieceHasMoveExceptDirection, WhitePiecesByKind) {
     for (const auto& c : cases) {
         TChessboard b = BoardWithPieces(c.pieces);
         const int s = Sq(c.square);
-        EXPECT_EQ(WhitePieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep), c.expected)
+        EXPECT_EQ(WhitePieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep),
+                  c.expected)
             << c.pieces << " " << c.square << " (" << c.fileStep << "," << c.rankStep << ")";
     }
 }
@@ -84,7 +87,8 @@ TEST(PieceHasMoveExceptDirection, BlackPiecesMirrorTheWhiteRules) {
     for (const auto& c : cases) {
         TChessboard b = BoardWithPieces(c.pieces);
         const int s = Sq(c.square);
-        EXPECT_EQ(BlackPieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep), c.expected)
+        EXPECT_EQ(BlackPieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep),
+                  c.expected)
             << c.pieces << " " << c.square << " (" << c.fileStep << "," << c.rankStep << ")";
     }
 }
@@ -333,14 +337,17 @@ TEST(PieceMobility, RoomCountsAgreeWithWalks) {
         for (int df = -2; df <= 2; ++df)
             for (int dr = -2; dr <= 2; ++dr) {
                 if (kind == KNIGHT) {
-                    if (std::abs(df * dr) == 2 && OnBoard(f + df, r + dr) && !IsBlackPiece(a[(r + dr) * 8 + f + df]))
+                    if (std::abs(df * dr) == 2 && OnBoard(f + df, r + dr) &&
+                        !IsBlackPiece(a[(r + dr) * 8 + f + df]))
                         ++n;
                     continue;
                 }
                 if (std::abs(df) > 1 || std::abs(dr) > 1 || (df == 0 && dr == 0)) continue;
                 const bool diagonal = df != 0 && dr != 0;
-                if (diagonal ? !(kind == BISHOP || kind == QUEEN) : !(kind == ROOK || kind == QUEEN)) continue;
-                if (OnBoard(f + 2 * df, r + 2 * dr) && !a[(r + dr) * 8 + f + df] && !a[(r + 2 * dr) * 8 + f + 2 * df])
+                if (diagonal ? !(kind == BISHOP || kind == QUEEN) : !(kind == ROOK || kind == QUEEN))
+                    continue;
+                if (OnBoard(f + 2 * df, r + 2 * dr) && !a[(r + dr) * 8 + f + df] &&
+                    !a[(r + 2 * dr) * 8 + f + 2 * df])
                     ++n;
             }
         return std::max(0, std::min(n, limit));
@@ -353,13 +360,48 @@ TEST(PieceMobility, RoomCountsAgreeWithWalks) {
         for (int s = 0; s < 64; ++s) {
             for (uint8_t own : {uint8_t(WHITE), uint8_t(BLACK)})
                 for (bool diagonal : {false, true})
-                    ASSERT_EQ(CountLineMovesFromSquare(b, s, diagonal, own), walkLineMoves(squares, s, diagonal, own))
+                    ASSERT_EQ(CountLineMovesFromSquare(b, s, diagonal, own),
+                              walkLineMoves(squares, s, diagonal, own))
                         << n << " " << s;
             for (int limit : {0, 1, 2, 8})
                 ASSERT_EQ(CountFreeRunsFromSquare(b, s, limit), walkFreeRuns(squares, s, limit))
                     << n << " " << s << " " << limit;
         }
     }
+}
+
+// With Black to move and not in check, a black man can move exactly when one
+// of its moves other than castling is legal (played out on the board).
+TEST(CanBlackPieceMove, EveryManWithALegalMoveOnRandomPositions) {
+    std::mt19937 rng(4242);
+    int mobile = 0, stuck = 0;
+    for (int n = 0; n < 6000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 7, 3 + n % 8);
+        int whiteKing = 0, blackKing = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (squares[s] == WK) whiteKing = s;
+            if (squares[s] == BK) blackKing = s;
+        }
+        if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
+        if (!NaiveAttackers(squares, whiteKing, false, true).empty()) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 8;
+        const std::vector<TMove> moves = PseudoLegalMoves(root);
+        for (int s = 0; s < 64; ++s) {
+            if (!IsBlackPiece(squares[s])) continue;
+            bool expected = false;
+            for (const TMove& m : moves) {
+                const bool castling = squares[s] == BK && std::abs((m.to & 7) - (m.from & 7)) == 2;
+                if (m.from == s && !castling && ReferenceIsLegal(root, m)) expected = true;
+            }
+            EXPECT_EQ(CanBlackPieceMove(root, s & 7, s >> 3), expected) << n << " square " << s;
+            (expected ? mobile : stuck) += 1;
+        }
+    }
+    EXPECT_GT(mobile, 5000);
+    EXPECT_GT(stuck, 500);
 }
 
 TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
@@ -386,4 +428,4 @@ TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_piece_mobility_test
+} // namespace chess_predicates_mobility_piece_mobility_test

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "chess/predicates/checks/check_moves.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_move_lists_special_generators_test {
 
@@ -48,6 +54,112 @@ TEST(WhitePawnEvasions, EnPassantOfTheCheckingPawn) {
     EXPECT_EQ(Tuples(list, n), (std::vector<MoveTuple>{M("e5", "d6")}));
 }
 
+// In check each white pawn's list is exactly its legal moves, found here by
+// trying every step and capture of the pawn on the board (promotions as four
+// records), with the capture of the checker first; in double check it is
+// empty. The capture-only form keeps the capture of the checker.
+TEST(WhitePawnEvasions, EveryLegalPawnMoveInCheckAndNoOther) {
+    std::mt19937 rng(90210);
+    int positions = 0, doubleChecks = 0, captures = 0, pushes = 0;
+    for (int n = 0; n < 60000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 6, 2 + n % 5);
+        int whiteKing = 0, blackKing = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (squares[s] == WK) whiteKing = s;
+            if (squares[s] == BK) blackKing = s;
+        }
+        if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
+        const std::vector<int> checkers = NaiveAttackers(squares, whiteKing, false, false);
+        if (checkers.empty()) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 9;
+        root.m_chWhiteCheck = int8_t(checkers.size() > 1 ? 64 : checkers[0]);
+        ++positions;
+        doubleChecks += checkers.size() > 1;
+        for (int s = 8; s < 56; ++s) {
+            if (squares[s] != WP) continue;
+            std::vector<MoveTuple> expected, expectedCaptures;
+            auto tryMove = [&](int to, bool capture) {
+                const bool last = to >= 56;
+                for (int kind :
+                     {int(PROMO_QUEEN), int(PROMO_ROOK), int(PROMO_BISHOP), int(PROMO_KNIGHT), 0}) {
+                    if (last == (kind == 0)) continue;
+                    if (!ReferenceIsLegal(root, MakeMove4(s, to, kind))) continue;
+                    expected.emplace_back(s, to, kind);
+                    if (capture) expectedCaptures.emplace_back(s, to, kind);
+                }
+            };
+            for (int side : {-1, 1})
+                if ((s & 7) + side >= 0 && (s & 7) + side <= 7 && IsBlackPiece(squares[s + 8 + side]))
+                    tryMove(s + 8 + side, true);
+            if (!squares[s + 8]) {
+                tryMove(s + 8, false);
+                if (s < 16 && !squares[s + 16]) tryMove(s + 16, false);
+            }
+            TMove list[16];
+            const int f = s & 7, r = s >> 3;
+            std::vector<MoveTuple> got = Tuples(list, GenerateWhitePawnMovesInCheck(root, f, r, list));
+            EXPECT_EQ(Tuples(list, GenerateWhitePawnCapturesInCheck(root, f, r, list)), expectedCaptures)
+                << n;
+            // The capture of the checker comes first, then a step between.
+            std::stable_sort(expected.begin(), expected.end(), [&](const MoveTuple& a, const MoveTuple& b) {
+                return std::get<1>(a) == root.m_chWhiteCheck && std::get<1>(b) != root.m_chWhiteCheck;
+            });
+            EXPECT_EQ(got, expected) << n << " pawn " << s;
+            captures += int(expectedCaptures.size());
+            pushes += int(got.size() - expectedCaptures.size());
+        }
+    }
+    EXPECT_GT(positions, 6000);
+    EXPECT_GT(doubleChecks, 300);
+    EXPECT_GT(captures, 200);
+    EXPECT_GT(pushes, 150);
+}
+
+// The queen promotions of a seventh-rank pawn are its legal ones, push first,
+// then the captures towards the a-file and the h-file, in check or not.
+TEST(GenerateWhitePawnQueenPromotions, TheLegalQueenPromotionsInOrder) {
+    std::mt19937 rng(31337);
+    int pawns = 0, inCheck = 0, written = 0;
+    for (int n = 0; n < 30000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 6, 2 + n % 5);
+        int whiteKing = 0, blackKing = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (squares[s] == WK) whiteKing = s;
+            if (squares[s] == BK) blackKing = s;
+        }
+        if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
+        const std::vector<int> checkers = NaiveAttackers(squares, whiteKing, false, false);
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 9;
+        root.m_chWhiteCheck = int8_t(checkers.empty() ? -1 : checkers.size() > 1 ? 64 : checkers[0]);
+        for (int s = 48; s < 56; ++s) {
+            if (squares[s] != WP) continue;
+            ++pawns;
+            inCheck += !checkers.empty();
+            std::vector<MoveTuple> expected;
+            auto tryMove = [&](int to) {
+                if (ReferenceIsLegal(root, MakeMove4(s, to, PROMO_QUEEN)))
+                    expected.emplace_back(s, to, PROMO_QUEEN);
+            };
+            if (!squares[s + 8]) tryMove(s + 8);
+            if ((s & 7) > 0 && IsBlackPiece(squares[s + 7])) tryMove(s + 7);
+            if ((s & 7) < 7 && IsBlackPiece(squares[s + 9])) tryMove(s + 9);
+            TMove list[4];
+            EXPECT_EQ(Tuples(list, GenerateWhitePawnQueenPromotions(root, list, s)), expected)
+                << n << " pawn " << s;
+            written += int(expected.size());
+        }
+    }
+    EXPECT_GT(pawns, 3000);
+    EXPECT_GT(inCheck, 300);
+    EXPECT_GT(written, 2000);
+}
+
 TEST(GenerateWhitePawnQueenPromotions, InCheckOnlyWhatMeetsIt) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "r1n4k/1P6/8/8/8/8/8/4K3 w - - 0 1", 9);
@@ -66,4 +178,4 @@ TEST(GenerateWhitePawnQueenPromotions, InCheckOnlyWhatMeetsIt) {
 
 } // namespace
 
-}  // namespace chess_predicates_move_lists_special_generators_test
+} // namespace chess_predicates_move_lists_special_generators_test

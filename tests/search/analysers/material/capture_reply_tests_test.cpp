@@ -56,7 +56,7 @@ TEST(UnanswerableCheck, HandedOverListIsOnlyRead) {
         bool expected;
     } cases[] = {
         {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
-        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
+        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},        // the bishop takes on h8
         {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
         {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
     };
@@ -88,6 +88,17 @@ TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
     SetRootFromFEN(doubleCheck, "4r2k/8/8/1n6/8/3B4/2n5/4K3 w - - 0 1", 9);
     ASSERT_EQ(doubleCheck.m_chWhiteCheck, 64);
     EXPECT_FALSE(HasSafeWhiteWinningCapture(doubleCheck));
+}
+
+// gxh8=Q wins the rook for the pawn even though the knight takes the new
+// queen back; a rook that lands there instead is still lost for nothing.
+TEST(SafeWinningCapture, APromotionThatTakesCountsWhateverHappensToTheQueen) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7r/5nP1/8/k7/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhiteWinningCapture(node));
+    TStandaloneBoard rook;
+    SetRootFromFEN(rook, "7r/5n2/8/k7/8/8/8/K6R w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeWhiteWinningCapture(rook));
 }
 
 // A black pawn marked as blocked (0xA2) is a pawn, not an officer White
@@ -195,4 +206,4 @@ TEST(ReplyTests, StalemateMateAndInterposition) {
 
 } // namespace
 
-}  // namespace search_analysers_material_capture_reply_tests_test
+} // namespace search_analysers_material_capture_reply_tests_test
