@@ -8,6 +8,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/forcing/pass_helpers.h"
@@ -18,11 +19,9 @@
 #include "search/forced_mate_lists/list_steps.h"
 #include "search/forced_mate_lists/threat_filters.h"
 #include "search/forced_mate_lists/threat_tests.h"
-// The stalemate probe, the checks generator and the generator of moves onto
-// a square sit above the lists.
+// The stalemate probe and the checks generator sit above the lists.
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/stalemate.h"
-#include "search/seasnake/generator/board_routines.h"
 
 using ffm_lists::Append;
 using ffm_lists::IsListed;
@@ -136,7 +135,8 @@ uint8_t AddMovesAgainstBlackQueen(TChessboard& node, uint8_t count, TMove* moves
         ++q;
     if (q == 64) return count;
     TMove raw[256];
-    const uint8_t n = GenerateWhiteMovesToSquare(node, q, raw);
+    const uint8_t n = node.m_bSlotsComplete ? GenerateWhiteCapturesOnSquareBySlots(node, raw, q)
+                                            : GenerateWhiteCapturesOnSquare(node, raw, q);
     const uint8_t entry = count;
     for (uint8_t i = 0; i < n && count < kListRoom; ++i)
         if (!IsListed(moves, entry, raw[i])) Append(moves, count, raw[i]);
@@ -160,7 +160,8 @@ uint8_t AddCapturesNearBlackKing(TChessboard& node, uint8_t count, TMove* moves)
             if (mustThreaten && node.m_nPlies < 5) continue;
             if (!ReachesBlackKingZone(node, f, r) || IsSquareAttackedByBlack(node, f, r)) continue;
             TMove raw[256];
-            const uint8_t n = GenerateWhiteMovesToSquare(node, s, raw);
+            const uint8_t n = node.m_bSlotsComplete ? GenerateWhiteCapturesOnSquareBySlots(node, raw, s)
+                                                    : GenerateWhiteCapturesOnSquare(node, raw, s);
             const uint8_t entry = count;
             for (uint8_t i = 0; i < n && count < kListRoom; ++i) {
                 if (IsListed(moves, entry, raw[i])) continue;

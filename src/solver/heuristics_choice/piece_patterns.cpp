@@ -8,6 +8,7 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/captures/captures.h"
 #include "search/forcing/remote_king_pattern.h"
 #include "search/forcing/single_reply_search.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
@@ -25,7 +26,6 @@
 #include "search/seasnake/detection.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/first_move_detection.h"
-#include "search/seasnake/generator/board_routines.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/probes/safe_mode.h"
 #include "solver/measures/black_mobility.h"
@@ -80,7 +80,8 @@ void ApplyMainDiagonalRule(TChessboard& node, TRootPreparation& prep) {
     if (!node.WhiteToMove()) return;
 
     TMove moves[64];
-    const int n = GenerateWhiteMovesToSquare(node, s, moves);
+    const int n = node.m_bSlotsComplete ? GenerateWhiteCapturesOnSquareBySlots(node, moves, s)
+                                        : GenerateWhiteCapturesOnSquare(node, moves, s);
     int bishop = -1;
     TMove replies[256];
     for (int i = 0; i < n; ++i) {

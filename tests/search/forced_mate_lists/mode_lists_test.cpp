@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chess/board/search_data.h"
 #include "search/forced_mate_lists/mode_lists.h"
@@ -19,6 +20,13 @@ std::set<std::string> Texts(const TMove* moves, int n) {
     std::set<std::string> out;
     for (int i = 0; i < n; ++i)
         out.insert(TSearchFixture::MoveText(moves[i]));
+    return out;
+}
+
+std::vector<std::string> InOrder(const TMove* moves, int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(TSearchFixture::MoveText(moves[i]));
     return out;
 }
 
@@ -55,6 +63,24 @@ TEST(ModeLists, MovesAgainstBlackQueen) {
     const int n = AddMovesAgainstBlackQueen(alone, 0, moves);
     EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"d1d5"}));
     EXPECT_EQ(AddMovesAgainstBlackQueen(alone, uint8_t(n), moves), n);
+}
+
+// The captures of the target come in the order of White's captures onto a
+// square: the pawn first, promoting to queen, knight, rook, bishop, then the
+// knight; with the white men in their slots or read from the board alike.
+TEST(ModeLists, CapturesOntoTheTargetInCaptureOrder) {
+    const std::vector<std::string> expected = {"c7d8q", "c7d8n", "c7d8r", "c7d8b", "f7d8"};
+    for (const bool slots : {true, false}) {
+        TSearchFixture fx;
+        TMove moves[256];
+        TChessboard& queen = fx.SetRoot("3q4/2P2N2/8/7k/8/8/8/K7 w - - 0 1", 9);
+        if (!slots) queen.m_bSlotsComplete = 0;
+        EXPECT_EQ(InOrder(moves, AddMovesAgainstBlackQueen(queen, 0, moves)), expected) << slots;
+        // A rook next to the black king, unprotected, taken the same way.
+        TChessboard& rook = fx.SetRoot("3r2k1/2P2N2/8/8/8/8/8/K7 w - - 0 1", 9);
+        if (!slots) rook.m_bSlotsComplete = 0;
+        EXPECT_EQ(InOrder(moves, AddCapturesNearBlackKing(rook, 0, moves)), expected) << slots;
+    }
 }
 
 TEST(ModeLists, CapturesNearBlackKing) {
