@@ -177,7 +177,11 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
         for (int i = 0; i < count; ++i)
             moves[i].score = uint8_t(moves[i].score - 1);
     // The refused moves (127, or 126 after the decrement) sort behind every
-    // legal one, so the first `kept` moves are the legal ones.
+    // legal one, so the first `kept` moves are the legal ones. The skip-worst
+    // trim takes its four fifths of the whole scored list; the refused moves
+    // at its tail are no moves of White's, so they are never handed back.
     SortBySignedScoreStably(moves, count);
-    return PutCaptureKnightMoveFirst(moves, trim(kept), knightFound, knightLine);
+    const int left = std::min(kept, TrimWorstWhiteMoves(b.m_nHeuristics, count));
+    if (trimmed) *trimmed = kept - left;
+    return PutCaptureKnightMoveFirst(moves, left, knightFound, knightLine);
 }

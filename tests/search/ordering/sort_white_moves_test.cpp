@@ -9,6 +9,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_white.h"
 #include "search/ordering/sort_white_moves.h"
 #include "support/search_fixture.h"
 
@@ -47,6 +48,37 @@ TEST(SortWhiteMoves, TrimsTheListAndRestoresTheNestingCounter) {
         // The counter starts afresh and counts the moves the scorer marked.
         EXPECT_EQ(hints, std::count_if(moves.begin(), moves.end(), [](const TMove& m) { return m.promo & 0x80; }));
         EXPECT_EQ(f.data->m_nOrderingNesting, 2);
+    }
+}
+
+// The endgame scorer sorts the moves the move-maker refuses (pieces pinned
+// against the white king) behind the playable ones, and the skip-worst trim
+// takes its four fifths of the whole list: here 43 generated moves keep 34
+// places, so 34 of the 35 playable moves (the bishop d2 and the rook e2 may
+// only move along their pins) are tried; four fifths of the playable moves
+// alone would keep only 28.
+TEST(SortWhiteMoves, EndgameTrimCountsTheWholeList) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k3r3/6pp/8/b7/7Q/8/3BR3/4K2R w - - 0 1", 11, 1,
+                                  SH_CAPTUREKNIGHT | SH_SKIPWORSTWHITEMOVES);
+    f.data->m_bNoRootProbe = 1;
+    TMove moves[256];
+    const int generated = GenerateAllWhiteMoves(root, moves);
+    TMove legal[256];
+    std::copy(moves, moves + generated, legal);
+    const int playable = FilterLegalWhiteMoves(root, legal, uint8_t(generated));
+    ASSERT_EQ(generated, 43);
+    ASSERT_EQ(playable, 35);
+    int answers = 0, trimmed = -1;
+    uint8_t hints = 0;
+    const int kept = SortWhiteMoves(&root, generated, moves, answers, hints, false, nullptr, &trimmed);
+    EXPECT_EQ(kept, 34);
+    EXPECT_EQ(trimmed, 1);
+    EXPECT_EQ(f.data->m_bGeneralScoring, 0); // the endgame path ordered the list
+    for (int i = 0; i < kept; ++i) {
+        const TMove m = moves[i];
+        EXPECT_TRUE(std::any_of(legal, legal + playable, [&](const TMove& l) { return IsSameMove(l, m); }))
+            << TSearchFixture::MoveText(m);
     }
 }
 
