@@ -17,7 +17,7 @@
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/reach_tests.h"
 #include "problems/problem.h"
-#include "search/heuristics/relaxation_board_tests.h"
+#include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "chess/board/square_tests.h"
 
@@ -55,9 +55,9 @@ bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
         if (WhiteMaterial(node) > BlackMaterial(node) || !n[CNT_BQ]) return true;
         {
             TLiftedPiece king(node, node.BlackKingSquare());
-            if (CountBlackKingFlightSquares(node) < 2 || CountBlackKingSecondRingSquares(node) < 4)
-                return true;
+            if (CountBlackKingFlightSquares(node) < 2) return true;
         }
+        if (CountFreeSecondRingSquares(node) < 4) return true;
         if (CountBlackPiecesNextToBlackKing(node) >= 2) return true;
     }
     if (1 + WhiteOfficers(node) > 3 || n[CNT_WQ] || n[CNT_WR]) return false;

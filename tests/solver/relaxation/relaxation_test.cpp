@@ -364,6 +364,72 @@ TEST_F(Relaxation, EndingACustomForcedMateRunGoesBackToItsInitialMode) {
     EXPECT_EQ(d->m_nFFMMode, 2);
 }
 
+// Dropping the key figure while the strict edge and the unblock list are on
+// trades the two bits over the next calls: the unblock bit gives way to the
+// key figure for one pass, then comes back and the ladder goes on.
+TEST_F(Relaxation, KeyFigureAndUnblockListTradePlacesOverTwoCalls) {
+    root->m_nHeuristics = SH_KEYWHITEFIGURE | SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE;
+    d->m_bEdgeStrict = 1;
+    d->m_bEdgeAlmostStrict = 1; // no almost-strict step; the king e5 is off the edge
+    d->m_bUnblockListAdded = 0;
+    d->m_nUnblockFigures = 0;
+    d->m_bKeyFigureSwap = 0;
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_EQ(root->m_nHeuristics, uint32_t(SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE));
+    EXPECT_EQ(d->m_bKeyFigureSwap, 1);
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_EQ(root->m_nHeuristics, uint32_t(SH_KEYWHITEFIGURE | SH_KEEPKINGONTHEEDGE));
+    EXPECT_EQ(d->m_bKeyFigureSwap, 1);
+    // Back to the unblock list; the ladder then drops the edge heuristic.
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_EQ(root->m_nHeuristics, uint32_t(SH_DONTLETFIGUREUNBLOCK));
+    EXPECT_EQ(d->m_bKeyFigureSwap, 0);
+}
+
+// A king on the edge against pawns alone: with at most one flight and five
+// white pawns in the box around him the edge heuristic becomes the surrounded
+// king; with four pawns it is simply dropped.
+TEST_F(Relaxation, PawnBoxDecidesTheFollowUpOfTheEdgeHeuristic) {
+    struct Case {
+        const char* pieces;
+        uint32_t after;
+        int8_t result;
+    };
+    const Case cases[] = {
+        {"Kc1 Pe5 Pf5 Pg5 Pg6 Ph6 kh8", SH_ASSERTBLACKKINGSURROUNDED, 1},
+        {"Kc1 Pf5 Pg5 Pg6 Ph6 kh8", 0, 0},
+        // The e4 pawn stands below the box.
+        {"Kc1 Pe4 Pf5 Pg5 Pg6 Ph6 kh8", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        Position(c.pieces, 15);
+        root->m_nHeuristics = SH_KEEPKINGONTHEEDGE;
+        d->m_bEdgeStrict = 0;
+        d->m_bUnblockListAdded = 0;
+        d->m_nUnblockFigures = 0;
+        EXPECT_EQ(TryRelaxSpecialHeuristics(root), c.result);
+        EXPECT_EQ(root->m_nHeuristics, c.after);
+    }
+}
+
+// Against a bare king, with minor pieces only and no pawn to promote, the
+// rule against losing figures outlives the surrounded king.
+TEST_F(Relaxation, DontLoseFiguresStaysWhileTheSurroundedKingGoesFirst) {
+    Position("Kg1 Bc1 Nb1 ke5", 15);
+    for (const bool bareKing : {true, false}) {
+        SCOPED_TRACE(bareKing);
+        root->m_nHeuristics = SH_DONTLOSEANYFIGURES | SH_ASSERTBLACKKINGSURROUNDED;
+        root->m_nFlags112 = bareKing ? 0x400 : 0;
+        d->m_bSurroundedStrict = 0;
+        d->m_bUnblockListAdded = 0;
+        d->m_nUnblockFigures = 0;
+        EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+        EXPECT_EQ(root->m_nHeuristics, bareKing ? uint32_t(SH_DONTLOSEANYFIGURES)
+                                                : uint32_t(SH_ASSERTBLACKKINGSURROUNDED));
+    }
+}
+
 } // namespace
 
 }  // namespace solver_relaxation_relaxation_test

@@ -15,9 +15,9 @@
 
 namespace {
 
-// With Black to move: the square of the man that checked White before White
-// passed, or -1 when the node was not reached by a pass out of check.
-// A double check (64) names no square.
+// With Black to move: the check state of White before White passed (the
+// checking square, or 64 for a double check, which names no man), or -1 when
+// the node was not reached by a pass out of check.
 int CheckerBeforeWhitePass(const TChessboard& node) {
     if (!node.m_pPrev || node.m_LastMove.from != node.m_LastMove.to) return -1;
     return node.m_pPrev->m_chWhiteCheck >= 0 ? node.m_pPrev->m_chWhiteCheck : -1;

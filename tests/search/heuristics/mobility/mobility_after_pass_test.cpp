@@ -38,6 +38,9 @@ TEST(BlackMobilityAfterPass, PawnsOfficersAndMatesInOne) {
         {"7k/6pp/8/8/8/5n2/8/R6K w - - 0 1", 5, 1, 0},
         // A knight check is no mate in one: Ne1+ and Nh4+ escape.
         {"7k/6pp/8/8/8/5n2/6K1/R7 w - - 0 1", 5, 1, 1},
+        // White passes out of a double check: no square names the checker, so
+        // every officer with a legal move counts, the knight beside the rook.
+        {"7k/6pp/8/8/7r/5n2/7K/R7 w - - 0 1", 5, 1, 2},
     };
     for (const BlackMobilityCase& c : cases) {
         SCOPED_TRACE(c.fen);
