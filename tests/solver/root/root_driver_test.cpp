@@ -195,10 +195,10 @@ TEST_F(RootDriver, AFirstMoveWhoseSearchASkipCutShortIsSearchedAgain) {
 }
 
 // With one ply every White move is a first move, and an all-solutions solve
-// of a mate in one names every mating move (Qe7-a7, -b7, -c8, -d8, -e8; the
+// of a mate in one names every mating move (Qe7-a7, -b7, -d8, -e8, -f8; the
 // checks Qe7-a3 and Qe7-e4 leave b8 free).
 TEST_F(RootDriver, OnePlyRootFindsEveryMateInOne) {
-    const std::set<std::string> mates{"e7a7", "e7b7", "e7c8", "e7d8", "e7e8"};
+    const std::set<std::string> mates{"e7a7", "e7b7", "e7d8", "e7e8", "e7f8"};
     fx.problem.m_nSolveMode = 2;
     TMoveList all;
     EXPECT_EQ(Solve("k7/4Q3/1K6/8/8/8/8/8 w - - 0 1", 1, all), 1);
