@@ -24,7 +24,7 @@ bool LastMoveWasCapture(const TChessboard& node) {
 TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
     const int p = root.m_nPlies;
     const bool noRatio = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) == 0;
-    if (form == TRootProbeForm::Worker && (p < 11 || noRatio)) return TRule::None;
+    if (form == TRootProbeForm::Driver && (p < 11 || noRatio)) return TRule::None;
     if (form == TRootProbeForm::B && p < 11) return TRule::Fallback;
     if (noRatio) return TRule::Fallback;
     int n = 0;
@@ -59,8 +59,8 @@ TGlobalRegisterUse Probe(TChessboard& root, TRootProbeForm form) {
     case TRule::Lookup:
         break;
     }
-    TGlobalRegisterUse reg(form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root)
-                                                     : GetGlobalRegisterForSearch(root));
+    TGlobalRegisterUse reg(form == TRootProbeForm::B ? GetGlobalRegisterForSearch(root)
+                                                     : GetGlobalRegisterForPosition(root));
     if (!reg) return Fallback(root);
     if (form != TRootProbeForm::A && reg.Get()->IsDiskBased() && root.m_nPlies < 13) return {};
     return reg;

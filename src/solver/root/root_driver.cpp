@@ -239,13 +239,13 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
     sd.m_shThreadNo = 0;
     sd.m_nThreadsPerLevel = 1;
     // The register the flag names stays loaded while this driver searches.
-    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(node, TRootProbeForm::B);
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(node, TRootProbeForm::Driver);
     if (allowThreadRequest && node->m_nPlies >= 13 && (node->m_nFlags112 & 0x20) && m_pKeys->size() > 3 &&
         !((*m_pKeys)[0].promo & 0x40))
         return -4;
 
     // First moves and what the pre-analysis knows of them.
-    m_nCount = plies == 1 ? GenerateRootChecks(*node, m_aList) : GenerateRootMoves(*node, m_aList);
+    m_nCount = plies == 1 ? GenerateOnePlyRootMoves(*node, m_aList) : GenerateRootMoves(*node, m_aList);
     // A short solve has no pre-analysis to ask for the heuristics: it asks here.
     if (plies <= 5 && !Played() && node->m_nPlies == node->m_nRootPlies &&
         !AskForRootHeuristics(node, m_nCount, m_aList))

@@ -342,7 +342,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
     if (node.m_nPlies == node.m_nRootPlies) sd.m_pRootBoard = &node;
     m_Worker.m_nOutcome = 0;
     // The register the flag names stays loaded while this worker searches.
-    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&node, TRootProbeForm::Worker);
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&node, TRootProbeForm::Driver);
 
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {

@@ -92,9 +92,9 @@ TEST(GlobalRootProbe, TheWorkersFormLeavesShortSolvesOffTheRegister) {
         uint8_t ratio;
         TRootProbeForm form;
         bool answered;
-    } cases[] = {{9, 20, TRootProbeForm::B, true},       {9, 20, TRootProbeForm::Worker, false},
-                 {11, 0, TRootProbeForm::B, true},       {11, 0, TRootProbeForm::Worker, false},
-                 {11, 20, TRootProbeForm::Worker, true}, {13, 20, TRootProbeForm::Worker, true}};
+    } cases[] = {{9, 20, TRootProbeForm::B, true},       {9, 20, TRootProbeForm::Driver, false},
+                 {11, 0, TRootProbeForm::B, true},       {11, 0, TRootProbeForm::Driver, false},
+                 {11, 20, TRootProbeForm::Driver, true}, {13, 20, TRootProbeForm::Driver, true}};
     const uint8_t savedRatio = MaxMemRatioForPrecalculatedData.load();
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.plies) + " plies, ratio " + std::to_string(c.ratio) + ", form " +
@@ -194,6 +194,33 @@ TEST(GlobalRootProbe, ThePreanalysisLoadsTheRootTypeFromElevenPlies) {
         }
     }
     LichessLevels = savedLevels;
+}
+
+// The root drivers look the root's type up by the general look-up, which
+// loads a written register on demand where the search form would not load it
+// yet; below 11 plies they leave the root off the register even when a plain
+// table of its type is already in memory.
+TEST(GlobalRootProbe, TheDriversFormLoadsTheRootTypeOnDemandFromElevenPlies) {
+    TRegisterFolder folder;
+    TGlobalRegister written(kQueenType);
+    WriteBytes(written.GetRegisterFileName(0, false, false),
+               PlainRegisterData(written.CountPositionsOfType(), REGISTER_FLAG_PAWNS48, 1));
+    {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7Q w - - 0 1", 13);
+        ASSERT_EQ(GetGlobalRegisterForSearch(root), nullptr) << "the search form does not load it here";
+        TGlobalRegisterUse use = ProbeRootInGlobalRegister(&root, TRootProbeForm::Driver);
+        ASSERT_TRUE(use);
+        EXPECT_EQ(use.Get(), FindLoadedGlobalRegister(root));
+        EXPECT_NE(root.m_nFlags112 & F112_GLOBAL_REGISTER, 0);
+    }
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7Q w - - 0 1", 9);
+    ASSERT_TRUE(IsGlobalRegisterLoadedInMemory(root));
+    root.m_nFlags112 |= F112_GLOBAL_REGISTER;
+    EXPECT_FALSE(ProbeRootInGlobalRegister(&root, TRootProbeForm::Driver));
+    EXPECT_EQ(root.m_nFlags112 & F112_GLOBAL_REGISTER, 0);
+    EXPECT_TRUE(ProbeRootInGlobalRegister(&root, TRootProbeForm::B)) << "the loaded-only form of form B";
 }
 
 } // namespace
