@@ -245,7 +245,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
         return -4;
 
     // First moves and what the pre-analysis knows of them.
-    m_nCount = plies == 1 ? GenerateOnePlyRootMoves(*node, m_aList) : GenerateRootMoves(*node, m_aList);
+    m_nCount = plies == 1 ? GenerateRootChecks(*node, m_aList) : GenerateRootMoves(*node, m_aList);
     // A short solve has no pre-analysis to ask for the heuristics: it asks here.
     if (plies <= 5 && !Played() && node->m_nPlies == node->m_nRootPlies &&
         !AskForRootHeuristics(node, m_nCount, m_aList))

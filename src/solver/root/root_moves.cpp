@@ -11,6 +11,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/register_probes.h"
@@ -31,8 +32,11 @@ uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {
     return uint8_t(std::min(count, kRootListRoom));
 }
 
-uint8_t GenerateOnePlyRootMoves(const TChessboard& node, TMove* list) {
-    return uint8_t(std::min<int>(GenerateAllWhiteMoves(node, list), kRootListRoom));
+uint8_t GenerateRootChecks(const TChessboard& node, TMove* list) {
+    const uint8_t count = GenerateWhiteChecks(node, list);
+    for (uint8_t i = 0; i < count; ++i)
+        list[i].score = 0;
+    return count;
 }
 
 uint8_t RemoveFoundKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys) {

@@ -18,10 +18,11 @@ constexpr int kRootGenerationRoom = 512;
 // the moves of each white piece in square order. At most kRootListRoom moves;
 // `list` needs kRootGenerationRoom records.
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list);
-// The first moves of a one-ply root of the single-thread driver: every White
-// move, castling included (the evasions in check), so that each first move is
-// decided and reported; at most kRootListRoom moves.
-uint8_t GenerateOnePlyRootMoves(const TChessboard& node, TMove* list);
+// The first moves of a one-ply root of the single-thread driver: a mate in one
+// gives check, so White's checking moves alone, direct and discovered, in the
+// checking-move generator's order (the move-maker refuses the illegal ones).
+// Their score bytes are 0.
+uint8_t GenerateRootChecks(const TChessboard& node, TMove* list);
 
 // Removes every move equal to one of `keys` (from, to, promotion kind), the
 // later moves moving up; the new count.

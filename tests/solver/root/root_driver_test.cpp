@@ -194,15 +194,100 @@ TEST_F(RootDriver, AFirstMoveWhoseSearchASkipCutShortIsSearchedAgain) {
     EXPECT_EQ(result, 1);
 }
 
-// With one ply every White move is a first move, and an all-solutions solve
-// of a mate in one names every mating move (Qe7-a7, -b7, -d8, -e8, -f8; the
-// checks Qe7-a3 and Qe7-e4 leave b8 free).
+// A mate in one gives check: with one ply the first moves are White's checks
+// alone, in the checking-move generator's order, so the first key of a
+// single-solution solve is the first mating check (Qe7-a3 comes first and
+// lets the king out; Qe7-b7 mates).
+TEST_F(RootDriver, OnePlyRootListsTheChecks) {
+    fx.problem.m_nSolveMode = 1;
+    TMoveList keys;
+    EXPECT_EQ(Solve("k7/4Q3/1K6/8/8/8/8/8 w - - 0 1", 1, keys), 1);
+    EXPECT_EQ(Uci(keys), (std::set<std::string>{"e7b7"}));
+}
+
+// An all-solutions solve of a mate in one names every mating move (Qe7-a7,
+// -b7, -d8, -e8, -f8; the checks Qe7-a3 and Qe7-e4 leave b8 free).
 TEST_F(RootDriver, OnePlyRootFindsEveryMateInOne) {
     const std::set<std::string> mates{"e7a7", "e7b7", "e7d8", "e7e8", "e7f8"};
     fx.problem.m_nSolveMode = 2;
     TMoveList all;
     EXPECT_EQ(Solve("k7/4Q3/1K6/8/8/8/8/8 w - - 0 1", 1, all), 1);
     EXPECT_EQ(Uci(all), mates);
+}
+
+// A played position of 13 plies that the one-colour transform reduces (the
+// black bishop on a light square leaves the board, play on the dark squares):
+// there White cannot move at all, as Ka1-b1 is the one legal move and b1 is
+// light. Without relaxations and without a pass with the heuristics off, the
+// passes must fall back to the start stage on the whole position, where
+// Ka1-b1 is searched.
+TEST_F(RootDriver, AfterTheOneColourPassesTheWholePositionIsSearched) {
+    static int searchedFirstMoves;
+    searchedFirstMoves = 0;
+    const EngineProgressCallback saved = GetEngineProgressCallback();
+    SetEngineProgressCallback([](TChessboard* node, const void*) {
+        if (node && node->m_nPlies == node->m_nRootPlies) ++searchedFirstMoves;
+    });
+    const char* fen = "7k/8/8/5b2/8/1p1p4/1P1P4/K1B5 w - - 0 1";
+    fx.SetRoot(fen, 13, 1, SH_ONECOLORPLAYPOSSIBLE);
+    fx.problem.m_bFromPlayedPosition = 1;
+    fx.data->m_bLetRelaxHeuristics = 0;
+    fx.data->m_bAllowPass2 = 0;
+    ASSERT_TRUE(TestOneColourPlay(fx.root));
+    const TChessboard before = *fx.root;
+    TMoveList keys;
+    EXPECT_EQ(StartSolving(fx.root, 13, &keys, 0, false, false, false, false, 1), 0);
+    SetEngineProgressCallback(saved);
+    fx.problem.m_bFromPlayedPosition = 0;
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(searchedFirstMoves, 1) << "Ka1-b1 is searched once, on the whole position";
+    EXPECT_EQ(fx.root->m_aBoard[37], BB) << "the black bishop is back on f5";
+    EXPECT_EQ(fx.root->m_nColorPlay & 3, before.m_nColorPlay & 3);
+}
+
+// Under SH_ZUGZWANG without any listed first move every first move is left
+// open by the heuristic pass (loyd:86, mate in two, key Ne6-f4). With the pass
+// without heuristics the key is proved and every other move refuted: the
+// answer is complete. Without that pass the moves stay open: the solve reads
+// as cut short, never as "no solution".
+TEST_F(RootDriver, AFirstMoveNoPassDecidedLeavesTheSolveCutShort) {
+    for (const bool plainPass : {true, false}) {
+        fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 3, 1, SH_ZUGZWANG);
+        // A played position keeps the search data's settings below (no reset).
+        fx.problem.m_bFromPlayedPosition = 1;
+        fx.problem.m_bFirstMoveLeftOpen = 0;
+        fx.data->m_bLetRelaxHeuristics = 0;
+        fx.data->m_bAllowPass2 = plainPass ? 1 : 0;
+        TMoveList keys;
+        StartSolving(fx.root, 3, &keys, 0, false, true, false, true, 1);
+        EXPECT_EQ(Uci(keys), plainPass ? std::set<std::string>{"e6f4"} : std::set<std::string>{})
+            << plainPass;
+        EXPECT_EQ(fx.problem.m_bFirstMoveLeftOpen.load(), plainPass ? 0 : 1) << plainPass;
+    }
+    fx.problem.m_bFromPlayedPosition = 0;
+}
+
+// The screening of the first moves drops Bc3-d2 (the bishop leaves the black
+// king's diagonal under the strict edge heuristic). Its reason is left in the
+// search data for the moves log's line of the drop; without the log nothing
+// is left there.
+TEST_F(RootDriver, TheScreeningLeavesItsReasonOnlyForTheMovesLog) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    fx.problem.m_bFromPlayedPosition = 1;
+    for (bool log : {false, true}) {
+        fx.SetRoot("7k/6p1/8/8/8/2B5/8/K7 w - - 0 1", 3, 1, SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL);
+        fx.data->m_bEdgeStrict = 1;
+        fx.data->m_nCutReason = 7777;
+        TMoveList keys;
+        if (log)
+            FindMateFirstPly(fx.root, 3, &keys, 0, false, true, false, false, 1);
+        else
+            StartSolving(fx.root, 3, &keys, 0, false, true, false, false, 1);
+        EXPECT_EQ(fx.data->m_nCutReason != 7777, log) << fx.data->m_nCutReason;
+    }
+    fx.problem.m_bFromPlayedPosition = 0;
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {

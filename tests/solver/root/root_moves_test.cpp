@@ -5,6 +5,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
+#include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -14,9 +15,9 @@ namespace solver_root_root_moves_test {
 namespace {
 
 // The root lists of one ply: in check, the root-move solver's list is the
-// evasions, whatever the plies; the single-thread driver's one-ply list is
-// every White move, castling included, not only the checks.
-TEST(RootMoveLists, OnePlyInCheckAndEveryMove) {
+// evasions, whatever the plies; the single-thread driver's is White's checks
+// in the checking-move generator's order, score bytes cleared.
+TEST(RootMoveLists, OnePlyInCheckAndTheChecks) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1", 1);
     TMove root[kRootGenerationRoom], evasions[kRootGenerationRoom];
@@ -24,22 +25,20 @@ TEST(RootMoveLists, OnePlyInCheckAndEveryMove) {
     ASSERT_EQ(n, GenerateWhiteEvasions(node, evasions));
     for (uint8_t i = 0; i < n; ++i)
         EXPECT_TRUE(IsSameMove(root[i], evasions[i])) << int(i);
-    ASSERT_EQ(GenerateOnePlyRootMoves(node, root), n);
 
-    // King e1 and rook a1 against a lone king: 5 king steps, the long castling
-    // and 10 rook moves (a2..a8, b1..d1); the checks alone would be Ra8 and
-    // the castling.
-    SetRootFromFEN(node, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 1);
-    TMove one[kRootGenerationRoom];
-    const uint8_t c = GenerateOnePlyRootMoves(node, one);
-    EXPECT_EQ(c, 16);
-    bool castling = false, quiet = false;
+    SetRootFromFEN(node, "k7/4Q3/1K6/8/8/8/8/8 w - - 0 1", 1);
+    TMove checks[kRootGenerationRoom], expected[kRootGenerationRoom];
+    for (TMove& m : checks)
+        m.score = 0x5A;
+    const uint8_t c = GenerateRootChecks(node, checks);
+    ASSERT_EQ(c, GenerateWhiteChecks(node, expected));
+    ASSERT_GT(c, 1);
+    EXPECT_EQ(checks[0].from, 52); // Qe7-a3 first
+    EXPECT_EQ(checks[0].to, 16);
     for (uint8_t i = 0; i < c; ++i) {
-        castling = castling || (one[i].from == 4 && one[i].to == 2);
-        quiet = quiet || (one[i].from == 0 && one[i].to == 8); // Ra1-a2
+        EXPECT_TRUE(IsSameMove(checks[i], expected[i])) << int(i);
+        EXPECT_EQ(checks[i].score, 0) << int(i);
     }
-    EXPECT_TRUE(castling);
-    EXPECT_TRUE(quiet);
 }
 
 // The automatic heuristics are dropped before a root move's child is tested
