@@ -113,6 +113,45 @@ TEST_F(CutRules, APawnTakenEnPassantWidensTheAllowanceLikeAnyPawn) {
     EXPECT_EQ(findmate::ApplyCutRules(doubleStep, enPassant), 0u);
 }
 
+// The sweeping rook keeps the black pawns below it. Black king h8, pawn b5,
+// knight h1 (Black has an officer, so the rule runs); the white rook starts on
+// a1. A check along the king's rank and a move along the first rank are never
+// cut; a quiet move up to the pawn's rank or beyond is, one below it is not.
+TEST_F(CutRules, SweepingRookStaysBelowTheBlackPawns) {
+    const char* fen = "7k/8/8/1p6/8/8/8/R3K2n w - - 0 1";
+    const struct {
+        const char* move;
+        uint32_t cut;
+    } cases[] = {
+        {"a1-a8", 0u},                                  // check on the king's rank
+        {"a1-b1", 0u},                                  // stays on the first rank
+        {"a1-a3", 0u},                                  // below the pawn on b5
+        {"a1-a6", uint32_t(SH_SWEEPINGWHITEROOK)},      // past the pawn's rank
+        {"a1-a7", uint32_t(SH_SWEEPINGWHITEROOK)},      // past it, off the king's rank
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, c.move, SH_SWEEPINGWHITEROOK)), c.cut) << c.move;
+}
+
+// Ne3-c4 gives a double check (the rook e1 is unmasked) and leaves the king
+// on e5 five flights (d4, d5, f4, f5, f6). The loose form of the surrounded king
+// never cuts a double check; the strict form cuts any move that leaves more
+// than two flights. A king in the corner with one flight passes both forms.
+TEST_F(CutRules, SurroundedKingDoubleCheckAndTheStrictForm) {
+    const uint32_t word = SH_ASSERTBLACKKINGSURROUNDED;
+    const char* open = "8/8/8/4k3/8/4N3/8/4R1K1 w - - 0 1";
+    const char* corner = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
+    for (uint8_t strict : {uint8_t(0), uint8_t(1)}) {
+        f.data->m_bSurroundedStrict = strict;
+        TChessboard& twice = After(open, "e3-c4", word);
+        ASSERT_EQ(twice.m_chBlackCheck, 64) << "double check";
+        EXPECT_EQ(findmate::ApplyCutRules(*f.root, twice), strict ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u)
+            << int(strict);
+        EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(corner, "h1-h7", word)), 0u) << int(strict);
+    }
+    f.data->m_bSurroundedStrict = 0;
+}
+
 // The attacker node's flight count is kept with the whole board it was read
 // from: the same record with another position, or the same squares with other
 // piece counts, is counted anew; the same board gives the kept count.
