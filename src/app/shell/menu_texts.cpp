@@ -181,6 +181,7 @@ const std::vector<TCommandText> g_vCommandTexts = {
     {173, 100, kAdvancedMenu, "Pokaż &max #n dla pozycji tego typu + następna pozycja\tCtrl+M",
      "Show &max #n for positions of this type + next position\tCtrl+M",
      "Показати &max #n для позицій цього типу + наступна позиція\tCtrl+M", false},
+    // Ctrl+M already belongs to the next position (173): the label names the key that runs this one.
     {174, 100, kAdvancedMenu, "Pokaż max #n dla pozycji tego typu - poprzednia pozycja\tCtrl+Shift+M",
      "Show max #n for positions of this type - previous position\tCtrl+Shift+M",
      "Вкажіть max #n для позицій цього типу - попередня позиція\tCtrl+Shift+M", false},

@@ -4,6 +4,8 @@
 
 #include "app/shell/editing/variant_commands.h"
 #include "chess/board/board.h"
+#include "chess/movegen/make_move.h"
+#include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
 #include "chess/predicates/mates/stalemate.h"
 #include "problems/problem.h"
@@ -73,7 +75,8 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
     int redoCount = int(redo.size());
     const int extra = branchCell ? 1 : 0;
     const int total = leading + totalPlayed + redoCount + extra;
-    panel.m_nRowHeight = total - leading < 25 ? 25 : 16;
+    // The leading empty cell and the branch cell take room like moves do.
+    panel.m_nRowHeight = total < 25 ? 25 : 16;
     int capacity = (total % 2) ? 41 : 42;
     bool cutRedo = false;
     // Too many moves to redo: the farthest ones go, two at a time.
@@ -147,16 +150,40 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
         panel.m_nLastRow = out.m_nRow;
         panel.m_nLastColumn = out.m_nColumn;
     }
-    // The last move of the list, when it is a played one, says whether it mates or stalemates.
+    // The last move of the list says whether it mates or stalemates; a redo
+    // move is judged on the position it would reach. A list cut short goes on
+    // beyond its last cell, which is therefore not judged.
+    const TChessboard* last = nullptr;
+    std::vector<TChessboard> line;
     if (redoCount == 0 && !played.empty()) {
-        TChessboard* last = const_cast<TChessboard*>(played.back());
+        last = played.back();
+    } else if (redoCount > 0 && !cutRedo && shown.m_pSearchData && shown.m_chWhiteKingFile >= 0 &&
+               shown.m_chBlackKingFile >= 0) {
+        line.resize(size_t(redoCount) + 1); // sized once: the records link to each other
+        line[0] = shown;
+        int made = 0;
+        for (; made < redoCount; ++made) {
+            TChessboard& parent = line[size_t(made)];
+            TMove move = redo[size_t(made)];
+            if (parent.m_nPlies == 0 || !IsGeneratedPieceMove(parent, move)) break;
+            TChessboard& child = line[size_t(made) + 1];
+            child = parent;
+            child.m_pPrev = &parent;
+            if ((parent.WhiteToMove() ? MakeWindowWhiteMove(child, move) : MakeWindowBlackMove(child, move)) != 1)
+                break;
+        }
+        if (made == redoCount) last = &line.back();
+    }
+    if (last) {
+        TChessboard* node = const_cast<TChessboard*>(last);
+        const int lastPly = totalPlayed + redoCount - 1;
         for (TMoveCell& cell : panel.m_Cells)
-            if (cell.m_Kind == TMoveCellKind::Played && cell.m_nPly == totalPlayed - 1 && !cell.m_sText.empty()) {
-                if (IsCheckmate(last, true) != 0) {
+            if (cell.m_nPly == lastPly && !cell.m_sText.empty()) {
+                if (IsCheckmate(node, true) != 0) {
                     while (!cell.m_sText.empty() && cell.m_sText.back() == '+') cell.m_sText.pop_back();
                     cell.m_sText += "x";
-                } else if (!last->WhiteToMove() && last->m_chBlackKingFile >= 0 &&
-                           last->m_aBoard[last->BlackKingSquare()] == (BLACK | KING) && IsBlackStalemated(last)) {
+                } else if (!node->WhiteToMove() && node->m_chBlackKingFile >= 0 &&
+                           node->m_aBoard[node->BlackKingSquare()] == (BLACK | KING) && IsBlackStalemated(node)) {
                     cell.m_sText += "=";
                 }
             }

@@ -96,6 +96,9 @@ void SnapshotLevelMoves(const TSearchData& data, const TProgressLine& line, cons
         }
         return;
     }
+    // A level this thread never looped at has nothing to show: a scheduler's
+    // worker starts with copies of the levels above it, and the scheduling
+    // thread's own tables move on under it, so they are not read from here.
     if (!data.m_apMoveList[ply]) return;
     const int count = std::min<int>(data.m_aMoveCount[ply], 248);
     g_RootMoves.m_Moves.assign(data.m_apMoveList[ply], data.m_apMoveList[ply] + count);

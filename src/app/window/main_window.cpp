@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -519,14 +520,22 @@ void TMainWindow::HideToTray() {
     if (!m_pTray) {
         m_pTray = new QSystemTrayIcon(windowIcon(), this);
         m_pTray->setToolTip("Brenvolt");
-        if (menu != m_ContextMenus.end()) m_pTray->setContextMenu(menu->second);
-        connect(m_pTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowFromTray();
-        });
+        // The menu is popped up by hand for both buttons, so it is not the icon's context menu too.
+        connect(m_pTray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) { ShowTrayMenu(reason); });
     }
     m_pTray->show();
     m_bInTray = true;
     hide();
+}
+
+bool TMainWindow::ShowTrayMenu(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return false;
+    QMenu* menu = ContextMenu(105);
+    if (!menu) return false;
+    const QPoint at = QCursor::pos();
+    menu->popup(QPoint(at.x(), at.y() - menu->sizeHint().height()));
+    return true;
 }
 
 void TMainWindow::ShowFromTray() {

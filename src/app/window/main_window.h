@@ -73,6 +73,9 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     // Whether the desktop has a notification area (a seam for the tests).
     bool (*m_pfnTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
     void ShowFromTray();
+    // A left or right press on the icon pops the tray menu up at the pointer,
+    // its bottom edge there; other presses do nothing (false).
+    bool ShowTrayMenu(QSystemTrayIcon::ActivationReason reason);
     bool IsInTray() const { return m_bInTray; }
 
     // Window timers by id: 10 repaints the title strip while the collection loads.

@@ -27,6 +27,7 @@
 #include "app/window_hooks.h"
 #include "chess/board/texts.h"
 #include "globalreg/engine_progress.h"
+#include "globalreg/store/register_list.h"
 #include "online/tablebase_cache.h"
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
@@ -108,6 +109,7 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     shell::g_bStartupDone = true;
     shell::bSetupMode = true;
     RunOnWindowThread([window] { window->FitMainWindowToFrame(); });
+    // The window's size is fixed to the frame (FitMainWindowToFrame), so it is never smaller than the board needs.
     WaitForMark(shell::g_bPaintedOnce, window);
     WaitForMark(shell::g_bFirstPaintDone, window);
     if (g_bQuitting.load()) return;
@@ -360,6 +362,8 @@ int RunWindowProgram(int argc, char** argv) {
     }
     // Lookup threads must not outlive the objects they report to.
     ShutdownLiChessLookups();
+    // The loaded tables are given back before the program's statics go.
+    UnloadRegisterParts(false);
     shell::LogProgramClose(QCoreApplication::applicationFilePath().toStdString());
     SetEngineProgressCallback(nullptr);
     g_pfnReplaceDisplayedState.store(nullptr);

@@ -164,6 +164,12 @@ TEST_F(MovesPanelVariants, TheLastMoveShowsItsMate) {
     const TMovesPanel panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
     ASSERT_EQ(panel.m_Cells.size(), 1u);
     EXPECT_EQ(panel.m_Cells[0].m_sText.back(), 'x') << panel.m_Cells[0].m_sText;
+    // Taken back, the mate is the last move of the list still: its redo cell says so.
+    TakeBackMove(true, true);
+    const TMovesPanel redo = LayoutMovesPanel(Problem(), *GetShownBoard(), false, RedoInPlayOrder());
+    ASSERT_EQ(redo.m_Cells.size(), 1u);
+    EXPECT_EQ(redo.m_Cells[0].m_Kind, TMoveCellKind::Redo);
+    EXPECT_EQ(redo.m_Cells[0].m_sText, "Rh1-h8x");
 }
 
 TEST(RootMoveList, TextsAndColours) {

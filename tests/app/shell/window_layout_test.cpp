@@ -161,9 +161,9 @@ TEST(WindowLayout, DescriptionFitsItsWidth) {
 struct PlayedLine : ::testing::Test {
     TChessProblem problem;
     std::vector<TChessboard> nodes;
-    void Play(int plies) {
+    void Play(int plies, uint16_t startPlies = 99) {
         TChessboard* start = problem.GetStartBoard();
-        start->m_nPlies = start->m_nRootPlies = 99;
+        start->m_nPlies = start->m_nRootPlies = startPlies;
         start->m_aBoard[6] = 0x50;  // white knight g1
         start->m_aBoard[62] = 0x90; // black knight g8
         nodes.reserve(size_t(plies));
@@ -219,6 +219,14 @@ TEST_F(PlayedLine, ShortLinesAndRedoMoves) {
     EXPECT_EQ(panel.m_Cells.back().m_nColumn, 1);
     EXPECT_EQ(panel.m_Cells.back().m_sText.substr(panel.m_Cells.back().m_sText.size() - 3), "...");
     EXPECT_EQ(panel.m_Cells.back().m_Kind, TMoveCellKind::Redo);
+}
+
+TEST_F(PlayedLine, BlackStartsTheLeadingCellTakesRoom) {
+    Play(24, 98); // Black to move at the start: 24 plies fill 25 cells
+    const TMovesPanel panel = LayoutMovesPanel(problem, Shown(), false, {});
+    ASSERT_EQ(panel.m_Cells.size(), 24u);
+    EXPECT_EQ(panel.m_Cells.front().m_nColumn, 1);
+    EXPECT_EQ(panel.m_nRowHeight, 16);
 }
 
 } // namespace app_shell_window_layout_test

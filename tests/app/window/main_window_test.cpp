@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -319,6 +320,12 @@ TEST_F(WindowTest, TrayAndNumberingCheckbox) {
     window.HideToTray();
     EXPECT_TRUE(window.IsInTray());
     EXPECT_FALSE(window.isVisible());
+    // A left press on the icon opens the tray menu and leaves the window in the tray.
+    EXPECT_FALSE(window.ShowTrayMenu(QSystemTrayIcon::DoubleClick));
+    EXPECT_TRUE(window.ShowTrayMenu(QSystemTrayIcon::Trigger));
+    EXPECT_TRUE(window.ContextMenu(105)->isVisible());
+    EXPECT_TRUE(window.IsInTray());
+    window.ContextMenu(105)->hide();
     window.Action(105, 300)->trigger(); // "Show program"
     EXPECT_FALSE(window.IsInTray());
     EXPECT_TRUE(window.isVisible());

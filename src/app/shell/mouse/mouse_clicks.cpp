@@ -22,6 +22,7 @@
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
+#include "app/shell/position_details.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/text_utilities.h"
@@ -96,13 +97,16 @@ void ChoosePalettePiece(int x, int y) {
 // What the window knows of the position after a Black move: the global
 // register's value, a mate in one, or nothing (empty).
 std::wstring DescribeReachedPosition(TChessboard& board) {
-    int men = 0;
-    for (uint8_t c : board.m_aBoard)
-        if (c & (WHITE | BLACK)) ++men;
-    if (men <= 7 && HasNoCastlingOrEnPassant(board)) {
+    // Larger material only in the set-up the window's register probe accepts,
+    // judged on a copy with search data of its own (the window thread only).
+    static TSearchData probeData(nullptr);
+    TChessboard copy{};
+    TChessboard* probe = HasNoCastlingOrEnPassant(board) ? RegisterProbeOfShownPosition(board, copy, probeData) : nullptr;
+    if (probe) {
         try {
-            if (TGlobalRegister* reg = GetGlobalRegisterForPosition(board)) {
-                const uint16_t value = reg->IsMateByIndex(board);
+            // Giving the use back stamps the register's last use.
+            if (TGlobalRegister* reg = GetGlobalRegisterForPosition(*probe)) {
+                const uint16_t value = reg->IsMateByIndex(*probe);
                 ReleaseRegisterUse(reg);
                 if (value == 0)
                     return PickText(L"Brak mata w bieżącej pozycji", L"No mate in this position",

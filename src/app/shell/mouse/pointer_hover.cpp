@@ -199,6 +199,7 @@ void RightClick(int x, int y) {
         RefreshUI();
         return;
     }
+    // No rotate icon is painted, so it has no place to right-click; rotation stays on its menu command.
     if (IsPointInRect(kTagIcon, x, y)) {
         if (PointerActions().ShowTagCombo) PointerActions().ShowTagCombo(false);
         return;
