@@ -111,8 +111,7 @@ bool TModelDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // The tip belongs to the control itself, not to a window that focus changes disturb, so a field
-    // that loses focus keeps its tip as it is.
+    // A field losing focus needs no new tip: the tip is shown from the control's own events, which focus does not disturb.
     return QDialog::eventFilter(watched, event);
 }
 
