@@ -228,6 +228,7 @@ bool IsAcceptedTablebaseAnswer(const TLiChessResult& answer, bool stored) {
     return true;
 }
 
+// Kept on purpose: the answer comes from an outside peer nobody vouches for, and an illegal move it names must never reach the board.
 bool DropIllegalTablebaseMoves(const std::string& fen, TLiChessResult& answer) {
     std::string text = fen;
     for (char& c : text)

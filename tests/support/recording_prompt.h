@@ -12,8 +12,9 @@ class RecordingPrompt : public platform::IUiServices {
     RecordingPrompt() { platform::SetUiServices(this); }
     ~RecordingPrompt() override { platform::SetUiServices(nullptr); }
 
-    void ShowMessage(const std::string& caption, const std::string& text, platform::MessageKind) override {
+    void ShowMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) override {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Kinds.push_back(kind);
         m_Captions.push_back(caption);
         m_Texts.push_back(text);
     }
@@ -33,6 +34,7 @@ class RecordingPrompt : public platform::IUiServices {
     }
 
     std::vector<std::string> m_Captions, m_Texts, m_StatusTexts, m_Launched;
+    std::vector<platform::MessageKind> m_Kinds;
     bool m_bAnswer = false;
     std::mutex m_Mutex;
 };

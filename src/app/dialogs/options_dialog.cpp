@@ -41,7 +41,7 @@ void OptionsBox(const std::string& text) {
 }
 
 void OptionsNote(const std::string& text) {
-    platform::ShowMessageBox(WarningCaption(), text, platform::MessageKind::Warning);
+    platform::ShowMessageBox(WarningCaption(), text, platform::MessageKind::Information);
 }
 
 std::string OptionsNumber(long long value) { return std::to_string(value); }

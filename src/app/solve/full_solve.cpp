@@ -33,7 +33,6 @@
 namespace solve {
 
 std::atomic<int32_t> g_nFullSolvesRunning{0};
-std::atomic<uint64_t> g_nExcludedWaitMs{0};
 std::atomic<uint32_t> g_nKeyAnimationDelayMs{800};
 std::atomic<uint32_t> g_nRegressionAnimationDelayMs{100};
 
@@ -255,7 +254,6 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
     elapsed -= std::min(elapsed, dialogMs);
     elapsed = clock.SolvingTimeMs(elapsed);
-    g_nExcludedWaitMs = excluded + dialogMs;
     clock.Stop();
     // A cancelled heuristics dialog ends the solve before it began: no result at all.
     if (problem.m_bHeuristicsRefused.load() != 0) {
@@ -321,7 +319,6 @@ uint32_t SolveProblemThreadProc(void* arg) {
     g_bBoardLock = 1;
     g_nFullSolvesRunning.fetch_add(1);
     const int autoPlay = shell::g_bShowMainVariantAfterSolve.load();
-    g_nExcludedWaitMs = 0;
     TSearchClock clock(problem.m_nId);
     // Every failure ends here, so that no exception ends the program and loses unsaved edits.
     try {

@@ -22,8 +22,6 @@ extern std::atomic<int32_t> g_nFullSolvesRunning;
 // inside a regression test (tests shorten them).
 extern std::atomic<uint32_t> g_nKeyAnimationDelayMs;
 extern std::atomic<uint32_t> g_nRegressionAnimationDelayMs;
-// Milliseconds of this solve during which the heuristics dialog was open.
-extern std::atomic<uint64_t> g_nExcludedWaitMs;
 
 // The last result of the current problem: its key moves and result byte.
 struct TLastResult {

@@ -121,6 +121,7 @@ bool SaveGenerationLevel(TGlobalRegister& working, uint16_t level, const TGenera
         if (!working.m_pValueFile) return false;
         working.m_nValueFilePos = 0;
         working.m_nEntrySize = 2;
+        // The whole flag byte, pawn bit too: this entry becomes the data file's first byte, whose pawn bit the loader reads.
         if (!working.SetBitData(0, GenerationFlagByte(working)) || !FlushQueuedValues(working)) return false;
     }
     if (!WriteLevelNumber(files.m_sIter, level)) {

@@ -10,6 +10,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/types/position_types.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 
 namespace {
@@ -35,6 +36,7 @@ int8_t Generate_MainLoop2(TGeneratorThreadParams& p) {
         for (uint64_t g = p.m_nOrdinal; g < n; g += p.m_nThreads) {
             for (uint8_t c; (c = p.m_pProblem->m_nControl.load(std::memory_order_relaxed)) != 0;) {
                 if (c == 3) return -1;
+                // No message pump here: a worker is not the window's thread, and the driver pumps while it waits for the workers.
                 platform::SleepMs(100);
             }
             if (p.m_pFailed->load(std::memory_order_relaxed)) return 0;
@@ -107,8 +109,15 @@ int8_t Generate_MainLoop2(TGeneratorThreadParams& p) {
     } catch (const std::string& text) {
         AppendGeneratorError(text);
         return 0;
+    } catch (const std::wstring& text) {
+        AppendGeneratorError(platform::WideToUtf8(text));
+        return 0;
     } catch (const std::exception& e) {
         AppendGeneratorError(e.what());
+        return 0;
+    } catch (...) {
+        // Anything else thrown must not leave the worker thread, which would end the program.
+        AppendGeneratorError("Unknown error in Generate_MainLoop2");
         return 0;
     }
     return 1;

@@ -198,6 +198,9 @@ TEST_F(OptionsDialogTest, ChoicesAndNotes) {
     model.SetText(925, "0");
     ASSERT_TRUE(Apply());
     EXPECT_EQ(box.m_Texts.back(), "Note: Due to SchedulerLevels=0, Custom scheduler will be off");
+    // The notes carry the caption "Warning" but, like every message of the dialog, the information icon.
+    ASSERT_EQ(box.m_Kinds.size(), 3u);
+    for (platform::MessageKind kind : box.m_Kinds) EXPECT_EQ(kind, platform::MessageKind::Information);
 }
 
 TEST_F(OptionsDialogTest, SaveSettingsWritesTheFileButNotTheThreads) {

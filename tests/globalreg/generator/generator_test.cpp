@@ -376,6 +376,37 @@ TEST_F(ThreeManGeneration, AFailedSaveKeepsItsMarker) {
     EXPECT_EQ(prompt.m_Texts.back().rfind("The following file exists: ", 0), 0u);
 }
 
+// The widening of a bit-form save after level 509: every one-byte value
+// becomes a two-byte entry, and index 0 carries the whole flag byte, the
+// pawn bit too, since it becomes the first byte of the finished data file.
+TEST_F(ThreeManGeneration, TheWideningKeepsThePawnBitAtIndexZero) {
+    TRegisterFolder own;
+    TGlobalRegister reg(10); // "P"
+    ASSERT_TRUE(reg.m_bHasPawns);
+    const TGenerationFiles files = MakeGenerationFiles(reg);
+    const uint64_t n = reg.CountPositionsOfType();
+    std::string details(n, '\0');
+    details[0] = char(REGISTER_FLAG_PAWNS48);
+    details[7] = char(200);
+    ASSERT_TRUE(platform::WriteFileAtomically(files.m_sDetails, details));
+    reg.m_pValueFile = std::fopen(files.m_sDetails.c_str(), "r+b");
+    ASSERT_NE(reg.m_pValueFile, nullptr);
+    reg.m_nValueFilePos = 0;
+    reg.m_bBitMode = 1;
+    const uint64_t tableBytes = (n + 3) / 4;
+    std::unique_ptr<uint8_t[]> table(new uint8_t[tableBytes]());
+    reg.AttachPlainData(std::move(table), tableBytes);
+    ASSERT_TRUE(SaveGenerationLevel(reg, 509, files, tableBytes, true));
+    EXPECT_EQ(reg.m_nEntrySize, 2);
+    std::fflush(reg.m_pValueFile);
+    const std::vector<uint8_t> wide = ReadFileBytesOf(files.m_sDetails);
+    ASSERT_EQ(wide.size(), 2 * n);
+    EXPECT_EQ(wide[0], REGISTER_FLAG_PAWNS48 | REGISTER_FLAG_TWO_BYTE);
+    EXPECT_EQ(wide[1], 0);
+    EXPECT_EQ(wide[14], 200);
+    EXPECT_EQ(wide[15], 0);
+}
+
 // A worker of one level over a synthetic working table of type "Q".
 class WorkerOverTable : public testing::Test {
   protected:
@@ -449,6 +480,33 @@ TEST_F(WorkerOverTable, MatesStoreTheirMovesUpToTheOneByteLimit) {
     ASSERT_FALSE(GetGeneratorErrors().empty());
     EXPECT_NE(GetGeneratorErrors()[0].find("127"), std::string::npos);
     EXPECT_EQ(t[i], 0xFF);
+}
+
+// A failure thrown as a wide text (or as anything else) inside the slice is
+// the level's error, not the end of the program.
+void ThrowWideText(uint16_t, double, uint8_t, uint16_t) { throw std::wstring(L"wide failure"); }
+void ThrowNumber(uint16_t, double, uint8_t, uint16_t) { throw 7; }
+
+TEST_F(WorkerOverTable, AnyThrownFailureIsTheSlicesError) {
+    for (GeneratorProgressCallback thrower : {&ThrowWideText, &ThrowNumber}) {
+        std::fill_n(reg.m_pData.get(), n, uint8_t(0xFF));
+        ClearGeneratorErrors();
+        last = 0;
+        SetUpIndexPartition(n);
+        TGeneratorThreadParams p;
+        p.m_pTarget = p.m_pWorking = &reg;
+        p.m_pProblem = &fixture.problem;
+        p.m_pNode = &node;
+        p.m_nLevel = 7;
+        p.m_pLastProgress = &last;
+        p.m_pAllDecided = &allDecided;
+        p.m_pDecided = &decided;
+        p.m_pFailed = &failed;
+        p.m_pProgress = thrower;
+        EXPECT_EQ(RunGeneratorSlice(p), 0);
+        ASSERT_EQ(GetGeneratorErrors().size(), 1u);
+        if (thrower == &ThrowWideText) EXPECT_EQ(GetGeneratorErrors()[0], "wide failure");
+    }
 }
 
 TEST_F(WorkerOverTable, StopEndsTheSliceAtOnce) {

@@ -247,7 +247,6 @@ bool TBestDefenceRun::Prepare() {
     p.ClearObservedPositions();
     p.m_bQuickBestDefence = m_bThorough ? 0 : 1;
     dialogs::ResetSolveHeuristicsSnapshot();
-    g_nExcludedWaitMs = 0;
     shell::g_nWatchedThread = -1;
     p.m_bSafeMode = (QuickMode.load() && !(p.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
     p.m_nSchedulerLevels = uint8_t(ClampSchedulerLevelsToDepth(m_Board, SchedulerLevels.load()));

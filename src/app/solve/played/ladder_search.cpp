@@ -154,6 +154,7 @@ void SolveAtIncreasingDepths(TChessProblem& problem, TChessboard& board, TChessb
     TLadderHooks hooks;
     hooks.m_fnAllSolutions = [&] { return (problem.m_nSolveMode & 2) != 0; };
     hooks.m_fnControl = [&] { return int(problem.m_nControl.load()); };
+    // Nothing else to clear per depth: the search data keeps no flag of the depth, and the search step resets its per-ply tables itself.
     hooks.m_fnSetDepth = [&](uint16_t depth) { SetStartPosition(board, depth, false, root); };
     hooks.m_fnKnownMoves = [&](uint16_t) { return FindKnownLadderMoves(board); };
     hooks.m_fnSearch = [&](uint16_t depth, bool& searchFound) { return search.Run(depth, searchFound); };

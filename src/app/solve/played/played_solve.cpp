@@ -148,7 +148,6 @@ void TPlayedSolve::Run() {
     p.m_bFirstMoveLeftOpen = 0;
     p.m_nPliesCopy = m_nPlies;
     dialogs::ResetSolveHeuristicsSnapshot();
-    g_nExcludedWaitMs = 0;
     shell::g_nWatchedThread = -1;
     p.m_bSafeMode = (QuickMode.load() && !(p.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
     p.m_nSchedulerLevels = uint8_t(ClampSchedulerLevelsToDepth(b, SchedulerLevels.load()));

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QButtonGroup>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,9 @@ constexpr double kUnitX = 1.5;
 constexpr double kUnitY = 1.85;
 
 QString DialogText(const std::string& text) { return QString::fromStdString(text); }
+
+// The widget property that holds a control's help text.
+constexpr const char* kHelpProperty = "brenvoltHelp";
 
 // The text as it shows: the trailing blanks and the mnemonic marks left out.
 QString ShownText(const std::string& text, TControlKind kind) {
@@ -79,6 +84,36 @@ TModelDialog::TModelDialog(dialogs::TDialogModel& model, QWidget* parent) : QDia
 }
 
 TModelDialog::~TModelDialog() { m_Model.m_Refresh = nullptr; }
+
+QString HelpTipMarkup(const QString& help, const QFontMetrics& metrics) {
+    const QStringList lines = help.split('\n');
+    int widest = 0;
+    QStringList escaped;
+    for (const QString& line : lines) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+        escaped << line.toHtmlEscaped();
+    }
+    const QString body = escaped.join("<br>");
+    // A table of a fixed width is what makes the rich-text label wrap there.
+    if (widest > kHelpTipMaxWidth)
+        return QString("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kHelpTipMaxWidth).arg(body);
+    return "<p style=\"white-space:pre\">" + body + "</p>";
+}
+
+bool TModelDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QString help = watched->property(kHelpProperty).toString();
+        if (widget && !help.isEmpty()) {
+            const auto* helpEvent = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(helpEvent->globalPos(), HelpTipMarkup(help, QFontMetrics(QToolTip::font())), widget,
+                               QRect(), kHelpTipShowMs);
+            return true;
+        }
+    }
+    // A field losing focus needs no new tip: the tip is shown from the control's own events, which focus does not disturb.
+    return QDialog::eventFilter(watched, event);
+}
 
 QWidget* TModelDialog::Control(int id) const {
     auto it = m_Widgets.find(id);
@@ -170,7 +205,11 @@ void TModelDialog::ShowModel() {
         const dialogs::TControlState& state = m_Model[place.m_nId];
         const QString text = DialogText(state.m_sText);
         widget->setEnabled(m_Model.Enabled(place.m_nId));
-        if (!state.m_sHelp.empty()) widget->setToolTip(DialogText(state.m_sHelp));
+        if (!state.m_sHelp.empty() && widget->property(kHelpProperty).toString() != DialogText(state.m_sHelp)) {
+            // A plain tooltip neither wraps nor stays up long enough for these texts: the filter shows them.
+            widget->setProperty(kHelpProperty, DialogText(state.m_sHelp));
+            widget->installEventFilter(this);
+        }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(text);
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {

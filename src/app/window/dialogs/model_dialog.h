@@ -5,6 +5,7 @@
 // more room, so that no text is cut off.
 #pragma once
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
 #include <map>
@@ -32,6 +33,10 @@ class TModelDialog : public QDialog {
     // Escape and the close box: the model's Cancel command.
     void reject() override;
 
+  protected:
+    // The help tips of the controls: wrapped and kept up long enough to be read.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void Build();
     void OnCommand(int id);
@@ -41,6 +46,12 @@ class TModelDialog : public QDialog {
     std::vector<QButtonGroup*> m_RadioGroups;
     bool m_bSyncing = false;
 };
+
+// Help tips are at most this wide (longer lines wrap) and stay up this long.
+constexpr int kHelpTipMaxWidth = 750;
+constexpr int kHelpTipShowMs = 32000;
+// The help text as tooltip markup: line breaks kept, wrapped at the maximum width.
+QString HelpTipMarkup(const QString& help, const QFontMetrics& metrics);
 
 // Shows the dialog modally over the main window, from any thread (a solving
 // thread waits while the window thread shows it); returns its result.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +103,36 @@ TEST(ModelDialogBinding, TypedTextsButtonsAndEscape) {
     qobject_cast<QPushButton*>(dialog.Control(1))->click();
     EXPECT_EQ(dialog.result(), dialogs::kDialogOk);
     EXPECT_EQ(dialogs::LastSaveRegisterSettings().m_nSizeMiB, 48);
+}
+
+// A control's help shows as a tip that wraps at the maximum width: the
+// scheduler field's help has a line of some 500 characters.
+TEST(ModelDialogHelpTips, LongHelpWrapsAtTheMaximumWidth) {
+    OffscreenApplication();
+    SetLanguageId(1);
+    dialogs::TDialogModel options = dialogs::MakeOptionsDialog(uint64_t(16384) << 20);
+    window::TModelDialog dialog(options, nullptr);
+    dialog.show();
+    QWidget* field = dialog.Control(925);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->toolTip().isEmpty()) << "the plain tooltip would neither wrap nor stay up";
+    const QPoint at = field->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("scheduler"));
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "qtooltip_label" && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    const int lineHeight = QFontMetrics(QToolTip::font()).height();
+    EXPECT_LE(tip->width(), window::kHelpTipMaxWidth + 2 * lineHeight);
+    EXPECT_GT(tip->height(), 3 * lineHeight) << "the long line wraps";
+    QToolTip::hideText();
+    // A short text keeps its own width and its line breaks.
+    const QString shortTip = window::HelpTipMarkup("one\ntwo", QFontMetrics(QToolTip::font()));
+    EXPECT_FALSE(shortTip.contains("<table"));
+    EXPECT_TRUE(shortTip.contains("one<br>two"));
 }
 
 } // namespace app_window_dialogs_dialog_pictures_test
