@@ -246,6 +246,32 @@ TEST(ForcedMateLevel, ANodeOfNoProblemAnswersByTheShortMatesAlone) {
     }
 }
 
+// Philidor's legacy, its last two moves: 1.Qg8+ Rxg8 2.Nf7# (the knight on
+// h6 keeps the king off g8); no mate in one.
+constexpr const char* kSmotheredMateInTwo = "5r1k/6pp/7N/3Q4/8/8/8/1K6 w - - 0 1";
+
+TEST(ForcedMateLevel, TheQueenCaptureEntryLevelSearchesAsIfEnteredWithTheLargestAllowance) {
+    // A depth-11 mode-2 member keeps to its allowance: one move sees the
+    // mate in one only, two moves the mate in two.
+    struct Case {
+        int8_t (*level)(TChessboard*, uint16_t);
+        uint16_t n;
+        int8_t expected;
+    } cases[] = {
+        {&FindForcedMateLevel<Key(2, 1, 11)>, 1, 0},
+        {&FindForcedMateLevel<Key(2, 1, 11)>, 2, 1},
+        {&FindForcedMateLevel<kEntryVerified>, 1, 1},
+        {&FindForcedMateLevel<kEntryVerified>, 5, 1},
+        {&FindForcedMateLevel<kEntryVerified>, 32767, 1},
+        {&FindForcedMateLevel<kEntryUnverified>, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, kSmotheredMateInTwo, 7, 7);
+        EXPECT_EQ(c.level(&node, c.n), c.expected) << "n " << c.n;
+    }
+}
+
 TEST(StandAloneLevels, TheDepthThreeLevelAnswersShortNodesByTheShortMates) {
     struct Case {
         const char* fen;
