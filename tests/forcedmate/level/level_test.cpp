@@ -410,6 +410,43 @@ TEST(ForcedMateRescue, AnOfficerTheBoardDoesNotHoldIsNotListed) {
     EXPECT_EQ(f.data->m_nUnblockFigures, 0);
 }
 
+// Which replies the plain search is asked about at all. White's first move
+// takes on d8, Black's king steps from a5 to a4; the reply's word keeps
+// SH_FINDFORCEDMATE when it is refused before any search, and loses it when it
+// is admitted. Skipping the worst White moves needs two or more queens and
+// rooks and a root with more than 13 plies.
+TEST(ForcedMateRescue, OnlyRepliesWhereTheMaterialAllowsArePassedToThePlainSearch) {
+    struct Case {
+        const char* why;
+        const char* fen;
+        uint16_t plies;
+        bool admitted;
+        bool skipWorst;
+    };
+    const Case cases[] = {
+        {"queen taken, queen, rook and bishop left", "3q4/8/8/k7/8/8/7Q/2BR2K1 w - - 0 1", 5, true, false},
+        {"one ply left after the reply", "3q4/8/8/k7/8/8/7Q/2BR2K1 w - - 0 1", 3, false, false},
+        {"a rook taken, a free black bishop left", "3r4/8/8/k7/8/8/2b4Q/2BR2K1 w - - 0 1", 5, false, false},
+        {"queen and rook only, kings four files apart", "3q4/8/8/k7/8/8/7Q/3R2K1 w - - 0 1", 5, false, false},
+        {"queen and rook only, kings two ranks apart", "3q4/8/8/k7/8/8/1K5Q/3R4 w - - 0 1", 5, true, false},
+        {"queen taken by a bishop, no white queen or rook", "3q4/8/8/k7/7B/8/8/2BN2K1 w - - 0 1", 5, false, false},
+        {"two heavy pieces, root of 15 plies", "3q4/8/8/k7/8/8/7Q/2BR2K1 w - - 0 1", 15, true, true},
+        {"two heavy pieces, root of 13 plies", "3q4/8/8/k7/8/8/7Q/2BR2K1 w - - 0 1", 13, true, false},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, c.fen, c.plies, c.plies);
+        const bool bishop = std::string(c.fen).find("7B") != std::string::npos;
+        TChessboard& afterWhite = f.Play(node, bishop ? "h4d8" : "d1d8");
+        TChessboard& afterReply = f.Play(afterWhite, "a5a4");
+        afterReply.m_nHeuristics |= SH_FINDFORCEDMATE;
+        afterReply.m_nHeuristics &= ~uint32_t(SH_SKIPWORSTWHITEMOVES);
+        ffm_level::RescueReplyByFindMate(node, afterWhite, afterReply, false);
+        EXPECT_EQ((afterReply.m_nHeuristics & SH_FINDFORCEDMATE) == 0, c.admitted) << c.why;
+        EXPECT_EQ((afterReply.m_nHeuristics & SH_SKIPWORSTWHITEMOVES) != 0, c.skipWorst) << c.why;
+    }
+}
+
 TEST(ForcedMateSplit, AThreadPlaysTheOneMoveDealtToIt) {
     struct Case {
         const char* name;
