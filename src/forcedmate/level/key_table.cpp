@@ -38,9 +38,11 @@ constexpr std::array<FindForcedMateLevelFn, kValueSets> kValueSetMembers =
     MakeValueSetMembers(std::make_index_sequence<kValueSets>{});
 
 // The keys beside the value sets that a thread record can name: the
-// queen-capture entry levels (depth -11), whose splits hand their own values
-// to their threads. The stand-alone levels of the special heuristics run on
-// small budgets and never split, so a record naming them selects nothing.
+// queen-capture entry levels (depth -11) and the stand-alone levels of the
+// special heuristics (depth 0 and 3). Each of them has a split that hands its
+// own values to its threads; the stand-alone levels run on budgets too small
+// to split today, yet a record of theirs must still reach the very level
+// that wrote it rather than end without a result.
 struct TKeyEntry {
     FfmKey key;
     FindForcedMateLevelFn level;
@@ -52,6 +54,9 @@ constexpr TKeyEntry kOtherKeys[] = {
     EntryOf<ffm_keys::kEntryVerified>(),
     EntryOf<ffm_keys::kEntryUnverified>(),
     EntryOf<ffm_keys::Key(2, -1, -11)>(),
+    EntryOf<ffm_keys::kStandAloneMode0>(),
+    EntryOf<ffm_keys::kStandAloneMode3Fallback>(),
+    EntryOf<ffm_keys::kStandAloneDepth3>(),
 };
 
 } // namespace

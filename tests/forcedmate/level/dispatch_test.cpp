@@ -48,16 +48,11 @@ void WriteKey(TFindForcedMateThreadParams& r, const FfmKey& k) {
     r.m_shLookForQuickerMateDepth = k.depth;
 }
 
-// The stand-alone levels of the special heuristics never split, so no thread
-// record names them: the dispatch has no member for their values.
-bool IsStandAlone(const FfmKey& k) { return k.depth == 0 || k.depth == 3; }
-
 TEST(FindForcedMateDispatch, EveryKeyOfTheTableReachesItsMember) {
     InstallFindForcedMateLevels();
     std::set<std::string> seen;
     for (const TableCase& c : kTable) {
         EXPECT_TRUE(seen.insert(KeyText(c.key)).second) << "listed twice: " << KeyText(c.key);
-        if (IsStandAlone(c.key)) continue;
         EXPECT_EQ(FindForcedMateMember(c.key), c.level) << KeyText(c.key);
         // Through the thread procedure, on a node that mates at once.
         TSearchFixture f;
@@ -89,7 +84,7 @@ TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
     InstallFindForcedMateLevels();
     for (const FfmKey& key :
          {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 10, true), FfmKey{2, 1, true, true, false, -11},
-          FfmKey{2, -1, true, true, false, 13}, kStandAloneMode0, kStandAloneMode3Fallback, kStandAloneDepth3}) {
+          FfmKey{2, -1, true, true, false, 13}, Key(3, 0, 3, true), Key(0, 0, 3), Key(3, 1, 0, true)}) {
         EXPECT_EQ(FindForcedMateMember(key), nullptr) << KeyText(key);
         TSearchFixture f;
         f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);

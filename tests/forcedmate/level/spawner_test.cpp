@@ -205,9 +205,7 @@ TEST(FindForcedMateSpawner, EveryListedMemberIsAKeyOfTheTableAndWritesItsValues)
             listed.insert({k.mode, k.verify, k.log, k.useTempRegister, k.limitDepthAfterQueenMove, k.depth})
                 .second)
             << "listed twice: " << KeyText(k);
-        // The stand-alone levels (depth 0) have a split that writes their
-        // values, yet never split, so the dispatch selects no member for them.
-        EXPECT_EQ(FindForcedMateMember(k) != nullptr, k.depth != 0) << m.list << " " << KeyText(k);
+        EXPECT_NE(FindForcedMateMember(k), nullptr) << m.list << " " << KeyText(k);
         s.Split(k, 4);
         ExpectRecordsCarry(k);
     }
