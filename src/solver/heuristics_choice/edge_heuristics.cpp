@@ -27,6 +27,7 @@
 #include "search/analysers/forced_mate/key_white_figure.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/forced_mate/threat_line.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/safe_moves.h"
 #include "search/heuristics/relaxation_predicates.h"
@@ -234,7 +235,7 @@ void EdgeBlockTwo(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     const TRootSurvey& sv = prep.m_Survey;
     Set(node, EDGE);
-    const int r = IsBlackOfficerAttacked(node, 0) ? 1 : 0;
+    const int r = CanWhiteWinBlackPiece(node) ? 1 : 0;
     const bool keepStrict = KingInCorner(node) || sd.m_bWhitePromotionLine + sv.m_nMajors != 0 ||
                             CountBlackOfficersBeyondActiveDefenders(node) < r + 2 ||
                             CountBlackPiecesWithoutMateInOne(node) < r + 2 || FirstMoveMapHasEntries(node);
@@ -646,9 +647,16 @@ void ApplyBlackRookEdgeRule(TChessboard& node, TRootPreparation& prep) {
     if (CountBlackPiecesNextToBlackKing(node) == 0) SurroundInsteadOfEdge(node);
 }
 
+bool IsQueenWithinEdgeStrict(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    if (n[CNT_WQ] == 0 || n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] < 4) return false;
+    if (((node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT) != 1) return false;
+    return FlightsWithKingSquareEmptied(node) < 3;
+}
+
 void ApplyFinalEdgeSettings(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
-    if (On(node, WITHIN) && IsBlackKingNearEdgeWithFewFlights(node)) sd.m_bWithinEdgeStrict = 1;
+    if (On(node, WITHIN) && IsQueenWithinEdgeStrict(node)) sd.m_bWithinEdgeStrict = 1;
     const uint8_t v = GetNearCornerParameter(node);
     if (v == 0) return;
     Set(node, SH_KEEPKINGNEARCORNER | SH_DONTLETPROMOTEDQUEENMOVE);
