@@ -569,9 +569,9 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
         if (!On(node, EDGE | WITHIN | SURROUND)) {
             if (sv.m_nWQ + sv.m_nWR > 0 && TryWithinEdgeCached(node, prep, prep.m_nMemoW)) Set(node, WITHIN);
         } else if (On(node, SURROUND) && !On(node, EDGE | WITHIN)) {
-            // The queen's pawn-lock zugzwang: 255 with the king on the fourth
-            // rank, where the surrounded-king heuristic is kept beside the trial.
-            const uint8_t v = IsQueenPawnLockZugzwang(node);
+            // A lone queen against pawns: -1 with a black pawn one step from
+            // queening, where the surrounded-king heuristic stays beside the trial.
+            const int v = RateQueenAgainstKingPawns(node);
             bool go = true;
             if (v == 0)
                 go = (sv.m_nKingDistance == 2 ? 1 : 0) + sv.m_nWQ + sv.m_nWR >= 2 && sv.m_nWN + sv.m_nWB >= 1 &&
@@ -582,7 +582,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
                 uint8_t fresh = 0xFF;
                 if (!TryWithinEdgeCached(node, prep, fresh)) {
                     sd.m_bEdgeInclCorner = savedCorner;
-                } else if (v == 255) {
+                } else if (v == -1) {
                     Set(node, WITHIN | SURROUND);
                 } else {
                     Clear(node, SURROUND);

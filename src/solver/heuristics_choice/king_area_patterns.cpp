@@ -176,3 +176,12 @@ bool QueenControlsKingZone(TChessboard& node, int queenSquare) {
     }
     return false;
 }
+
+int8_t RateQueenAgainstKingPawns(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return 0;
+    if (n[CNT_BQ] || n[CNT_BR] || n[CNT_BB] || n[CNT_BN] || !n[CNT_BP]) return 0;
+    for (int f = 0; f < 8; ++f)
+        if (IsBlackPawnCode(node.At(f, 1))) return -1;
+    return int8_t(n[CNT_BP]);
+}

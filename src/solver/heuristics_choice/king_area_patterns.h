@@ -40,3 +40,8 @@ bool PrefersSurroundedKing(TChessboard& node);
 // rooks and queens that move along the same line (a battery): the root rule
 // asks it only where no free line of hers reaches his zone.
 bool QueenControlsKingZone(TChessboard& node, int queenSquare);
+
+// 0 unless White's only officer is a queen and Black has nothing but pawns
+// besides the king; then -1 when a black pawn stands on White's second rank
+// (one step from queening), else the number of black pawns.
+int8_t RateQueenAgainstKingPawns(TChessboard& node);

@@ -306,6 +306,19 @@ TEST(KingAreaRootRules, QueenKnightNetKeepsTheCentralKingFromReceding) {
     }
 }
 
+// A lone queen against pawns: the pawn count, or -1 with a pawn one step from
+// queening; any other white officer or black piece gives 0.
+TEST(KingAreaCounts, QueenAgainstKingPawnsRating) {
+    const CountCase cases[] = {
+        {"4k3/pp6/8/8/8/8/8/Q3K3 w - - 0 1", 2},
+        {"4k3/p7/8/8/8/8/1p6/Q3K3 w - - 0 1", -1},
+        {"4k3/pp6/8/8/8/8/8/Q2RK3 w - - 0 1", 0},   // a rook beside the queen
+        {"4k3/pp6/8/8/8/8/8/Q3K2n w - - 0 1", 0},   // a black knight
+        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", 0},      // no pawns
+    };
+    ExpectCounts(cases, std::size(cases), [](TChessboard& b) { return RateQueenAgainstKingPawns(b); });
+}
+
 } // namespace
 
 } // namespace solver_heuristics_choice_king_area_patterns_test
