@@ -1,7 +1,8 @@
 // The control handling in front of a level's moves, through a scripted
 // sequence of the problem's control value: how long a paused level sleeps,
 // that the scheduler's abandon ends a pause, and that a hand-over is acted on
-// as the reading that confirmed it found it.
+// as the reading that confirmed it found it, and where a skip puts the
+// interrupted move.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -106,6 +107,58 @@ TEST(LevelControl, AConfirmedHandOverIsActedOnWithoutReadingTheValueAgain) {
     EXPECT_EQ(i, 0);
     EXPECT_EQ(TSearchFixture::MoveText(moves[0]), "c6b6");
     EXPECT_EQ(f.problem.m_nControl, 0);
+}
+
+
+// A skip order aimed at all threads, met before move i = 3 of seven (m2 was
+// being searched): the skip mode decides where m2 goes and which move comes
+// next; a level below the skip ply ends at once (a mate just below it, so
+// that the level above goes on with its next move).
+TEST(LevelControl, ASkipPostponesTheInterruptedMoveByItsMode) {
+    const char* kMoves[7] = {"a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3", "g2g3"};
+    struct Case {
+        uint8_t mode;
+        const char* order; // the list afterwards, as the moves' indices
+        int next;          // the index made next
+    } cases[] = {
+        {1, "0132456", 2},
+        {2, "0134562", 2},
+        {0, "0123456", 3},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(kQuietMateInTwo, 5);
+        f.problem.m_nSavedControl = 0;
+        f.problem.m_shSavedControlThreadNo = -1;
+        f.problem.m_shSkipPlyBound = 5;
+        f.problem.m_nSkipParam = c.mode;
+        f.problem.m_shControlThreadNo = -1;
+        f.problem.m_nControl = 2;
+        TMove moves[7];
+        for (int k = 0; k < 7; ++k)
+            moves[k] = MoveFromUci(kMoves[k]);
+        int i = 3;
+        EXPECT_EQ(ffm_level::HandleControlBeforeMove(node, moves, 7, i), TControlOutcome::Go);
+        EXPECT_EQ(i, c.next) << int(c.mode);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(TSearchFixture::MoveText(moves[k]), kMoves[c.order[k] - '0']) << int(c.mode) << " " << k;
+        EXPECT_EQ(f.problem.m_nControl, 0) << "the control in force before the skip is back";
+    }
+    struct Below {
+        int bound;
+        TControlOutcome outcome;
+    } below[] = {{6, TControlOutcome::ReturnMate}, {7, TControlOutcome::ReturnNoMate}};
+    for (const Below& b : below) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(kQuietMateInTwo, 5);
+        f.problem.m_shSkipPlyBound = int16_t(b.bound);
+        f.problem.m_shControlThreadNo = -1;
+        f.problem.m_nControl = 2;
+        TMove moves[2] = {MoveFromUci("h1h8"), MoveFromUci("c6b6")};
+        int i = 1;
+        EXPECT_EQ(ffm_level::HandleControlBeforeMove(node, moves, 2, i), b.outcome) << b.bound;
+        EXPECT_EQ(f.problem.m_nControl, 2) << "a level below the skip ply leaves the order standing";
+    }
 }
 
 } // namespace
