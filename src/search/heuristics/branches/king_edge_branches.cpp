@@ -75,7 +75,8 @@ V StrictKingMove(TChessboard& node) {
             if (node.m_nRootPlies - node.m_nPlies < 3) return V::HandOn;
             const TChessboard* great = grand->m_pPrev;
             const TMove& black = grand->m_LastMove;
-            const uint8_t blackTook = (great && black.to < 64 && !black.IsNull()) ? great->m_aBoard[black.to] : EMPTY;
+            const uint8_t blackTook =
+                (great && black.to < 64 && !black.IsNull()) ? great->m_aBoard[black.to] : uint8_t(EMPTY);
             if (blackTook == EMPTY || black.IsNull()) return V::HandOn;
             if ((node.m_nHeuristics & SH_SEASNAKE) && (blackTook & KIND_MASK) < 4) return V::HandOn;
         }
