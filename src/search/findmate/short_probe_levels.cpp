@@ -28,7 +28,6 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
-#include "search/findmate/shuttle_moves.h"
 #include "search/forced_mate_lists/mode_lists.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/ordering/frame_board_tests.h"
@@ -132,10 +131,10 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
     else
         count = GenerateAllWhiteMoves(b, moves);
     if (d > 3) count = SortWhiteMovesByReplies(b, count, moves);
-    // The key figure holds the line to the black king: far from the horizon a
-    // White move counts only when it leaves Black shuttling, as in the search.
+    // The key figure's square follows each White move that is tried, so the
+    // replies below see where the figure stands.
     const uint8_t keyFigure = LocateKeyWhiteFigure(b);
-    const bool shuttleOnly = (w & SH_KEYWHITEFIGURE) && p > 7 && keyFigure < 64;
+    const bool followKeyFigure = (w & SH_KEYWHITEFIGURE) && sd.m_nKeyWhiteFigureSquare < 128;
     if (count == 0) return SHORT_PROBE_NO_MATE;
 
     bool legal = false, doubtful = false, repeated = false;
@@ -157,14 +156,10 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
             doubtful = true;
             continue;
         }
-        if (shuttleOnly) {
-            if (!LeavesBlackOnlyShuttling(b, child)) {
-                doubtful = true;
-                continue;
-            }
-            if (sd.m_nKeyWhiteFigureSquare < 128)
-                sd.m_nKeyWhiteFigureSquare3 = moves[i].from == keyFigure ? moves[i].to : keyFigure;
-        }
+        // Only the full search narrows White to the moves that leave Black
+        // shuttling; the probe keeps every move the cut rules let through.
+        if (followKeyFigure)
+            sd.m_nKeyWhiteFigureSquare3 = moves[i].from == keyFigure ? moves[i].to : keyFigure;
         switch (FindShortMateDefenceLevel(child, d - 1)) {
         case SHORT_PROBE_HOLDS:
             StoreProbeResult(b, true, uint16_t(d + 1));

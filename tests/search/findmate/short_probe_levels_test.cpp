@@ -93,10 +93,12 @@ TEST_F(ShortProbe, HeldMateInTheSubregisterWithinTheHorizon) {
 }
 
 // SH_KEYWHITEFIGURE: the bishop on b2 stands behind the pinned knight on g7.
-// With more than seven plies left a White move counts only when it leaves
-// Black shuttling; after ...a7-a6 the pawn always has a free step, so every
-// White move is pruned and the probe is doubtful where the bare search holds.
-TEST_F(ShortProbe, KeyWhiteFigurePrunesMovesThatLeaveBlackFree) {
+// After ...a7-a6 the pawn always has a free step, so no White move leaves
+// Black only shuttling; the probe still searches every White move (only the
+// full search narrows White's list), and finds the mate the bare probe finds.
+// The figure's square written back after each move tried is the figure's own
+// square, or where the figure went when the move was its own.
+TEST_F(ShortProbe, KeyWhiteFigureKeepsMovesThatLeaveBlackFree) {
     for (const bool keyFigure : {false, true}) {
         SCOPED_TRACE(keyFigure);
         TChessboard& root = Root("7k/p5n1/8/8/8/8/1B6/R1K5 w - - 0 1", 11);
@@ -106,10 +108,17 @@ TEST_F(ShortProbe, KeyWhiteFigurePrunesMovesThatLeaveBlackFree) {
             f.data->m_nKeyWhiteFigureSquare2 = uint8_t(Sq("g7"));
         }
         TChessboard& node = f.Play(f.Play(root, "c1d1"), "a7a6");
+        ASSERT_GT(node.m_nPlies, 7);
         f.data->m_nKeyWhiteFigureSquare3 = 0xFF;
-        EXPECT_EQ(FindShortMateLevel(node, 2), keyFigure ? SHORT_PROBE_DOUBTFUL : SHORT_PROBE_HOLDS);
-        // The figure located for the node is kept beside the key square.
-        EXPECT_EQ(f.data->m_nKeyWhiteFigureSquare3, keyFigure ? Sq("b2") : 0xFF);
+        EXPECT_EQ(FindShortMateLevel(node, 2), SHORT_PROBE_HOLDS);
+        const int kept = f.data->m_nKeyWhiteFigureSquare3;
+        if (!keyFigure) {
+            EXPECT_EQ(kept, 0xFF);
+            continue;
+        }
+        // b2 itself, or a square on one of the bishop's diagonals.
+        const int df = kept % 8 - Sq("b2") % 8, dr = kept / 8 - Sq("b2") / 8;
+        EXPECT_TRUE(kept == Sq("b2") || (kept < 64 && (df == dr || df == -dr))) << kept;
     }
 }
 
