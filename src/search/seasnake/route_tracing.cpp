@@ -656,7 +656,7 @@ bool FindSeaSnakeCandidates(TChessboard& node, SeaSnakeRecord& record, const Squ
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
         if (!IsWhitePiece(code) || code == WK) continue;
-        if (s < 56 && node.m_aBoard[s + 8] == BP) continue;
+        if (s < 56 && IsBlackPawnCode(node.m_aBoard[s + 8])) continue;
         if (tied.Contains(uint8_t(s)) || known.Contains(uint8_t(s))) continue;
         if (code == WN) {
             const int df = board_geometry::Abs(FileOf(s) - FileOf(bk)),

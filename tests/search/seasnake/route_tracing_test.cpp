@@ -185,6 +185,23 @@ TEST_F(RouteTracing, CandidateTestOfWhiteSide) {
     }
 }
 
+// A white piece right below a black pawn is no candidate, whether or not the
+// pawn carries the blocked mark.
+TEST_F(RouteTracing, CandidateTestSkipsPieceBelowBlackPawn) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        TChessboard& node = Root("4k3/8/8/8/8/8/p7/R5K1 w - - 0 1", 21);
+        if (blocked) node.m_aBoard[Sq("a2")] = BP | BLOCKED_PAWN_MARK;
+        SeaSnakeRecord record;
+        ClearSeaSnakeRecord(record);
+        SquareList23 tied{}, known{}, untied{}, freeList{};
+        TSeaSnakeCandidateMap candidates;
+        std::vector<SeaSnakeWalkItem> walk;
+        EXPECT_TRUE(FindSeaSnakeCandidates(node, record, tied, known, untied, freeList, candidates, walk));
+        EXPECT_TRUE(candidates.empty());
+    }
+}
+
 // A white piece that the free black piece attacks counts as tied, with an
 // empty map; otherwise the squares it alone guards against that piece are listed.
 TEST_F(RouteTracing, SinglyGuardedSquares) {

@@ -263,9 +263,12 @@ uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareLis
         if (IsBlackPiece(taken) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT) &&
             AllBlackMovesAllowQuickMate(child, pair))
             return 1;
+        // A move that spends White's last ply without mating answers nothing:
+        // every black reply then escapes.
+        if (child.m_nPlies == 0) continue;
         // The reverse of the approach is no way out: Black's piece going back.
         const uint16_t back = uint16_t(move.to << 8 | move.from);
-        if (child.m_nPlies != 0 && HasBlackReplyEscaping(child, back)) continue;
+        if (HasBlackReplyEscaping(child, back)) continue;
         if (!answers) return 1;
         if (mover == WK) answers->Add(played.to);
         result = 1;

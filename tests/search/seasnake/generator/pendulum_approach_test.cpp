@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_black.h"
 #include "support/board_builder.h"
+#include "support/hand_moves.h"
 #include "support/node_checks.h"
 
 namespace search_seasnake_generator_pendulum_approach_test {
@@ -144,6 +145,24 @@ TEST(WhiteAnswersApproachMove, QuickMateFirstThenCaptures) {
         AfterMove after(c.fen, c.move);
         EXPECT_EQ(WhiteAnswersApproachMove(*after.node, after.node->m_LastMove, nullptr, nullptr), c.expected)
             << c.fen;
+    }
+}
+
+TEST(WhiteAnswersApproachMove, LastPlyAnswersOnlyByMate) {
+    const struct {
+        const char* fen;
+        const char* move;
+        int expected;
+    } cases[] = {
+        {"k7/8/1K6/8/8/8/r7/7R b - - 0 1", "a2-a3", 1}, // Rh8 mate with the last ply
+        {"k7/8/8/8/8/8/r7/4K3 b - - 0 1", "a2-a3", 0},  // no mate: no quiet move answers
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 2); // White has one ply left after the black move
+        TChessboard& node = PlayByHand(root, c.move);
+        ASSERT_EQ(node.m_nPlies, 1) << c.fen;
+        EXPECT_EQ(WhiteAnswersApproachMove(node, node.m_LastMove, nullptr, nullptr), c.expected) << c.fen;
     }
 }
 
