@@ -148,7 +148,7 @@ void LogMoveResult(const TChessboard& node, int result) {
         std::fprintf(f, "%s\n", text);
         return;
     }
-    int32_t reason = data.m_nCutReason;
+    int32_t reason = data.m_nDoubtfulReason;
     if (reason == 0 || reason == -1)
         std::fprintf(f, "%s (%d (temp.reg.))\n", text, reason);
     else if (reason >= -32 && reason <= -2)

@@ -95,14 +95,14 @@ TEST_F(MovesLog, ResultLines) {
     LogMoveLine(a, TMove{}, true);
     LogMoveResult(*root, 1); // the root has no result line
     LogMoveResult(a, 1);
-    data->m_nCutReason = 0;
+    data->m_nDoubtfulReason = 0;
     LogMoveResult(b, -1);
-    data->m_nCutReason = -5;
+    data->m_nDoubtfulReason = -5;
     LogMoveResult(a, -1);
-    data->m_nCutReason = int32_t(SH_KEEPKINGONTHEEDGE);
+    data->m_nDoubtfulReason = int32_t(SH_KEEPKINGONTHEEDGE);
     LogMoveResult(a, -1);
     LogMoveResult(a, -2);
-    data->m_nCutReason = -7;
+    data->m_nDoubtfulReason = -7;
     LogMoveResult(a, 255); // the byte forms of the signed codes
     LogMoveResult(a, 253);
     LogMoveResult(a, 252);
@@ -144,7 +144,7 @@ TEST_F(MovesLog, DoubtfulReasonsOfThePositionTest) {
         {-33, "\n\t1.doubtful (...)\n"},
     };
     for (const auto& c : kCases) {
-        data->m_nCutReason = c.reason;
+        data->m_nDoubtfulReason = c.reason;
         LogMoveResult(a, -1);
         const std::string log = LogOf(3);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.reason << log;

@@ -267,7 +267,7 @@ struct TSearchState {
     uint8_t m_nHandOverCount;
     TMove* m_pHandOverMoves;
     uint8_t m_nHandOverFlag;
-    int32_t m_nCutReason;
+    int32_t m_nDoubtfulReason;
     uint8_t m_bMovesLogOn;
     FILE* m_pMovesLog;
     int32_t m_nMovesLogThreadNo;

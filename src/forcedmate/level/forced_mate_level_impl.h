@@ -211,7 +211,7 @@ template <FfmKey K> void TForcedMateLevel<K>::BuildMoveList() {
     }
     // The doubtful line of an empty list names the forced-mate heuristic.
     if constexpr (K.log) {
-        if (m_nCount == 0) sd.m_nCutReason = int32_t(SH_FINDFORCEDMATE);
+        if (m_nCount == 0) sd.m_nDoubtfulReason = int32_t(SH_FINDFORCEDMATE);
     }
 }
 

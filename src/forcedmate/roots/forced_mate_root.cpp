@@ -101,7 +101,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Run
     }
     if (!handedOver) {
         m_nCount = GetFirstMovesFFM<Mode, VH == 1>(N0, m_aList, &chosen, Mode <= 2 && m_bKnightCycle ? 1 : 0);
-        if (Log && m_nCount == 0) sd.m_nCutReason = 512;
+        if (Log && m_nCount == 0) sd.m_nDoubtfulReason = 512;
     }
     for (int i = 0; i < m_nCount; ++i) {
         if (!IsSameMove(m_aList[i], chosen)) continue;

@@ -69,7 +69,7 @@ template <int V, bool L, bool M> int8_t ProbeAttackerRegisters(TChessboard& b, b
         if (!LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey, V != 0)) return kGoOn;
     }
     if constexpr (L) {
-        sd.m_nCutReason = r != 0 ? -1 : 0;
+        sd.m_nDoubtfulReason = r != 0 ? -1 : 0;
         LogMoveResult(b, r == REG_ANSWER_MATE_EXTENDED ? 1 : r);
     }
     if (r == REG_ANSWER_MATE_EXTENDED) {
@@ -521,7 +521,7 @@ int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& s
     if (uint32_t cut = ApplyCutRules(b, *child)) {
         ++D;
         if constexpr (L) {
-            sd.m_nCutReason = int32_t(cut);
+            sd.m_nDoubtfulReason = int32_t(cut);
             LogMoveResult(*child, RESULT_DOUBTFUL);
         }
         skip = true;

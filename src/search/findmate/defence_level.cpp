@@ -517,7 +517,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
             if (r != REG_ANSWER_MATE) {
                 if constexpr (L) {
-                    sd.m_nCutReason = r != 0 ? -1 : 0;
+                    sd.m_nDoubtfulReason = r != 0 ? -1 : 0;
                     LogMoveResult(child, r);
                 }
                 m_bRegisterAnswer = true;

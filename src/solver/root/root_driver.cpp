@@ -409,7 +409,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                                 ? ScreenWhiteMoveByHeuristics(node, child)
                                 : 0) {
                         if constexpr (LogMoves) {
-                            sd.m_nCutReason = int32_t(reason);
+                            sd.m_nDoubtfulReason = int32_t(reason);
                             LogMoveResult(*child, 255);
                         }
                         ++m_nMovesLeft;

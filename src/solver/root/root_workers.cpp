@@ -426,7 +426,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
                     ? ScreenWhiteMoveByHeuristics(&node, &child)
                     : 0) {
             if constexpr (LogMoves) {
-                node.m_pSearchData->m_nCutReason = int32_t(reason);
+                node.m_pSearchData->m_nDoubtfulReason = int32_t(reason);
                 LogMoveResult(child, 255);
             }
             Settle(index);

@@ -113,7 +113,7 @@ TEST(LoggedForcedMateLevel, AnEmptyCandidateListIsDoubtfulForTheForcedMateHeuris
     for (const Case& c : cases) {
         LoggedSearch s;
         TChessboard& node = s.Node(kNoCheckFen, 5, 11);
-        s.f.data->m_nCutReason = kEarlier;
+        s.f.data->m_nDoubtfulReason = kEarlier;
         TMove none[1] = {};
         if (c.handedOver) {
             s.f.data->m_nHandOverFlag = 2;
@@ -121,7 +121,7 @@ TEST(LoggedForcedMateLevel, AnEmptyCandidateListIsDoubtfulForTheForcedMateHeuris
             s.f.data->m_pHandOverMoves = none;
         }
         EXPECT_EQ(c.level(&node, 32766), 0);
-        EXPECT_EQ(s.f.data->m_nCutReason, c.reason) << c.logged << c.handedOver;
+        EXPECT_EQ(s.f.data->m_nDoubtfulReason, c.reason) << c.logged << c.handedOver;
         const std::vector<std::string> lines = s.Lines();
         if (!c.logged) {
             EXPECT_TRUE(lines.empty());
@@ -146,10 +146,10 @@ TEST(LoggedForcedMateLevel, ModeZeroPassesOverAQueenCaptureWithoutCheck) {
          {&FindForcedMateLevel<Logged(0, -1, 9)>, &FindForcedMateLevel<Logged(0, 0, 9)>}) {
         LoggedSearch s;
         TChessboard& node = s.Node(kFen, 5, 11);
-        s.f.data->m_nCutReason = int32_t(SH_SAVEQUEENROOK);
+        s.f.data->m_nDoubtfulReason = int32_t(SH_SAVEQUEENROOK);
         EXPECT_EQ(level(&node, 32766), 0);
         // The capture is listed: an empty list would name the forced-mate heuristic.
-        EXPECT_EQ(s.f.data->m_nCutReason, int32_t(SH_SAVEQUEENROOK));
+        EXPECT_EQ(s.f.data->m_nDoubtfulReason, int32_t(SH_SAVEQUEENROOK));
         const std::vector<std::string> lines = s.Lines();
         ASSERT_EQ(lines.size(), 1u) << "no move line, the doubtful line alone";
         EXPECT_NE(lines[0].find("doubtful"), std::string::npos) << lines[0];

@@ -723,10 +723,10 @@ TEST_F(Roots, AnEmptyListOfTheRootsOwnNamesTheForcedMateHeuristic) {
     TChessboard& node = fx.Play(fx.Play(start, "b1a1"), "h8g8");
     MovesLogger(*fx.data); // the file a move line of the thread would have opened
     for (bool handOver : {true, false}) {
-        fx.data->m_nCutReason = -7;
+        fx.data->m_nDoubtfulReason = -7;
         Ask("a2a5", {}, handOver); // no legal move: in no list
         EXPECT_EQ(Run(node, true), 0) << handOver;
-        EXPECT_EQ(fx.data->m_nCutReason, handOver ? -7 : 512) << handOver;
+        EXPECT_EQ(fx.data->m_nDoubtfulReason, handOver ? -7 : 512) << handOver;
     }
     std::vector<std::string> lines;
     for (const std::string& line : LogLines(fx))

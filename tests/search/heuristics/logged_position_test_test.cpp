@@ -61,9 +61,9 @@ struct TVerdictWalk {
         const TMove savedReply = reply;
         const int16_t savedDeadline = sd.m_shHeavyLossMarkSelect;
 
-        sd.m_nCutReason = kUntouched;
+        sd.m_nDoubtfulReason = kUntouched;
         const uint8_t plain = TestSpecialHeuristics<false>(node, &reply);
-        if (sd.m_nCutReason != kUntouched) Fail(node, "the plain form wrote a reason");
+        if (sd.m_nDoubtfulReason != kUntouched) Fail(node, "the plain form wrote a reason");
         const TNodeMarks plainNode(node);
         const TNodeMarks plainParent(parent ? *parent : node);
         const TMove plainReply = reply;
@@ -82,7 +82,7 @@ struct TVerdictWalk {
         if (sd.m_shHeavyLossMarkSelect != plainDeadline)
             Fail(node, "search data effects differ");
 
-        const int32_t reason = sd.m_nCutReason;
+        const int32_t reason = sd.m_nDoubtfulReason;
         if (logged == SHTEST_PASSED || logged == SHTEST_UNDECIDED) {
             if (reason != kUntouched) Fail(node, "a reason written without a cut");
         } else if (reason == kUntouched) {

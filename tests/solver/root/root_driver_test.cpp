@@ -278,13 +278,13 @@ TEST_F(RootDriver, TheScreeningLeavesItsReasonOnlyForTheMovesLog) {
     for (bool log : {false, true}) {
         fx.SetRoot("7k/6p1/8/8/8/2B5/8/K7 w - - 0 1", 3, 1, SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL);
         fx.data->m_bEdgeStrict = 1;
-        fx.data->m_nCutReason = 7777;
+        fx.data->m_nDoubtfulReason = 7777;
         TMoveList keys;
         if (log)
             FindMateFirstPly(fx.root, 3, &keys, 0, false, true, false, false, 1);
         else
             StartSolving(fx.root, 3, &keys, 0, false, true, false, false, 1);
-        EXPECT_EQ(fx.data->m_nCutReason != 7777, log) << fx.data->m_nCutReason;
+        EXPECT_EQ(fx.data->m_nDoubtfulReason != 7777, log) << fx.data->m_nDoubtfulReason;
     }
     fx.problem.m_bFromPlayedPosition = 0;
     SetMovesLogDirectory(TestLogFolder());

@@ -154,7 +154,7 @@ template <bool bLogMoves> bool SurroundedKingCut(TChessboard& b) {
     if (!b.m_pPrev || FlightsWithKingLifted(*b.m_pPrev) < 5) return false;
     if (FindMateWithinThreePlies(b)) return false;
     if constexpr (bLogMoves)
-        if (b.m_pSearchData) b.m_pSearchData->m_nCutReason = int32_t(SH_ASSERTBLACKKINGSURROUNDED);
+        if (b.m_pSearchData) b.m_pSearchData->m_nDoubtfulReason = int32_t(SH_ASSERTBLACKKINGSURROUNDED);
     return true;
 }
 

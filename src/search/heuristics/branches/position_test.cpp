@@ -150,7 +150,7 @@ template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove
     // The logged form keeps the last reason until the next cut writes anew.
     const auto note = [sd](int32_t reason) {
         if constexpr (LogReason) {
-            if (sd) sd->m_nCutReason = reason;
+            if (sd) sd->m_nDoubtfulReason = reason;
         } else {
             (void)sd;
             (void)reason;

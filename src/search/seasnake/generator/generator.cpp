@@ -343,7 +343,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
     const SeaSnakeRecord& rec = sd.m_SeaSnake;
     const int refutation = int8_t(sd.m_nSeaSnakeRefutationDepth);
 
-    // 1. The manoeuvre cannot finish in the plies left.
+    // The manoeuvre cannot finish in the plies left.
     if (int(node.m_nPlies) <= 2 * (int(rec.m_bGuardMove) + refutation) + 5) {
         THeuristicsForCall off(node, SH_SEASNAKE);
         return Result(GenerateAllWhiteMoves(node, moves), 0);
@@ -360,18 +360,18 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
     const uint8_t ps1 = rec.m_chPendulumSquare1, ps2 = rec.m_chPendulumSquare2;
     TPositionCache* cache = node.m_pProblem ? &node.m_pProblem->m_PositionCache : nullptr;
 
-    // 2. A black pawn capture released the white pawn below its start square.
+    // A black pawn capture released the white pawn below its start square.
     if ((node.m_nFlags112 & kSeaSnakeReleaseTracking) && lastValid && IsBlackPawnCode(onT) &&
         FileOf(F) != FileOf(T) && F >= 8 && node.m_aBoard[F - 8] == WP)
         sd.m_aSeaSnakeReleased.Add(uint8_t(F - 8));
 
-    // 3.
+    // The return bit belongs to this node's own list.
     node.m_nFlags112 &= ~kSeaSnakeReturnMove;
 
-    // 4.
+    // Where the pendulum piece stands now.
     const uint8_t P = PendulumSquare(node, rec);
 
-    // 5. The pendulum piece has left its squares.
+    // The pendulum piece has left its squares.
     if (P == NO_SQUARE && lastValid && onT == rec.m_chPendulumPiece && IsSquare(ps1) &&
         (IsPendulumSquareOf(rec, F) ||
          (KingDistance(F, ps1) == 1 && KingDistance(T, ps1) == 1 && IsPendulumSquareOf(rec, (F + T) / 2))) &&
@@ -386,7 +386,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         return Result(GenerateWhiteMovesToSquare(node, T, moves), 0);
     }
 
-    // 6. Promotion on a free pendulum square of the eighth rank.
+    // Promotion on a free pendulum square of the eighth rank.
     if (((IsSquare(ps1) && ps1 >= 56) || (IsSquare(ps2) && ps2 >= 56)) && !inCheck &&
         !(IsSquare(ps1) && node.m_aBoard[ps1] == rec.m_chPendulumPiece) &&
         !(IsSquare(ps2) && node.m_aBoard[ps2] == rec.m_chPendulumPiece)) {
@@ -405,7 +405,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         }
     }
 
-    // 7. The pawn pair beside the black king.
+    // The pawn pair beside the black king.
     if (parent && lastValid && node.BlackKingSquare() == T && rec.m_bPawnPairPattern &&
         IsPawnPairBesideBlackKingPattern(*parent)) {
         DropSeaSnake(node);
@@ -445,7 +445,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
             return Result(n, 0);
         }
 
-        // 9. Tracked pawns.
+        // Tracked pawns.
         SquareList23 Z;
         Z.Clear();
         for (int i = 0; i < sd.m_SeaSnakeSquares2.Count(); ++i) {
@@ -648,7 +648,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         }
     }
 
-    // 10. The walk beside a pinned black rook.
+    // The walk beside a pinned black rook.
     if (IsSquare(rec.m_chPinnedRookSquare) && node.m_aBoard[rec.m_chPinnedRookSquare] == BR && !inCheck) {
         const auto& walk = sd.m_vSeaSnakeItems;
         for (size_t idx = 0; idx < walk.size(); ++idx) {
@@ -681,12 +681,12 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         }
     }
 
-    // 11. The guard piece.
+    // The guard piece.
     if (rec.m_bGuardMove && !inCheck && parent) {
         SeaSnakeMoves out{};
         if (GuardPieceStep(node, moves, out) > 0) return out;
     }
 
-    // 12.
+    // None of the special cases answered: the king's walk.
     return RunSeaSnakeKingRouteStage(node, moves, deferred);
 }

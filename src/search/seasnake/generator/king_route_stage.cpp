@@ -344,10 +344,10 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
     const uint8_t ps1 = rec.m_chPendulumSquare1, ps2 = rec.m_chPendulumSquare2;
     TPositionCache* cache = node.m_pProblem ? &node.m_pProblem->m_PositionCache : nullptr;
 
-    // 1.
+    // The route is worked out on the lines that can change it.
     PrepareKingRoute(node, deferred);
 
-    // 2. The route record of the position.
+    // The route record of the position.
     const int F = node.m_LastMove.from, T = node.m_LastMove.to;
     const bool lastValid = parent && IsBoardSquare(F) && IsBoardSquare(T);
     const bool tookOfficer = lastValid && (parent->m_aBoard[T] == WB || parent->m_aBoard[T] == WR ||
@@ -381,7 +381,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
     }
     if (list) return KingRouteList(node, moves, deferred, R2.get());
 
-    // 4. The parent's route record (White in check).
+    // The parent's route record (White in check).
     if (inCheck && cache) {
         TPositionCacheEntryPtr pr = FindInPositionCache(*cache, parent, ps2, ps1);
         const int wk = node.WhiteKingSquare();
@@ -399,7 +399,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
         }
     }
 
-    // 5. The heuristic is given up for the subtree.
+    // The heuristic is given up for the subtree.
     node.m_nHeuristics &= ~SH_SEASNAKE;
     findmate::RecomputeSubproblemKey(node);
     if (node.m_nPlies < 14) return RouteResult(GenerateAllWhiteMoves(node, moves), 0);

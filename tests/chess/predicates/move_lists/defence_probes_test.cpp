@@ -88,9 +88,9 @@ TEST(TestBlackKingSurroundedLogged, FlightsNowAndOnePlyEarlier) {
     node.m_nHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
     TSearchData& sd = *node.m_pSearchData;
     sd.m_nHeuristicsTestNesting = 3;
-    sd.m_nCutReason = 0;
+    sd.m_nDoubtfulReason = 0;
     EXPECT_TRUE(TestBlackKingSurroundedLogged(node));
-    EXPECT_EQ(sd.m_nCutReason, int32_t(SH_ASSERTBLACKKINGSURROUNDED));
+    EXPECT_EQ(sd.m_nDoubtfulReason, int32_t(SH_ASSERTBLACKKINGSURROUNDED));
     EXPECT_EQ(sd.m_nHeuristicsTestNesting, 3);
     node.m_nHeuristics = 0;
     EXPECT_FALSE(TestBlackKingSurroundedLogged(node));
@@ -98,9 +98,9 @@ TEST(TestBlackKingSurroundedLogged, FlightsNowAndOnePlyEarlier) {
     SetRootFromFEN(root, "8/8/8/8/8/8/R7/k2K4 b - - 0 1", 10);
     TChessboard& corner = PlayByHand(root, "a1-b1");
     corner.m_nHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
-    sd.m_nCutReason = 0;
+    sd.m_nDoubtfulReason = 0;
     EXPECT_FALSE(TestBlackKingSurroundedLogged(corner));
-    EXPECT_EQ(sd.m_nCutReason, 0);
+    EXPECT_EQ(sd.m_nDoubtfulReason, 0);
     EXPECT_EQ(sd.m_nHeuristicsTestNesting, 3);
 }
 
