@@ -111,7 +111,7 @@ uint8_t FindPinnerBehind(const TChessboard& node, int square) {
 
 bool BlackPawnAbove(const TChessboard& node, int file, int rank) {
     for (int r = rank + 1; r <= 6; ++r)
-        if (node.At(file, r) == BP) return true;
+        if (IsBlackPawnCode(node.At(file, r))) return true;
     return false;
 }
 
@@ -177,7 +177,7 @@ ScanStep ScanSide(TChessboard& node, int a, int b, int f, int side, SquareList23
 // black pawn beside the path could take it first without a pawn behind.
 bool CapturerCounts(const TChessboard& node, int cf, int f) {
     if (cf < 0 || cf > 7 || f < 1 || node.At(cf, f - 1) != WP) return false;
-    if (node.At(cf, f) == BP && !(f >= 2 && node.At(cf, f - 2) == WP)) return false;
+    if (IsBlackPawnCode(node.At(cf, f)) && !(f >= 2 && node.At(cf, f - 2) == WP)) return false;
     return true;
 }
 
@@ -305,7 +305,7 @@ bool ScanSquareNeighbourhood(TChessboard& node, int a, int b, SquareList23& tied
                 if (!WhitePawnPinned(node, capturer)) {
                     int above = -1;
                     for (int r = f + 1; r < 8 && above < 0; ++r)
-                        if (node.At(g, r) == BP) above = r;
+                        if (IsBlackPawnCode(node.At(g, r))) above = r;
                     if (above >= 0) {
                         bool stopped;
                         {

@@ -185,6 +185,36 @@ TEST_F(RouteTracing, CandidateTestOfWhiteSide) {
     }
 }
 
+// A black pawn with the blocked mark is a black pawn to the pawn-run scan:
+// the answer and the scan list do not depend on the mark.
+TEST_F(RouteTracing, PawnRunScanReadsBlockedPawnsAsPawns) {
+    struct Case {
+        const char* fen;
+        const char* pawn;    // the scanned black pawn
+        const char* blocked; // the black pawn that gets the mark
+    } cases[] = {
+        {"k7/8/p7/1p6/P7/8/8/7K w - - 0 1", "b5", "a6"}, // a pawn above the white pawn beside the path
+        {"k7/8/8/1p6/8/p7/P7/7K w - - 0 1", "b5", "a3"}, // a pawn beside the path above a capturer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        bool answers[2];
+        SquareList23 lists[2];
+        for (int marked = 0; marked < 2; ++marked) {
+            TChessboard& node = Root(c.fen, 21);
+            if (marked) node.m_aBoard[Sq(c.blocked)] = BP | BLOCKED_PAWN_MARK;
+            SquareList23 tied{};
+            lists[marked].Clear();
+            uint8_t guard = 0;
+            const int p = Sq(c.pawn);
+            answers[marked] = ScanSquareNeighbourhood(node, FileOf(p), RankOf(p), tied, lists[marked], guard, 255, 0);
+        }
+        EXPECT_EQ(answers[1], answers[0]);
+        ASSERT_EQ(lists[1].Count(), lists[0].Count());
+        for (int i = 0; i < lists[0].Count(); ++i) EXPECT_EQ(lists[1][i], lists[0][i]);
+    }
+}
+
 // A white piece right below a black pawn is no candidate, whether or not the
 // pawn carries the blocked mark.
 TEST_F(RouteTracing, CandidateTestSkipsPieceBelowBlackPawn) {
