@@ -17,6 +17,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "chess/predicates/move_lists/piece_lists.h"
 #include "chess/predicates/pawns/pawn_tests.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
@@ -25,11 +26,12 @@
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/forced_mate/key_white_figure.h"
+#include "search/analysers/forced_mate/king_zone_reach.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/forced_mate/threat_line.h"
-#include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/safe_moves.h"
+#include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/probes/safe_mode.h"
 #include "solver/heuristics_choice/king_area_patterns.h"
@@ -181,7 +183,7 @@ void EdgeBlockOneClosedKing(TChessboard& node, TRootPreparation& prep) {
         FilterKingLinePieces(node, lined, lines);
         n = lined.Count();
     }
-    const int u = HasBlackPawnWallNearKing(node);
+    const int u = IsBlackKingInPawnHole(node) ? 1 : 0;
     if (u + sv.m_nWN < 2) return;
     if (RawWhiteOfficers(sv) + 2 * u < 4 && sv.m_nWR + sv.m_nWQ == 0 && !TestWhiteKingMoveLines(node, 255, 0) &&
         !HasSafeWhiteMove(node))
@@ -235,7 +237,7 @@ void EdgeBlockTwo(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     const TRootSurvey& sv = prep.m_Survey;
     Set(node, EDGE);
-    const int r = CanWhiteWinBlackPiece(node) ? 1 : 0;
+    const int r = IsBlackOfficerAttacked(node, 0) ? 1 : 0;
     const bool keepStrict = KingInCorner(node) || sd.m_bWhitePromotionLine + sv.m_nMajors != 0 ||
                             CountBlackOfficersBeyondActiveDefenders(node) < r + 2 ||
                             CountBlackPiecesWithoutMateInOne(node) < r + 2 || FirstMoveMapHasEntries(node);
@@ -301,7 +303,7 @@ void CentralKingRules(TChessboard& node, TRootPreparation& prep, int u) {
 }
 
 // A queen sees the king zone: near him, on a free line to a square next to
-// him, or by the queen's own zone test.
+// him, or one move away from bearing on such a square.
 bool QueenSeesKingZone(TChessboard& node, const TRootSurvey& sv) {
     if (sv.m_nWQ >= 2) return true;
     if (sv.m_nWQ != 1) return false;
@@ -324,7 +326,7 @@ bool QueenSeesKingZone(TChessboard& node, const TRootSurvey& sv) {
                 free = node.At(f, r) == EMPTY;
             if (free) return true;
         }
-    return QueenControlsKingZone(node, queen);
+    return CanPieceReachKingZone(node, queen);
 }
 
 // The loop's rule for a king on the edge; returns true when the step goes
@@ -333,7 +335,7 @@ bool EdgeKingWantsSurround(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     const TRootSurvey& sv = prep.m_Survey;
     const int O = sv.m_nOfficers;
-    if (prep.m_nSurroundCandidate != 1 || sv.m_nFlights > 3 || HasBlackPawnShield(node)) return false;
+    if (prep.m_nSurroundCandidate != 1 || sv.m_nFlights > 3 || IsBlackKingSurroundedByOwnMen(node)) return false;
     if (O < 3) {
         if (sv.m_nMajors != 2) return false;
         const int immobileHeavy =
@@ -348,7 +350,7 @@ bool EdgeKingWantsSurround(TChessboard& node, TRootPreparation& prep) {
         box = CountBlackPiecesInBox(node);
     }
     if (box == 0 && CountWhiteAttackersOfKingZone(node, false) >= 3) return false;
-    const int k = CountFreeOuterRingSquares(node);
+    const int k = CountBlackKingSecondRingSquares(node);
     if (sv.m_nWR >= 2 && O == sv.m_nWR && sv.m_nBlackMaterial > sv.m_nWhiteMaterial) {
         sd.m_bEdgeStrict = 0;
         return false;
@@ -395,7 +397,8 @@ void KingFreedom(TChessboard& node, TRootPreparation& prep) {
         (sv.m_nFlights == 0 && node.m_chBlackKingRank == 0 && CountBlackPawnsNearBlackKing(node) >= 3) ||
         prep.m_bCageClosed || nonPawnPieces < 7 ||
         (wm * 2 <= bm && sv.m_nWQ + sv.m_nWR > 0 && sv.m_nBQ == CountMobileBlack(node, BQ)) ||
-        (KingInCorner(node) && oRaw >= 4 && IsWhiteMajorPieceAttacked(node) && CountBlackPiecesInWideBox(node) < 2) ||
+        (KingInCorner(node) && oRaw >= 4 && IsBlackKingFlankedByHeavyPiece(node) &&
+         CountWhiteFiguresNearBlackKing(node) < 2) ||
         CountFlightsAfterThreatLine(node) == 0 ||
         (wm < bm && sv.m_nWQ + sv.m_nWR + sv.m_nWB + promotionLines() < 2 && oRaw < 4 &&
          CountWhiteAttackersOfKingZone(node, true) <= 2);
@@ -424,7 +427,7 @@ void SurroundOnTheEdge(TChessboard& node, TRootPreparation& prep) {
 bool EdgeLoopIteration(TChessboard& node, TRootPreparation& prep, int iteration) {
     TSearchData& sd = *node.m_pSearchData;
     const TRootSurvey& sv = prep.m_Survey;
-    const int u = HasBlackPieceSurplus(node, 1);
+    const int u = IsBlackKingCrowded(node, 1) ? 1 : 0;
 
     if (sv.m_nEdge != 0 && !HasSafePromotingWhitePawn(node, nullptr)) CentralKingRules(node, prep, u);
 
@@ -505,7 +508,7 @@ void ApplyDontRecedeBlackKing(TChessboard& node, TRootPreparation& prep) {
     if (sv.m_nWR + sv.m_nQueens == 0 && sv.m_nBR + sv.m_nBQ == 0 && !HasSafePromotingWhitePawn(node, nullptr) &&
         sv.m_nKingDistance == 2 && sv.m_nEdge != 0 && CountWhitePawnsNearBlackKing(node) < 4 && sv.m_bCorner == 0)
         Set(node, SH_DONTRECEDEBLACKKING);
-    if (sv.m_nEdge >= 2 && IsQueenKnightNet(node)) Set(node, SH_DONTRECEDEBLACKKING);
+    if (sv.m_nEdge >= 2 && HasFewBlackPiecesNextToKingQN(node)) Set(node, SH_DONTRECEDEBLACKKING);
 }
 
 void ApplyEdgeHeuristics(TChessboard& node, TRootPreparation& prep) {
@@ -535,10 +538,10 @@ void ApplyEdgeHeuristics(TChessboard& node, TRootPreparation& prep) {
             Set(node, EDGE);
         }
     }
-    if (On(node, SURROUND) && !IsQueenKnightNet(node)) Clear(node, SH_DONTRECEDEBLACKKING);
+    if (On(node, SURROUND) && !HasFewBlackPiecesNextToKingQN(node)) Clear(node, SH_DONTRECEDEBLACKKING);
     if (sv.m_nEdge == 0 && On(node, EDGE) && !KingInCorner(node)) {
         const int z = On(node, SH_KEYWHITEFIGURE) && sv.m_nWQ + sv.m_nWR == 0 ? 1 : 0;
-        if (sv.m_nOfficers - z >= 4 && F <= 2 && prep.m_nSurroundCandidate == 1 && !IsSingleRookCheckDefended(node)) {
+        if (sv.m_nOfficers - z >= 4 && F <= 2 && prep.m_nSurroundCandidate == 1 && !IsLoneMobileBlackHeavyPiece(node)) {
             const bool quiet = sv.m_nBR + sv.m_nBQ == 0 && CountWhiteAttackersOfKingZone(node, false) <= 2 &&
                                3 * sv.m_nBlackMaterial >= sv.m_nWhiteMaterial &&
                                !(sv.m_nWQ + sv.m_nWR >= 2 && HasShortMatingAttack(node));
@@ -569,9 +572,9 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
         if (!On(node, EDGE | WITHIN | SURROUND)) {
             if (sv.m_nWQ + sv.m_nWR > 0 && TryWithinEdgeCached(node, prep, prep.m_nMemoW)) Set(node, WITHIN);
         } else if (On(node, SURROUND) && !On(node, EDGE | WITHIN)) {
-            // A lone queen against pawns: -1 with a black pawn one step from
-            // queening, where the surrounded-king heuristic stays beside the trial.
-            const int v = RateQueenAgainstKingPawns(node);
+            // The queen's pawn-lock zugzwang: 255 with the king on the fourth
+            // rank, where the surrounded-king heuristic is kept beside the trial.
+            const uint8_t v = IsQueenPawnLockZugzwang(node);
             bool go = true;
             if (v == 0)
                 go = (sv.m_nKingDistance == 2 ? 1 : 0) + sv.m_nWQ + sv.m_nWR >= 2 && sv.m_nWN + sv.m_nWB >= 1 &&
@@ -582,7 +585,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
                 uint8_t fresh = 0xFF;
                 if (!TryWithinEdgeCached(node, prep, fresh)) {
                     sd.m_bEdgeInclCorner = savedCorner;
-                } else if (v == -1) {
+                } else if (v == 255) {
                     Set(node, WITHIN | SURROUND);
                 } else {
                     Clear(node, SURROUND);
@@ -631,7 +634,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
             }
             if (!ok && sd.m_nWithinEdgeD == 0) {
                 Clear(node, EDGE);
-                Set(node, PrefersSurroundedKing(node) ? SURROUND : WITHIN);
+                Set(node, IsBlackKingNearlySurrounded(node) ? SURROUND : WITHIN);
             }
         }
     }
@@ -647,16 +650,9 @@ void ApplyBlackRookEdgeRule(TChessboard& node, TRootPreparation& prep) {
     if (CountBlackPiecesNextToBlackKing(node) == 0) SurroundInsteadOfEdge(node);
 }
 
-bool IsQueenWithinEdgeStrict(TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    if (n[CNT_WQ] == 0 || n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] < 4) return false;
-    if (((node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT) != 1) return false;
-    return FlightsWithKingSquareEmptied(node) < 3;
-}
-
 void ApplyFinalEdgeSettings(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
-    if (On(node, WITHIN) && IsQueenWithinEdgeStrict(node)) sd.m_bWithinEdgeStrict = 1;
+    if (On(node, WITHIN) && IsBlackKingNearEdgeWithFewFlights(node)) sd.m_bWithinEdgeStrict = 1;
     const uint8_t v = GetNearCornerParameter(node);
     if (v == 0) return;
     Set(node, SH_KEEPKINGNEARCORNER | SH_DONTLETPROMOTEDQUEENMOVE);

@@ -41,10 +41,6 @@ void ApplyFinalEdgeSettings(TChessboard& node, TRootPreparation& prep);
 // SH_ASSERTBLACKKINGSURROUNDED is on and White's material is below Black's.
 void ProbeSurroundedStrict(TChessboard& node, TRootPreparation& prep);
 
-// White has a queen, O' >= 4, the black king is one square from the edge and,
-// lifted, has fewer than 3 flights.
-bool IsQueenWithinEdgeStrict(TChessboard& node);
-
 // Keeps the squares of `in` that hold a rook or a queen.
 void FilterLinePieces(const TChessboard& node, SquareList23& out, const SquareList23& in);
 // Keeps the squares s of `in` for which IsLinedUpWithKing(node, s) holds.

@@ -29,7 +29,6 @@
 #include "problems/problem.h"
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
-#include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/forced_mate/activity_balance.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
@@ -79,23 +78,6 @@ uint8_t FlightsWithBlackKingLifted(TChessboard& node) {
 }
 
 // ---------------------------------------------------------------- steps with slots complete
-
-// A black officer that White wins at once: at most one black defender, and
-// that one pinned, behind another man or the king itself, against more white
-// attackers than defenders.
-bool HasWinnableBlackOfficer(TChessboard& node) {
-    const int bk = node.BlackKingSquare();
-    uint8_t defenders[64], attackers[64];
-    for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
-        const int f = FileOf(s), r = RankOf(s);
-        const int d = FindBlackAttackersOfSquare(node, f, r, defenders);
-        if (d >= 2) continue;
-        if (d == 1 && !(defenders[0] > 63 || defenders[0] == bk)) continue;
-        if (ListWhiteAttackersOfSquare2(node, f, r, attackers) > d) return true;
-    }
-    return false;
-}
 
 void ChooseRookAgainstOneOfficer(TChessboard& node, const TMaterial& m, bool& singleRook) {
     TSearchData& sd = *node.m_pSearchData;
@@ -202,11 +184,11 @@ uint16_t ChooseWithCompleteSlots(TChessboard& node, const TMaterial& m, bool few
     }
     ChooseRookAgainstOneOfficer(node, m, singleRook);
     if (m.edge == 0 && m.bo < 2 && FlightsWithBlackKingLifted(node) > 1) hints |= MH_CORNER_OR_ESCAPE;
-    if (m.W == 2 && m.wB + m.wN == 2 && m.wP - m.bo + (CanWhiteWinBlackPiece(node) ? 1 : 0) < 1 &&
+    if (m.W == 2 && m.wB + m.wN == 2 && m.wP - m.bo + (IsBlackOfficerAttacked(node, 0) ? 1 : 0) < 1 &&
         IsBlackKingUncrowded(node) && !m.corner) {
         hints |= MH_CORNER_OR_ESCAPE;
         if (m.wN == 2) {
-            const int won = HasWinnableBlackOfficer(node) ? 1 : 0;
+            const int won = IsBlackOfficerAttacked(node, 1) ? 1 : 0;
             if (m.bo - won > 0) node.m_nHeuristics |= SH_DONTLOSEANYFIGURES;
         } else {
             node.m_nHeuristics |= SH_DONTLOSEANYFIGURES;

@@ -28,7 +28,6 @@
 #include "search/seasnake/first_move_detection.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/probes/safe_mode.h"
-#include "solver/heuristics_choice/king_area_patterns.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/quick_probes.h"
 #include "solver/measures/sea_snake_unblock.h"
@@ -173,7 +172,7 @@ void ApplyZugzwangAndUnblockRules(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     if (HasFirstMoveMapEntries(node)) node.m_nHeuristics |= SH_ZUGZWANG;
     const uint32_t w = node.m_nHeuristics;
-    if (!(w & SH_DONTLETFIGUREUNBLOCK) || RateQueenAgainstKingPawns(node) != 0) return;
+    if (!(w & SH_DONTLETFIGUREUNBLOCK) || IsQueenPawnLockZugzwang(node) != 0) return;
     const bool held = (w & SH_ASSERTBLACKKINGSURROUNDED) ||
                       ((w & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict && sd.m_bEdgeStrictWithFlights);
     if ((sv.m_nOfficers > 1 && held) || sv.m_nBlackMaterial < sv.m_nWhiteMaterial) sd.m_bUnblockListAdded = 1;

@@ -1,5 +1,6 @@
 #include "solver/measures/black_mobility.h"
 
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
@@ -41,7 +42,7 @@ enum class Verdict { None, Counts, Doubtful };
 
 // The move test of one piece with its legal moves.
 template <Member M> Verdict TestPiece(TChessboard& node, const TMove* moves, uint8_t n) {
-    bool checksOnly = false;
+    bool hangingOnly = false;
     for (uint8_t i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
@@ -53,16 +54,15 @@ template <Member M> Verdict TestPiece(TChessboard& node, const TMove* moves, uin
         } else if constexpr (M == Member::WithoutMateInOne) {
             if (!IsMateInOne(child)) return Verdict::Counts;
         } else if constexpr (M == Member::FreeOfficer) {
-            if (child.m_chWhiteCheck == -1) return Verdict::Counts;
-            checksOnly = true;
+            if (!CanLastMovedPieceBeWon(child)) return Verdict::Counts;
+            hangingOnly = true;
         } else if constexpr (M == Member::FreeWithoutMateInOne) {
             if (IsMateInOne(child)) continue;
-            if (child.m_chWhiteCheck == -1) return Verdict::Counts;
-            checksOnly = true;
+            if (!CanLastMovedPieceBeWon(child)) return Verdict::Counts;
+            hangingOnly = true;
         }
     }
-    // A piece that can only check may be driven back at once: it is not free.
-    return checksOnly ? Verdict::Doubtful : Verdict::None;
+    return hangingOnly ? Verdict::Doubtful : Verdict::None;
 }
 
 template <Member M> uint8_t CountBlack(TChessboard& node, int cap, SquareList23* mobile) {

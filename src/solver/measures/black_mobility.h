@@ -22,14 +22,13 @@ uint8_t CountMobileBlackNonPawns(TChessboard& node);
 // White has no mate in four or can no longer win on material.
 uint8_t HasBlackOfficerWithoutMateInFour(TChessboard& node);
 
-// 1 when a black officer has a move that gives no check. An officer whose
-// legal moves all check, or that meets a move ending White's material win
-// first, is doubtful: the first doubtful officer is forgiven, a second one
-// counts.
+// 1 when a black officer has a move after which White cannot simply win the
+// moved piece. An officer whose moves all hang it, or that meets a move ending White's material win first, is
+// doubtful: the first doubtful officer is forgiven, a second one counts.
 uint8_t HasFreeBlackOfficerMove(TChessboard& node);
 
-// Black's men other than pawns (the king too) with a move that gives no check
-// and allows no mate in one, up to 3; doubtful pieces as for
+// Black's men other than pawns (the king too) with a move that does not hang
+// the moved piece and allows no mate in one, up to 3; doubtful pieces as for
 // HasFreeBlackOfficerMove, where only moves without mate in one are weighed.
 uint8_t CountFreeBlackPiecesWithoutMateInOne(TChessboard& node);
 

@@ -173,18 +173,15 @@ TEST_F(EdgeRules, QueenWithinEdgeStrict) {
 // both, one rank higher the extended edge replaces the surround; a lone
 // queen against pawns without the lock (and without a minor piece beside
 // her) leaves the surround alone.
-// A lone queen against pawns: with a pawn one step from queening the
-// surrounded king keeps his heuristic beside the extended edge, otherwise the
-// extended edge replaces it.
-TEST_F(EdgeRules, QueenAgainstPawnsChoosesTheExtendedEdge) {
+TEST_F(EdgeRules, QueenPawnLockChoosesTheExtendedEdge) {
     const struct {
         const char* fen;
         uint32_t expected;
     } cases[] = {
         {"7Q/8/8/p1p5/1k6/1p5p/1P4p1/6K1 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED},
-        {"7Q/8/p1p5/1k6/1p6/1P5p/6p1/6K1 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED},
-        {"8/1k6/8/8/p7/8/8/K2Q4 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE},
-        {"8/1k6/8/8/8/8/p7/K2Q4 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED},
+        {"7Q/8/p1p5/1k6/1p6/1P5p/6p1/6K1 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE},
+        {"8/1k6/8/8/p7/8/8/K2Q4 w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED},
+        {"8/1k6/8/8/8/8/p7/K2Q4 w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED},
     };
     const uint32_t mask = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
     for (const auto& c : cases) {

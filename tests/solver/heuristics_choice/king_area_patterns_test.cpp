@@ -19,89 +19,10 @@ namespace solver_heuristics_choice_king_area_patterns_test {
 
 namespace {
 
-struct CountCase {
-    const char* fen;
-    int expected;
-};
-
-// Runs `count` on each position and checks that the board is left as found.
-template <class F> void ExpectCounts(const CountCase* cases, size_t n, F count) {
-    for (size_t i = 0; i < n; ++i) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, cases[i].fen, 10);
-        uint8_t before[64];
-        std::memcpy(before, b.m_aBoard, 64);
-        EXPECT_EQ(int(count(b)), cases[i].expected) << cases[i].fen;
-        EXPECT_EQ(std::memcmp(before, b.m_aBoard, 64), 0) << cases[i].fen;
-    }
-}
-
-TEST(KingAreaCounts, WideBoxCountsBlackMenWithinThreeSteps) {
-    const CountCase cases[] = {
-        {"8/8/8/3k4/8/8/8/K7 b - - 0 1", 0},
-        {"r7/8/8/3k4/8/8/8/K6n b - - 0 1", 1}, // a8 is three steps from d5, h1 four
-        {"r7/8/8/3k4/4b3/8/8/K6n b - - 0 1", 2},
-    };
-    ExpectCounts(cases, std::size(cases), [](TChessboard& b) { return CountBlackPiecesInWideBox(b); });
-}
-
-TEST(KingAreaCounts, OuterRingCountsFreeSquaresThreeStepsAway) {
-    const CountCase cases[] = {
-        {"7k/8/8/8/8/8/8/K7 b - - 0 1", 7},     // e5-e8 and f5-h5
-        {"7k/8/8/8/8/8/8/K3R3 b - - 0 1", 3},   // the rook takes the e-file
-        {"7k/8/8/6p1/8/8/8/K3R3 b - - 0 1", 2}, // g5 holds a black man
-    };
-    ExpectCounts(cases, std::size(cases), [](TChessboard& b) { return CountFreeOuterRingSquares(b); });
-}
-
-TEST(KingAreaCounts, PawnWallCountsStuckPawnsNextToTheKing) {
-    const CountCase cases[] = {
-        {"6k1/5ppp/8/8/8/8/8/K7 b - - 0 1", 0},     // every pawn can step
-        {"6k1/5ppp/5nbr/8/8/8/8/K7 b - - 0 1", 3},  // all three blocked by their own men
-        {"6k1/5ppp/5n1r/8/8/8/8/K7 b - - 0 1", 2},  // g7 can still step
-        {"6k1/5ppp/4PPPP/8/8/8/8/K7 b - - 0 1", 0}, // blocked, but each can take a white pawn
-    };
-    ExpectCounts(cases, std::size(cases), [](TChessboard& b) { return HasBlackPawnWallNearKing(b); });
-}
-
-TEST(KingAreaCounts, BlackSurplusNeedsMoreThanEightMenAndMoreMaterial) {
-    const CountCase cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/8/4K3 b - - 0 1", 1},
-        {"4k3/pppppppp/1n6/8/8/8/8/QQQQK3 b - - 0 1", 0}, // nine men, but White has far more
-        {"4k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1", 0},      // eight men only
-    };
-    ExpectCounts(cases, std::size(cases), [](TChessboard& b) { return HasBlackPieceSurplus(b, 1); });
-    // Without the material comparison the count alone decides.
-    TStandaloneBoard b;
-    SetRootFromFEN(b, "4k3/pppppppp/1n6/8/8/8/8/QQQQK3 b - - 0 1", 10);
-    EXPECT_EQ(HasBlackPieceSurplus(b, 0), 1);
-}
-
 struct TestCase {
     const char* fen;
     bool expected;
 };
-
-template <class F> void ExpectTests(const TestCase* cases, size_t n, F test) {
-    for (size_t i = 0; i < n; ++i) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, cases[i].fen, 10);
-        uint8_t before[64];
-        std::memcpy(before, b.m_aBoard, 64);
-        EXPECT_EQ(test(b), cases[i].expected) << cases[i].fen;
-        EXPECT_EQ(std::memcmp(before, b.m_aBoard, 64), 0) << cases[i].fen;
-    }
-}
-
-TEST(KingAreaTests, PawnShieldOfAnEdgeKing) {
-    const TestCase cases[] = {
-        {"6k1/5pp1/8/8/8/8/8/K7 b - - 0 1", true},
-        {"6k1/7p/8/8/8/8/8/K7 b - - 0 1", false},   // one pawn only
-        {"8/8/8/kp6/1p6/8/8/7K b - - 0 1", true},   // the a-file king, pawns on the b-file
-        {"8/4pp2/4k3/8/8/8/8/K7 b - - 0 1", false}, // not on the edge
-    };
-    ExpectTests(cases, std::size(cases), [](TChessboard& b) { return HasBlackPawnShield(b); });
-}
 
 TEST(KingAreaTests, BlackPawnNextToALowKing) {
     const TestCase cases[] = {
@@ -109,58 +30,13 @@ TEST(KingAreaTests, BlackPawnNextToALowKing) {
         {"8/8/8/8/3p4/4k3/8/K7 b - - 0 1", false}, // the king on the third rank
         {"8/8/8/8/8/8/4k3/K7 b - - 0 1", false},   // no pawn
     };
-    ExpectTests(cases, std::size(cases), [](TChessboard& b) { return IsBlackPawnNearLowKing(b); });
-}
-
-TEST(KingAreaTests, QueenAndKnightNet) {
-    const TestCase cases[] = {
-        {"7k/8/5N2/8/8/8/8/K5Q1 b - - 0 1", true},   // no flight left
-        {"7k/8/5N2/8/8/8/P7/K5Q1 b - - 0 1", false}, // a white pawn too
-        {"7k/8/8/8/8/N7/8/K5Q1 b - - 0 1", false},   // the knight far away
-        {"8/8/7Q/4k3/8/2N5/8/K7 b - - 0 1", true},   // a central king with d4 and f5 left
-        {"8/8/8/4k3/8/2N5/8/K5Q1 b - - 0 1", false}, // the queen leaves him many flights
-    };
-    ExpectTests(cases, std::size(cases), [](TChessboard& b) { return IsQueenKnightNet(b); });
-}
-
-TEST(KingAreaTests, SingleRookChecksAllMetByACapture) {
-    const TestCase cases[] = {
-        {"4k3/8/1n6/8/7b/8/8/R6K b - - 0 1", true},    // Re1+ meets the bishop, Ra8+ the knight
-        {"4k3/8/8/8/7b/8/8/R6K b - - 0 1", false},     // Ra8+ stands
-        {"4k3/8/1n6/8/7b/8/8/R3K2R b - - 0 1", false}, // two rooks
-        {"4k3/8/8/8/8/8/8/B6K b - - 0 1", false},      // no rook
-    };
-    ExpectTests(cases, std::size(cases), [](TChessboard& b) { return IsSingleRookCheckDefended(b); });
-}
-
-TEST(KingAreaTests, SurroundedKingPreferredWhenHisMenBoxHimIn) {
-    const TestCase cases[] = {
-        {"5rk1/5ppp/8/8/8/8/8/K7 b - - 0 1", true}, // h8 is his only flight
-        {"6k1/8/8/8/8/8/8/K7 b - - 0 1", false},    // alone
-        {"6k1/6pp/8/8/8/8/8/K7 b - - 0 1", false},  // f8, f7 and h8 free
-    };
-    ExpectTests(cases, std::size(cases), [](TChessboard& b) { return PrefersSurroundedKing(b); });
-}
-
-TEST(KingAreaTests, QueenControlOfTheKingZone) {
-    const struct {
-        const char* fen;
-        const char* queen;
-        bool expected;
-    } cases[] = {
-        {"Q3k3/8/8/8/8/8/8/7K b - - 0 1", "a8", true},    // d8 and, through the king, f8
-        {"4k3/8/8/8/Q7/8/8/7K b - - 0 1", "a4", false},   // d7 alone
-        {"4k3/8/8/8/8/8/4Q3/7K b - - 0 1", "e2", false},  // e7 alone
-        {"4k3/8/8/8/8/8/4Q3/7K b - - 0 1", "d2", false},  // no queen there
-        {"6k1/8/8/8/8/8/1B6/Q6K b - - 0 1", "a1", true},  // behind the bishop: g7 and h8
-        {"6k1/8/8/8/8/8/1N6/Q6K b - - 0 1", "a1", false}, // a knight does not pass her line on
-        {"8/8/8/k7/6RQ/8/8/7K b - - 0 1", "h4", true},    // behind the rook: b4 and a4
-        {"8/8/8/k7/6bQ/8/8/7K b - - 0 1", "h4", false},   // a black man stops her
-    };
     for (const auto& c : cases) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 10);
-        EXPECT_EQ(QueenControlsKingZone(b, Sq(c.queen)), c.expected) << c.fen;
+        uint8_t before[64];
+        std::memcpy(before, b.m_aBoard, 64);
+        EXPECT_EQ(IsBlackPawnNearLowKing(b), c.expected) << c.fen;
+        EXPECT_EQ(std::memcmp(before, b.m_aBoard, 64), 0) << c.fen;
     }
 }
 
@@ -181,23 +57,29 @@ struct TRootRun {
 constexpr uint32_t kEdge = SH_KEEPKINGONTHEEDGE, kWithin = SH_KEEPKINGWITHINEXTEDGE,
                    kSurround = SH_ASSERTBLACKKINGSURROUNDED;
 
-// Edge block 1: a flightless central king (d6) beside his own pawn that can
-// neither push nor take is held on a strict edge; where the pawn can take on
-// e4 his room is not closed by his own men and he is asserted surrounded.
-TEST(KingAreaRootRules, PawnWallHoldsAFlightlessCentralKingOnAStrictEdge) {
+uint32_t EdgeBits(const TChessboard& node) {
+    return node.m_nHeuristics & (kEdge | kWithin | kSurround);
+}
+
+// Edge block 1: a flightless central king in the hole of a locked pawn chain
+// in front of the white king is held on a strict edge, even where his own
+// pawns could still take the knights beside the chain; a black pawn beside
+// him that is merely stuck makes no hole, and one knight alone does not close
+// his room.
+TEST(KingAreaRootRules, PawnHoleHoldsAFlightlessCentralKingOnAStrictEdge) {
     const struct {
         const char* fen;
         uint32_t expected;
     } cases[] = {
-        {"2B1R3/8/3k4/3p4/3P4/7N/7P/2R4K w - - 0 1", kEdge},
-        {"2B1R3/8/3k4/3p4/3PP3/7N/8/2R4K w - - 0 1", kSurround},
+        {"8/8/2p1p3/1NPkPN2/3P4/3K4/8/8 w - - 0 1", kEdge},
+        {"2B1R3/8/3k4/3p4/3P4/7N/7P/2R4K w - - 0 1", kSurround},
     };
     for (const auto& c : cases) {
         TRootRun run;
         TChessboard& root = run.Root(c.fen, 7);
         ASSERT_EQ(run.prep.m_Survey.m_nFlights, 0) << c.fen;
         ApplyEdgeHeuristics(root, run.prep);
-        EXPECT_EQ(root.m_nHeuristics & (kEdge | kWithin | kSurround), c.expected) << c.fen;
+        EXPECT_EQ(EdgeBits(root), c.expected) << c.fen;
         if (c.expected == kEdge) EXPECT_EQ(root.m_pSearchData->m_bEdgeStrict, 1) << c.fen;
     }
 }
@@ -222,20 +104,43 @@ TEST(KingAreaRootRules, BlackPawnByALowKingOpensTheSecondEdgeBlock) {
     }
 }
 
-// The edge loop's surround step for a king on the edge: two pawns in front
-// of him keep the edge, as does a queen whose lines do not bear on his zone;
-// a queen behind a bishop aimed at g7 and h8 bears on it and the king is
-// asserted surrounded instead.
-TEST(KingAreaRootRules, EdgeKingSurroundedUnlessShieldedOrOutOfTheQueensReach) {
+// The king-freedom analysis of the edge loop: a cornered king with four
+// white officers keeps no surround candidate when a defended or distant
+// white rook flanks him along the next file and White's other figures are
+// far away; a white rook that Black can take, off the flanking lines, does
+// not end it.
+TEST(KingAreaRootRules, FlankingRookEndsTheSurroundCandidateOfACorneredKing) {
+    const struct {
+        const char* fen;
+        int candidate;
+    } cases[] = {
+        {"k7/8/8/8/6n1/7K/7B/1R3BN1 w - - 0 1", 0},
+        {"k7/8/8/3R4/1n6/7K/7B/5BN1 w - - 0 1", 1},
+    };
+    for (const auto& c : cases) {
+        TRootRun run;
+        TChessboard& root = run.Root(c.fen, 9);
+        root.m_pSearchData->m_nMobileBlackPieces = 2;
+        ApplyEdgeHeuristics(root, run.prep);
+        EXPECT_EQ(run.prep.m_nSurroundCandidate, c.candidate) << c.fen;
+    }
+}
+
+// The edge loop's surround step for a king on the edge: a king whose every
+// neighbour holds one of his men keeps a strict edge, though the queen could
+// reach his zone; with free squares beside him a queen on his zone's file,
+// behind a bishop aimed at it, or one diagonal step away from bearing on g7
+// turns the edge into the surround assertion.
+TEST(KingAreaRootRules, EdgeKingSurroundedUnlessWalledByHisMenOrOutOfTheQueensReach) {
     const struct {
         const char* fen;
         uint32_t expected;
         const char* why;
     } cases[] = {
-        {"4k2b/3ppp2/n7/8/8/8/q7/r2QK2R w - - 0 1", kEdge, "pawn shield"},
-        {"4k3/pp1npb2/8/8/8/8/q7/r2QK2R w - - 0 1", kSurround, "no shield, the queen on the d-file"},
+        {"3rkb2/3nbn2/8/8/8/8/8/1Q2K2R w - - 0 1", kEdge, "his men on all five squares"},
+        {"4k2b/3ppp2/n7/8/8/8/q7/r2QK2R w - - 0 1", kSurround, "pawns in front, d8 and f8 free"},
         {"3qrbk1/7p/8/8/8/8/1B6/Q2N3K w - - 0 1", kSurround, "queen and bishop battery"},
-        {"3qrbk1/7p/8/8/8/8/1B6/2QN3K w - - 0 1", kEdge, "the queen off the bishop's line"},
+        {"3qrbk1/7p/8/8/8/8/1B6/2QN3K w - - 0 1", kSurround, "Qh6 would bear on g7"},
     };
     for (const auto& c : cases) {
         TRootRun run;
@@ -243,41 +148,57 @@ TEST(KingAreaRootRules, EdgeKingSurroundedUnlessShieldedOrOutOfTheQueensReach) {
         root.m_pSearchData->m_nMobileBlackPieces = 2;
         ApplyEdgeHeuristics(root, run.prep);
         EXPECT_EQ(run.prep.m_nSurroundCandidate, 1) << c.why;
-        EXPECT_EQ(root.m_nHeuristics & (kEdge | kWithin | kSurround), c.expected) << c.why;
+        EXPECT_EQ(EdgeBits(root), c.expected) << c.why;
+        if (c.expected == kEdge) EXPECT_EQ(root.m_pSearchData->m_bEdgeStrict, 1) << c.why;
     }
 }
 
-// After the loop, with four white officers against an edge king: the lone
-// rook's only check (Rh8+) is met by the knight on g6 and the edge stays;
-// with the knight away, or the rook checking from g8, he is asserted
-// surrounded.
-TEST(KingAreaRootRules, SingleRookWhoseChecksAreMetKeepsTheEdge) {
+// The edge loop's surround step for an edge king that no queen watches: with
+// four or more free squares two steps from him (c8, g8, c7, g7, c6, f6, g6)
+// the edge stays, loose; White's rook on the fifth rank closing the squares
+// three steps away does not turn it into the surround assertion.
+TEST(KingAreaRootRules, FreeSecondRingKeepsALooseEdge) {
+    TRootRun run;
+    TChessboard& root = run.Root("1b2k2r/1p5p/1p6/R5N1/1B2K3/8/8/8 w - - 0 1", 9);
+    root.m_pSearchData->m_nMobileBlackPieces = 2;
+    ApplyEdgeHeuristics(root, run.prep);
+    EXPECT_EQ(run.prep.m_nSurroundCandidate, 1);
+    EXPECT_EQ(EdgeBits(root), kEdge);
+    EXPECT_EQ(root.m_pSearchData->m_bEdgeStrict, 0);
+}
+
+// After the loop, with four white officers against an edge king: where
+// Black's only piece that can move after a White pass is a rook and the king
+// has no flight, the edge stays; with other black men free to move he is
+// asserted surrounded.
+TEST(KingAreaRootRules, LoneMobileBlackRookKeepsTheEdge) {
     const struct {
         const char* fen;
         uint32_t expected;
     } cases[] = {
-        {"r3k3/3ppp2/6n1/8/8/8/8/1QBNK2R w - - 0 1", kEdge},
-        {"r3k3/3ppp2/n7/8/8/8/8/1QBNK2R w - - 0 1", kSurround},
-        {"r3k3/3ppp2/6n1/8/8/8/8/1QBNK1R1 w - - 0 1", kSurround},
+        {"2r1k3/8/3Q4/4N3/8/8/8/1BB4K w - - 0 1", kEdge},
+        {"r3k3/3ppp2/6n1/8/8/8/8/1QBNK2R w - - 0 1", kSurround},
     };
     for (const auto& c : cases) {
         TRootRun run;
         TChessboard& root = run.Root(c.fen, 9);
         ApplyEdgeHeuristics(root, run.prep);
-        EXPECT_EQ(root.m_nHeuristics & (kEdge | kWithin | kSurround), c.expected) << c.fen;
+        EXPECT_EQ(EdgeBits(root), c.expected) << c.fen;
     }
 }
 
-// The closing verification: a loose edge that its trial refuses (a lone
-// bishop mates nothing) gives way to the extended edge, or to the surround
-// assertion where his own men box the king in.
-TEST(KingAreaRootRules, RefusedLooseEdgeTurnsToTheSurroundWhenHisMenBoxHimIn) {
+// The closing verification: a loose edge that its trial refuses gives way to
+// the extended edge, or to the surround assertion where the king is nearly
+// surrounded: a queen with a bishop beside her leaves a central king one
+// flight; a lone bishop supports no surround, however his own men box him in.
+TEST(KingAreaRootRules, RefusedLooseEdgeTurnsToTheSurroundOfANearlySurroundedKing) {
     const struct {
         const char* fen;
         uint32_t expected;
     } cases[] = {
         {"8/7k/8/8/2B5/8/8/K7 w - - 0 1", kWithin},
-        {"7k/6pp/8/8/2B5/8/8/K7 w - - 0 1", kSurround},
+        {"7k/6pp/8/8/2B5/8/8/K7 w - - 0 1", kWithin},
+        {"8/8/8/4k1B1/8/3Q4/8/K7 w - - 0 1", kSurround},
     };
     for (const auto& c : cases) {
         TRootRun run;
@@ -285,15 +206,19 @@ TEST(KingAreaRootRules, RefusedLooseEdgeTurnsToTheSurroundWhenHisMenBoxHimIn) {
         TSearchData& sd = *root.m_pSearchData;
         sd.m_bEdgeStrict = sd.m_bEdgeAlmostStrict = sd.m_bEdgeInclCorner = 0;
         ApplyEdgeClosingRules(root, run.prep);
-        EXPECT_EQ(root.m_nHeuristics & (kEdge | kWithin | kSurround), c.expected) << c.fen;
+        EXPECT_EQ(EdgeBits(root), c.expected) << c.fen;
     }
 }
 
-// The root rule that keeps a central king from receding now sees the net.
-TEST(KingAreaRootRules, QueenKnightNetKeepsTheCentralKingFromReceding) {
+// The root rule that keeps a central king from receding in the queen and
+// knight ending: it holds while fewer than three black men stand next to him,
+// wherever the knight stands.
+TEST(KingAreaRootRules, QueenKnightEndingKeepsTheCentralKingFromReceding) {
     const TestCase cases[] = {
         {"8/8/7Q/4k3/8/2N5/8/K7 w - - 0 1", true},
-        {"8/8/7Q/4k3/8/8/8/K6N w - - 0 1", false}, // the knight is not near
+        {"8/8/7Q/4k3/8/8/8/K6N w - - 0 1", true},
+        {"8/8/3ppp1Q/4k3/8/8/8/K6N w - - 0 1", false}, // three pawns beside him
+        {"8/8/7Q/4k3/8/8/P7/K6N w - - 0 1", false},    // a white pawn too
     };
     for (const auto& c : cases) {
         TSearchFixture fixture;
@@ -306,17 +231,24 @@ TEST(KingAreaRootRules, QueenKnightNetKeepsTheCentralKingFromReceding) {
     }
 }
 
-// A lone queen against pawns: the pawn count, or -1 with a pawn one step from
-// queening; any other white officer or black piece gives 0.
-TEST(KingAreaCounts, QueenAgainstKingPawnsRating) {
-    const CountCase cases[] = {
-        {"4k3/pp6/8/8/8/8/8/Q3K3 w - - 0 1", 2},
-        {"4k3/p7/8/8/8/8/1p6/Q3K3 w - - 0 1", -1},
-        {"4k3/pp6/8/8/8/8/8/Q2RK3 w - - 0 1", 0},   // a rook beside the queen
-        {"4k3/pp6/8/8/8/8/8/Q3K2n w - - 0 1", 0},   // a black knight
-        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", 0},      // no pawns
+// The central-king rule of the edge loop: two white rooks against a king in
+// the open are left to the other rules even when Black has nine men and more
+// material; where his men crowd round him the rooks' count is weighed against
+// them and the surround branch runs, which keeps promoted queens still.
+TEST(KingAreaRootRules, CrowdedKingWeighsAgainstTwoRooks) {
+    const struct {
+        const char* fen;
+        bool promotedQueenRule;
+    } cases[] = {
+        {"r7/ppp2ppp/p6p/4k3/8/8/8/3R1R1K w - - 0 1", false},
+        {"r7/ppp3pp/p2ppp1p/3nkn2/8/8/8/3R1R1K w - - 0 1", true},
     };
-    ExpectCounts(cases, std::size(cases), [](TChessboard& b) { return RateQueenAgainstKingPawns(b); });
+    for (const auto& c : cases) {
+        TRootRun run;
+        TChessboard& root = run.Root(c.fen, 9);
+        ApplyEdgeHeuristics(root, run.prep);
+        EXPECT_EQ((root.m_nHeuristics & SH_DONTLETPROMOTEDQUEENMOVE) != 0, c.promotedQueenRule) << c.fen;
+    }
 }
 
 } // namespace

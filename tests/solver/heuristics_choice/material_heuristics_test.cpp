@@ -382,6 +382,25 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoMinorPiecesKeepTheirFiguresUnlessAnOffice
     }
 }
 
+// Two minor pieces and a pawn against one black officer: the chase is
+// steered only while White attacks no black officer, guarded or not.
+TEST_F(ChooseSpecialHeuristicsTest, TwoMinorPiecesAndAPawnSteerOnlyWithNoOfficerAttacked) {
+    struct Case {
+        const char* fen;
+        bool steered;
+    };
+    const Case cases[] = {
+        {"8/1p6/2b5/4k3/8/8/P7/K5NN w - - 0 1", true},    // nothing attacks the bishop
+        {"8/1p2N3/2b5/4k3/8/8/P7/K6N w - - 0 1", false},  // e7 attacks it, though b7 guards it
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, 9);
+        const uint16_t hints = Choose();
+        EXPECT_EQ(c.steered, (hints & MH_CORNER_OR_ESCAPE) != 0) << c.fen;
+        EXPECT_EQ(c.steered, Has(SH_DONTLOSEANYFIGURES)) << c.fen;
+    }
+}
+
 } // namespace
 
 } // namespace solver_heuristics_choice_material_heuristics_test

@@ -96,10 +96,8 @@ TEST_F(PiecePatternRules, BlockedListMayGrowWhenTheKingIsHeld) {
     const char* rookVsQueen = "7k/6q1/8/8/8/8/8/KR6 w - - 0 1";
     // Two rooks against a queen and a rook: O = 2, Bm > Wm.
     const char* rooksVsMore = "r6k/6q1/8/8/8/8/8/KRR5 w - - 0 1";
-    // Queen and rook against pawns (Bm < Wm) let the list grow; a lone queen
-    // against pawns, rated by their count or by a pawn one step from queening,
-    // keeps the list as it is.
-    const char* queenRookVsPawns = "7k/ppp5/8/8/8/8/8/KQR5 w - - 0 1";
+    // A lone queen against pawns with no pawn lock round the king (Bm < Wm),
+    // and the queen's pawn-lock zugzwang, which keeps the list as it is.
     const char* queenVsPawns = "7k/ppp5/8/8/8/8/8/KQ6 w - - 0 1";
     const char* queenPawnLock = "7Q/8/8/p1p5/1k6/1p5p/1P4p1/6K1 w - - 0 1";
     const Case cases[] = {
@@ -110,8 +108,7 @@ TEST_F(PiecePatternRules, BlockedListMayGrowWhenTheKingIsHeld) {
         {SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE, 0, 1, rooksVsMore, false},
         {SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED, 0, 0, rookVsQueen, false}, // one officer
         {SH_ASSERTBLACKKINGSURROUNDED, 0, 0, twoOfficers, false},                           // no list
-        {SH_DONTLETFIGUREUNBLOCK, 0, 0, queenRookVsPawns, true},
-        {SH_DONTLETFIGUREUNBLOCK, 0, 0, queenVsPawns, false},
+        {SH_DONTLETFIGUREUNBLOCK, 0, 0, queenVsPawns, true},
         {SH_DONTLETFIGUREUNBLOCK, 0, 0, queenPawnLock, false},
     };
     for (const auto& c : cases) {

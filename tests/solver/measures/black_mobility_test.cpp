@@ -87,21 +87,19 @@ TEST(BlackMobility, MobileListKeepsItsSquaresAndCountsAManOnce) {
     EXPECT_EQ(mobile[4], Sq("g8"));
 }
 
-TEST(BlackMobility, OfficersThatCanOnlyCheckAreDoubtful) {
+TEST(BlackMobility, OfficersWhoseMovesAllHangAreDoubtful) {
     struct Case {
         const char* fen;
         int freeOfficer;
         int freeWithoutMateInOne; // the king's quiet moves count as well
     };
     const Case cases[] = {
-        // Both steps of the a1 knight land on the d1 bishop's diagonal, but
-        // neither checks: a quiet move is a free move.
-        {"7k/8/8/8/8/8/8/n2B3K b - - 0 1", 1, 2},
-        {"n2B3k/8/8/8/8/8/8/n2B3K b - - 0 1", 1, 3},
-        // Every move of the a1 knight checks the king on d4: one such officer
-        // is forgiven, a second one (the h4 knight, g2 and g6 blocked) counts.
-        {"7k/8/8/8/3K4/8/8/n4Q2 b - - 0 1", 0, 1},
-        {"7k/8/6p1/8/3K3n/8/6p1/n4Q2 b - - 0 1", 1, 2},
+        // Both steps of the a1 knight land on the d1 bishop's diagonal.
+        {"7k/8/8/8/8/8/8/n2B3K b - - 0 1", 0, 1},     // one doubtful officer is forgiven
+        {"n2B3k/8/8/8/8/8/8/n2B3K b - - 0 1", 1, 2},  // a second one counts
+        // Every knight move checks the king on d4, but White wins the knight
+        // on neither square: the checks are free moves.
+        {"7k/8/8/8/3K4/8/8/n4Q2 b - - 0 1", 1, 2},
         {"7k/8/8/8/3K4/8/8/5Q2 b - - 0 1", 0, 1},     // no officer at all
     };
     for (const Case& c : cases) {

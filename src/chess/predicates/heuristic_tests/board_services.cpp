@@ -7,26 +7,6 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/board/finders.h"
-#include "chess/board/square_tests.h"
-
-namespace {
-
-// A black man other than the king takes on the square, or the king does,
-// the square being next to him and not covered by White.
-bool CanBlackTakeOn(const TChessboard& node, int square) {
-    uint8_t taker;
-    if (FindBlackCapturer(node, FileOf(square), RankOf(square), taker)) return true;
-    return NextToBlackKing(node, square) && !IsAttackedByWhite(node, FileOf(square), RankOf(square));
-}
-
-} // namespace
-
-bool IsWhiteMajorPieceAttacked(TChessboard& node) {
-    for (int s = 0; s < 64; ++s)
-        if (IsWhiteRookOrQueen(node.m_aBoard[s]) && CanBlackTakeOn(node, s)) return true;
-    return false;
-}
 
 bool CanWhitePieceMove(TChessboard& node, int square) {
     if (!IsWhitePiece(node.m_aBoard[square])) return false;

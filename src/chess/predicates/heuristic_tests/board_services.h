@@ -5,8 +5,6 @@
 
 #include "chess/board/board.h"
 
-// Some white rook or queen can be taken by Black next move.
-bool IsWhiteMajorPieceAttacked(TChessboard& node);
 // The white piece on the square has a legal move of its own (a pawn a capture
 // or a push, the king a step or castling).
 bool CanWhitePieceMove(TChessboard& node, int square);

@@ -23,7 +23,9 @@ bool HasSafeWhiteWinningCapture(TChessboard& node);
 bool HasSafeForcingCapture(TChessboard& node);
 // Some black officer is won: taken by a pawn (or the queen by a cheaper
 // piece) where Black defends it, or taken by any piece where it does not.
-// The root set-ups raise their thresholds by one when it holds.
+// The sweeping-rook ordering keeps it as a flag of the node: its rule for a
+// rook move from below the black king's rank holds only while none is won;
+// the root set-ups' "officer White can win" is IsBlackOfficerAttacked.
 bool CanWhiteWinBlackPiece(TChessboard& node);
 // White can legally take a black piece other than the king on a square of the
 // playing colour of one-colour play.
