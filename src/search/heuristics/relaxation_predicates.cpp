@@ -83,10 +83,11 @@ bool IsBlackKingNearlySurrounded(TChessboard& node) {
         }
     }
     if (n[CNT_WQ] + n[CNT_WR] >= 2 && BlackMaterial(node) < WhiteMaterial(node)) return false;
-    // A cornered king against many officers: while Black can take one of
-    // White's rooks or queens, the king is not held by the few squares left
-    // to him, so the edge is not traded for the surround assertion.
-    if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && WhiteOfficers(node) >= 4 && IsWhiteMajorPieceAttacked(node))
+    // The corner test shared with the forced-mate give-up and the edge choice
+    // at the root: a rook or queen beside the cornered king's lines that
+    // Black cannot take already holds him there: no switch to the surround test.
+    if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && WhiteOfficers(node) >= 4 &&
+        IsBlackKingFlankedByHeavyPiece(node))
         return false;
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node) <= 2;
