@@ -54,6 +54,14 @@ TEST(WhitePawnEvasions, EnPassantOfTheCheckingPawn) {
     EXPECT_EQ(Tuples(list, n), (std::vector<MoveTuple>{M("e5", "d6")}));
 }
 
+// The squares of the two kings on a random board.
+void FindKings(const uint8_t* squares, int& whiteKing, int& blackKing) {
+    for (int s = 0; s < 64; ++s) {
+        if (squares[s] == WK) whiteKing = s;
+        if (squares[s] == BK) blackKing = s;
+    }
+}
+
 // In check each white pawn's list is exactly its legal moves, found here by
 // trying every step and capture of the pawn on the board (promotions as four
 // records), with the capture of the checker first; in double check it is
@@ -65,10 +73,7 @@ TEST(WhitePawnEvasions, EveryLegalPawnMoveInCheckAndNoOther) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 3 + n % 6, 2 + n % 5);
         int whiteKing = 0, blackKing = 0;
-        for (int s = 0; s < 64; ++s) {
-            if (squares[s] == WK) whiteKing = s;
-            if (squares[s] == BK) blackKing = s;
-        }
+        FindKings(squares, whiteKing, blackKing);
         if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
         const std::vector<int> checkers = NaiveAttackers(squares, whiteKing, false, false);
         if (checkers.empty()) continue;
@@ -127,10 +132,7 @@ TEST(GenerateWhitePawnQueenPromotions, TheLegalQueenPromotionsInOrder) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 3 + n % 6, 2 + n % 5);
         int whiteKing = 0, blackKing = 0;
-        for (int s = 0; s < 64; ++s) {
-            if (squares[s] == WK) whiteKing = s;
-            if (squares[s] == BK) blackKing = s;
-        }
+        FindKings(squares, whiteKing, blackKing);
         if (!NaiveAttackers(squares, blackKing, true, true).empty()) continue;
         const std::vector<int> checkers = NaiveAttackers(squares, whiteKing, false, false);
         TStandaloneBoard root;
