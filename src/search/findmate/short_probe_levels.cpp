@@ -152,6 +152,9 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
             repeated = true;
             continue;
         }
+        // The full search's own cut rules, no more and in its order: the key
+        // figure's line is watched after Black's king moves (MakeBlackMove),
+        // which the defence level below goes through as the full search does.
         if (ApplyCutRules(b, child)) {
             doubtful = true;
             continue;
