@@ -244,8 +244,10 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
                 sd.m_aDepthMark[p + 1] = earlier->m_nPlies;
                 return SHORT_PROBE_REPETITION;
             }
+            // Only a doubtful line or an impossible mate ends the level; an
+            // undecided test (255) cut nothing, so the reply passes.
             const uint8_t t = TestSpecialHeuristics(child, nullptr);
-            if (t != 0) return int8_t(t);
+            if (t == SHTEST_DOUBTFUL || t == SHTEST_MATEIMPOSSIBLE) return int8_t(t);
             continue;
         }
         const uint8_t known = ProbeKnownMate(&child, uint16_t(d - 1));

@@ -6,6 +6,7 @@
 
 #include "chess/board/search_data.h"
 #include "search/defence/move_list_scoring.h"
+#include "search/heuristics/branches/position_test.h"
 #include "globalreg/store/global_register.h"
 #include "registers/aggregated_register.h"
 #include "chess/board/heuristic_bits.h"
@@ -120,6 +121,32 @@ TEST_F(ShortProbe, KeyWhiteFigureKeepsMovesThatLeaveBlackFree) {
         const int df = kept % 8 - Sq("b2") % 8, dr = kept / 8 - Sq("b2") / 8;
         EXPECT_TRUE(kept == Sq("b2") || (kept < 64 && (df == dr || df == -dr))) << kept;
     }
+}
+
+// A test left undecided is no cut: at the horizon the reply passes, as one
+// that no heuristic touched. Only a doubtful line or an impossible mate ends
+// the level.
+TBranchVerdict UndecidedBranch(TChessboard&, TMove*, bool& undecided) {
+    undecided = true;
+    return TBranchVerdict::HandOn;
+}
+TBranchVerdict CuttingBranch(TChessboard&, TMove*, bool&) { return TBranchVerdict::Cut; }
+
+TEST_F(ShortProbe, AnUndecidedHeuristicsTestLetsTheReplyPass) {
+    TBranchEntry& slot = g_aSpecialHeuristicBranches[8]; // SH_AREKINGSNEAR
+    const TBranchEntry saved = slot;
+    struct Case {
+        TBranchVerdict (*run)(TChessboard&, TMove*, bool&);
+        int8_t expected;
+    } cases[] = {{&UndecidedBranch, SHORT_PROBE_HOLDS}, {&CuttingBranch, SHORT_PROBE_DOUBTFUL}};
+    for (const Case& c : cases) {
+        slot.run = c.run;
+        TChessboard& root = Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11);
+        root.m_nHeuristics = SH_AREKINGSNEAR;
+        TChessboard& child = f.Play(root, "a1a2");
+        EXPECT_EQ(FindShortMateDefenceLevel(child, 1), c.expected);
+    }
+    slot = saved;
 }
 
 constexpr uint64_t kWhiteQueen = 2; // the key of king and queen against king
