@@ -147,6 +147,41 @@ TEST(SpecialHeuristicsTest, QueenAgainstQueenWithAFreeBlackQueen) {
     }
 }
 
+TEST(SpecialHeuristicsTest, MinorPieceCutoffs) {
+    // Each row reaches its rule only after the earlier rules of the flow let
+    // it through; the comment says which fact lets it fire.
+    const struct {
+        const char* fen;
+        int plies;
+        uint8_t verdict;
+        int code;
+    } cases[] = {
+        // A lone bishop cannot mate a bare king.
+        {"k7/8/8/8/8/8/8/B6K w - - 0 1", 7, SHTEST_MATEIMPOSSIBLE, -3},
+        // The same with a pawn that cannot queen or reach the king in two moves.
+        {"k7/8/8/8/8/8/P7/B6K w - - 0 1", 3, SHTEST_MATEIMPOSSIBLE, -3},
+        // A black pawn beside a central king: no proof, but five flights doubt it.
+        {"8/8/3p4/3k4/8/8/8/B6K w - - 0 1", 7, SHTEST_DOUBTFUL, -4},
+        // A knight beside an edge king that is free to leave, four flights.
+        {"3nk3/8/8/8/8/8/8/B6K w - - 0 1", 7, SHTEST_DOUBTFUL, -5},
+        // Three minor pieces far from a central king with three moves left.
+        {"8/8/8/3k4/8/8/8/BBN4K w - - 0 1", 5, SHTEST_MATEIMPOSSIBLE, -6},
+        // Two bishops, a black knight beside the central king: only doubtful.
+        {"8/8/3n4/3k4/8/8/8/BB5K w - - 0 1", 5, SHTEST_DOUBTFUL, -11},
+        // Bishop and knight against a king with a safe rook, long enough for
+        // the white king to come: doubtful.
+        {"7r/8/8/3k1K2/8/8/8/1NB5 w - - 0 1", 15, SHTEST_DOUBTFUL, -12},
+        // The rook on the king's diagonal is not safe: nothing fires.
+        {"r7/8/8/3k1K2/8/8/8/1NB5 w - - 0 1", 15, SHTEST_PASSED, 0},
+    };
+    for (const auto& c : cases) {
+        TestNode node(c.fen, c.plies);
+        int code = 1;
+        EXPECT_EQ(ApplyMaterialCutoffs(node.node, &code), c.verdict) << c.fen;
+        EXPECT_EQ(code, c.code) << c.fen;
+    }
+}
+
 TEST(MaterialCutoffPredicates, OfficersAndQueen) {
     EXPECT_TRUE(AreBlackOfficersBoxedIn(BoardWithPieces("Kh1 ka1 rh8 bg8 ph7 pf7")));
     // The king beside the rook does not wall it in.
