@@ -162,12 +162,13 @@ int WinsOneMoreUnit(TChessboard& node) {
     return 0;
 }
 
-// A white pawn promotes where Black cannot take the new piece, now or against
-// every black reply.
+// A white pawn promotes where Black cannot take the new piece: against every
+// black reply when Black is to move; when White is, at once, else (in check)
+// by an unstoppable pawn or by a sixth-rank pawn's two steps.
 bool PromotionWinsTheUnit(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;
-    if (node.WhiteToMove() && CanWhitePawnPromoteUnhindered(node)) return true;
-    return TestWhitePromotionLines(node);
+    if (!node.WhiteToMove()) return TestWhitePromotionLines(node);
+    return CanWhitePawnPromoteUnhindered(node) || TestLaterWhitePromotionLines(node);
 }
 
 V PlainForm(TChessboard& node, TMove* reply) {

@@ -27,7 +27,6 @@
 namespace {
 
 using board_geometry::Abs;
-using board_geometry::OnSameDiagonal;
 using board_geometry::Sign;
 
 
@@ -93,18 +92,20 @@ bool PromotionSquareSafe(TChessboard& node, int target) {
 
 uint8_t PawnPromotionSquares(TChessboard& node, int pawn, uint8_t* out) {
     const int pf = FileOf(pawn), pr = RankOf(pawn);
-    const int king = node.WhiteKingSquare();
-    // A pawn on a rank or diagonal with its own king may be screening it.
-    if ((RankOf(king) == pr || OnSameDiagonal(king, pawn)) && IsDiscoveredCheckLineToWhiteKing(node, pf, pr))
-        return 0;
+    // A pawn on a line with its own king may be screening it: a move that
+    // leaves the line opens it, one that takes the pinning piece does not.
+    bool legal[3];
+    for (int side = -1; side <= 1; ++side)
+        legal[side + 1] = OnBoard(pf + side, 7) && !MoveExposesWhiteKing(node, pf, pr, pf + side, 7);
     const int8_t check = node.m_chWhiteCheck;
     TLiftedPiece lifted(node, pawn);
     const int ahead = pawn + 8;
     uint8_t n = 0;
-    if (check == -1 && node.m_aBoard[ahead] == EMPTY && PromotionSquareSafe(node, ahead)) out[n++] = uint8_t(ahead);
+    if (check == -1 && legal[1] && node.m_aBoard[ahead] == EMPTY && PromotionSquareSafe(node, ahead))
+        out[n++] = uint8_t(ahead);
     if (check == 64) return n;
     for (int side = -1; side <= 1; side += 2) {
-        if (!OnBoard(pf + side, 7)) continue;
+        if (!legal[side + 1]) continue;
         const int target = ahead + side;
         if (!IsBlackPiece(node.m_aBoard[target]) || node.m_aBoard[target] == BK) continue;
         if (check != -1 && check != target) continue;

@@ -40,7 +40,8 @@ bool CanWhiteTakePieceOn(TChessboard& node, int square);
 // black king cannot take (not next to it, or White guards it) and no other
 // black man can; a guarded capture square still counts when a second white
 // pawn can take there and Black has fewer than two attackers of it. A pawn on
-// a rank or diagonal with its own king must not open a black line onto it.
+// a line with its own king counts only a move that opens no black line onto
+// it (taking the pinning piece opens none).
 // In check only the capture of a checker on the eighth rank counts.
 bool CanWhitePawnPromoteUnhindered(TChessboard& node);
 // The promotion squares on which the white seventh-rank pawn on `pawn`

@@ -65,6 +65,8 @@ TEST(WhitePawnPromotesUnhindered, PushesCapturesAndLines) {
         {"1r5k/P7/8/8/8/8/8/4K3 w - - 0 1", true},  // axb8 cannot be answered
         {"r6k/P7/8/8/8/8/8/4K3 w - - 0 1", false},  // blocked and nothing to take
         {"7k/rP1K4/8/8/8/8/8/8 w - - 0 1", false},  // the pawn screens its king
+        {"5b2/6P1/7K/8/3k4/8/8/8 w - - 0 1", true}, // gxf8 takes the pinning bishop
+        {"5n1K/6P1/8/4b3/8/8/k7/8 w - - 0 1", false}, // every move leaves the pin line
         {"4k3/8/P7/8/8/8/8/4K3 w - - 0 1", false},  // not yet on the seventh rank
     };
     for (const auto& c : cases) {
