@@ -405,6 +405,69 @@ TEST(SortDefenceMovesForcedMate, RepetitionAnswerRestoresTheNodesWordAndKey) {
     }
 }
 
+// Black in check from a pawn that its own pawn blocks at once: White has no
+// further check and no spare move, so Black escapes after every king step.
+// From 17 plies left on the ordering brings every such reply forward by
+// five; with 16 plies left, or with Black out of check, it leaves them as
+// they are.
+TEST(SortDefenceMovesFrame, EscapeProbeBringsEscapingRepliesForwardFromSeventeenPlies) {
+    struct Case {
+        const char* whiteMove;
+        bool check;
+    } cases[] = {{"e4e5", true}, {"h1g1", false}};
+    const std::vector<std::string> steps = {"f6f5", "f6g5", "f6g6", "f6g7", "f6f7", "f6e7"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whiteMove);
+        std::vector<int> scores[2];
+        const uint16_t rootPlies[2] = {17, 19};
+        for (int deep = 0; deep < 2; ++deep) {
+            TSearchFixture f;
+            TChessboard& root = f.SetRoot("8/8/4pk2/8/4P3/8/8/7K w - - 0 1", rootPlies[deep]);
+            TChessboard& node = f.Play(root, c.whiteMove);
+            std::vector<TMove> moves = Moves(steps);
+            const int k = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, int(moves.size()), moves.data());
+            ASSERT_GT(k, 0);
+            // The list comes back sorted: read the scores in the order given.
+            for (const std::string& uci : steps)
+                for (const TMove& mv : moves)
+                    if (TSearchFixture::MoveText(mv) == uci) scores[deep].push_back(mv.SignedScore());
+        }
+        ASSERT_EQ(scores[0].size(), steps.size());
+        ASSERT_EQ(scores[1].size(), steps.size());
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(scores[1][i], scores[0][i] - (c.check ? 5 : 0)) << steps[i];
+    }
+}
+
+// All replies by one black bishop standing next to its king: when White
+// attacks the bishop the pass runs again, and on that pass a checking reply
+// gets the repeated pass's -60; when nothing attacks the bishop there is one
+// pass, and the check keeps its first-pass terms.
+TEST(SortDefenceMovesFrame, RepliesOfAnAttackedPieceNextToTheKingAreScoredTwice) {
+    struct Case {
+        const char* fen;
+        bool attacked;
+    } cases[] = {
+        {"7k/6b1/8/8/8/8/P7/4K1R1 w - - 0 1", true},
+        {"7k/6b1/8/8/8/8/P7/1R2K3 w - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 9);
+        TChessboard& node = f.Play(root, "a2a3");
+        std::vector<TMove> moves = Moves({"g7f6", "g7e5", "g7d4", "g7c3", "g7h6", "g7f8"});
+        const int k = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, 6, moves.data());
+        int check = 1000;
+        for (int i = 0; i < k; ++i)
+            if (TSearchFixture::MoveText(moves[i]) == "g7c3") check = moves[i].SignedScore();
+        if (c.attacked)
+            EXPECT_LE(check, -50);
+        else
+            EXPECT_GT(check, -50);
+    }
+}
+
 } // namespace
 
 }  // namespace search_defence_ordering_sort_defence_moves_test
