@@ -3,6 +3,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
@@ -54,18 +55,9 @@ uint8_t OrderedProbeLevel(TChessboard& node, uint16_t moves, TOrderedProbeBudget
 // mate within `moves` - 1 further moves, or Black is mated at once.
 bool WhiteMoveMates(TChessboard& child, uint16_t moves, TOrderedProbeBudget& budget) {
     TMove replies[256];
-    uint8_t count;
-    if (child.m_chBlackCheck < 0) {
-        count = GenerateAllBlackMoves(child, replies);
-        if (child.m_nColorPlay & 3) {
-            const int bk = child.BlackKingSquare();
-            replies[count++] = MakeMove4(bk, bk);
-        }
-    } else {
-        count = GenerateBlackEvasions(child, replies);
-    }
+    const int count = GenerateBlackReplies(child, replies);
     int legal = 0;
-    for (uint8_t i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (!budget.Spend(child)) return false;
         TChessboard& reply = ChildOnNextRecord(child);
         const int8_t made = MakeBlackMove(reply, replies[i], 0);

@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
@@ -128,14 +129,7 @@ bool MatesWithinPlies(TChessboard& child) {
 
 uint8_t BlackLevel(TChessboard& node) {
     TMove replies[256];
-    int count;
-    if (node.m_chBlackCheck < 0) {
-        count = GenerateAllBlackMoves(node, replies);
-        const uint8_t mode = node.m_nColorPlay & 3;
-        if (mode == 1 || mode == 2) replies[count++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
-    } else {
-        count = GenerateBlackEvasions(node, replies);
-    }
+    int count = GenerateBlackReplies(node, replies);
     bool ordered = false;
     if (count >= 3 && node.m_nPlies >= 4) {
         count = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, count, replies);

@@ -75,6 +75,18 @@ TEST(PresolveMate, MateInOneAndStalemate) {
     EXPECT_EQ(PresolveMate(stalemate), 0);
 }
 
+// Under one-colour play Black may pass, the separated-bishop mode too: with
+// Black's king stalemated on h8 the pass is his one reply, and Qg7 mates
+// after it.
+TEST(PresolveMate, BlackPassesUnderOneColourPlay) {
+    for (const uint8_t mode : {uint8_t(0), uint8_t(3)}) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot("7k/5K2/6Q1/8/8/8/8/8 b - - 0 1", 2);
+        node.m_nColorPlay = mode;
+        EXPECT_EQ(PresolveMate(node), mode ? 1 : 0) << int(mode);
+    }
+}
+
 // The pre-solve runs under a restricting heuristic word: a position it finds
 // no mate in is stored as no mate under that word only, never as no mate at
 // all, so that a search under another word still looks at it.
