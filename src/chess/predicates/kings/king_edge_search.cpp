@@ -3,6 +3,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
@@ -86,13 +87,16 @@ bool CanWhiteHoldKingOnEdge(TChessboard& node, uint8_t depth, uint8_t flag) {
 bool HoldKingOnEdgeAfterCheck(TChessboard& node, uint8_t depth, uint8_t flag) {
     const bool inCheck = node.m_chBlackCheck != -1;
     TMove replies[256];
+    if (node.m_nPlies == 0) {
+        // White's last ply is played: no reply can be played on a child, and
+        // a legal one ends the line unanswered; a mate still holds the king.
+        const uint8_t legal = FilterLegalBlackMoves(node, replies, uint8_t(GenerateBlackReplies(node, replies)));
+        return legal == 0 && inCheck;
+    }
     int made = 0;
     const bool all = EveryMadeBlackMove(
         node, replies, GenerateBlackReplies(node, replies),
         [&](TChessboard& child, const TMove&) {
-            // With White's last ply played any legal reply ends the line
-            // unanswered; a mate (no legal reply) still holds the king.
-            if (node.m_nPlies == 0) return false;
             if (HeldOnEdge(child, flag)) return true;
             if (depth > 1) return CanWhiteHoldKingOnEdge(child, uint8_t(depth - 1), flag);
             if (child.m_nPlies > 0 && IsMateInOne(child)) return true;

@@ -7,6 +7,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/defence/promotion_tests.h" // Calls up: the seventh-rank promotion is the ordering's own test.
@@ -60,8 +61,13 @@ bool TestWhitePromotionWithoutPiece(TChessboard& node, int square) {
 }
 
 bool CanWhitePromoteAfterEveryReply(TChessboard& node) {
-    if (node.m_nPlies == 0) return false; // no reply can be played
     TMove replies[256];
+    if (node.m_nPlies == 0) {
+        // White's last ply is played: no reply can be played on a child, and
+        // a legal one leaves the pawn no move to queen with; a mate counts.
+        const uint8_t legal = FilterLegalBlackMoves(node, replies, uint8_t(GenerateBlackReplies(node, replies)));
+        return legal == 0 && node.m_chBlackCheck != -1;
+    }
     int made = 0;
     const bool all = EveryMadeBlackMove(
         node, replies, GenerateBlackReplies(node, replies),

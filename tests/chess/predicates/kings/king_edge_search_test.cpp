@@ -60,6 +60,14 @@ TEST(HoldKingOnEdgeAfterCheck, NoReplyAnswersWhetherBlackIsInCheck) {
     EXPECT_FALSE(HoldKingOnEdgeAfterCheck(b, 1, 0));
 }
 
+TEST(HoldKingOnEdgeAfterCheck, ALegalReplyAfterWhitesLastPlyIsNotHeld) {
+    TStandaloneBoard b;
+    // The king escapes to b8 and White has no ply left to answer it.
+    FromFen(b, "k7/8/1K6/8/8/8/8/Q7 b - - 0 1", 0);
+    b.m_chBlackCheck = int8_t(Sq("a1"));
+    EXPECT_FALSE(HoldKingOnEdgeAfterCheck(b, 1, 0));
+}
+
 } // namespace
 
 }  // namespace chess_predicates_kings_king_edge_search_test

@@ -91,6 +91,17 @@ TEST(CanWhitePromoteAfterEveryReply, EveryReplyMustLeaveASafePromotion) {
     EXPECT_FALSE(CanWhitePromoteAfterEveryReply(b));
 }
 
+TEST(CanWhitePromoteAfterEveryReply, AMateWithWhitesLastMoveLeavesNoReplyToAnswer) {
+    TStandaloneBoard b;
+    // Mated with no ply left: no reply is played and Black is in check.
+    FromFen(b, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 0);
+    b.m_chBlackCheck = int8_t(Sq("b7"));
+    EXPECT_TRUE(CanWhitePromoteAfterEveryReply(b));
+    // With a legal reply and no White ply left, the pawn never gets to queen.
+    FromFen(b, "7k/1P6/8/8/8/8/8/K7 b - - 0 1", 0);
+    EXPECT_FALSE(CanWhitePromoteAfterEveryReply(b));
+}
+
 } // namespace
 
 }  // namespace chess_predicates_pawns_promotion_tests_test
