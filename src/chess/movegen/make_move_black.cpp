@@ -120,7 +120,9 @@ template <BlackForm F>
     }
 
     SwitchSingleQueenHeuristics(b, captured != 0);
-    b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+    // A reply played past White's last ply wraps the ply count: that line has
+    // no depth mark to clear.
+    if (b.m_nPlies < kStackRecords) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     return 1;
 }
 
@@ -165,7 +167,8 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
         // The window's pass clears the depth mark of the ply it passes from.
         const uint16_t before = b.m_nPlies;
         --b.m_nPlies;
-        sd->m_aDepthMark[F == BlackForm::Window ? before : b.m_nPlies] = 0;
+        const uint16_t marked = F == BlackForm::Window ? before : b.m_nPlies;
+        if (marked < kStackRecords) sd->m_aDepthMark[marked] = 0; // past the last ply: no mark
         b.m_LastMove = mv;
         b.m_chWhiteCheck = -1;
         return 1;

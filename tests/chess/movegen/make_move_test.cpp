@@ -213,6 +213,16 @@ TEST(MakeMove, LegalityVouchedForByTheCaller) {
     EXPECT_EQ(PlayBlack(root, Mv("e8", "d8"), false).result, 0); // the replay form always tests
 }
 
+// A probe may play a black reply after White's last ply: the line is over,
+// the move is still made, and no depth mark is written past the stack.
+TEST(MakeMove, BlackReplyAfterTheLastPlyWritesNoDepthMark) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/3RK3 b - - 0 1", 0);
+    const MadeMove made = PlayBlack(root, Mv("e8", "f7"));
+    EXPECT_EQ(made.result, 1);
+    EXPECT_EQ(made.node->m_aBoard[Sq("f7")], BK);
+}
+
 TEST(MakeMove, BlackPromotionCountSaturates) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/8/8/8/8/p7/4K3 b - - 0 1", 8);
