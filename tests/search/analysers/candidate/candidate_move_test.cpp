@@ -1,7 +1,6 @@
 // The candidate-move analyser: refused moves, mates and stalemates, the
 // no-win exit, the statistics of the surviving defences, the quick run's full
-// rerun with two survivors and the depth it
-// records.
+// rerun with two survivors and the depth it records.
 #include <gtest/gtest.h>
 
 #include <cstring>
