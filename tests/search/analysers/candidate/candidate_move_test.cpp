@@ -1,6 +1,6 @@
 // The candidate-move analyser: refused moves, mates and stalemates, the
-// no-win exit, the quick run's full rerun with two survivors and the depth it
-// records.
+// no-win exit, the statistics of the surviving defences, the quick run's full
+// rerun with two survivors and the depth it records.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -162,6 +162,49 @@ TEST_F(CandidateMove, MarkedPawnStoppedWhenNoCaptureRouteIsSafe) {
         EXPECT_EQ(record.m_bNoWin, 0) << c.fen;
         EXPECT_GE(record.m_nKingDefences, 1) << c.fen;
         EXPECT_EQ(record.m_bMarkedPawnStopped, c.stopped) << c.fen;
+    }
+}
+
+// What the surviving defences are: recaptures (far from the black king or
+// by the king itself), captures of a White rook, king moves, and the ordering
+// score, which the list instances count per defence and the single-move
+// instances only once. White's knight and pawn keep the game winnable after a
+// capture, and no reply is mated within three plies.
+TEST_F(CandidateMove, SurvivingDefenceStatistics) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        int16_t result;
+        uint8_t recaptures, farRecaptures, captureDefences, kingDefences, singleScore, listScore;
+    } cases[] = {
+        // Ra7-c7: the knight takes the rook (a far recapture that counts in the
+        // score) or goes to one of five squares White does not attack; the
+        // rook attacks c3 and e7, and neither is covered. The king has g8 only.
+        {"7k/R7/8/3n4/8/N6P/8/K7 w - - 0 1", "a7", "c7", 9, 1, 1, 1, 1, 1, 6},
+        // Ra7-g7: the king takes the rook standing next to it; g8 and h7 are
+        // covered by the rook, so the knight's six safe squares count.
+        {"7k/R7/8/3n4/8/N6P/8/K7 w - - 0 1", "a7", "g7", 9, 1, 0, 1, 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + c.to);
+        for (bool list : {false, true}) {
+            TStandaloneBoard root;
+            Root(root, c.fen, 5, 9);
+            root.m_nRelaxStage = 2; // no special-heuristics escape ends the reply loop early
+            TMoveAnalysis R;
+            InitMoveAnalysis(R, Mv(c.from, c.to), 0, -1, 0);
+            const int16_t result =
+                list ? AnalyseCandidateMove<TAnalyserInstance::PlainList>(&root, R, false, false, false, true)
+                     : AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, R, false, false, false,
+                                                                            true);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(R.m_nRecaptures, c.recaptures);
+            EXPECT_EQ(R.m_nFarRecaptures, c.farRecaptures);
+            EXPECT_EQ(R.m_nCaptureDefences, c.captureDefences);
+            EXPECT_EQ(R.m_nKingDefences, c.kingDefences);
+            EXPECT_EQ(R.m_nScore, list ? c.listScore : c.singleScore) << list;
+        }
     }
 }
 

@@ -107,6 +107,24 @@ TEST(LineRepetition, TempoMarks) {
     EXPECT_EQ(pawn.nNode, 1);
 }
 
+// A quiet promotion leaves a knight on its to-square, yet a pawn went: no
+// position above it can come back, so the tempo walk ends there instead of
+// passing nine plies of reversible-looking moves.
+TEST(LineRepetition, AQuietPromotionEndsTheTempoWalk) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/pP6/8/8/8/8/R7/K7 w - - 0 1", 21);
+    TChessboard& promoted = PlayLine(
+        f, root, {"a1b1", "h8g8", "b1c1", "g8f8", "b7b8n", "f8e8", "c1d1", "e8d8", "d1e1", "d8c8"});
+    TChessboard& child = f.Play(promoted, "e1f1");
+    EXPECT_EQ(GetChildTempoMark(child), 0);
+    EXPECT_EQ(GetNodeTempoMark(child), 0);
+    EXPECT_FALSE(RepeatsEarlierPosition(child));
+    // The same walk with a king move in the promotion's place passes nine plies.
+    TChessboard& kings = PlayLine(
+        f, root, {"a1b1", "h8g8", "b1c1", "g8f8", "c1d1", "f8e8", "d1e1", "e8d8", "e1f1", "d8e7"});
+    EXPECT_EQ(GetChildTempoMark(f.Play(kings, "f1g1")), 1);
+}
+
 TEST(HasSafeUnrepeatedWhiteMove, ARepeatingMoveIsSkipped) {
     TSearchFixture f;
     // White's only move that counts is Ra1-a2 (the pawn is blocked, king steps do not count).
