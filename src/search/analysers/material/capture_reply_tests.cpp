@@ -266,7 +266,7 @@ uint8_t FindEnPriseWhitePiece(TChessboard& node) {
             if (attackers[i] >= 64) continue;
             const uint8_t by = node.m_aBoard[attackers[i]];
             bool lost = false, excepted = queenException;
-            if ((by == BK && !defended) || by == BP) {
+            if ((by == BK && !defended) || IsBlackPawnCode(by)) {
                 lost = true;
             } else if (!defended) {
                 lost = true;

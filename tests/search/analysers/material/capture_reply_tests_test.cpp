@@ -155,6 +155,14 @@ TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
     TStandaloneBoard minors;
     SetRootFromFEN(minors, "7k/8/8/8/6p1/1p3B2/N7/4K3 b - - 0 1", 8);
     EXPECT_EQ(FindEnPriseWhitePiece(minors), Sq("f3"));
+    // A pawn marked as blocked still takes: the bishop defended by its king
+    // is lost to it as to any pawn.
+    for (const bool blocked : {false, true}) {
+        TStandaloneBoard guarded;
+        SetRootFromFEN(guarded, "7k/8/8/8/6p1/5B2/6K1/8 b - - 0 1", 8);
+        if (blocked) guarded.m_aBoard[Sq("g4")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(FindEnPriseWhitePiece(guarded), Sq("f3")) << blocked;
+    }
 }
 
 // Which white heavy piece Black wins: the first queen, else the first rook,
