@@ -252,8 +252,10 @@ uint8_t FindEnPriseWhitePiece(TChessboard& node) {
     const uint8_t* c = node.m_aPieceCounts;
     if (!c[CNT_WB] && !c[CNT_WN]) return NO_SQUARE;
     const bool queenException = c[CNT_BQ] == 1 && !node.WhiteToMove() && IsBlackQueenAttackedByLastMove(node);
-    for (int s = 0; s < 64; ++s) {
-        if (node.m_aBoard[s] != WB && node.m_aBoard[s] != WN) continue;
+    // The bishops first, then the knights, each in square order.
+    for (int k = 0; k < 128; ++k) {
+        const int s = k & 63;
+        if (node.m_aBoard[s] != (k < 64 ? WB : WN)) continue;
         uint8_t attackers[32];
         const uint8_t n = FindBlackAttackersOfSquare(node, FileOf(s), RankOf(s), attackers);
         int legal = 0;
@@ -264,7 +266,7 @@ uint8_t FindEnPriseWhitePiece(TChessboard& node) {
             if (attackers[i] >= 64) continue;
             const uint8_t by = node.m_aBoard[attackers[i]];
             bool lost = false, excepted = queenException;
-            if ((by == BK && !defended) || by == BP) {
+            if ((by == BK && !defended) || IsBlackPawnCode(by)) {
                 lost = true;
             } else if (!defended) {
                 lost = true;

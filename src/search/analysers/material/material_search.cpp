@@ -211,7 +211,8 @@ uint8_t GetBestBlackCaptureValue(TChessboard& node) {
 uint8_t GetBestBlackPromotionGain(TChessboard& node) {
     uint8_t best = 0;
     for (int s = 8; s < 16; ++s) {
-        if (node.m_aBoard[s] != BP) continue;
+        const uint8_t pawn = node.m_aBoard[s];
+        if (!IsBlackPawnCode(pawn)) continue;
         const int f = FileOf(s);
         int gain = 0;
         for (int dx = -1; dx <= 1; dx += 2) {
@@ -222,7 +223,8 @@ uint8_t GetBestBlackPromotionGain(TChessboard& node) {
             const TPromotionGain g = EvaluateBlackPromotion(node, f, 1, x, 0);
             if (g.m_nAllowed) gain = std::max(gain, g.m_nGain + PieceValue(target));
         }
-        if (node.At(f, 0) == EMPTY && gain < 8) {
+        // A pawn marked as blocked may take but not advance.
+        if (!(pawn & BLOCKED_PAWN_MARK) && node.At(f, 0) == EMPTY && gain < 8) {
             const TPromotionGain g = EvaluateBlackPromotion(node, f, 1, f, 0);
             if (g.m_nAllowed) gain = std::max(gain, int(g.m_nGain));
         }

@@ -107,10 +107,12 @@ bool HasFreeSeventhRankPawnNearBlackKing(const TChessboard& node) {
 bool HasBlackPawnSafeMove(TChessboard& node) {
     const int kf = node.m_chBlackKingFile;
     for (int s = 8; s < 64; ++s) {
-        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
+        const uint8_t pawn = node.m_aBoard[s];
+        if (!IsBlackPawnCode(pawn)) continue;
         const int f = FileOf(s), r = RankOf(s);
         const int t = s - 8;
-        if (node.m_aBoard[t] == EMPTY && (f == kf || !IsDiscoveredCheckLine(node, f, r)) &&
+        // A pawn marked as blocked may take but not advance.
+        if (!(pawn & BLOCKED_PAWN_MARK) && node.m_aBoard[t] == EMPTY && (f == kf || !IsDiscoveredCheckLine(node, f, r)) &&
             (!IsAttackedByWhiteWithout(node, f, r - 1, s) || IsSquareAttackedByBlackWithout(node, f, r - 1, s)))
             return true;
         for (int side = -1; side <= 1; side += 2) {

@@ -49,6 +49,28 @@ TEST(UnanswerableCheck, DoubleCheckByAnUndefendedNeighbour) {
     EXPECT_TRUE(UnanswerableAmong(battery, {Mv("g7", "g1")}));
 }
 
+// A white king step counts only when it uncovers a line piece behind it on
+// the line to the black king: off the rank the rook on a1 checks from afar;
+// a step along the line, or with a bishop behind on a rank, checks nothing.
+TEST(UnanswerableCheck, KingStepUncoversTheRook) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool expected;
+    } const cases[] = {
+        {"8/8/8/8/8/8/8/R1K4k w - - 0 1", "c1", "c2", true},
+        {"8/8/8/8/8/8/8/R1K4k w - - 0 1", "c1", "b2", true},
+        {"8/8/8/8/8/8/8/R1K4k w - - 0 1", "c1", "b1", false},
+        {"8/8/8/8/8/8/8/B1K4k w - - 0 1", "c1", "c2", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        EXPECT_EQ(UnanswerableAmong(node, {Mv(c.from, c.to)}), c.expected) << c.fen << " " << c.to;
+    }
+}
+
 TEST(UnanswerableCheck, HandedOverListIsOnlyRead) {
     struct Case {
         const char* fen;
@@ -128,6 +150,19 @@ TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
     TStandaloneBoard hanging;
     SetRootFromFEN(hanging, "7k/8/8/r7/8/8/8/Q3K3 b - - 0 1", 8);
     EXPECT_EQ(FindEnPriseWhitePiece(hanging), Sq("a1"));
+    // Bishops are looked at before knights: both hang to pawns, the knight
+    // on the lower square, and the bishop is the answer.
+    TStandaloneBoard minors;
+    SetRootFromFEN(minors, "7k/8/8/8/6p1/1p3B2/N7/4K3 b - - 0 1", 8);
+    EXPECT_EQ(FindEnPriseWhitePiece(minors), Sq("f3"));
+    // A pawn marked as blocked still takes: the bishop defended by its king
+    // is lost to it as to any pawn.
+    for (const bool blocked : {false, true}) {
+        TStandaloneBoard guarded;
+        SetRootFromFEN(guarded, "7k/8/8/8/6p1/5B2/6K1/8 b - - 0 1", 8);
+        if (blocked) guarded.m_aBoard[Sq("g4")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(FindEnPriseWhitePiece(guarded), Sq("f3")) << blocked;
+    }
 }
 
 // Which white heavy piece Black wins: the first queen, else the first rook,

@@ -113,6 +113,27 @@ TEST(MaterialSearch, BestBlackCaptureInDoubleCheckIsTheKings) {
     EXPECT_EQ(GetBestBlackCaptureValue(quiet), 0);
 }
 
+// A black pawn marked as blocked (0xA2) is still a pawn: it may take and
+// promote on the first rank, only its push is barred.
+TEST(MaterialSearch, BlockedBlackPawnPromotesOnlyByCapture) {
+    struct Case {
+        const char* fen;
+        bool blocked;
+        bool expectGain;
+    } const cases[] = {
+        {"7k/8/8/8/8/8/1p6/R6K w - - 0 1", false, true},
+        {"7k/8/8/8/8/8/1p6/R6K w - - 0 1", true, true},
+        {"7k/8/8/8/8/8/1p6/7K w - - 0 1", false, true},
+        {"7k/8/8/8/8/8/1p6/7K w - - 0 1", true, false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        if (c.blocked) node.m_aBoard[Sq("b2")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(GetBestBlackPromotionGain(node) > 0, c.expectGain) << c.fen << " " << c.blocked;
+    }
+}
+
 TEST(MaterialSearch, EnPassantCaptureOfTheDoubleStepper) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "8/8/8/8/5p2/8/4P3/4K2k w - - 0 1", 9);

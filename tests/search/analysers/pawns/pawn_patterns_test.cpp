@@ -103,6 +103,13 @@ TEST(HasBlackPawnSafeMove, PushesCapturesAndPins) {
         EXPECT_EQ(HasBlackPawnSafeMove(b), c.expected) << c.pieces;
         EXPECT_TRUE(SameRecord(before, b)) << c.pieces;
     }
+    // A pawn marked as blocked (0xA2) has no push, only its captures.
+    for (const bool capture : {false, true}) {
+        TStandaloneBoard b;
+        Placed(b, capture ? "Ke1 ke8 pd5 Pc4" : "Ke1 ke8 pd5", 5);
+        b.m_aBoard[Sq("d5")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(HasBlackPawnSafeMove(b), capture) << capture;
+    }
 }
 
 TEST(RateLoosePawns, BlackPawnsWithoutAPawnBehindThem) {
