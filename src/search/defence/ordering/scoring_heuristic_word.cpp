@@ -81,8 +81,9 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
 }
 
 // Black keeps every figure while its king is held surrounded: a king reply
-// that keeps or gains flights, or a piece that hits a white piece, breaks
-// the picture White relies on.
+// that keeps or gains flights, a piece that hits a white figure, or a piece
+// that leaves the white men around its king alone (it is free to break out
+// elsewhere), breaks the picture White relies on.
 void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     TChessboard& node = *f.m_pNode;
     TChessboard& child = *reply.m_pChild;
@@ -96,7 +97,7 @@ void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
             f.m_shFine = int16_t(f.m_shFine - 1);
     } else {
         if (DoesBlackPieceAttackWhiteFigure(child, to)) f.m_shFine = int16_t(f.m_shFine - 2);
-        if (DoesBlackPieceAttackWhiteNearKing(child, to)) f.m_shFine = int16_t(f.m_shFine - 2);
+        if (!DoesBlackPieceAttackWhiteNearKing(child, to)) f.m_shFine = int16_t(f.m_shFine - 2);
     }
     if (reply.m_chCapturedKind != 0 && KingDistance(child.BlackKingSquare(), to) <= 2)
         f.m_shCoarse = int16_t(f.m_shCoarse - 2);

@@ -155,19 +155,21 @@ TEST(OrderingHeuristicWord, SurroundedKingFlights) {
     }
 }
 
-// A piece reply under the same two heuristics: hitting a white man close to
-// the black king (king distance 2 or less) breaks the surrounding, so such a
-// reply is tried earlier; hitting a white figure anywhere earns as much.
+// A piece reply under the same two heuristics: a piece that leaves the white
+// men close to its king (king distance 2 or less) alone is free to break out,
+// so such a reply is tried earlier; hitting a white figure anywhere earns as
+// much.
 TEST(OrderingHeuristicWord, SurroundedKingPieceReplies) {
     struct Case {
         const char* fen;
         const char* reply;
         int fine;
     } cases[] = {
-        {"3r2k1/8/5P2/8/8/8/P7/K7 w - - 0 1", "d8d6", -2}, // hits f6, two from g8
-        {"3r2k1/8/5P2/8/8/8/P7/K7 w - - 0 1", "d8d7", 0},  // hits nothing
-        {"3r4/6k1/8/8/8/8/P4P2/K7 w - - 0 1", "d8f8", 0},  // hits f2, far from g7
-        {"3r2k1/8/4N3/8/8/8/P7/K7 w - - 0 1", "d8d6", -4}, // a knight near the king: both terms
+        {"3r2k1/8/5P2/8/8/8/P7/K7 w - - 0 1", "d8d6", 0},  // hits f6, two from g8
+        {"3r2k1/8/5P2/8/8/8/P7/K7 w - - 0 1", "d8d7", -2}, // hits nothing
+        {"3r4/6k1/8/8/8/8/P4P2/K7 w - - 0 1", "d8f8", -2}, // hits f2, far from g7
+        {"3r2k1/8/4N3/8/8/8/P7/K7 w - - 0 1", "d8d6", -2}, // hits a knight near the king: the figure term only
+        {"3r4/6k1/8/8/8/8/P7/K3N3 w - - 0 1", "d8e8", -4}, // hits a knight far from g7: both terms
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.reply);

@@ -161,6 +161,40 @@ TEST(SortDefenceMovesFrame, RookRepliesNextToTheWhiteKingComeFirstFromTwelvePlie
     }
 }
 
+// Every reply by one black rook: when the rook stands away from its king
+// (or next to it on a square White attacks) the pass runs a second time, in
+// which a check is worth a coarse -15 at once; a rook beside its king on a
+// square White leaves alone keeps the first pass's check terms.
+TEST(SortDefenceMovesFrame, SecondPassBringsEveryCheckForward) {
+    struct Case {
+        const char* fen;
+        std::vector<std::string> replies;
+        const char* check;
+        bool secondPass;
+    } cases[] = {
+        {"7k/8/8/8/8/8/P5r1/3K4 w - - 0 1", {"g2g3", "g2g1", "g2h2"}, "g2g1", true},
+        {"7k/6r1/8/8/8/8/P7/3K4 w - - 0 1", {"g7g6", "g7g1", "g7g8"}, "g7g1", false},
+        {"7k/6r1/4N3/8/8/8/P7/3K4 w - - 0 1", {"g7g6", "g7g1", "g7g8"}, "g7g1", true}, // Ne6 attacks g7
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TSearchFixture f;
+        // The pass without heuristics: no test of the special heuristics
+        // judges White's thin material first.
+        TChessboard& root = f.SetRoot(c.fen, 7, 2);
+        TChessboard& node = f.Play(root, "a2a3");
+        std::vector<TMove> moves = Moves(c.replies);
+        const int k = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, int(moves.size()), moves.data());
+        int score = 127;
+        for (int i = 0; i < k; ++i)
+            if (TSearchFixture::MoveText(moves[i]) == c.check) score = moves[i].SignedScore();
+        if (c.secondPass)
+            EXPECT_LE(score, -60);
+        else
+            EXPECT_GT(score, -60);
+    }
+}
+
 TEST(SortDefenceMovesFrame, OutermostCallRecordsItsNodeAndNestedCallsLeaveIt) {
     TSearchFixture f;
     TChessboard& node = LoneRookNode(f);
