@@ -17,18 +17,29 @@ bool HasWhitePawnBelowOnFile(const TChessboard& board, int file, int n) {
     return false;
 }
 
-bool HasBlackPawnAheadOnFile(const TChessboard& board, int file, int rank) {
+namespace {
+
+// Some square of the file from rank + 1 up to the seventh rank holds a man
+// that `isPawn` accepts.
+template <class IsPawn> bool PawnAheadOnFile(const TChessboard& board, int file, int rank, IsPawn isPawn) {
     if (file < 0 || file > 7) return false;
     for (int r = rank + 1 < 0 ? 0 : rank + 1; r <= 6; ++r)
-        if (IsBlackPawnCode(board.At(file, r))) return true;
+        if (isPawn(board.At(file, r))) return true;
     return false;
+}
+
+} // namespace
+
+bool HasBlackPawnAheadOnFile(const TChessboard& board, int file, int rank) {
+    // The plain pawn code only: a pawn marked as blocked is left out.
+    return PawnAheadOnFile(board, file, rank, [](uint8_t code) { return code == BP; });
 }
 
 bool HasBlackPawnInFrontSpan(const TChessboard& board, int file, int rank) {
     if (rank >= 6) return false;
     const int from = file > 0 ? file - 1 : 0, to = file < 7 ? file + 1 : 7;
     for (int f = from; f <= to; ++f)
-        if (HasBlackPawnAheadOnFile(board, f, rank)) return true;
+        if (PawnAheadOnFile(board, f, rank, IsBlackPawnCode)) return true;
     return false;
 }
 

@@ -20,9 +20,11 @@ static_assert(sizeof(MoveScorePair) == 5);
 bool IsPawnPathAttackedByBlack(const TChessboard& board, int file, int rank);
 // A white pawn stands on the file below rank index `n`.
 bool HasWhitePawnBelowOnFile(const TChessboard& board, int file, int n);
-// A black pawn stands on the file above `rank`, up to the seventh rank.
+// A black pawn with the plain pawn code (not one marked as blocked) stands
+// on the file above `rank`, up to the seventh rank.
 bool HasBlackPawnAheadOnFile(const TChessboard& board, int file, int rank);
-// The same on the file or a neighbouring one.
+// Any black pawn, blocked or not, on the file or a neighbouring one above
+// `rank`, up to the seventh rank.
 bool HasBlackPawnInFrontSpan(const TChessboard& board, int file, int rank);
 // The first square of the box spanned by `a` and `b` (widened by one file or
 // rank when they share it), other than the two, that Black does not attack;

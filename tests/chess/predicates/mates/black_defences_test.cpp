@@ -44,6 +44,41 @@ TEST(FindOnlyBlackDefence, InterpositionsCapturesAndStalemate) {
     }
 }
 
+struct KingDefenceCase {
+    const char* fen;
+    uint8_t colourPlay; // one-colour play bits of the node
+    const char* excluded;
+    uint8_t result;
+    const char* from; // the defence for result 1
+    const char* to;
+};
+
+TEST(FindOnlyBlackDefence, KingFlightsExcludedSquareAndThePass) {
+    const KingDefenceCase cases[] = {
+        // Kh8 has g8 and h7: without an excluded square that is no single defence.
+        {"7k/8/5K2/8/8/8/8/R7 b - - 0 1", 0, nullptr, 0, nullptr, nullptr},
+        // With one excluded two are allowed, and the reply there is not counted.
+        {"7k/8/5K2/8/8/8/8/R7 b - - 0 1", 0, "g8", 1, "h8", "h7"},
+        // Ka8-a7 is the only legal reply; excluded, there is no defence.
+        {"k7/2K5/8/8/8/8/8/7R b - - 0 1", 0, nullptr, 1, "a8", "a7"},
+        {"k7/2K5/8/8/8/8/8/7R b - - 0 1", 0, "a7", 0, nullptr, nullptr},
+        // Stalemated, but under one-colour play the pass is a reply like any other.
+        {"k7/8/1Q6/8/8/8/8/7K b - - 0 1", 1, nullptr, 1, "a8", "a8"},
+    };
+    for (const KingDefenceCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 4);
+        node.m_nColorPlay = c.colourPlay;
+        TMove out{};
+        EXPECT_EQ(FindOnlyBlackDefence(node, &out, c.excluded ? int8_t(Sq(c.excluded)) : int8_t(-1)), c.result);
+        if (c.from) {
+            EXPECT_EQ(out.from, Sq(c.from));
+            EXPECT_EQ(out.to, Sq(c.to));
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -38,6 +38,16 @@ TEST(PawnsOnAFile, BelowAheadAndFrontSpan) {
     EXPECT_FALSE(HasBlackPawnInFrontSpan(b, 4, 6));
 }
 
+TEST(PawnsOnAFile, BlockedBlackPawnAheadIsNoPlainPawn) {
+    // A pawn the user marked as blocked carries its own code: the file test
+    // asks for the plain pawn code only, the span test for any black pawn.
+    TChessboard b = BoardWithPieces("Kh1 kh8 pe6");
+    b.m_aBoard[Sq("e6")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_FALSE(HasBlackPawnAheadOnFile(b, 4, 3));
+    EXPECT_TRUE(HasBlackPawnInFrontSpan(b, 4, 3));
+    EXPECT_TRUE(HasBlackPawnInFrontSpan(b, 3, 3));
+}
+
 TEST(UnattackedSquareInBox, SameFileWidensToThreeFiles) {
     // e4 and e5: files d to f, the fourth and fifth ranks, d4 first.
     EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ka1 kh8"), Sq("e4"), Sq("e5")), Sq("d4"));
