@@ -42,6 +42,19 @@ TEST(HasSecureWhitePromotion, InCheck) {
     EXPECT_FALSE(Secure("Ka4 Pc7 kh7 rh4"));     // a checker below the last rank
 }
 
+TEST(HasSecureWhitePromotion, EdgeFilesAndDoubleCheck) {
+    // Edge pawns look only towards the board: from a7 nothing is taken on h7,
+    // from h7 nothing beyond the h-file. The knight each would take is guarded.
+    EXPECT_FALSE(Secure("Ka1 Pa7 kh7 ra8 nb8"));
+    EXPECT_FALSE(Secure("Ka1 Ph7 kd4 rh8 ng8"));
+    EXPECT_TRUE(Secure("Ka1 Ph7 kd4 bh8 ng8")); // with a bishop behind, hxg8 is free
+    // In double check no promotion answers both checks.
+    TChessboard b = Node("Ka1 Pc7 kh7");
+    b.m_chWhiteCheck = 64;
+    EXPECT_FALSE(AskKeepingNode(b, [](TChessboard& n) { return HasSecureWhitePromotion(n); }, "double check"));
+    EXPECT_FALSE(AskKeepingNode(b, [](TChessboard& n) { return HasCheckingWhitePromotion(n); }, "double check"));
+}
+
 TEST(HasCheckingWhitePromotion, OpenLineToTheKing) {
     EXPECT_TRUE(Checking("Ka1 Pc7 kh8")); // c8 sees h8 along the rank
     EXPECT_FALSE(Checking("Ka1 Pc7 kh8 ng8"));

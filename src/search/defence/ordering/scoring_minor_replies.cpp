@@ -45,7 +45,7 @@ bool CornerKnightGuardSquares(int knight, uint8_t& first, uint8_t& second) {
     }
 }
 
-template <bool bSmall>
+template <EDefenceKind Kind, bool bSmall>
 void ScoreBishopReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
@@ -54,10 +54,12 @@ void ScoreBishopReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TD
 
     // A bishop White simply wins: sent back, a little only when the reply
     // already scored as freeing a blocked figure. A discovered check is left
-    // alone: White must answer it first.
+    // alone: White must answer it first. The mate searches ask only in the
+    // quick first pass of the root, as for a rook.
     bool hanging = false;
     if constexpr (!bSmall) {
-        if (!(node.m_nFlags112 & 0x2) && !facts.m_bMinimalAnalysis && !f.m_bDiscoveredCheck &&
+        const bool quickPass = Kind == EDefenceKind::BestDefence || node.m_nRelaxStage == 0;
+        if (!(node.m_nFlags112 & 0x2) && !facts.m_bMinimalAnalysis && !f.m_bDiscoveredCheck && quickPass &&
             IsAttackedByWhite(child, tf, tr) && !IsSquareAttackedByBlack(child, tf, tr)) {
             hanging = true;
             if (f.m_nUnblockScore < 0)
@@ -131,7 +133,9 @@ void ScoreKnightReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TD
     }
 }
 
-template void ScoreBishopReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-template void ScoreBishopReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+#define BISHOP_REPLY_DEFINE(K, S)                                                                            \
+    template void ScoreBishopReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+BISHOP_REPLY_MEMBERS(BISHOP_REPLY_DEFINE)
+#undef BISHOP_REPLY_DEFINE
 template void ScoreKnightReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreKnightReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -8,11 +8,13 @@
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 
 // Bishop reply: adds its terms to frame.m_shCoarse / m_shFine. The small
 // shapes leave out the hanging-bishop test (so the key-diagonal test always
-// applies).
-template <bool bSmall>
+// applies); the mate searches make it only in the first pass of the root
+// (relaxation stage 0), the best-defence analysis in every pass.
+template <EDefenceKind Kind, bool bSmall>
 void ScoreBishopReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
 
 // Knight reply: the centralisation term (quiet replies and pawn captures that
@@ -27,7 +29,18 @@ void ScoreKnightReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, cons
 // other square.
 bool CornerKnightGuardSquares(int knight, uint8_t& first, uint8_t& second);
 
-extern template void ScoreBishopReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-extern template void ScoreBishopReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+// Every kind in both shapes.
+#define BISHOP_REPLY_MEMBERS(X)                                                                              \
+    X(EDefenceKind::FindMate, false)                                                                         \
+    X(EDefenceKind::FindMate, true)                                                                          \
+    X(EDefenceKind::BestDefence, false)                                                                      \
+    X(EDefenceKind::BestDefence, true)                                                                       \
+    X(EDefenceKind::ForcedMate, false)                                                                       \
+    X(EDefenceKind::ForcedMate, true)
+#define BISHOP_REPLY_EXTERN(K, S)                                                                            \
+    extern template void ScoreBishopReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&,                    \
+                                                const TDefenceReplyInfo&);
+BISHOP_REPLY_MEMBERS(BISHOP_REPLY_EXTERN)
+#undef BISHOP_REPLY_EXTERN
 extern template void ScoreKnightReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreKnightReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

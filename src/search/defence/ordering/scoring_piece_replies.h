@@ -11,7 +11,7 @@ template <EDefenceKind Kind, bool bSmall>
 inline void RunPieceReplyStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                                const TDefenceReplyInfo& reply) {
     switch (uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK)) {
-    case BB: ScoreBishopReply<bSmall>(frame, facts, reply); break;
+    case BB: ScoreBishopReply<Kind, bSmall>(frame, facts, reply); break;
     case BN: ScoreKnightReply<bSmall>(frame, facts, reply); break;
     case BR:
         ScoreRookReply<Kind, bSmall>(frame, facts, reply);

@@ -12,6 +12,8 @@ namespace {
 const char* kBishopAndRook = "7k/8/8/8/1b6/8/7P/3R3K w - - 0 1";
 
 TEST(OrderingBishopReply, HangingBishop) {
+    auto heuristicsPass = [](TScoringStageRun& r) { r.node->m_nRelaxStage = 1; };
+    auto plainPass = [](TScoringStageRun& r) { r.node->m_nRelaxStage = 2; };
     const TPieceCase cases[] = {
         {"lands en prise", kBishopAndRook, "b4d2", {2, 0}},
         {"after a negative unblock term", kBishopAndRook, "b4d2", {0, 1},
@@ -24,9 +26,15 @@ TEST(OrderingBishopReply, HangingBishop) {
         {"discovered check", kBishopAndRook, "b4d2", {0, 0},
          [](TScoringStageRun& r) { r.frame.m_bDiscoveredCheck = 1; }},
         {"small shape", kBishopAndRook, "b4d2", {0, 0}, nullptr, true},
-        // The gate reads the discovered check, not the relaxation stage.
-        {"last relaxation stage", kBishopAndRook, "b4d2", {2, 0},
-         [](TScoringStageRun& r) { r.node->m_nRelaxStage = 2; }},
+        // The mate searches ask only in the quick first pass of the root (the
+        // later passes used to be asked too); the best-defence analysis asks in
+        // every pass.
+        {"heuristics pass", kBishopAndRook, "b4d2", {0, 0}, heuristicsPass},
+        {"last relaxation stage", kBishopAndRook, "b4d2", {0, 0}, plainPass},
+        {"heuristics pass, forced-mate search", kBishopAndRook, "b4d2", {0, 0}, heuristicsPass, false, 0,
+         EDefenceKind::ForcedMate},
+        {"last relaxation stage, best defence", kBishopAndRook, "b4d2", {2, 0}, plainPass, false, 0,
+         EDefenceKind::BestDefence},
     };
     RunCases(std::begin(cases), std::end(cases));
 }

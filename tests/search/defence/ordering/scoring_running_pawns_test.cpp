@@ -18,8 +18,9 @@ struct Listed {
 };
 
 int Fine(const char* fen, const char* whiteMove, const char* reply, std::initializer_list<Listed> pawns,
-         bool classified = true) {
+         bool classified = true, const char* markedBlocked = nullptr) {
     TScoringStageRun run(fen, 20, whiteMove);
+    if (markedBlocked) run.node->m_aBoard[Sq(markedBlocked)] |= BLOCKED_PAWN_MARK;
     for (const Listed& p : pawns) {
         const int i = run.facts.m_aRunningBlackPawns.Add(uint8_t(Sq(p.square)));
         run.facts.m_aRunningPawnFlags[i] = p.flag;
@@ -51,6 +52,8 @@ TEST(OrderingRunningPawns, PawnRepliesGetNoRoadTerms) {
     EXPECT_EQ(Fine("k7/8/8/1p6/7R/2p5/2n5/7K w - - 0 1", "h1h2", "b5b4", {{"c3", 0}}), 0);
     // A pawn that takes onto b4, in front of the listed b5, is no blocker either.
     EXPECT_EQ(Fine("k7/8/8/1pp5/1N5R/8/8/7K w - - 0 1", "h1h2", "c5b4", {{"b5", 0}}), 0);
+    // Nor is a pawn marked as blocked, which may still take.
+    EXPECT_EQ(Fine("k7/8/8/1pp5/1N5R/8/8/7K w - - 0 1", "h1h2", "c5b4", {{"b5", 0}}, true, "c5"), 0);
 }
 
 // The listed pawn itself moves: to the first rank it has arrived (no term,
