@@ -70,6 +70,23 @@ TEST(OrderingRookReply, LostWhenOutnumbered) {
     RunCases(std::begin(shallow), std::end(shallow), 10, "a2a3");
 }
 
+// Rxc5+ takes the pawn next to the white king d5, which alone can take back,
+// while the black pawn c2 stands ready to promote: the king's capture lets it
+// through, so the rook is not judged lost and only the position terms count
+// (c5 on the king's rank, 9 moves from c8 and 8 from c5).
+TEST(OrderingRookReply, CheckingCaptureWhileAPawnPromotes) {
+    const char* takesNextToKing = "2r4k/8/8/2PK4/8/8/2p4P/8 w - - 0 1";
+    auto promoting = [](TScoringStageRun& r) {
+        r.facts.m_bBlackPromotionThreat = true;
+        r.facts.m_chPromotingBlackPawn = uint8_t(Sq("c2"));
+    };
+    const TPieceCase cases[] = {
+        {"a pawn about to promote", takesNextToKing, "c8c5", {0, -1}, promoting},
+        {"no promotion threat", takesNextToKing, "c8c5", {6, 0}},
+    };
+    RunCases(std::begin(cases), std::end(cases), 20, "h2h3");
+}
+
 TEST(OrderingRookReply, CheapestAttacker) {
     auto figure = [](TScoringStageRun& r) {
         std::memset(r.node->m_aFigureSquares, 0xFF, sizeof r.node->m_aFigureSquares);
