@@ -23,11 +23,14 @@ void PreferMovesNextToWhiteKing(const TChessboard& node, TMove* moves, int count
     const uint8_t from = moves[0].from;
     bool changed = false;
     // Lowers the first piece's live replies whose to-square passes the test.
+    // A reply already at the floor stays as it is and counts as no change.
     auto lower = [&](int by, auto&& lands) {
         for (int i = 0; i < count; ++i) {
             TMove& m = moves[i];
             if (m.from != from || m.score == kDropped || !lands(FileOf(m.to), RankOf(m.to))) continue;
-            m.SetScore(std::max(m.SignedScore() - by, -128));
+            const int lowered = std::max(m.SignedScore() - by, -128);
+            if (lowered == m.SignedScore()) continue;
+            m.SetScore(lowered);
             changed = true;
         }
     };

@@ -95,6 +95,18 @@ TEST(PreferMovesNextToWhiteKing, FloorAndDroppedReplies) {
     EXPECT_EQ(list[3].score, 127); // the dropped reply stays dropped and last
 }
 
+// A reply already at the floor is not lowered, so the edge rule has changed
+// nothing and the neighbours on the king's file get the fallback.
+TEST(PreferMovesNextToWhiteKing, FloorReplyLeavesTheFallback) {
+    const TChessboard b = BoardWithPieces("Ka4 kh8 rg6");
+    TMove list[3] = {Reply("g6", "b4", -128), Reply("g6", "a3", 0), Reply("g6", "a5", 2)};
+    PreferMovesNextToWhiteKing(b, list, 3);
+    EXPECT_EQ(ScoreOf(list, 3, "b4"), -128);
+    EXPECT_EQ(ScoreOf(list, 3, "a3"), -4);
+    EXPECT_EQ(ScoreOf(list, 3, "a5"), -2);
+    EXPECT_EQ(list[0].to, Sq("b4"));
+}
+
 TEST(PreferMovesNextToWhiteKing, NothingChangedKeepsTheOrder) {
     const TChessboard b = BoardWithPieces("Kd4 kh8 rg6");
     TMove list[3] = {Reply("g6", "g1", 5), Reply("g6", "h6", -3), Reply("g6", "a6", 1)};
