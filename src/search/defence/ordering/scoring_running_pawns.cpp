@@ -7,7 +7,8 @@ void ScoreRunningPawnsStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts
     const TChessboard& node = *frame.m_pNode;
     TChessboard& child = *reply.m_pChild;
     const SquareList23& running = facts.m_aRunningBlackPawns;
-    const bool pawnMoves = reply.m_chMovedPiece == BP;
+    // A pawn marked as blocked still moves as a pawn (it may take).
+    const bool pawnMoves = uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK) == BP;
     const int from = SquareOf(reply.m_chFromFile, reply.m_chFromRank);
     const int to = SquareOf(reply.m_chToFile, reply.m_chToRank);
     int fine = frame.m_shFine;
