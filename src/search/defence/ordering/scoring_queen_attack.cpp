@@ -64,7 +64,8 @@ void DirectAttack(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefen
     const bool askGuard = !bSmall && !facts.m_bMinimalAnalysis;
     const int tf = reply.m_chToFile, tr = reply.m_chToRank, to = SquareOf(tf, tr);
     const int qf = FileOf(queen), qr = RankOf(queen);
-    switch (reply.m_chMovedPiece) {
+    // A pawn marked as blocked still takes and attacks as a pawn.
+    switch (uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK)) {
     case BR:
         if (tf != qf && tr != qr) return;
         // A rook on the queen's line that checks counts even when it is

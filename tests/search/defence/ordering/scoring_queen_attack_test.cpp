@@ -132,6 +132,11 @@ TEST(OrderingQueenAttack, BishopAndPawnAttackers) {
     // attack (the pawn on c4 protects d3).
     TScoringStageRun ep("k7/8/8/8/2p1p3/8/2QP4/7K w - - 0 1", 20, "d2d4");
     EXPECT_EQ(Score(ep, "e4d3"), (TScores{0, -2}));
+    // A pawn marked as blocked may still take, and attacks the queen like
+    // any pawn: f6xe5, protected by d6.
+    TScoringStageRun blocked("k7/8/3p1p2/4N3/3Q4/8/P7/7K w - - 0 1", 20, "a2a3");
+    blocked.node->m_aBoard[Sq("f6")] = uint8_t(BP | BLOCKED_PAWN_MARK);
+    EXPECT_EQ(Score(blocked, "f6e5"), (TScores{0, -2}));
 }
 
 TEST(OrderingQueenAttack, NoRowForTheQueenOrAPromotingPawn) {

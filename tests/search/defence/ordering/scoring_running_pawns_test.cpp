@@ -56,6 +56,20 @@ TEST(OrderingRunningPawns, PawnRepliesGetNoRoadTerms) {
     EXPECT_EQ(Fine("k7/8/8/1pp5/1N5R/8/8/7K w - - 0 1", "h1h2", "c5b4", {{"b5", 0}}, true, "c5"), 0);
 }
 
+// A black pawn marked as blocked may still take: it is a pawn all the same,
+// so its capture in front of a running pawn earns no blocker's term.
+TEST(OrderingRunningPawns, BlockedPawnCaptureIsAPawnReply) {
+    TScoringStageRun run("k7/8/8/1pp5/1N5R/8/8/7K w - - 0 1", 20, "h1h2");
+    const int i = run.facts.m_aRunningBlackPawns.Add(uint8_t(Sq("b5")));
+    run.facts.m_aRunningPawnFlags[i] = 0;
+    run.facts.m_bRaceClassified = true;
+    run.node->m_aBoard[Sq("c5")] = uint8_t(BP | BLOCKED_PAWN_MARK);
+    run.Make("c5b4");
+    ASSERT_EQ(run.reply.m_chMovedPiece, uint8_t(BP | BLOCKED_PAWN_MARK));
+    ScoreRunningPawnsStage(run.frame, run.facts, run.reply);
+    EXPECT_EQ(run.frame.m_shFine, 0);
+}
+
 // The listed pawn itself moves: to the first rank it has arrived (no term,
 // whatever the node found); elsewhere it is judged on its new square.
 TEST(OrderingRunningPawns, MovedPawnIsJudgedWhereItLands) {
