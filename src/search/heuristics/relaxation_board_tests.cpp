@@ -180,10 +180,12 @@ bool HasMateThreatMove(TChessboard& node) {
         for (int s = 0; s < 64 && count < 200; ++s)
             if (IsWhitePiece(node.m_aBoard[s])) count += GenerateWhitePieceMoves(node, s, moves + count);
     }
+    // The search's own move-maker: a move that its filters refuse is never
+    // played, so it threatens nothing.
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
-        if (MakeWhiteMove<false>(child, move) && PassAndTestMateInOneIfStuck(child)) return true;
+        if (MakeWhiteMove(child, move) && PassAndTestMateInOneIfStuck(child)) return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "problems/problem.h"
@@ -81,6 +82,19 @@ TEST_F(RelaxationBoardTests, MateThreatAfterAPass) {
     const TChessboard before = *root;
     HasMateThreatMove(*root);
     EXPECT_EQ(0, std::memcmp(&before, root, sizeof before));
+}
+
+TEST_F(RelaxationBoardTests, MateThreatOnlyByAMoveTheSearchWouldPlay) {
+    // Kb7 or Kb6 clears the a-file for Ra8; the rook and bishop have no threat.
+    Position("Ka7 Ra1 Bb1 kh8 pg7 ph7");
+    EXPECT_TRUE(HasMateThreatMove(*root));
+    root->m_nHeuristics |= SH_SINGLEQUEENMATE;
+    root->m_pSearchData->m_aBlockadeSquares.Add(uint8_t(Sq("h1")));
+    EXPECT_TRUE(HasMateThreatMove(*root));
+    // The blockade of the single-queen mate keeps the king on a7: the search
+    // would never play the king move, so it threatens nothing.
+    root->m_pSearchData->m_aBlockadeSquares.Add(uint8_t(Sq("a7")));
+    EXPECT_FALSE(HasMateThreatMove(*root));
 }
 
 TEST_F(RelaxationBoardTests, CountsAroundTheBlackKing) {

@@ -1,5 +1,7 @@
 #include "search/analysers/forced_mate/checking_moves.h"
 
+#include <cstring>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/nullmove.h"
@@ -156,18 +158,16 @@ void AddPawnCandidates(const TChessboard& node, TCandidates& c, int p, int k) {
         if (!b[p + 8]) targets[n++] = p + 8;
         if (pf > 0 && IsBlackPiece(b[p + 7])) targets[n++] = p + 7;
         if (pf < 7 && IsBlackPiece(b[p + 9])) targets[n++] = p + 9;
+        // The promoting pawn leaves its square, by a push or a capture alike:
+        // it no longer stands between the new piece and the king (b7xa8 on
+        // the long diagonal to h1).
+        uint8_t after[64];
+        std::memcpy(after, b, sizeof after);
+        after[p] = EMPTY;
         for (int i = 0; i < n; ++i) {
             const int q = targets[i];
-            // The pushed pawn leaves its square: it no longer stands between.
-            const bool push = q == p + 8;
-            auto clear = [&](int from) {
-                if (!push) return LineIsClear(b, from, k);
-                TChessboard copy = node;
-                copy.m_aBoard[p] = EMPTY;
-                return LineIsClear(copy.m_aBoard, from, k);
-            };
-            const bool straight = q != k && OnSameRankOrFile(q, k) && clear(q);
-            const bool diagonal = q != k && OnSameDiagonal(q, k) && clear(q);
+            const bool straight = q != k && OnSameRankOrFile(q, k) && LineIsClear(after, q, k);
+            const bool diagonal = q != k && OnSameDiagonal(q, k) && LineIsClear(after, q, k);
             const int jf = Abs(FileOf(q) - kf), jr = Abs(RankOf(q) - kr);
             const bool jump = (jf == 1 && jr == 2) || (jf == 2 && jr == 1);
             if (straight || diagonal) c.Add(p, q, PROMO_QUEEN);

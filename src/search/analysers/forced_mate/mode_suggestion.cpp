@@ -15,7 +15,6 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/candidate/analyser_services.h"
-#include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/forced_mate/mate_patterns.h"
 #include "search/analysers/forced_mate/material_grade.h"
 #include "search/analysers/kings/small_tests.h"
@@ -321,7 +320,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
     if (q < 0) return 0;
     uint8_t attackers = 0;
     const bool endangered = IsWhiteQueenEndangered(node, attackers);
-    if (KingDistance(q, k) == 2 && CountPieceCheckingMoves(node, q) == 0) return endangered ? 3 : 2;
+    if (KingDistance(q, k) == 2 && !HasSafeCheckWithPiece(node, q)) return endangered ? 3 : 2;
     return endangered ? 3 : 0;
 }
 

@@ -52,6 +52,8 @@ TEST(CountPieceCheckingMoves, AgreesWithTheRepliesThatTakeTheChecker) {
          "h1, h2 and d4; g7 and g8 stand next to the king undefended"},
         {"3k4/1P6/8/8/8/8/8/K7 w - - 0 1", "b7", 2, "promotion on the eighth rank: queen and rook"},
         {"8/1P6/3k4/8/8/8/8/K7 w - - 0 1", "b7", 2, "promotion on the diagonal: queen and bishop"},
+        {"1n6/2P5/8/4k3/8/8/8/R6K w - - 0 1", "c7", 2,
+         "taking on b8 opens the diagonal through the pawn's own square: queen and bishop"},
         {"7k/8/8/8/3R4/8/1B6/K7 w - - 0 1", "d4", 14, "a rook masking the bishop's diagonal"},
         {"k7/8/8/8/N7/8/8/R6K w - - 0 1", "a4", 4, "a knight masking the rook's file"},
         {"8/8/8/3k4/8/N7/2P5/K7 w - - 0 1", "c2", 1, "a defended double step"},
