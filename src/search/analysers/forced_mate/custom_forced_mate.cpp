@@ -38,7 +38,10 @@ bool PromotionSquareHolds(TChessboard& b, int from, int t) {
     return true;
 }
 
-bool HasSafeSeventhRankPromotion(TChessboard& b) {
+// The set-up's own seventh-rank rule: a capture of the checker counts, and
+// only Black's capturers and king guard the promotion square. Its own name,
+// so that it never hides the board's promotion test of the same role.
+bool SeventhRankPawnPromotesSafely(TChessboard& b) {
     const int checker = b.m_chWhiteCheck;
     for (int s = 48; s < 56; ++s) {
         if (b.m_aBoard[s] != WP) continue;
@@ -228,7 +231,7 @@ void DecideCustomForcedMate(TChessboard& node) {
     if (CountAdvancedBlackPawns(node, false) <= 2) return;
 
     if (node.WhiteToMove()) {
-        if (HasSafeSeventhRankPromotion(node)) return;
+        if (SeventhRankPawnPromotesSafely(node)) return;
         if (node.m_chWhiteCheck < 0) {
             if (HasSixthRankPawnBreak(node)) return;
         } else if (HasUnstoppableWhitePawn(node)) {
