@@ -100,6 +100,8 @@ int8_t LevelRun<TRecord>::Run(uint8_t count, TMove* moves, const TRecord& instan
         m_vIndices.reserve(size_t(m_nThreads));
         m_vStacks.reserve(size_t(m_nThreads));
     } catch (const std::bad_alloc&) {
+        // Records that cannot be had are a split that cannot be had, for the
+        // forced-mate levels too: the caller searches the moves on its own thread.
         return LEVEL_START_FAILED;
     }
     uint8_t m = DealMovesRoundRobin(count, uint8_t(m_nThreads), moves, m_vDealt.data(), m_vDealtCounts.data());

@@ -46,7 +46,8 @@ bool IsLoneQueenEdgePosition(TChessboard& node) {
 
 bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
-    int men = 0;
+    // The men on the board, both kings among them.
+    int men = 2;
     for (int i = 0; i < 10; ++i)
         men += n[i];
     const int whiteMen = 1 + n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] + n[CNT_WP];

@@ -143,6 +143,15 @@ TEST_F(RelaxationTests, WithinEdgeWithAQueenAgainstNoQueen) {
     EXPECT_FALSE(ShouldKeepKingWithinExtEdge(*root));
 }
 
+TEST_F(RelaxationTests, WithinEdgeCountsTheKingsAmongTheMen) {
+    // Twelve men with the kings and five white ones: the material rule applies.
+    Position("Kh1 Qa1 Pa2 Pb2 Pc2 ka8 pa7 pb7 pc7 pd7 pe7 pf7");
+    EXPECT_TRUE(ShouldKeepKingWithinExtEdge(*root));
+    // Thirteen men and six white ones: only the box rule is left, and the queen rules it out.
+    Position("Kh1 Qa1 Pa2 Pb2 Pc2 Pd2 ka8 pa7 pb7 pc7 pd7 pe7 pf7");
+    EXPECT_FALSE(ShouldKeepKingWithinExtEdge(*root));
+}
+
 } // namespace
 
 }  // namespace solver_relaxation_relaxation_tests_test
