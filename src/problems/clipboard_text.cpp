@@ -187,6 +187,8 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text, bool* 
         if (problem) {
             problem->m_mapTags.Make().swap(savedTags);
             problem->m_mapVariants.swap(savedVariants);
+            // A failed paste ends with the problem as it was, its sort indications too:
+            // left empty, a mistyped paste would silently drop the user's hints.
             problem->m_mapSortIndications.Make().swap(savedHints);
             problem->m_vAnswer = savedAnswer;
             problem->m_vExpectedSortWhiteMoves = savedExpected;

@@ -41,15 +41,17 @@ void TSpinLock::Acquire() {
         won = TryAcquire(self);
         if (!won) CpuRelax();
     }
+    // The second series: the failed try that ended the first is followed by
+    // SPINS_BEFORE_YIELD immediate re-tries, then a yield before each further
+    // one (128,001 tries in all before the first yield).
     for (int retries = 0; !won;) {
-        won = TryAcquire(self);
-        if (won) break;
         if (retries < SPINS_BEFORE_YIELD) {
             ++retries;
             CpuRelax();
         } else {
             platform::YieldThread();
         }
+        won = TryAcquire(self);
     }
     // Wait for the shared holders to leave; new ones hold back meanwhile.
     m_nWaitingWriters.fetch_add(1, std::memory_order_seq_cst);

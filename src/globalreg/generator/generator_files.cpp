@@ -38,13 +38,15 @@ bool WriteInPieces(std::FILE* f, const uint8_t* data, uint64_t size) {
     return true;
 }
 
-bool WriteLevelNumber(const std::string& path, uint16_t level) {
+enum class TWriteOutcome { Written, NotOpened, Short };
+
+TWriteOutcome WriteLevelNumber(const std::string& path, uint16_t level) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f) return TWriteOutcome::NotOpened;
     const uint32_t v = level;
     const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
     const bool written = std::fwrite(bytes, 1, 4, f) == 4;
-    return std::fclose(f) == 0 && written;
+    return std::fclose(f) == 0 && written ? TWriteOutcome::Written : TWriteOutcome::Short;
 }
 
 void ShowWriteError(const std::string& text) {
@@ -101,7 +103,11 @@ bool SaveGenerationLevel(TGlobalRegister& working, uint16_t level, const TGenera
         working.m_pData[0] = flag;
 
     // The marker stands while the level is written: a crash leaves it behind.
+    // It goes up before the old table is moved aside, so no moment exists in
+    // which the table is gone and nothing says so.
     if (!platform::CreateEmptyFileIfMissing(files.m_sMarker) && !platform::FileExists(files.m_sMarker)) return false;
+    // The previous table becomes the data backup (the old backup deleted):
+    // it stays on disk while the new one is written.
     platform::BackupFile(files.m_sData, true);
     std::FILE* f = std::fopen(files.m_sData.c_str(), "wb");
     if (!f) {
@@ -124,8 +130,16 @@ bool SaveGenerationLevel(TGlobalRegister& working, uint16_t level, const TGenera
         // The whole flag byte, pawn bit too: this entry becomes the data file's first byte, whose pawn bit the loader reads.
         if (!working.SetBitData(0, GenerationFlagByte(working)) || !FlushQueuedValues(working)) return false;
     }
-    if (!WriteLevelNumber(files.m_sIter, level)) {
-        if (!bitForm) ShowWriteError("Error writing to file: " + files.m_sIter);
+    // The level number comes last, in both forms, and every failure above
+    // leaves the marker standing: a level number written before its table, or
+    // a marker removed after a short table, would let a resumed run start from
+    // a table that is missing or cut short.
+    const TWriteOutcome iteration = WriteLevelNumber(files.m_sIter, level);
+    if (iteration != TWriteOutcome::Written) {
+        if (!bitForm)
+            ShowWriteError((iteration == TWriteOutcome::NotOpened ? "Cannot open file to write: "
+                                                                  : "Error writing to file: ") +
+                           files.m_sIter);
         return false;
     }
     platform::RemoveFile(files.m_sMarker);
@@ -178,6 +192,8 @@ int8_t FinishGeneration(TGlobalRegister& working, TGlobalRegisterUse& workingUse
     workingUse.Reset();
     if (bitForm) {
         ReleaseGlobalRegisterOfPosition(root);
+        // A failed rename is no success: the data file would still hold the
+        // work form, which the store must not load as the finished table.
         if (!platform::RenameFile(files.m_sData, files.m_sStatus)) return 0;
         if (!RenameWithRetries(files.m_sDetails, files.m_sData)) return 0;
     }

@@ -370,7 +370,8 @@ TEST_F(ThreeManGeneration, AFailedSaveKeepsItsMarker) {
     EXPECT_EQ(TGenerationRun(kThreeMen[0].fen).Generate(), 0);
     EXPECT_TRUE(platform::FileExists(data + ".SAVE_PENDING"));
     ASSERT_FALSE(prompt.m_Texts.empty());
-    EXPECT_EQ(prompt.m_Texts[0], "Error writing to file: " + data + ".iter");
+    // A folder of that name cannot be opened for writing: the open failure has its own text.
+    EXPECT_EQ(prompt.m_Texts[0], "Cannot open file to write: " + data + ".iter");
     std::filesystem::remove(data + ".iter");
     EXPECT_EQ(TGenerationRun(kThreeMen[0].fen).Generate(), -1);
     EXPECT_EQ(prompt.m_Texts.back().rfind("The following file exists: ", 0), 0u);

@@ -77,7 +77,9 @@ bool LinePieceUses(const TChessboard& b, int e, int t, uint8_t kind) {
 
 uint8_t FindUncoveredLinePiece(TChessboard& b, int file, int rank) {
     const int from = b.m_LastMove.from;
-    // The uncovered piece stands beyond the from-square, seen from (file, rank).
+    // The uncovered piece stands beyond the from-square, seen from (file, rank):
+    // a walk from the from-square towards (file, rank) would meet the attacked
+    // piece itself (or a blocker), never the line piece the move set free.
     const int sf = Sign((from & 7) - file), sr = Sign((from >> 3) - rank);
     if (sf == 0 && sr == 0) return NO_SQUARE;
     const int p = board_geometry::FirstPieceOnRay(b.m_aBoard, from, sf, sr);
