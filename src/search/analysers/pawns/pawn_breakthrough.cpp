@@ -31,6 +31,7 @@ bool SeventhRankPromotes(TChessboard& g) {
                 const int target = p + 8 + dx;
                 if (f + dx < 0 || f + dx > 7 || target != check) continue;
                 if (!PawnMoveIsLegal(g, f, 6, f + dx, 7)) continue;
+                // The pawn leaves its square by the capture, so no black line piece behind it is screened.
                 TLiftedPiece pawn(g, p);
                 if (!CanBlackTakeOnSquare(g, f + dx, 7)) return true;
             }

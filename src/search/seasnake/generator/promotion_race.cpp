@@ -43,6 +43,7 @@ template <int Level> bool AllBlackMovesMeetQueenPromotion(TChessboard& node) {
 
 template <int Level> bool HasSafeQueenPromotion(TChessboard& node) {
     static_assert(Level >= 1 && Level <= 4);
+    // No ply left for White: a mate found now would lie beyond the budget.
     if (node.m_nPlies == 0) return false;
     if (IsMateInOne(node)) return true;
     TMove moves[248];

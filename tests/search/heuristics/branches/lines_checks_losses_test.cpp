@@ -89,6 +89,34 @@ TEST(QueenChecks, OneSquareAlongTheEdgeIsHarmless) {
     EXPECT_EQ(RunBranch(&RunQueenCheckTwiceBranch, *first.node), TBranchVerdict::HandOn);
 }
 
+// Repeated queen checks: a queen that White wins goes on; with a second white
+// queen only a third check in a row is judged, and it is cut unless White can
+// take the queen.
+TEST(QueenChecks, WonQueenAndSecondWhiteQueen) {
+    const struct {
+        const char* fen;
+        const char* moves[5][2];
+        int count;
+        TBranchVerdict verdict;
+    } kCases[] = {
+        // 1...Qh1+ 2.Kd2 Qh6+: the knight on g4 takes the queen.
+        {"k7/8/8/7q/6N1/8/8/3K4 b - - 0 1", {{"h5", "h1"}, {"d1", "d2"}, {"h1", "h6"}}, 3, TBranchVerdict::HandOn},
+        // The same two checks against two white queens: not yet judged.
+        {"k7/8/8/7q/8/8/8/1QQK4 b - - 0 1", {{"h5", "h1"}, {"d1", "d2"}, {"h1", "h6"}}, 3, TBranchVerdict::HandOn},
+        // 3.Kd3 Qh3+: the third check in a row, and no white piece takes on h3.
+        {"k7/8/8/7q/8/8/8/1QQK4 b - - 0 1",
+         {{"h5", "h1"}, {"d1", "d2"}, {"h1", "h6"}, {"d2", "d3"}, {"h6", "h3"}},
+         5,
+         TBranchVerdict::Cut},
+    };
+    for (const auto& c : kCases) {
+        Line line(c.fen, 10);
+        for (int i = 0; i < c.count; ++i)
+            line.Play(c.moves[i][0], c.moves[i][1]);
+        EXPECT_EQ(RunBranch(&RunQueenCheckTwiceBranch, *line.node), c.verdict) << c.fen << " after " << c.count;
+    }
+}
+
 TEST(LostFigures, OfficersLostSinceTheStart) {
     // Black's pawn takes the rook c6; White keeps the queen. Black has two
     // knights, so no rescue search runs, and the king has flights: a counted
