@@ -7,6 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "solver/heuristics_choice/piece_patterns.h"
 #include "support/board_builder.h"
@@ -190,6 +191,18 @@ TEST_F(PiecePatternRules, SeaSnakeAtTheRootDropsForcedMate) {
     root.m_pSearchData->m_bSeaSnakeProbeMoves = 0;
     ApplySeaSnakeClosingRules(root, prep);
     EXPECT_TRUE(root.m_nHeuristics & SH_FINDFORCEDMATE);
+}
+
+// A pendulum bishop b1/a2 found at the root switches the sea snake on with
+// its key, so that searches run before the last key update of the set-up
+// store under the word they searched with.
+TEST_F(PiecePatternRules, RootSeaSnakeStoresItsKeyAtOnce) {
+    TChessboard& root = Root("7k/6rp/7N/2p1B3/8/1K6/2p5/1bB5 w - - 0 1", 31);
+    root.m_nSubproblemKey = GetSubproblemKey(root);
+    DetectRootSeaSnake(root);
+    ASSERT_TRUE(root.m_nHeuristics & SH_SEASNAKE);
+    EXPECT_EQ(root.m_pSearchData->m_SeaSnake.m_chPendulumSquare2, Sq("b1"));
+    EXPECT_EQ(root.m_nSubproblemKey, GetSubproblemKey(root));
 }
 
 TEST_F(PiecePatternRules, PrelistingInstallsTheKnownFigures) {
