@@ -260,4 +260,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
 
     if ((node.m_nHeuristics & SH_SEASNAKE) && sd.m_SeaSnake.m_bPawnPairPattern)
         node.m_nHeuristics &= ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    // The figure list and the word are both in the key; the probes that
+    // follow store under it, so it names them as they now stand.
+    node.m_nSubproblemKey = GetSubproblemKey(node);
 }

@@ -264,6 +264,19 @@ TEST_F(PiecePatternRules, FinalRulesMarkTheListAtTheRoot) {
     EXPECT_EQ(1, other.m_pSearchData->m_bUnblockAtRoot);
 }
 
+// The pawn pair beside the black king drops the edge heuristics of a sea
+// snake; the key follows the word at once.
+TEST_F(PiecePatternRules, PawnPairSeaSnakeDropsTheEdgeBitsWithTheirKey) {
+    TChessboard& root = Root("7k/6pp/8/8/8/8/8/KR6 w - - 0 1", 19,
+                             SH_SEASNAKE | SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    root.m_pSearchData->m_SeaSnake.m_bPawnPairPattern = 1;
+    root.m_nSubproblemKey = GetSubproblemKey(root);
+    ApplyFinalPiecePatternRules(root, prep);
+    EXPECT_FALSE(root.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE));
+    EXPECT_TRUE(root.m_nHeuristics & SH_SEASNAKE);
+    EXPECT_EQ(root.m_nSubproblemKey, GetSubproblemKey(root));
+}
+
 // The forced two-ply exchange at the root (Nxd5, Nxd5 takes back) gives the
 // child whose active black defenders become the blocked figures: the
 // heuristic goes on. With White's safe moves to spare there is no such line.
