@@ -15,6 +15,7 @@
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
@@ -109,6 +110,9 @@ void DetectRootSeaSnake(TChessboard& node) {
     DetectSeaSnake(node, record, sd.m_SeaSnakeRoute, sd.m_vSeaSnakeItems);
     if (record.m_chPendulumSquare2 == 0xFF) return;
     node.m_nHeuristics |= SH_SEASNAKE;
+    // The key follows the word at once: a search of the set-up run before its
+    // last key update would otherwise store under the word without the sea snake.
+    node.m_nSubproblemKey = GetSubproblemKey(node);
     sd.m_SeaSnake = record;
 }
 
@@ -256,4 +260,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
 
     if ((node.m_nHeuristics & SH_SEASNAKE) && sd.m_SeaSnake.m_bPawnPairPattern)
         node.m_nHeuristics &= ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    // The figure list and the word are both in the key; the probes that
+    // follow store under it, so it names them as they now stand.
+    node.m_nSubproblemKey = GetSubproblemKey(node);
 }

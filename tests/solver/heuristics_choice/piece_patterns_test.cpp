@@ -7,6 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "solver/heuristics_choice/piece_patterns.h"
 #include "support/board_builder.h"
@@ -192,6 +193,18 @@ TEST_F(PiecePatternRules, SeaSnakeAtTheRootDropsForcedMate) {
     EXPECT_TRUE(root.m_nHeuristics & SH_FINDFORCEDMATE);
 }
 
+// A pendulum bishop b1/a2 found at the root switches the sea snake on with
+// its key, so that searches run before the last key update of the set-up
+// store under the word they searched with.
+TEST_F(PiecePatternRules, RootSeaSnakeStoresItsKeyAtOnce) {
+    TChessboard& root = Root("7k/6rp/7N/2p1B3/8/1K6/2p5/1bB5 w - - 0 1", 31);
+    root.m_nSubproblemKey = GetSubproblemKey(root);
+    DetectRootSeaSnake(root);
+    ASSERT_TRUE(root.m_nHeuristics & SH_SEASNAKE);
+    EXPECT_EQ(root.m_pSearchData->m_SeaSnake.m_chPendulumSquare2, Sq("b1"));
+    EXPECT_EQ(root.m_nSubproblemKey, GetSubproblemKey(root));
+}
+
 TEST_F(PiecePatternRules, PrelistingInstallsTheKnownFigures) {
     struct Case {
         const char* fen;
@@ -249,6 +262,19 @@ TEST_F(PiecePatternRules, FinalRulesMarkTheListAtTheRoot) {
     ApplyFinalPiecePatternRules(other, prep);
     EXPECT_EQ(0, other.m_pSearchData->m_nUnblockReleased);
     EXPECT_EQ(1, other.m_pSearchData->m_bUnblockAtRoot);
+}
+
+// The pawn pair beside the black king drops the edge heuristics of a sea
+// snake; the key follows the word at once.
+TEST_F(PiecePatternRules, PawnPairSeaSnakeDropsTheEdgeBitsWithTheirKey) {
+    TChessboard& root = Root("7k/6pp/8/8/8/8/8/KR6 w - - 0 1", 19,
+                             SH_SEASNAKE | SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    root.m_pSearchData->m_SeaSnake.m_bPawnPairPattern = 1;
+    root.m_nSubproblemKey = GetSubproblemKey(root);
+    ApplyFinalPiecePatternRules(root, prep);
+    EXPECT_FALSE(root.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE));
+    EXPECT_TRUE(root.m_nHeuristics & SH_SEASNAKE);
+    EXPECT_EQ(root.m_nSubproblemKey, GetSubproblemKey(root));
 }
 
 // The forced two-ply exchange at the root (Nxd5, Nxd5 takes back) gives the

@@ -166,7 +166,9 @@ uint16_t FilterSingleQueenBlackMoves(TChessboard& b, int count, TMove* moves, ui
             m.SetScore(-1); // 255: after every legal move
             continue;
         }
-        if (FindEarlierOccurrence(child)) return 0xFFFF;
+        // A repetition needs White's castling rights unchanged too: a king walk
+        // there and back that gave them up reaches a new position.
+        if (FindEarlierOccurrence(child, ECastlingCompared::BothSides)) return 0xFFFF;
         if (!kingMove && !(alternative && IsBlackPawnCode(b.m_aBoard[m.from]))) return 0xFFFF;
         int score;
         if (target < 64) {

@@ -243,7 +243,7 @@ uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int q, int t, TMove* o
     return list.Count();
 }
 
-uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareList23* answers, const uint8_t* pair) {
+uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move) {
     if (node.m_nPlies == 0) return 0;
     // A quick mate answers everything (a copy with three plies when more are left).
     if (node.m_nPlies == 1 ? IsMateInOne(node) != 0 : FindMateWithinThreePlies(node) != 0) return 1;
@@ -252,16 +252,14 @@ uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareLis
     if (parent && !last.IsNull() && last.to < 64 && parent->m_aBoard[last.to] != EMPTY) return 0;
     TMove moves[256];
     const uint8_t n = GenerateAllWhiteMoves(node, moves);
-    uint8_t result = 0;
     for (uint8_t i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = moves[i];
         const uint8_t taken = node.m_aBoard[played.to];
-        const uint8_t mover = node.m_aBoard[played.from];
         if (!MakeWhiteMove(child, played)) continue;
         const uint8_t kind = taken & KIND_MASK;
         if (IsBlackPiece(taken) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT) &&
-            AllBlackMovesAllowQuickMate(child, pair))
+            AllBlackMovesAllowQuickMate(child, nullptr))
             return 1;
         // A move that spends White's last ply without mating answers nothing:
         // every black reply then escapes.
@@ -269,11 +267,9 @@ uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareLis
         // The reverse of the approach is no way out: Black's piece going back.
         const uint16_t back = uint16_t(move.to << 8 | move.from);
         if (HasBlackReplyEscaping(child, back)) continue;
-        if (!answers) return 1;
-        if (mover == WK) answers->Add(played.to);
-        result = 1;
+        return 1;
     }
-    return result;
+    return 0;
 }
 
 bool IsKingSquareSafeFromPendulum(TChessboard& node, int file, int rank) {
@@ -312,7 +308,7 @@ bool IsKingSquareSafeFromPendulum(TChessboard& node, int file, int rank) {
         const int8_t made = MakeBlackMove(reply, m, 0);
         if (made < 0) return false;
         if (made == 0) continue;
-        if (!WhiteAnswersApproachMove(reply, m, nullptr, nullptr)) return false;
+        if (!WhiteAnswersApproachMove(reply, m)) return false;
     }
     return true;
 }

@@ -20,10 +20,8 @@ bool IsKingSquareSafeFromPendulum(TChessboard& node, int file, int rank);
 // `out` holds kTowardMovesRoom records. Returns the count.
 uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int square, int target, TMove* out);
 
-// White to move after the black move `move`: 1 when White has an answer. With `answers` the loop goes on after an
-// answer and each answering white king move's destination is listed; `pair`
-// is handed to AllBlackMovesAllowQuickMate (may be null).
-uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareList23* answers, const uint8_t* pair);
+// White to move after the black move `move`: 1 when White has an answer.
+uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move);
 
 // The pendulum piece's square: on pendulum square 2, on square 1, or where
 // the guard search finds it; 255 when it is nowhere.

@@ -28,6 +28,30 @@ TEST(SingleQueenFilters, BlackPieceMoveDropsTheLine) {
     EXPECT_EQ(moves[0].to, Sq("b8"));
 }
 
+// A black king move back to the board of four plies before repeats the
+// position only when both sides keep the castling rights they had: the
+// white king's walk f1 and back cost White the short castling.
+TEST(SingleQueenFilters, RepetitionNeedsTheSameCastlingRights) {
+    struct Case {
+        const char* out;
+        const char* back;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"e1f1", "f1e1", 1},      // the king's walk: the rights are gone, no repetition
+        {"c4c3", "c3c4", 0xFFFF}, // the queen's walk: the same position again
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("k7/8/8/8/8/2Q5/8/4K2R w K - 0 1", 15);
+        // Two plies first, so that the repeated position is not the root.
+        TChessboard& x = f.Play(f.Play(root, "c3c4"), "a8a7");
+        TChessboard& node = f.Play(f.Play(f.Play(x, c.out), "a7a8"), c.back);
+        TMove move[1] = {MakeMove4(Sq("a8"), Sq("a7"))};
+        EXPECT_EQ(FilterSingleQueenBlackMoves(node, 1, move, 255), c.expected) << c.out;
+    }
+}
+
 TEST(SingleQueenFilters, WhiteMovesTowardsTheTarget) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/4Q3 w - - 0 1", 9);

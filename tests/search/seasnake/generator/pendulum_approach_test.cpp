@@ -143,7 +143,7 @@ TEST(WhiteAnswersApproachMove, QuickMateFirstThenCaptures) {
     };
     for (const auto& c : cases) {
         AfterMove after(c.fen, c.move);
-        EXPECT_EQ(WhiteAnswersApproachMove(*after.node, after.node->m_LastMove, nullptr, nullptr), c.expected)
+        EXPECT_EQ(WhiteAnswersApproachMove(*after.node, after.node->m_LastMove), c.expected)
             << c.fen;
     }
 }
@@ -162,7 +162,7 @@ TEST(WhiteAnswersApproachMove, LastPlyAnswersOnlyByMate) {
         SetRootFromFEN(root, c.fen, 2); // White has one ply left after the black move
         TChessboard& node = PlayByHand(root, c.move);
         ASSERT_EQ(node.m_nPlies, 1) << c.fen;
-        EXPECT_EQ(WhiteAnswersApproachMove(node, node.m_LastMove, nullptr, nullptr), c.expected) << c.fen;
+        EXPECT_EQ(WhiteAnswersApproachMove(node, node.m_LastMove), c.expected) << c.fen;
     }
 }
 
