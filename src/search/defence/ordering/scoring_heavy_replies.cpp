@@ -208,7 +208,7 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
 
 #define ROOK_REPLY_DEFINE(K, S)                                                                              \
     template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-ROOK_REPLY_MEMBERS(ROOK_REPLY_DEFINE)
+EVERY_DEFENCE_KIND_AND_SHAPE(ROOK_REPLY_DEFINE)
 #undef ROOK_REPLY_DEFINE
 template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -32,18 +32,10 @@ void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const
 int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                         const TDefenceReplyInfo& reply);
 
-// The rook stage's members: every kind in both shapes.
-#define ROOK_REPLY_MEMBERS(X)                                                                                \
-    X(EDefenceKind::FindMate, false)                                                                         \
-    X(EDefenceKind::FindMate, true)                                                                          \
-    X(EDefenceKind::BestDefence, false)                                                                      \
-    X(EDefenceKind::BestDefence, true)                                                                       \
-    X(EDefenceKind::ForcedMate, false)                                                                       \
-    X(EDefenceKind::ForcedMate, true)
 #define ROOK_REPLY_EXTERN(K, S)                                                                              \
     extern template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&,                      \
                                               const TDefenceReplyInfo&);
-ROOK_REPLY_MEMBERS(ROOK_REPLY_EXTERN)
+EVERY_DEFENCE_KIND_AND_SHAPE(ROOK_REPLY_EXTERN)
 #undef ROOK_REPLY_EXTERN
 extern template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -135,7 +135,7 @@ void ScoreKnightReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TD
 
 #define BISHOP_REPLY_DEFINE(K, S)                                                                            \
     template void ScoreBishopReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
-BISHOP_REPLY_MEMBERS(BISHOP_REPLY_DEFINE)
+EVERY_DEFENCE_KIND_AND_SHAPE(BISHOP_REPLY_DEFINE)
 #undef BISHOP_REPLY_DEFINE
 template void ScoreKnightReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreKnightReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -29,18 +29,10 @@ void ScoreKnightReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, cons
 // other square.
 bool CornerKnightGuardSquares(int knight, uint8_t& first, uint8_t& second);
 
-// Every kind in both shapes.
-#define BISHOP_REPLY_MEMBERS(X)                                                                              \
-    X(EDefenceKind::FindMate, false)                                                                         \
-    X(EDefenceKind::FindMate, true)                                                                          \
-    X(EDefenceKind::BestDefence, false)                                                                      \
-    X(EDefenceKind::BestDefence, true)                                                                       \
-    X(EDefenceKind::ForcedMate, false)                                                                       \
-    X(EDefenceKind::ForcedMate, true)
 #define BISHOP_REPLY_EXTERN(K, S)                                                                            \
     extern template void ScoreBishopReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&,                    \
                                                 const TDefenceReplyInfo&);
-BISHOP_REPLY_MEMBERS(BISHOP_REPLY_EXTERN)
+EVERY_DEFENCE_KIND_AND_SHAPE(BISHOP_REPLY_EXTERN)
 #undef BISHOP_REPLY_EXTERN
 extern template void ScoreKnightReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreKnightReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

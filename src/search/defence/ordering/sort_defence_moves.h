@@ -33,6 +33,16 @@
 
 enum class EDefenceKind : uint8_t { FindMate, BestDefence, ForcedMate };
 
+// Every kind in both shapes (full, small): the members of a scoring stage
+// that is instantiated per kind, for its extern and explicit instantiations.
+#define EVERY_DEFENCE_KIND_AND_SHAPE(X)                                                                      \
+    X(EDefenceKind::FindMate, false)                                                                         \
+    X(EDefenceKind::FindMate, true)                                                                          \
+    X(EDefenceKind::BestDefence, false)                                                                      \
+    X(EDefenceKind::BestDefence, true)                                                                       \
+    X(EDefenceKind::ForcedMate, false)                                                                       \
+    X(EDefenceKind::ForcedMate, true)
+
 // `node` has Black to move; `moves` holds `count` legal black replies. Results:
 //   n > 0  the first n replies are to be searched in this order (the rest
 //          carry 127, "dropped");
