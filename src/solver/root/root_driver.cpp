@@ -373,14 +373,16 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 m_aResults[k] = 1;
                 key = true;
             } else {
-                if (m_aResults[k] >= 0) {
-                    if (stage > kStageQuick) p->UpdateProgressPercent();
-                    continue;
-                }
+                // An unlisted first move counts as open under the zugzwang
+                // restriction whatever an earlier pass made of it.
                 if (stage > kStageQuick && (word & SH_ZUGZWANG) && !p->FindSelectedFirstMove(move) &&
                     !p->HasWildcardFirstMove()) {
                     ++m_nMovesLeft;
                     p->UpdateProgressPercent();
+                    continue;
+                }
+                if (m_aResults[k] >= 0) {
+                    if (stage > kStageQuick) p->UpdateProgressPercent();
                     continue;
                 }
                 TChessboard* child = NextStackRecord(*node);
