@@ -298,6 +298,25 @@ TEST_F(RootDriver, AnUnlistedDecidedFirstMoveStaysOpenUnderZugzwang) {
     }
 }
 
+// The driver without the moves log asks for four threads when it is given
+// more than three unmarked keys on a long root with many officers; the
+// moves-log driver never asks so (it goes on to the preparation, whose
+// required-heuristics test then ends it here).
+TEST_F(RootDriver, OnlyTheDriverWithoutTheLogAsksForFourThreadsForGivenKeys) {
+    for (const bool log : {false, true}) {
+        fx.SetRoot("7k/8/8/8/8/1Q6/8/K7 w - - 0 1", 13, 1, 0);
+        fx.root->m_nFlags112 |= 0x20;
+        fx.problem.m_nRequiredHeuristics = SH_ZUGZWANG;
+        TMoveList keys;
+        for (const TMove& m : {MakeMove4(9, 10), MakeMove4(9, 11), MakeMove4(9, 12), MakeMove4(9, 13)})
+            keys.push_back(m);
+        const int8_t r = log ? FindMateFirstPly(fx.root, 13, &keys, 0, true, false, false, false, 1)
+                             : StartSolving(fx.root, 13, &keys, 0, true, false, false, false, 1);
+        EXPECT_EQ(r, log ? ROOT_REQUIRED_HEURISTICS_MISSING : -4) << log;
+    }
+    fx.problem.m_nRequiredHeuristics = 0;
+}
+
 // The screening of the first moves drops Bc3-d2 (the bishop leaves the black
 // king's diagonal under the strict edge heuristic). Its reason is left in the
 // search data for the moves log's line of the drop; without the log nothing
