@@ -240,8 +240,10 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
     sd.m_nThreadsPerLevel = 1;
     // The register the flag names stays loaded while this driver searches.
     const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(node, TRootProbeForm::Driver);
-    if (allowThreadRequest && node->m_nPlies >= 13 && (node->m_nFlags112 & 0x20) && m_pKeys->size() > 3 &&
-        !((*m_pKeys)[0].promo & 0x40))
+    // Only the driver without the moves log asks for four threads for the
+    // keys it was given; the logged one goes on to the pre-analysis.
+    if (!LogMoves && allowThreadRequest && node->m_nPlies >= 13 && (node->m_nFlags112 & 0x20) &&
+        m_pKeys->size() > 3 && !((*m_pKeys)[0].promo & 0x40))
         return -4;
 
     // First moves and what the pre-analysis knows of them.
@@ -373,14 +375,16 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 m_aResults[k] = 1;
                 key = true;
             } else {
-                if (m_aResults[k] >= 0) {
-                    if (stage > kStageQuick) p->UpdateProgressPercent();
-                    continue;
-                }
+                // An unlisted first move counts as open under the zugzwang
+                // restriction whatever an earlier pass made of it.
                 if (stage > kStageQuick && (word & SH_ZUGZWANG) && !p->FindSelectedFirstMove(move) &&
                     !p->HasWildcardFirstMove()) {
                     ++m_nMovesLeft;
                     p->UpdateProgressPercent();
+                    continue;
+                }
+                if (m_aResults[k] >= 0) {
+                    if (stage > kStageQuick) p->UpdateProgressPercent();
                     continue;
                 }
                 TChessboard* child = NextStackRecord(*node);

@@ -267,6 +267,56 @@ TEST_F(RootDriver, AFirstMoveNoPassDecidedLeavesTheSolveCutShort) {
     fx.problem.m_bFromPlayedPosition = 0;
 }
 
+// Under SH_ZUGZWANG a first move outside the listed first moves counts as
+// open at every heuristic pass, also one an earlier pass decided: loyd:86
+// (mate in two, key Ne6-f4) with every first move listed but the key, which
+// the quick pass proves. The heuristic pass refutes the listed moves and
+// counts the unlisted key as open, so the plain pass still runs over the list.
+TEST_F(RootDriver, AnUnlistedDecidedFirstMoveStaysOpenUnderZugzwang) {
+    const char* fen = "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1";
+    for (const bool log : {false, true}) {
+        TSearchFixture f;
+        f.problem.m_nSolveMode = 2;
+        f.problem.m_ResultRegister.m_bNoFiles = 1;
+        f.SetRoot(fen, 3, 1, SH_ZUGZWANG);
+        f.problem.m_bFromPlayedPosition = 1;
+        f.data->m_bLetRelaxHeuristics = 0;
+        f.data->m_bAllowPass2 = 1;
+        TMove moves[256];
+        const int count = GenerateRootMoves(*f.root, moves);
+        for (int i = 0; i < count; ++i)
+            if (TSearchFixture::MoveText(moves[i]) != "e6f4") f.problem.AddFirstMoveEntry(f.root, moves[i], {});
+        ASSERT_FALSE(f.problem.HasWildcardFirstMove());
+        TMoveList keys;
+        if (log)
+            FindMateFirstPly(f.root, 3, &keys, 0, false, false, false, true, 1);
+        else
+            StartSolving(f.root, 3, &keys, 0, false, false, false, true, 1);
+        EXPECT_EQ(Uci(keys), std::set<std::string>{"e6f4"}) << log;
+        // Every index counts once per pass above the quick one.
+        EXPECT_EQ(f.problem.m_nAnalysedMoves.load(), uint64_t(2 * count)) << log;
+    }
+}
+
+// The driver without the moves log asks for four threads when it is given
+// more than three unmarked keys on a long root with many officers; the
+// moves-log driver never asks so (it goes on to the preparation, whose
+// required-heuristics test then ends it here).
+TEST_F(RootDriver, OnlyTheDriverWithoutTheLogAsksForFourThreadsForGivenKeys) {
+    for (const bool log : {false, true}) {
+        fx.SetRoot("7k/8/8/8/8/1Q6/8/K7 w - - 0 1", 13, 1, 0);
+        fx.root->m_nFlags112 |= 0x20;
+        fx.problem.m_nRequiredHeuristics = SH_ZUGZWANG;
+        TMoveList keys;
+        for (const TMove& m : {MakeMove4(9, 10), MakeMove4(9, 11), MakeMove4(9, 12), MakeMove4(9, 13)})
+            keys.push_back(m);
+        const int8_t r = log ? FindMateFirstPly(fx.root, 13, &keys, 0, true, false, false, false, 1)
+                             : StartSolving(fx.root, 13, &keys, 0, true, false, false, false, 1);
+        EXPECT_EQ(r, log ? ROOT_REQUIRED_HEURISTICS_MISSING : -4) << log;
+    }
+    fx.problem.m_nRequiredHeuristics = 0;
+}
+
 // The screening of the first moves drops Bc3-d2 (the bishop leaves the black
 // king's diagonal under the strict edge heuristic). Its reason is left in the
 // search data for the moves log's line of the drop; without the log nothing
