@@ -138,7 +138,9 @@ TChessboard* WhiteToMovePosition(TChessboard& node) {
     return &child;
 }
 
-bool HasSafeWhiteMove(TChessboard& w, int s, bool flightBefore, bool fullRules) {
+// Whether the white figure on s has a move that keeps it (the count's own
+// rule, not the probes' HasSafeWhiteMove over White's threat list).
+bool FigureHasSafeMove(TChessboard& w, int s, bool flightBefore, bool fullRules) {
     const TSearchData* sd = w.m_pSearchData;
     if (fullRules && s < 48 && IsBlackPawnCode(w.m_aBoard[s + 8]) && sd && sd->m_nUnblockFigures != 0 &&
         IsSquareNextToUnblockFigure(w, s + 8))
@@ -175,7 +177,7 @@ uint8_t CountWhiteOn(TChessboard& w, uint8_t* list, bool figuresOnly) {
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = w.m_aBoard[s];
         if (!IsWhitePiece(code) || (figuresOnly && code == WP)) continue;
-        if (s != giver && !HasSafeWhiteMove(w, s, flightBefore, !figuresOnly)) continue;
+        if (s != giver && !FigureHasSafeMove(w, s, flightBefore, !figuresOnly)) continue;
         ++count;
         AddToList(list, kWhiteListCount, s);
     }
