@@ -313,7 +313,8 @@ std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path) {
                      "Program has been opened with the option to write log of full analysis - this option is not "
                      "recommended (it makes solving last much longer and produces large log files)"),
             platform::MessageKind::Information);
-    // The levels are read whole, 0 (no level splits) to the dialog's 64.
+    // The levels are read whole, 0 (no level splits) to the dialog's 64, so
+    // that a count the options dialog saved comes back as the user set it.
     MultithreadingLevels = uint8_t(Int("MultithreadingLevels", 1, 0, kMaxMultithreadingLevels));
     LogToFileTmpRegLoad = Flag("LogToFileTmpRegLoad", 1);
     CustomizedVersion = Flag("CustomizedVersion", 0);
