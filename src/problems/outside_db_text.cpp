@@ -265,6 +265,8 @@ void ApplyDatabaseInfo(TChessboard& node, const TDatabaseProblemInfo& info) {
     if (info.m_nMoves != 0)
         plies = StipulationPlies(info.m_nMoves < 0 ? 0 : uint64_t(info.m_nMoves), false,
                                  std::to_string(info.m_nMoves));
+    // The placement is tried first, on a copy: a refused one ends the paste
+    // before the stipulation, the description or a tag has changed.
     if (!info.m_sFen.empty()) {
         bool castlingDiffers, enPassantGiven;
         TChessboard checked = node;

@@ -285,9 +285,11 @@ std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path) {
     AskForGlobalRegisterRecompression = uint8_t(Int("AskForGlobalRegisterRecompression", 0, 0, kByteMax));
     UseDataPackedForRandomAccess = uint8_t(Int("UseDataPackedForRandomAccess", 2, 0, kByteMax));
     GlobalRegisterForceDiskAccess = Flag("GlobalRegisterForceDiskAccess", 1);
-    std::string precalc = platform::ReadIniString(path, kSection, "PrecalcPath", "");
+    // At most 254 characters are kept, counted after decoding so that a
+    // character of several bytes is never cut in two.
+    std::wstring precalc = platform::Utf8ToWide(platform::ReadIniString(path, kSection, "PrecalcPath", ""));
     if (precalc.size() > 254) precalc.resize(254);
-    PrecalcPath = platform::Utf8ToWide(precalc);
+    PrecalcPath = precalc;
     if (AskForGlobalRegisterRecompression.load() > UseDataPackedForRandomAccess.load()) {
         platform::ShowMessageBox(
             WarningCaption(),
@@ -311,7 +313,8 @@ std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path) {
                      "Program has been opened with the option to write log of full analysis - this option is not "
                      "recommended (it makes solving last much longer and produces large log files)"),
             platform::MessageKind::Information);
-    // The levels are read whole, 0 (no level splits) to the dialog's 64.
+    // The levels are read whole, 0 (no level splits) to the dialog's 64, so
+    // that a count the options dialog saved comes back as the user set it.
     MultithreadingLevels = uint8_t(Int("MultithreadingLevels", 1, 0, kMaxMultithreadingLevels));
     LogToFileTmpRegLoad = Flag("LogToFileTmpRegLoad", 1);
     CustomizedVersion = Flag("CustomizedVersion", 0);

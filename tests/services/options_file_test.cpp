@@ -90,6 +90,30 @@ TEST_F(OptionsFile, ValuesAreReadAndWrittenBack) {
     EXPECT_EQ(platform::ReadIniString(GetOptionsIniPath(), "chess", "TablebaseHost", ""), "127.0.0.1");
 }
 
+// The folder of the precalculated data keeps at most 254 characters, cut
+// between characters however many bytes each takes in the file.
+TEST_F(OptionsFile, PrecalcPathKeepsWholeCharacters) {
+    const std::wstring savedPath = PrecalcPath;
+    struct Case {
+        std::string written;
+        std::wstring read;
+    } cases[] = {
+        {"/data/\xc5\x82\xc3\xb3" "d\xc5\xba", L"/data/\u0142\u00f3d\u017a"},
+        {std::string(300 * 2, ' '), L""}, // filled in below: 300 times the two bytes of U+0142
+        {std::string(300, 'a'), std::wstring(254, L'a')},
+    };
+    cases[1].written.clear();
+    for (int i = 0; i < 300; ++i) cases[1].written += "\xc5\x82";
+    cases[1].read = std::wstring(254, L'\u0142');
+    for (const Case& c : cases) {
+        Put("PrecalcPath", c.written);
+        RecordingPrompt ui;
+        ReadOptions();
+        EXPECT_EQ(PrecalcPath, c.read) << c.written.size();
+    }
+    PrecalcPath = savedPath;
+}
+
 // The levels the options dialog saves come back whole, up to its 64; a value
 // outside 0 to 64 gives the default, 1, and leaves the other keys as written.
 TEST_F(OptionsFile, MultithreadingLevelsComeBackWhole) {

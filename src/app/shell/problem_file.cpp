@@ -142,8 +142,12 @@ void ReloadProblemFile() {
     SetStatusText(PickText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
     RequestRepaint();
     const std::string path = OpenCollection().m_sPath;
-    // Whatever the reading gives, the matches of the last search name problems of the old text.
-    dialogs::FindResults().Clear();
+    // Whatever the reading gives, the last search (its matches, the place
+    // among them and its criteria) was made on the old text: it goes whole.
+    dialogs::FindResults() = dialogs::TFindResults{};
+    // The file is read into a collection of its own that replaces the open one
+    // only when whole, so a failed read leaves the open problems, their watch,
+    // navigation and taken-back moves as they were.
     TProblemCollection fresh;
     try {
         std::string text;

@@ -308,6 +308,9 @@ class TMovedPiece {
 
 // ---------------------------------------------------------------- exceptions
 // The kernel's exception: set-up errors and errors in moves typed by a user.
+// Its base also answers what() with the message, so a catcher that knows only
+// the standard exception (a thread boundary, the reload of a file) still shows
+// the user the words, not the class name.
 class ChessException : public std::runtime_error {
   public:
     explicit ChessException(const std::string& message) : std::runtime_error(message), m_strMessage(message) {}

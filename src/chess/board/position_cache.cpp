@@ -281,6 +281,8 @@ TPositionCacheEntryPtr TPositionCache::FindOrInsert(TChessboard* node, uint8_t a
     TKingRouteRecord record;
     KingRouteOutputMap outputMap;
     uint8_t flag = 0;
+    // The route mode byte is the refutation depth the sea-snake detection
+    // left: the sea-snake generator picks its route form by the same byte.
     FindKingRouteTimed(KingRouteFormOfMode(sd->m_nSeaSnakeRefutationDepth), *node, &record, &d, &flag, &outputMap);
     // A search that a stop or hand-over cut short found no route of the position.
     if (d.m_chTurnBackSquare == 255 || !MayKingRouteSearchGoOn(*node)) return nullptr;

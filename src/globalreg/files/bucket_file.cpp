@@ -38,6 +38,8 @@ bool CompressRegisterBuckets(const std::string& name, std::FILE* source, uint64_
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // A failed run leaves nothing under the name: a headerless file there
+    // would look like a finished register file.
     platform::AtomicFile out(name);
     if (!out.IsOpen()) return false;
     std::memset(work.data(), 0, table);

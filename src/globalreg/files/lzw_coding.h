@@ -65,8 +65,12 @@ template <class TSymbol> class CLZWDictionary {
     std::vector<uint32_t> m_aStart, m_aLength; // by code
     std::vector<TSymbol> m_aSymbols;           // the strings, one after another
     std::vector<uint16_t> m_aSingle;           // symbol -> code of the symbol alone
-    // (prefix code, symbol) -> code; entries of older blocks are told apart
-    // by their generation, so a reset clears nothing.
+    // (prefix code, symbol) -> code: the encoder's string look-up. Every
+    // string's prefix is itself in the dictionary, so walking these links
+    // finds exactly the strings a search of the strings in string order would,
+    // and a new string gets the same code (the count), at one probe a symbol
+    // and without moving an index. Entries of older blocks are told apart by
+    // their generation, so a reset clears nothing.
     struct TLink {
         uint32_t m_nKey;
         uint16_t m_nCode;

@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 
+#include "app/dialogs/find_problems.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/database_links.h"
 #include "app/shell/problem_file.h"
@@ -291,6 +292,25 @@ TEST_F(FirstCollection, FailedReloadKeepsTheProblemsAsUnsaved) {
         EXPECT_EQ(OpenCollection().m_mapProblems.size(), 1u);
         EXPECT_NE(CurrentProblem(), nullptr);
         EXPECT_TRUE(HasUnsavedChanges());
+    }
+}
+
+// A reload forgets the last search whole: its matches, the place among them
+// and its criteria all belong to the text that was read before.
+TEST_F(FirstCollection, ReloadForgetsTheLastSearch) {
+    const std::string path = dir.File("one.cp");
+    CreateNewProblemFile(path, nullptr, 2);
+    LoadFirstCollection(path);
+    for (const char* text : {static_cast<const char*>(nullptr), ""}) { // a reload that succeeds, then one that fails
+        if (text) WriteWholeFile(path, text);
+        dialogs::TFindResults& results = dialogs::FindResults();
+        results.m_Matches = {1};
+        results.m_nIndex = 3;
+        results.m_CriteriaLines = {"Stipulation: #2"};
+        ReloadProblemFile();
+        EXPECT_TRUE(results.m_Matches.empty());
+        EXPECT_EQ(results.m_nIndex, 0u);
+        EXPECT_TRUE(results.m_CriteriaLines.empty());
     }
 }
 
