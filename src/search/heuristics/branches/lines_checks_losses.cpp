@@ -76,7 +76,9 @@ TBranchVerdict JudgeStandingLoss(TChessboard& node, TMove* reply) {
         TLiftedPiece king(node, node.BlackKingSquare());
         flights = CountBlackKingFlightSquares(node);
     }
-    if (flights > 1 || wOff <= 1 || !HasSafeUnrepeatedWhiteMove(node, 0xFF, 0)) return TBranchVerdict::Cut;
+    // Any spare move that keeps its piece holds the line, a repeating one too:
+    // the search's own repetition rule judges that move later.
+    if (flights > 1 || wOff <= 1 || !TestWhiteKingMoveLines(node, 0xFF, 0)) return TBranchVerdict::Cut;
     MarkLineReply(reply);
     return TBranchVerdict::HandOn;
 }
