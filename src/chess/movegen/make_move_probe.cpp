@@ -44,6 +44,10 @@ bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool capt
         }
         return IsSingleQueenPatternWithoutQueen(b, false) || IsSingleQueenPosition(b, 1);
     }
+    // At the root (and after a Black move) either form. The root's second gate
+    // and the fallback ordering ask the lifted-queen test in the pawn-below
+    // form, then the whole-file form with the two-officer and one-queen guard:
+    // with the plies the gate needs (11 or more) that is this same answer.
     return IsSingleQueenPosition(b, 0) || IsSingleQueenPosition(b, 1);
 }
 

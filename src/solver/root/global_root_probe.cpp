@@ -35,6 +35,9 @@ TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
     if (!(root.m_nHeuristics & SH_SINGLEQUEENMATE)) {
         const bool promotion = (root.m_LastMove.promo & PROMO_KIND_MASK) != 0;
         if (!atRoot && !LastMoveWasCapture(root) && !promotion) return TRule::Fallback;
+        // Either form; the root-move workers' own wording (the lifted-queen
+        // test in the pawn-below form, failing that the whole-file form) gives
+        // the same answer with the 11 plies the workers' form needs.
         if (!IsSingleQueenPosition(root, 0) && !IsSingleQueenPosition(root, 1)) return TRule::Fallback;
     }
     if (atRoot) return TRule::Lookup;

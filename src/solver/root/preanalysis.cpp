@@ -103,7 +103,9 @@ void TPreanalysis::Survey() {
     TChessboard& node = *m_pNode;
     m_bPromotionFlag = HasSecureWhitePromotion(node);
     m_nZoneDefences = KingZoneDefences(node);
-    m_nRootAttacks = CountWhiteAttacksNextToBlackKing(node);
+    // The analysers' own count over the 5 x 5 box: a move that brings a piece
+    // within two steps of the king is keyed as bearing on it.
+    m_nRootAttacks = CountWhiteReachesNearBlackKing(node);
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];
     const int played = std::max(0, int(m_Problem.m_nPlies) - int(node.m_nPlies));
     m_nMoveNumber = int16_t(played / 2 + 1);
@@ -146,7 +148,7 @@ int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     const TChessboard* child = rec.m_pChild;
     const uint8_t piece = node.m_aBoard[move.from];
     if (s >= 2 && (piece == WR) && RankOf(move.to) == 6 && node.m_chBlackKingRank == 7) --s;
-    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteAttacksNextToBlackKing(*child) > m_nRootAttacks)
+    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteReachesNearBlackKing(*child) > m_nRootAttacks)
         --s;
     if (s >= 2 && piece == WN && child && child->m_chBlackCheck != -1 && !rec.m_bDiscoveredCheck &&
         (FileOf(move.to) == 0 || FileOf(move.to) == 7 || RankOf(move.to) == 0 || RankOf(move.to) == 7))

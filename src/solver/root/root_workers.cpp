@@ -474,23 +474,6 @@ bool OnlyHeavyBlackMoveAfterPass(TChessboard& root) {
            !BlackKingHasFlightSquare(root, root.m_chBlackKingFile, root.m_chBlackKingRank);
 }
 
-// The black figures the root's blocked-figure record holds: its rooks, and all of them.
-struct TActiveDefenders {
-    int rooks = 0, all = 0;
-};
-TActiveDefenders CountActiveDefenders(const TChessboard& root) {
-    TActiveDefenders active;
-    const TSearchData& sd = *root.m_pSearchData;
-    for (int i = 0; i < sd.m_nBlockedFigures && i < int(sizeof sd.m_aBlockedFigureSquare); ++i) {
-        const uint8_t s = sd.m_aBlockedFigureSquare[i];
-        if (s >= 64) continue;
-        const uint8_t code = root.m_aBoard[s];
-        if (code == BR) ++active.rooks;
-        if (IsBlackPiece(code) && code != BK && (code & KIND_MASK) != PAWN) ++active.all;
-    }
-    return active;
-}
-
 template <bool WithWindow, bool LogMoves> class TRootMoveSolverRun {
   public:
     TRootMoveSolverRun(TRootMoveSolver* root, TMoveList* keys)
@@ -741,11 +724,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
 
         p.m_nPassStartTick.store(platform::TickCount64(), std::memory_order_relaxed);
         const uint8_t* n = root.m_aPieceCounts;
-        const TActiveDefenders active = CountActiveDefenders(root);
         if (p.m_nMultithreadingLevels > 1 && root.m_nRelaxStage < 2 &&
-            !p.m_bSafeMode.load(std::memory_order_relaxed) && n[CNT_WQ] == 1 && !n[CNT_WR] && !n[CNT_WB] &&
-            !n[CNT_WN] && n[CNT_BR] == active.rooks + 1 &&
-            n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == active.all + 1)
+            !p.m_bSafeMode.load(std::memory_order_relaxed) && IsLoneQueenAgainstOneBlackRook(root))
             p.m_nMultithreadingLevels = 1;
         SwitchToPreliminaryEdgeHeuristics(root);
         PublishRootList();
@@ -846,6 +826,18 @@ int8_t RunRootMoveSolver(TRootMoveSolver* root, uint16_t plies, TMoveList* keys,
         {SolveRootMovesInThreads<false, false>, SolveRootMovesInThreads<false, true>},
         {SolveRootMovesInThreads<true, false>, SolveRootMovesInThreads<true, true>}};
     return kMembers[withWindow][logMoves](root, plies, keys, allowThreadRequest);
+}
+
+bool IsLoneQueenAgainstOneBlackRook(const TChessboard& root) {
+    const uint8_t* n = root.m_aPieceCounts;
+    if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN] || !root.m_pSearchData) return false;
+    // The per-kind counts the blocked-figure search stores at the root (one
+    // count per kind, whatever its record of squares holds): Black's rooks are
+    // one more than the stored rook count, and its officers one more than the
+    // stored counts together.
+    const TSearchData& sd = *root.m_pSearchData;
+    const int stored = sd.m_nInactiveQueens + sd.m_nInactiveRooks + sd.m_nInactiveBishops + sd.m_nInactiveKnights;
+    return n[CNT_BR] == sd.m_nInactiveRooks + 1 && n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == stored + 1;
 }
 
 void ApplyThreadRequest(TRootMoveSolver& solver, int threads) {

@@ -40,6 +40,11 @@ extern template int8_t SolveRootMovesInThreads<true, true>(TRootMoveSolver*, uin
 int8_t RunRootMoveSolver(TRootMoveSolver* root, uint16_t plies, TMoveList* keys, bool allowThreadRequest,
                          bool withWindow, bool logMoves);
 
+// White has one queen and no other officer, and of Black's officers only one
+// rook is left beside those the root's blocked-figure search counted out (per
+// kind): the solve then runs on one multithreading level.
+bool IsLoneQueenAgainstOneBlackRook(const TChessboard& root);
+
 // A granted thread request on a solver that already runs threads: the old
 // count becomes the per-level cap m_nPrevThreadCount, k the worker count.
 void ApplyThreadRequest(TRootMoveSolver& solver, int threads);

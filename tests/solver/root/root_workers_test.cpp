@@ -419,6 +419,37 @@ TEST(RootMoveOrder, EachTakerOfAMoveRunsThePassItWasDealt) {
     EXPECT_EQ(q.m_aMoveTaken[0], 2);
 }
 
+// The single-level rule reads the per-kind counts the blocked-figure search
+// stored at the root, not its record of squares (which holds a figure twice
+// when its second listing pass runs).
+TEST(RootWorkersSingleLevel, LoneQueenAgainstOneBlackRookByThePerKindCounts) {
+    struct Case {
+        const char* fen;
+        uint8_t queens, rooks, bishops, knights;
+        bool expected;
+    } const cases[] = {
+        {"k7/8/8/8/8/8/1r6/r1Q4K w - - 0 1", 0, 1, 0, 0, true},  // one of the two rooks counted
+        {"k7/8/8/8/8/8/1r6/r1Q4K w - - 0 1", 0, 0, 0, 0, false}, // neither counted
+        {"k7/8/8/8/8/8/1r6/r1Q4K w - - 0 1", 0, 2, 0, 0, false}, // both
+        {"k7/8/8/8/8/8/1b6/r1Q4K w - - 0 1", 0, 0, 1, 0, true},  // the bishop counted, the rook not
+        {"k7/8/8/8/8/8/1b6/r1Q4K w - - 0 1", 0, 0, 0, 0, false}, // nothing counted
+        {"k7/8/8/8/8/8/1b6/r1Q1R2K w - - 0 1", 0, 0, 1, 0, false}, // White has a rook too
+    };
+    for (const Case& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(c.fen, 13);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_nInactiveQueens = c.queens;
+        sd.m_nInactiveRooks = c.rooks;
+        sd.m_nInactiveBishops = c.bishops;
+        sd.m_nInactiveKnights = c.knights;
+        // The record of blocked squares must not count.
+        sd.m_nBlockedFigures = 2;
+        sd.m_aBlockedFigureSquare[0] = sd.m_aBlockedFigureSquare[1] = uint8_t(Sq("b2"));
+        EXPECT_EQ(IsLoneQueenAgainstOneBlackRook(root), c.expected) << c.fen << " " << int(c.rooks);
+    }
+}
+
 } // namespace
 
 }  // namespace solver_root_root_workers_test

@@ -300,3 +300,13 @@ uint8_t CountBlackQueenEscapeDirections(TChessboard& node, int square) {
             if ((df || dr) && EscapesInDirection<true>(node, square, df, dr)) ++count;
     return count;
 }
+
+bool CanWhiteWinSomeBlackOfficer(TChessboard& node) {
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsBlackPiece(code) || (code & KIND_MASK) < BISHOP) continue;
+        uint8_t taker = 0;
+        if (CanWhiteWinPieceOnSquare(node, FileOf(s), RankOf(s), taker)) return true;
+    }
+    return false;
+}

@@ -39,6 +39,8 @@ inline bool IsOnBlackKingPinLine(const TChessboard& node, int square) {
 // White can take the black man on (file, rank) so that Black cannot take
 // back: `out` gets the square of the white man that takes.
 bool CanWhiteWinPieceOnSquare(TChessboard& node, int file, int rank, uint8_t& out);
+// White wins some black bishop, rook, queen or knight by CanWhiteWinPieceOnSquare.
+bool CanWhiteWinSomeBlackOfficer(TChessboard& node);
 
 // The directions (at most 4) in which the black rook on `square` can get away.
 uint8_t CountBlackRookEscapeDirections(TChessboard& node, int square);

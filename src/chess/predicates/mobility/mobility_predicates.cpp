@@ -10,20 +10,19 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/capture_predicates.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-// Calls up: a piece counts by the useful-move test, which judges White's answers.
-#include "search/heuristics/mobility/safe_black_moves.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
 
 namespace {
 
-template <bool EnPriseTest>
+template <bool EnPriseTest, bool OfficerTest = false>
 bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
     if (node.m_nPlies == 0) return false;
     const uint8_t piece = node.m_aBoard[square];
@@ -42,6 +41,7 @@ bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
         // A checking move is no quiet way out: White must answer it, so it says nothing of Black's spare moves.
         if (child.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(child)) continue;
         if (EnPriseTest && IsMovedBlackPieceEnPrise(child)) continue;
+        if (OfficerTest && CanWhiteWinSomeBlackOfficer(child)) continue;
         if (IsMateInOne(child)) continue;
         if (!pawn || changesFile || !CanWhitePawnCaptureOnSquare(node, FileOf(to), RankOf(to))) return true;
         uint8_t found[kMaxMenPerSide + 1];
@@ -94,6 +94,10 @@ bool HasSafeBlackPieceMove2(TChessboard& node, int square, bool capturesOnly) {
     return HasSafeMove<false>(node, square, capturesOnly);
 }
 
+bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly) {
+    return HasSafeMove<true, true>(node, square, capturesOnly);
+}
+
 uint8_t CountMobileBlackPieces2(TChessboard& node) {
     if (node.WhiteToMove()) {
         if (node.m_nPlies == 0) return 0;
@@ -122,7 +126,7 @@ uint8_t CountMobileBlackPieces2(TChessboard& node) {
                 counts = n && FilterLegalBlackMoves(node, moves, n);
             }
         } else {
-            counts = HasGoodBlackMoveFromSquare(node, s, IsBlackPawnCode(code));
+            counts = HasSafeBlackPieceMove4(node, s, IsBlackPawnCode(code));
         }
         if (counts) ++count;
     }

@@ -20,9 +20,15 @@ bool HasSafeBlackPieceMove(TChessboard& node, int square, bool capturesOnly);
 // The same without the en-prise test.
 bool HasSafeBlackPieceMove2(TChessboard& node, int square, bool capturesOnly);
 
-// The black pieces with a useful move (HasGoodBlackMoveFromSquare, captures
-// only for a pawn); with White to move after a white pass. After a pass out of
-// check the checking piece counts, as does a piece with any legal move.
+// The en-prise form with a test of its own: the move must also leave White no
+// capture of a black officer that Black cannot take back.
+bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly);
+
+// The black pieces with such a move (HasSafeBlackPieceMove4, captures only for
+// a pawn); with White to move after a white pass. After a pass out of check
+// the checking piece counts, as does a piece with any legal move. The
+// analysers' count of mobile black men after a quiet White move is another:
+// CountBlackPiecesWithUsefulMove, which forgives a check White cannot exploit.
 uint8_t CountMobileBlackPieces2(TChessboard& node);
 
 // The white pieces other than pawns that have a move after which the piece is

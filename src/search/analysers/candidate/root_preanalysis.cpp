@@ -79,11 +79,11 @@ bool HasUsefulBishopStep(const TChessboard& node, int square) {
     return false;
 }
 
-uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node) {
+uint8_t CountWhiteReachesNearBlackKing(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     uint8_t sum = 0;
-    for (int f = std::max(0, kf - 1); f <= std::min(7, kf + 1); ++f)
-        for (int r = std::max(0, kr - 1); r <= std::min(7, kr + 1); ++r) {
+    for (int f = std::max(0, kf - 2); f <= std::min(7, kf + 2); ++f)
+        for (int r = std::max(0, kr - 2); r <= std::min(7, kr + 2); ++r) {
             if (f == kf && r == kr) continue;
             uint8_t found[32];
             sum = uint8_t(sum + FindPiecesReachingSquare(node, f, r, found));

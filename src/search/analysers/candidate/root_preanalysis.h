@@ -22,9 +22,11 @@ bool CanReachZoneAlongDiagonal(const uint8_t* board, int a, int b);
 // exposing its own king.
 bool HasUsefulBishopStep(const TChessboard& node, int square);
 
-// White's pieces other than the king that can take on each of the (up to
-// eight) squares next to the black king, summed.
-uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node);
+// White's pieces other than the king that can take on each square of the
+// 5 x 5 box around the black king (the king's square left out), summed. The
+// root keying asks it too: a piece brought within two steps of the king
+// weighs, not only one that already hits the king's neighbours.
+uint8_t CountWhiteReachesNearBlackKing(const TChessboard& node);
 
 // Of the first `count` moves, those that are legal, give no check, leave the
 // moved piece safe and threaten mate (mate in one or two after a Black pass).

@@ -49,7 +49,9 @@ bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     case TBlackTest::Useful:
         return HasGoodBlackMoveFromSquare(p, s, pawn);
     case TBlackTest::UsefulAllowingLoss:
-        return HasSafeBlackPieceMove2(p, s, false);
+        // The useful-move test without its loss test, so the count that allows
+        // losses never counts fewer pieces than the useful one.
+        return HasUsefulBlackPieceMoveAllowingLoss(p, s, false);
     default: {
         TMove moves[32];
         uint8_t n = GenerateBlackPieceMoves(p, s, moves);
@@ -262,7 +264,9 @@ uint8_t GetLeastBlackMobilityAfterQuietMove(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move) || child.m_chBlackCheck != -1) continue;
-        const uint8_t a = CountMobileBlackPieces2(child);
+        // The black men with a useful move, a check or a hanging man that White
+        // cannot exploit forgiven.
+        const uint8_t a = CountBlackPiecesWithUsefulMove(child, nullptr);
         if (a == 0) {
             // A move that leaves Black no legal move at all stalemates: not
             // counted. Under one-colour play the king's pass is a move.

@@ -272,6 +272,9 @@ bool CanKingSidePawnPromote(TChessboard& child) {
 }
 
 bool HasSafeBlackPawnMoveNearKing(TChessboard& node) {
+    // The analysers' own useful-move test is the one made for this question
+    // (a pawn beside the king): a pawn's check or a pawn left en prise still
+    // costs White a move, and with White in check each evasion is tried.
     const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s)
         if (IsBlackPawnCode(node.m_aBoard[s]) && KingDistance(s, bk) == 1 && HasUsefulBlackPieceMoveAfterWhite(node, s))

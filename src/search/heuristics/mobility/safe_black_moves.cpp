@@ -17,7 +17,9 @@
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/probes/moved_piece_loss.h"
 
-bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
+namespace {
+
+template <bool EnPriseTest> bool HasGoodMove(TChessboard& node, int square, bool pawn) {
     if (node.m_nPlies == 0) return false;
     TMove moves[32];
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
@@ -35,7 +37,7 @@ bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
         // answer to it; the same for a man White can simply take. White's
         // answers are tried once for all three.
         const bool forcing = q.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(q);
-        if ((forcing || IsMovedBlackPieceEnPrise(q)) && !AllWhiteMovesLeaveKingEscape(q)) continue;
+        if ((forcing || (EnPriseTest && IsMovedBlackPieceEnPrise(q))) && !AllWhiteMovesLeaveKingEscape(q)) continue;
         if (IsMateInOne(q)) continue;
         if (!isPawn) return true;
         const int tf = FileOf(move.to), tr = RankOf(move.to);
@@ -45,6 +47,16 @@ bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
+    return HasGoodMove<true>(node, square, pawn);
+}
+
+bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawn) {
+    return HasGoodMove<false>(node, square, pawn);
 }
 
 bool AllWhiteMovesLeaveKingEscape(TChessboard& q) {

@@ -8,6 +8,9 @@
 // diagonal moves are tried) has a useful move; a move after which White can
 // no longer win on material counts at once.
 bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn);
+// The same without the test of the moved man's loss: a move that only hangs
+// the man still counts (a check or an exposed queen is judged as above).
+bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawn);
 // White to move after a Black move: no White move (the evasions in check)
 // both leaves the black king without an escape (no flight square, or no king
 // move that avoids a mate in one) and keeps the moved white man safe.

@@ -87,12 +87,22 @@ TEST(MobilityPredicates, MobilePiecesAfterAPass) {
     EXPECT_EQ(ListMobileWhitePieces(b, nullptr), 0);
 }
 
-// A checking capture counts as a useful move when every White answer leaves
-// the black king a way out: g3xf2+ here, so the pawn counts beside the king.
-TEST(MobilityPredicates, MobilePiecesForgiveACheckWithoutAStrongAnswer) {
+// A checking move is no safe move, whatever White can answer: g3xf2+ is the
+// pawn's only capture, so the king alone counts.
+TEST(MobilityPredicates, MobilePiecesPassOverACheck) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "R7/8/8/3k4/8/6p1/5N2/4K3 b - - 0 1", 10);
-    EXPECT_EQ(CountMobileBlackPieces2(b), 2);
+    EXPECT_EQ(CountMobileBlackPieces2(b), 1);
+}
+
+// The count's own safe-move test also refuses a move after which White wins a
+// black officer: the king's free squares b6, c6 and d6 leave the knight on c4
+// to the rook, and the pawns take the squares that keep it guarded.
+TEST(MobilityPredicates, SafeMoveOfTheCountKeepsTheOfficersGuarded) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "8/8/8/2k5/P1n1P3/P3P3/8/2R4K b - - 0 1", 10);
+    EXPECT_TRUE(HasSafeBlackPieceMove(b, Sq("c5"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove4(b, Sq("c5"), false));
 }
 
 TEST(MobilityPredicates, ConeBelowABlackPawn) {

@@ -1,5 +1,5 @@
 // The tests of the root pre-analysis: line counts, the diagonal approach to
-// the black king's zone, the useful bishop step, the attacks next to the black
+// the black king's zone, the useful bishop step, the reaches near the black
 // king, the quiet mate threats, the tablebase cut of the root list and the
 // sea-snake set-up.
 #include <gtest/gtest.h>
@@ -59,20 +59,22 @@ TEST(HasUsefulBishopStep, NextToTheKingOrIntoTheCentreWithoutExposingTheKing) {
     EXPECT_TRUE(HasUsefulBishopStep(BoardWithPieces("bb2 Nc3 Kh1 kh8"), Sq("b2")));
 }
 
-TEST(CountWhiteAttacksNextToBlackKing, TheEightSquaresAroundTheKingWithoutTheWhiteKing) {
-    // Around h8: g8, g7 and h7. Squares two steps away do not count.
+TEST(CountWhiteReachesNearBlackKing, FiveByFiveBoxWithoutTheWhiteKing) {
+    // Around h8 the box is f6-h8 (the board's edge cuts it); the king's square is left out.
     struct TCase {
         const char* pieces;
         int count;
     } cases[] = {
-        {"Ra7 Kf6 kh8", 2},     // the rook takes on g7 and h7; the king next to g7 counts not
-        {"Ra6 Kc1 kh8", 0},     // f6, g6 and h6 are two steps from the king
-        {"Ra7 Ne4 Kc1 kh8", 2}, // the knight reaches f6 and g5 only
+        {"Ra7 Kf6 kh8", 3},     // the rook takes on f7, g7 and h7; the white king counts not
+        {"Ra6 Kc1 kh8", 3},     // f6, g6 and h6 are two steps from the king and still count
+        {"Ra7 Ne4 Kc1 kh8", 4}, // the knight adds f6; g5 is outside the box
         {"Nf6 Kc1 kh8", 2},     // g8 and h7
-        {"Qg6 Kc1 kh8", 3},     // g7, h7 and g8 along the lines
+        {"Qg6 Kc1 kh8", 6},     // f6, h6, f7, g7, h7 and g8
+        {"Ra1 Kc1 kh8 pa7", 0}, // the rook's lines miss the box
+        {"Rf1 Kc1 kh8 pa7", 3}, // after Ra1-f1 it reaches f6, f7 and f8
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(CountWhiteAttacksNextToBlackKing(BoardWithPieces(c.pieces)), c.count) << c.pieces;
+        EXPECT_EQ(CountWhiteReachesNearBlackKing(BoardWithPieces(c.pieces)), c.count) << c.pieces;
 }
 
 TEST(CountQuietMateThreats, QuietMovesThatThreatenMate) {

@@ -58,19 +58,18 @@ TEST(MobilityCounts, UsefulCaptureMayCheckWhenWhiteHasNoStrongAnswer) {
     EXPECT_NE(std::find(list.bytes, list.bytes + list.Count(), Sq("g3")), list.bytes + list.Count());
 }
 
-TEST(MobilityCounts, CountAllowingLossTakesNoCheckEvenWithoutAStrongAnswer) {
+TEST(MobilityCounts, CountAllowingLossJudgesACheckAsTheUsefulCountDoes) {
     TSearchFixture fx;
     // The g2 pawn blocks g3, so g3xf2+ is the pawn's only move, and the black
-    // king keeps a flight after every White answer. The useful-move count
-    // forgives the check; the set-up count that allows losses never takes a
-    // check as a way out: there only the king counts.
+    // king keeps a flight after every White answer. The count that allows
+    // losses differs from the useful-move count only by the loss of the moved
+    // man, so it forgives the check too: king and pawn.
     TChessboard& node = fx.SetRoot("R7/8/8/3k4/8/6p1/5NP1/4K3 b - - 0 1", 14);
     const TNodeSnapshot snapshot(node);
     EXPECT_EQ(CountBlackPiecesWithUsefulMove(node, nullptr), 2);
     TBlackList list;
-    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(node, list.bytes), 1);
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.bytes[0], Sq("d5"));
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(node, list.bytes), 2);
+    ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(snapshot.Differences(node), "");
 }
 

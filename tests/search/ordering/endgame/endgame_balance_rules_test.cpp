@@ -107,6 +107,9 @@ TEST(EndgameBalanceRules, GainLossAndTheRulesAfterIt) {
          "", "a1", 0, -5, 0, 0},
         {"king move leaves the rook hanging", "8/P7/7k/8/8/1n6/8/R3K3 w - - 0 1", "e1e2", 0, 0, false, false, false, "",
          "", "a1", 0, 0, 0, 0},
+        // Only a hanging queen or rook weighs: the knight the pawn attacks does not.
+        {"hanging knight", "4k3/8/8/8/3p4/4N3/8/7K w - - 0 1", "h1g1", 0, 0, false, false, false, "", "", "", 0, 0, 0,
+         0},
         // Nothing hangs and nothing is targeted: the quiet rules change nothing.
         {"quiet, nothing hangs", "4k3/8/8/8/8/8/8/3R3K w - - 0 1", "h1g1", 0, 0, false, false, false, "", "", "", 0, 0, 0,
          0},
