@@ -366,23 +366,23 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
 } // namespace
 
 int CountEffectiveAttackers(const uint8_t* list, int count) {
-    int n = count;
-    bool carry = false;
+    // A pinned piece does not count, nor do the pieces standing behind it on
+    // its line when it stands behind another itself: the run of x-ray entries
+    // after it, up to the first that stands behind nothing, which counts. The
+    // rule that drops an entry because the one before it is an x-ray entry
+    // drops a piece that attacks directly, and one pinned piece twice, so it
+    // is not taken for any caller.
+    int n = 0;
+    bool behindPinned = false;
     for (int i = 0; i < count; ++i) {
         const uint8_t e = list[i];
-        // After a pinned piece that itself stands behind another, the walk
-        // drops the entries that follow for as long as the one before them
-        // stands behind another too.
-        if (carry) {
-            if (list[i - 1] & FOUND_XRAY)
-                --n;
-            else
-                carry = false;
-        }
+        if (behindPinned && (e & FOUND_XRAY)) continue;
+        behindPinned = false;
         if (e & FOUND_PINNED) {
-            --n;
-            if (e & FOUND_XRAY) carry = true;
+            behindPinned = (e & FOUND_XRAY) != 0;
+            continue;
         }
+        ++n;
     }
     return n;
 }

@@ -22,8 +22,8 @@
 
 // The effective count of a marked attacker list (FOUND_PINNED, FOUND_XRAY):
 // a pinned piece does not count, and when it stands itself behind another
-// piece, each following entry is dropped as well while the entry before it
-// carries FOUND_XRAY (so the first entry after that run goes too).
+// piece, the FOUND_XRAY entries that follow it do not count either, up to the
+// first entry without the mark. Never below 0.
 int CountEffectiveAttackers(const uint8_t* list, int count);
 
 // The parts of the stage, in their order; each adds to frame.m_shCoarse /
