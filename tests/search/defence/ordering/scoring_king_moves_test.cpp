@@ -303,7 +303,7 @@ TEST(OrderingKingMoves, EffectiveAttackerCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list.size());
-        EXPECT_EQ(CountEffectiveAttackers(c.list.data(), int(c.list.size())), c.count);
+        EXPECT_EQ(CountAttackersLeftFree(c.list.data(), int(c.list.size())), c.count);
     }
 }
 
