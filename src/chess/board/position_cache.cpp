@@ -241,7 +241,10 @@ void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, u
     }
     auto entry = BuildEntry(node, squareMap, target, outputMap);
     std::lock_guard lock(CacheLock());
-    m_Map[key] = std::move(entry);
+    // Another thread may have stored the key while the entry was built.
+    TPositionCacheEntryPtr& slot = m_Map[key];
+    if (slot && !slot->m_bProvisional) return;
+    slot = std::move(entry);
 }
 
 TPositionCacheEntryPtr FindInPositionCache(TPositionCache& cache, TChessboard* node, uint8_t a, uint8_t b) {

@@ -11,14 +11,20 @@ namespace {
 
 platform::CriticalSection g_csGenerating;
 
-void EraseMapEntriesOf(TGlobalRegisterList& list, TGlobalRegister* reg) {
+// Takes the register out of the list (under m_csRegisters): true when it was
+// there, and then the caller alone owns its deletion.
+bool EraseMapEntriesOf(TGlobalRegisterList& list, TGlobalRegister* reg) {
+    bool erased = false;
     for (auto it = list.m_mapRegisters.begin(); it != list.m_mapRegisters.end();) {
-        if (it->second == reg)
+        if (it->second == reg) {
             it = list.m_mapRegisters.erase(it);
-        else
+            erased = true;
+        } else {
             ++it;
+        }
     }
     list.NoteRegistersChanged();
+    return erased;
 }
 
 // Waits until nobody uses a register that no look-up can find any more,
@@ -168,11 +174,14 @@ bool DetachIfUnused(TGlobalRegister* reg) {
 
 void ReleaseRegisterPart(TGlobalRegister* reg, bool) {
     TGlobalRegisterList& list = GlobalRegisterList();
+    bool taken;
     {
         std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
-        EraseMapEntriesOf(list, reg);
+        taken = EraseMapEntriesOf(list, reg);
     }
-    if (!reg) return;
+    // A register another thread took out of the list meanwhile (a second
+    // release, an unload) is that thread's to delete.
+    if (!reg || !taken) return;
     WaitUntilUnused(list, reg);
     DeleteRegister(reg);
 }
@@ -248,6 +257,8 @@ void ReleaseGlobalRegisterOfPosition(TChessboard& board) {
     TGlobalRegisterList& list = GlobalRegisterList();
     TGlobalRegister* reg = nullptr;
     {
+        // Found and taken out under one hold: between two holds another
+        // release or an unload could take and delete it first.
         std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
         auto it = list.m_mapRegisters.find(key);
         if (it == list.m_mapRegisters.end()) return;
@@ -257,6 +268,8 @@ void ReleaseGlobalRegisterOfPosition(TChessboard& board) {
             list.NoteRegistersChanged();
             return;
         }
+        EraseMapEntriesOf(list, reg);
     }
-    ReleaseRegisterPart(reg, false);
+    WaitUntilUnused(list, reg);
+    DeleteRegister(reg);
 }

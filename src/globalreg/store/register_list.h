@@ -114,7 +114,8 @@ bool IsRegisterListBusy();
 // Counts a generation of `typeText` in (start) or out.
 void SetGenerationInProgress(bool start, const std::string& typeText);
 // Takes the register out of the list, waits until nobody uses it and deletes
-// it. The caller must not hold a use of it. (`force` is kept for the callers
+// it; one that another thread took out first is left to that thread. The
+// caller must not hold a use of it. (`force` is kept for the callers
 // of the generator; uses are always counted, so every release waits.)
 void ReleaseRegisterPart(TGlobalRegister* reg, bool force);
 // After any load in progress, deletes every loaded register that nobody uses

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
@@ -123,6 +125,40 @@ TEST_F(PositionCacheStore, EntryStoredWithNinePliesIsKept) {
     // A plain Store replaces it all the same.
     m_Cache.Store(&m_Node, m_aWithHole, 35, 43, 63, m_Output);
     EXPECT_EQ(FindInPositionCache(m_Cache, &m_Node, 35, 43)->m_aSquareMap[50], 0);
+}
+
+// Two threads missing the same key both build an entry; the one from a node
+// with few plies left must not replace the other's when it comes second.
+TEST(PositionCacheThreads, ProvisionalStoreNeverReplacesTheOneItRacedWith) {
+    TStandaloneBoard shallow, deep;
+    for (TStandaloneBoard* n : {&shallow, &deep}) {
+        DescribeRookPendulum(*n->m_pSearchData);
+        SetPieces(*n, {{0, WK}, {35, BR}, {60, BK}});
+    }
+    shallow.m_nPlies = 8;
+    deep.m_nPlies = 9;
+    int8_t map[64];
+    FillMap(map, 1);
+    TPositionCache cache;
+    int replaced = 0;
+    for (int round = 0; round < 400; ++round) {
+        cache.Clear();
+        std::atomic<int> ready{0};
+        const auto store = [&](TStandaloneBoard* node) {
+            KingRouteOutputMap output;
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            cache.StoreIfAbsent(node, map, 35, 43, 63, output);
+        };
+        std::thread a(store, &shallow), b(store, &deep);
+        a.join();
+        b.join();
+        TPositionCacheEntryPtr entry = FindInPositionCache(cache, &deep, 35, 43);
+        ASSERT_NE(entry, nullptr);
+        if (entry->m_bProvisional) ++replaced;
+    }
+    EXPECT_EQ(replaced, 0);
 }
 
 TEST_F(PositionCacheStore, LookupFromANewRegionExtendsTheEntry) {

@@ -86,6 +86,20 @@ TEST_F(RegisterList, ReleaseWaitsForEveryUse) {
     EXPECT_EQ(list.m_mapUsage.count(reg), 0u);
 }
 
+// Two threads releasing one register (both found it in the list before
+// either took it out) delete it once: only the one that took it out of the
+// list owns it.
+TEST_F(RegisterList, TwoReleasesOfOneRegisterDeleteItOnce) {
+    TGlobalRegister* reg = Enter(3, 1);
+    std::thread first([&] { ReleaseRegisterPart(reg, false); });
+    std::thread second([&] { ReleaseRegisterPart(reg, false); });
+    platform::SleepMs(50); // both wait for the use to come back
+    list.TouchPosType(reg);
+    first.join();
+    second.join();
+    EXPECT_FALSE(Listed(3));
+}
+
 TEST_F(RegisterList, UnloadingOnlyUnusedRegisters) {
     TGlobalRegister* used = Enter(2, 1);
     Enter(4, 0);

@@ -279,7 +279,7 @@ void SurveyNeighbourhood(TScores& s, TChessboard& node, TChessboard& child, cons
             const int a = ListWhiteAttackersOfSquare2(child, of, orr, white);
             if (a == 0) continue;
             const int b = FindBlackAttackersOfSquare(child, of, orr, black);
-            if (CountEffectiveAttackers(black, b) < CountEffectiveAttackers(white, a))
+            if (CountAttackersLeftFree(black, b) < CountAttackersLeftFree(white, a))
                 s.AddCoarse(OrderingWeight(piece, HasNoHeavyPieces(node) && !facts.m_bBlackPromotionThreat));
         }
 }
@@ -364,6 +364,28 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
 }
 
 } // namespace
+
+int CountAttackersLeftFree(const uint8_t* list, int count) {
+    // A pinned piece does not count, nor do the pieces standing behind it on
+    // its line when it stands behind another itself: the run of x-ray entries
+    // after it, up to the first that stands behind nothing, which counts. The
+    // rule that drops an entry because the one before it is an x-ray entry
+    // drops a piece that attacks directly, and one pinned piece twice, so the
+    // ordering does not take it.
+    int n = 0;
+    bool behindPinned = false;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t e = list[i];
+        if (behindPinned && (e & FOUND_XRAY)) continue;
+        behindPinned = false;
+        if (e & FOUND_PINNED) {
+            behindPinned = (e & FOUND_XRAY) != 0;
+            continue;
+        }
+        ++n;
+    }
+    return n;
+}
 
 int CountEffectiveAttackers(const uint8_t* list, int count) {
     int n = count;

@@ -20,10 +20,17 @@
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
 
-// The effective count of a marked attacker list (FOUND_PINNED, FOUND_XRAY):
-// a pinned piece does not count, and when it stands itself behind another
-// piece, each following entry is dropped as well while the entry before it
-// carries FOUND_XRAY (so the first entry after that run goes too).
+// The attackers of a marked list (FOUND_PINNED, FOUND_XRAY) that are free to
+// take, as the defence ordering counts them: a pinned piece does not count,
+// and when it stands itself behind another piece, the FOUND_XRAY entries that
+// follow it do not count either, up to the first entry without the mark.
+int CountAttackersLeftFree(const uint8_t* list, int count);
+// The effective count of the engine move in the game mode: a pinned piece
+// does not count, and when it stands itself behind another piece, each
+// following entry is dropped as well while the entry before it carries
+// FOUND_XRAY (so the first entry after that run goes too). It can drop one
+// entry twice and so fall below 0. The engine move takes this count for every
+// one of its own; the defence ordering does not (CountAttackersLeftFree).
 int CountEffectiveAttackers(const uint8_t* list, int count);
 
 // The parts of the stage, in their order; each adds to frame.m_shCoarse /

@@ -96,9 +96,10 @@ namespace {
                          CountWhitePawnsNearBlackKing(node) >= 2))
             return TBranchVerdict::HandOn;
         // Close to where an outer quicker-mate search started, with few men
-        // left, the line is left to that search.
+        // left, the line is left to that search. Its node stays recorded after
+        // it ended, so only a search still running counts.
         const TSearchData* sd = node.m_pSearchData;
-        const TChessboard* start = sd ? sd->m_pQuickerMateRoot : nullptr;
+        const TChessboard* start = sd && sd->m_nQuickerMateNesting != 0 ? sd->m_pQuickerMateRoot : nullptr;
         const TChessboard* q = start ? start->m_pPrev : nullptr;
         int men = 0;
         for (int i = 0; i < 10; ++i)

@@ -277,6 +277,10 @@ TEST(OrderingKingMoves, OfficerLeftBehind) {
         run.frame.m_nCaptureValue = uint8_t(c.captureValue);
         EXPECT_EQ(Survey(run, "e7f6").first, c.coarse);
     }
+    // The rook d2 behind d4 is pinned to its king and does not count; the
+    // rook d8, which attacks d7 directly, still does: 2 against the knight.
+    TScoringStageRun pinnedBehind("3R4/3rk3/1n6/8/3R4/6P1/K2R3r/8 w - - 0 1", 20, "g3g4");
+    EXPECT_EQ(Survey(pinnedBehind, "e7f6").first, 3);
 }
 
 TEST(OrderingKingMoves, EffectiveAttackerCount) {
@@ -289,16 +293,17 @@ TEST(OrderingKingMoves, EffectiveAttackerCount) {
         {{10}, 1},
         {{uint8_t(10 | p)}, 0},                                   // pinned
         {{uint8_t(10 | p), uint8_t(20 | x)}, 1},                  // behind a pinned front piece: counts
-        // After a pinned piece behind another, every entry whose predecessor
-        // stands behind another goes, the first one after the run included.
-        {{5, uint8_t(10 | p | x), uint8_t(20 | x), 30}, 1},
-        {{uint8_t(10 | p | x), uint8_t(20 | x), uint8_t(30 | x), 40, uint8_t(50 | x)}, 1},
-        {{uint8_t(10 | p | x), 20, uint8_t(30 | p)}, 0},
-        {{5, uint8_t(10 | p | x), uint8_t(20 | p | x)}, 0},      // dropped after the run and pinned: twice
+        // After a pinned piece behind another, the entries behind it go, up
+        // to the first that stands behind nothing (it still counts).
+        {{5, uint8_t(10 | p | x), uint8_t(20 | x), 30}, 2},
+        {{uint8_t(10 | p | x), uint8_t(20 | x), uint8_t(30 | x), 40, uint8_t(50 | x)}, 2},
+        {{uint8_t(10 | p | x), 20, uint8_t(30 | p)}, 1},
+        {{5, uint8_t(10 | p | x), uint8_t(20 | p | x)}, 1},      // pinned within the run: dropped once
+        {{uint8_t(10 | p | x), uint8_t(20 | p)}, 0},             // both pinned, never below 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list.size());
-        EXPECT_EQ(CountEffectiveAttackers(c.list.data(), int(c.list.size())), c.count);
+        EXPECT_EQ(CountAttackersLeftFree(c.list.data(), int(c.list.size())), c.count);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
+#include "search/findmate/quicker_mate_impl.h"
 
 namespace search_heuristics_branches_three_moves_to_mate_test {
 
@@ -111,11 +113,37 @@ TEST(ThreeMovesToMate, QuickerMateSearchNearTheRootKeepsTheLine) {
     start.m_pPrev = &parent;
     parent.m_nRootPlies = 11;
     parent.m_nPlies = 9; // within five plies of the root
+    node.m_pSearchData->m_nQuickerMateNesting = 1; // the search runs
     node.m_pSearchData->m_pQuickerMateRoot = &start;
     EXPECT_EQ(RunBranch(node), TBranchVerdict::HandOn);
     parent.m_nPlies = 3; // far below the root, and the kings far apart
     EXPECT_EQ(RunBranch(node), TBranchVerdict::Cut);
+    // The search has ended: the node it left behind keeps nothing.
+    parent.m_nPlies = 9;
+    node.m_pSearchData->m_nQuickerMateNesting = 0;
+    EXPECT_EQ(RunBranch(node), TBranchVerdict::Cut);
     node.m_pSearchData->m_pQuickerMateRoot = nullptr;
+}
+
+// The node an outer quicker-mate search started at stays in the search data
+// after that search ended; a later node must not read it as a running search.
+TBranchVerdict g_DuringSearch = TBranchVerdict::Cut;
+int8_t BranchDuringTrial(TChessboard* node, bool) {
+    g_DuringSearch = RunBranch(*node);
+    return 0;
+}
+
+TEST(ThreeMovesToMate, FinishedQuickerMateSearchNoLongerKeepsTheLine) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/1R4K1 w - - 0 1", 7);
+    ASSERT_EQ(RunBranch(root), TBranchVerdict::Cut);
+    TChessboard& grandchild = f.Play(f.Play(root, "b1c1"), "a8a7");
+    ASSERT_EQ(grandchild.m_nPlies, 5);
+    EXPECT_FALSE((LookForQuickerMate<1, BranchDuringTrial>(&grandchild)));
+    // While it ran, the search near the root with few men kept the line.
+    EXPECT_EQ(g_DuringSearch, TBranchVerdict::HandOn);
+    ASSERT_EQ(f.data->m_nQuickerMateNesting, 0);
+    EXPECT_EQ(RunBranch(root), TBranchVerdict::Cut);
 }
 
 TEST(ThreeMovesToMate, RookAndMinorPieceAgainstACentralKing) {
