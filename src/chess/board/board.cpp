@@ -82,8 +82,11 @@ TLiftedPiece::~TLiftedPiece() { PutPiece(m_Board, m_nSquare, m_nCode); }
 
 TMovedPiece::TMovedPiece(TChessboard& b, int from, int to, uint8_t promotionKind)
     : m_Board(b), m_nFrom(uint8_t(from)), m_nTo(uint8_t(to)) {
-    m_nCaptured = b.m_aBoard[to];
     m_nMoved = m_nPlaced = b.m_aBoard[from];
+    // A piece that waits on its square takes nothing: read as a capture of
+    // itself it would leave the counts twice and come back once.
+    m_nCaptured = from == to ? uint8_t(EMPTY) : b.m_aBoard[to];
+    if (from == to) return;
     b.m_aBoard[from] = 0;
     if (m_nMoved & KING) {
         if (m_nCaptured) {
@@ -105,6 +108,7 @@ TMovedPiece::TMovedPiece(TChessboard& b, int from, int to, uint8_t promotionKind
 
 TMovedPiece::~TMovedPiece() {
     TChessboard& b = m_Board;
+    if (m_nFrom == m_nTo) return;
     if (m_nMoved & KING) {
         b.m_aBoard[m_nTo] = 0;
         if (m_nCaptured) PutPiece(b, m_nTo, m_nCaptured);

@@ -292,7 +292,8 @@ class TRawSquareLift {
 };
 
 // Plays one piece move on the board (no castling rook, no en-passant pawn)
-// for the lifetime of the record and takes it back exactly.
+// for the lifetime of the record and takes it back exactly; a move onto the
+// piece's own square leaves the board as it stands.
 class TMovedPiece {
   public:
     TMovedPiece(TChessboard& board, int from, int to, uint8_t promotionKind);

@@ -241,7 +241,9 @@ template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false
             return false;
         if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
-        if constexpr (!CallerMarksDepth) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+        // A move made with no ply left wraps the ply count: no depth mark to clear.
+        if constexpr (!CallerMarksDepth)
+            if (b.m_nPlies < kStackRecords) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     }
     if constexpr (kBare) {
         if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return false;
@@ -506,7 +508,8 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
     // Every move of this form that is made clears the same depth mark, and
     // every one that gets that far is made: cleared once here for the plain
     // moves, which leave it to this place.
-    if (made) node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
+    if (made && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
+        node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 
@@ -98,6 +100,25 @@ TEST(BoardRecord, MovedPawnPromotesAndRestores) {
     EXPECT_EQ(b.m_aPieceCounts[CNT_WQ], 0);
     EXPECT_EQ(b.m_aPieceCounts[CNT_WP], 1);
     EXPECT_EQ(b.m_aPieceCounts[CNT_BR], 1);
+}
+
+// A piece that stays where it is (a trial that lets it wait) takes nothing
+// and stays counted, its slot untouched, for the trial and after it.
+TEST(BoardRecord, PieceMovedOntoItsOwnSquareStaysAsItWas) {
+    TStandaloneBoard b;
+    b.m_bSlotsComplete = 1;
+    PutPiece(b, 2, WB);  // c1
+    PutPiece(b, 5, WB);  // f1
+    PutPiece(b, 60, BK); // e8
+    const TChessboard before = b;
+    for (int square : {2, 5, 60}) {
+        {
+            TMovedPiece stays(b, square, square, 0);
+            EXPECT_EQ(stays.Captured(), 0) << square;
+            EXPECT_EQ(std::memcmp(&before, static_cast<TChessboard*>(&b), sizeof before), 0) << square;
+        }
+        EXPECT_EQ(std::memcmp(&before, static_cast<TChessboard*>(&b), sizeof before), 0) << square;
+    }
 }
 
 } // namespace

@@ -118,13 +118,12 @@ bool SixthRankPawnStandsIn(TChessboard& node, int pawn) {
     const int pf = FileOf(pawn);
     const uint8_t* a = node.m_aBoard;
     if (node.m_chBlackKingRank == 7 && board_geometry::Abs(node.m_chBlackKingFile - pf) == 1) {
-        bool held = false;
-        {
-            TLiftedPiece lifted(node, pawn);
-            held = IsAttackedByWhite(node, pf, 6) && IsAttackedByWhite(node, pf, 7);
-        }
+        // All three tests look through the pawn: a black rook or queen
+        // behind it on the file reaches both squares once it has moved on.
+        TLiftedPiece lifted(node, pawn);
         uint8_t found = 0;
-        if (held && !MoveExposesWhiteKing(node, pf, 5, pf, 6) && !FindBlackAttacker(node, pf, 6, found) &&
+        if (IsAttackedByWhite(node, pf, 6) && IsAttackedByWhite(node, pf, 7) &&
+            !MoveExposesWhiteKing(node, pf, 5, pf, 6) && !FindBlackAttacker(node, pf, 6, found) &&
             !FindBlackAttacker(node, pf, 7, found))
             return true;
     }

@@ -649,14 +649,13 @@ bool LonePawnBreaksThrough(TChessboard& node) {
     if (pawn < 0) return false;
     const int pf = FileOf(pawn), bk = node.BlackKingSquare();
     if (RankOf(bk) == 7 && (FileOf(bk) == pf - 1 || FileOf(bk) == pf + 1)) {
-        bool covered;
-        {
-            TLiftedPiece lifted(node, pawn);
-            covered = IsSquareAttackedByWhite(node, pf, 6) && IsSquareAttackedByWhite(node, pf, 7);
-        }
+        // All three tests look through the pawn: a black rook or queen
+        // behind it on the file reaches both squares once it has moved on.
+        TLiftedPiece lifted(node, pawn);
         uint8_t attacker;
-        if (covered && !MoveExposesWhiteKing(node, pf, 5, pf, 6) &&
-            !FindBlackAttacker(node, pf, 6, attacker) && !FindBlackAttacker(node, pf, 7, attacker))
+        if (IsSquareAttackedByWhite(node, pf, 6) && IsSquareAttackedByWhite(node, pf, 7) &&
+            !MoveExposesWhiteKing(node, pf, 5, pf, 6) && !FindBlackAttacker(node, pf, 6, attacker) &&
+            !FindBlackAttacker(node, pf, 7, attacker))
             return true;
     }
     const uint8_t* a = node.m_aBoard;

@@ -301,16 +301,16 @@ bool HasSafeWhiteQueenMove(TChessboard& node, int queen) {
                 const uint8_t code = node.At(f, r);
                 if (code == BQ) return true;
                 if (IsWhitePiece(code)) break;
-                bool free;
+                bool safe;
                 {
+                    // The queen that would stand on the square is none of its
+                    // defenders; a piece behind it on the line is one.
                     TLiftedPiece lifted(node, queen);
                     uint8_t capturer;
-                    free = !FindBlackCapturer(node, f, r, capturer);
+                    safe = !FindBlackCapturer(node, f, r, capturer) &&
+                           (KingDistance(bk, SquareOf(f, r)) > 1 || CountWhiteAttackersOfSquare(node, f, r, 2) > 1);
                 }
-                if (free) {
-                    if (KingDistance(bk, SquareOf(f, r)) > 1 || CountWhiteAttackersOfSquare(node, f, r, 2) > 1)
-                        return true;
-                }
+                if (safe) return true;
                 if (code) break;
             }
         }

@@ -247,6 +247,10 @@ uint8_t FindLinePieceSeaSnakeSquare(TChessboard& node, int square, const SquareL
 }
 
 uint8_t ListWhiteKingMateSquares(TChessboard& node, SquareList64& out, const TMove& move) {
+    // The squares are tried for the king while another man makes the move:
+    // the king's own move, played from the square it has left, would take
+    // with no man at all.
+    if (move.from == node.WhiteKingSquare()) return 0;
     TChessboard* work = &node;
     if (!node.WhiteToMove()) {
         if (node.m_chBlackCheck != -1 || node.m_nPlies == 0) return 0;

@@ -48,7 +48,7 @@ uint8_t FindLinePieceSeaSnakeSquare(TChessboard& node, int square, const SquareL
 // The empty squares Black does not attack (other than the move's target and
 // the squares it passes) on which the white king, with the move played, lets
 // White answer every black reply by a short mate; written to `out`. Returns
-// their number.
+// their number (none for a move of the king itself).
 uint8_t ListWhiteKingMateSquares(TChessboard& node, SquareList64& out, const TMove& move);
 
 // Where the white king should go so that White, taking on a pendulum square

@@ -210,6 +210,17 @@ TEST(HasSafeWhiteQueenMove, TakesTheQueenOrFindsASafeSquare) {
     EXPECT_FALSE(HasSafeWhiteQueenMove(b, Sq("a1")));
 }
 
+// The queen's only square, b2 beside the black king, is held by the king a3
+// alone: the queen that would stand there is no second defender of it.
+TEST(HasSafeWhiteQueenMove, DefendersOfTheSquareAreCountedWithTheQueenLifted) {
+    TStandaloneBoard b;
+    Place(b, "Ka3 Qa1 Pa2 Bb1 pb2 kc3");
+    EXPECT_FALSE(HasSafeWhiteQueenMove(b, Sq("a1")));
+    // A second defender (the knight d3) makes the square safe.
+    Place(b, "Ka3 Qa1 Pa2 Bb1 Nd3 pb2 kc3");
+    EXPECT_TRUE(HasSafeWhiteQueenMove(b, Sq("a1")));
+}
+
 } // namespace
 
 }  // namespace search_defence_ordering_defence_ordering_tests_test

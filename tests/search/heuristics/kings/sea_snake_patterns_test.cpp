@@ -145,4 +145,26 @@ TEST(FindBishopTempoRoute, WalkToTheFirstSquareOfTheRecord) {
     EXPECT_TRUE(walk.empty());
 }
 
+// The bishop f7 must wait on its square: it alone takes g8 from the king h8
+// while the rook h1 pins the knight h7. Waiting it still counts as a white
+// man, so the king a1 walks up the a-file to the pawn a7, and the board and
+// its piece counts come back as they were.
+TEST(FindBishopTempoRoute, TheBishopThatWaitsStillCoversItsSquares) {
+    SeaSnakeRecord record;
+    std::memset(&record, 0xFF, sizeof record);
+    record.m_chPendulumSquare2 = uint8_t(Sq("a7"));
+    record.m_chPendulumSquare1 = uint8_t(Sq("a6"));
+    record.m_chPendulumPiece = BP;
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("4N2k/p4B1n/4P1P1/8/8/8/8/K6R w - - 0 1", 15);
+    const TChessboard before = node;
+    std::vector<SeaSnakeWalkItem> walk;
+    ASSERT_TRUE(FindBishopTempoRoute(node, Sq("f7"), Sq("h7"), record, walk));
+    ASSERT_EQ(walk.size(), 7u);
+    EXPECT_EQ(walk.front().m_chSquare, Sq("a1"));
+    EXPECT_EQ(walk.back().m_chSquare, Sq("a7"));
+    EXPECT_GT(walk.back().m_Squares.Count(), 0);
+    EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+}
+
 } // namespace search_heuristics_kings_sea_snake_patterns_test

@@ -96,6 +96,20 @@ TEST(FindWhiteKingSeaSnakeSquare, WhereTheCaptureOnThePendulumMates) {
     EXPECT_EQ(FindWhiteKingSeaSnakeSquare(none.SetRoot(kShutInBishop, 21), record), NO_SQUARE);
 }
 
+// A square is tried for the king while another man makes the move; the
+// king's own capture Kb6xa7 has no such square: played from the square the
+// king has left, it would take the pawn with no man at all, and with the king
+// on f7 the rook would mate after Kh8-h7.
+TEST(ListWhiteKingMateSquares, TheKingsOwnMoveListsNoSquare) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("7k/p7/1K6/8/8/8/8/6R1 w - - 0 1", 21);
+    const TChessboard before = node;
+    SquareList64 listed{};
+    EXPECT_EQ(ListWhiteKingMateSquares(node, listed, MakeMove4(Sq("b6"), Sq("a7"))), 0);
+    EXPECT_EQ(listed.Count(), 0);
+    EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+}
+
 // The white king's walk to the approach square e3 arrives in time when its
 // length fits the moves left; a black pawn on the way spoils it; on the
 // approach square with the pendulum piece in place the king turns to it.
