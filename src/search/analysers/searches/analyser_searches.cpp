@@ -111,7 +111,7 @@ bool SearchWhiteMovesRecursive(TChessboard& node, int excluded) {
                 bool taken = false;
                 for (int dx = -1; dx <= 1 && !taken; dx += 2) {
                     const int x = cf + dx;
-                    if (OnBoard(x, cr) && child.At(x, cr) == BP)
+                    if (OnBoard(x, cr) && IsBlackPawnCode(child.At(x, cr))) // a blocked pawn takes too
                         taken = TestBlackMovePin(child, MakeMove4(cr * 8 + x, check - 8)) == 0;
                 }
                 if (taken) continue;
