@@ -508,7 +508,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                         allFlagged = false;
                     }
                 }
-                if (P == NO_SQUARE && IsBlackPiece(target) && target > BP && d == node.m_chWhiteCheck && d == T &&
+                if (P == NO_SQUARE && IsBlackOfficer(target) && d == node.m_chWhiteCheck && d == T &&
                     !WhitePinForbids(node, s, d)) {
                     bool listed = false;
                     for (int k = 0; k < n && !listed; ++k) listed = moves[k].from == s && moves[k].to == d;
