@@ -102,7 +102,8 @@ TMovedPiece::TMovedPiece(TChessboard& b, int from, int to, uint8_t promotionKind
         RemoveFromCounts(b, to, m_nCaptured);
     }
     if (m_nMoved == WP && to >= 56) m_nPlaced = promotionKind ? uint8_t(WHITE | promotionKind) : uint8_t(WQ);
-    else if (m_nMoved == BP && to <= 7) m_nPlaced = promotionKind ? uint8_t(BLACK | promotionKind) : uint8_t(BQ);
+    else if (IsBlackPawnCode(m_nMoved) && to <= 7)
+        m_nPlaced = promotionKind ? uint8_t(BLACK | promotionKind) : uint8_t(BQ);
     PutPiece(b, to, m_nPlaced);
 }
 

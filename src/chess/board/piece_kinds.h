@@ -12,8 +12,6 @@ constexpr bool IsOfficerKind(uint8_t code) {
 }
 constexpr bool IsWhiteOfficer(uint8_t code) { return code == WB || code == WR || code == WQ || code == WN; }
 constexpr bool IsBlackOfficer(uint8_t code) { return code == BB || code == BR || code == BQ || code == BN; }
-// A black code above the plain pawn's: the officers and also a blocked black pawn.
-constexpr bool IsBlackOfficerOrBlockedPawn(uint8_t code) { return IsBlackPiece(code) && code > BP; }
 // A pawn of either colour, a blocked black pawn included.
 constexpr bool IsPawnCode(uint8_t code) { return (code & KIND_MASK) == PAWN; }
 // The first square (a1, b1, ... h8) holding the code, or -1.

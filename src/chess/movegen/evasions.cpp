@@ -16,15 +16,19 @@ using board_geometry::Sign;
 
 namespace {
 
+// A pawn of the side to move; a black pawn marked as blocked still takes.
+template <bool White> constexpr bool IsOwnPawn(uint8_t code) {
+    return White ? code == WP : IsBlackPawnCode(code);
+}
+
 // A move onto `to` for each listed piece; a pawn arriving on the last rank as four promotions.
 template <bool White>
 void PutPairMoves(const TChessboard& b, const TSquarePair* pairs, int count, int to, TMove* list,
                   uint8_t& n) {
-    constexpr uint8_t kPawn = White ? WP : BP;
     const bool lastRank = (to >> 3) == (White ? 7 : 0);
     for (int i = 0; i < count; ++i) {
         const int from = pairs[i].rank * 8 + pairs[i].file;
-        if (lastRank && b.m_aBoard[from] == kPawn)
+        if (lastRank && IsOwnPawn<White>(b.m_aBoard[from]))
             PutPromotions(list, n, from, to);
         else
             Put(list, n, from, to);
@@ -60,12 +64,11 @@ template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
 
     // En passant of a pawn whose double step gave the check.
     constexpr uint8_t kCheckingPawn = White ? BP : WP;
-    constexpr uint8_t kOwnPawn = White ? WP : BP;
     constexpr int kBack = White ? 16 : -16;
     if (cr == (White ? 4 : 3) && b.m_aBoard[check] == kCheckingPawn && b.m_LastMove.from == check + kBack &&
         b.m_LastMove.to == check) {
-        if (cf > 0 && b.m_aBoard[check - 1] == kOwnPawn) Put(list, n, check - 1, check + kBack / 2);
-        if (cf < 7 && b.m_aBoard[check + 1] == kOwnPawn) Put(list, n, check + 1, check + kBack / 2);
+        if (cf > 0 && IsOwnPawn<White>(b.m_aBoard[check - 1])) Put(list, n, check - 1, check + kBack / 2);
+        if (cf < 7 && IsOwnPawn<White>(b.m_aBoard[check + 1])) Put(list, n, check + 1, check + kBack / 2);
     }
     return n;
 }

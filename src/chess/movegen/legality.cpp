@@ -71,7 +71,6 @@ template <bool White> bool EnPassantExposes(const TChessboard& b, const TMove& m
 
 // One move of a list, side not in check.
 template <bool White> bool LegalOutOfCheck(TChessboard& b, uint64_t occupied, const TMove& m, int king) {
-    constexpr uint8_t kPawn = White ? WP : BP;
     if (m.from == king) {
         if (Abs((m.to & 7) - (m.from & 7)) > 1) {
             const int corner = (m.to & 7) == 6 ? m.from + 3 : m.from - 4;
@@ -86,8 +85,9 @@ template <bool White> bool LegalOutOfCheck(TChessboard& b, uint64_t occupied, co
         return !AttackedOutOfCheck<White>(b, occupied, m.to);
     }
     if (Exposes<White>(b, m)) return false;
-    if (b.m_aBoard[m.from] == kPawn && (m.from & 7) != (m.to & 7) && b.m_aBoard[m.to] == 0)
-        return !EnPassantExposes<White>(b, m);
+    // A black pawn marked as blocked takes en passant like any other.
+    const bool pawn = White ? b.m_aBoard[m.from] == WP : IsBlackPawnCode(b.m_aBoard[m.from]);
+    if (pawn && (m.from & 7) != (m.to & 7) && b.m_aBoard[m.to] == 0) return !EnPassantExposes<White>(b, m);
     return true;
 }
 
@@ -104,9 +104,9 @@ template <bool White> bool LegalInCheck(TChessboard& b, const TMove& m, int king
     constexpr int kAhead = White ? 8 : -8;
     const int checkerRank = White ? 4 : 3;
     if (check != m.to - kAhead || (check >> 3) != checkerRank) return false;
-    if (b.m_aBoard[check] != (White ? BP : WP) || b.m_aBoard[m.from] != (White ? WP : BP) ||
-        b.m_aBoard[m.to] != 0)
-        return false;
+    // The taker may be a black pawn marked as blocked: it only may not push.
+    const bool ownPawn = White ? b.m_aBoard[m.from] == WP : IsBlackPawnCode(b.m_aBoard[m.from]);
+    if (b.m_aBoard[check] != (White ? BP : WP) || !ownPawn || b.m_aBoard[m.to] != 0) return false;
     if (b.m_LastMove.from != check + 2 * kAhead || b.m_LastMove.to != check) return false;
     return !EnPassantExposes<White>(b, m);
 }
@@ -219,7 +219,7 @@ namespace {
     if (cr == 3 && a[check] == WP && (b.m_LastMove.from >> 3) == 1 && (b.m_LastMove.from & 7) == cf) {
         for (int side = -1; side <= 1; side += 2) {
             const int f = cf + side;
-            if (unsigned(f) > 7 || a[3 * 8 + f] != BP) continue;
+            if (unsigned(f) > 7 || !IsBlackPawnCode(a[3 * 8 + f])) continue; // a blocked pawn still takes
             const TMove capture = MakeMove4(3 * 8 + f, check - 8);
             if (!MoveExposesBlackKing(b, f, 3, cf, 2) && !EnPassantExposesBlackKing(b, capture)) return 1;
         }

@@ -35,10 +35,11 @@ uint8_t FindPromotableBlackPawn(const TChessboard& node) {
 }
 
 bool IsBlackPromotionSquareSafe(TChessboard& node, int square) {
-    if (node.m_chWhiteCheck < 0 || square >= 16 || node.m_aBoard[square] != BP) return false;
+    if (node.m_chWhiteCheck < 0 || square >= 16 || !IsBlackPawnCode(node.m_aBoard[square])) return false;
     const int f = FileOf(square);
     int z = f;
-    if (IsWhitePiece(node.m_aBoard[z])) {
+    // A pawn marked as blocked promotes only by taking.
+    if (IsWhitePiece(node.m_aBoard[z]) || node.m_aBoard[square] != BP) {
         if (f > 0 && IsWhitePiece(node.m_aBoard[f - 1]))
             z = f - 1;
         else if (f < 7 && IsWhitePiece(node.m_aBoard[f + 1]))
@@ -100,10 +101,12 @@ int8_t TestBlackPromotionSquare(TChessboard& node, int file, uint8_t mode) {
     if (file < 0 || file > 7) return 1;
     const int s = file;
     if (IsWhitePiece(node.m_aBoard[s]) && IsFirstRankManLost(node, file)) return -1;
-    if (mode != 1 || node.m_aBoard[s + 8] != BP) return 1;
+    if (mode != 1 || !IsBlackPawnCode(node.m_aBoard[s + 8])) return 1;
 
     int targets[3], promotions = 0;
-    if (node.m_aBoard[s] == EMPTY && !MoveExposesBlackKing(node, file, 1, file, 0))
+    // A pawn marked as blocked has no push, only its captures.
+    if (node.m_aBoard[s + 8] == BP && node.m_aBoard[s] == EMPTY &&
+        !MoveExposesBlackKing(node, file, 1, file, 0))
         targets[promotions++] = file;
     for (int side : {-1, 1}) {
         const int t = file + side;

@@ -215,10 +215,11 @@ uint8_t ListLinesOpenedByLastMove(TChessboard& node, uint8_t* targets, uint8_t* 
     const int from = node.m_LastMove.from, to = node.m_LastMove.to;
     if (from > 63 || to > 63) return 0;
     uint8_t n = FindUncoveredWhiteAttacks(node, from, targets, attackers);
-    // After an en-passant capture the taken pawn's square opens lines too.
+    // After an en-passant capture the taken pawn's square opens lines too; the
+    // mover is read on the parent's board (a pawn marked as blocked takes too).
     const TChessboard* parent = node.m_pPrev;
-    if (parent && node.m_aBoard[to] == BP && FileOf(from) != FileOf(to) && !parent->m_aBoard[to] &&
-        to + 8 < 64)
+    if (parent && IsBlackPawnCode(parent->m_aBoard[from]) && FileOf(from) != FileOf(to) &&
+        !parent->m_aBoard[to] && to + 8 < 64)
         n = uint8_t(n + FindUncoveredWhiteAttacks(node, to + 8, targets + n, attackers + n));
     return n;
 }

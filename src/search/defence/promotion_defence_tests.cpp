@@ -35,7 +35,8 @@ bool PromotesSafely(TChessboard& node, int s) {
         return !WhiteTakesOn(node, check, s) && !BlackPawnPinned(node, s, check);
     }
     int targets[3], n = 0;
-    if (!a[s - 8]) targets[n++] = s - 8;
+    // A pawn marked as blocked promotes only by taking.
+    if (a[s] == BP && !a[s - 8]) targets[n++] = s - 8;
     if (f > 0 && IsWhitePiece(a[s - 9])) targets[n++] = s - 9;
     if (f < 7 && IsWhitePiece(a[s - 7])) targets[n++] = s - 7;
     for (int i = 0; i < n; ++i)
@@ -49,8 +50,8 @@ bool PromotesSafely(TChessboard& node, int s) {
 bool PushesPastKing(TChessboard& node, int s) {
     const int f = FileOf(s), stop = s - 8;
     if (node.m_chWhiteKingRank != 0 || board_geometry::Abs(node.m_chWhiteKingFile - f) != 1) return false;
-    // The push needs its square.
-    if (node.m_aBoard[stop]) return false;
+    // The push needs its square, and a pawn not marked as blocked.
+    if (node.m_aBoard[stop] || node.m_aBoard[s] != BP) return false;
     TRawSquareLift pawn(node, s);
     uint8_t taker;
     return IsSquareAttackedByBlack(node, f, 1) && IsSquareAttackedByBlack(node, f, 0) &&
@@ -77,7 +78,7 @@ bool ThirdRankPawnRuns(TChessboard& node, int s) {
     const int f = FileOf(s);
     if (f > 0 && IsWhitePiece(a[s - 9]) && !a[s - 17] && StepsToUnstoppablePawn(node, s, f - 1)) return true;
     if (f < 7 && IsWhitePiece(a[s - 7]) && !a[s - 15] && StepsToUnstoppablePawn(node, s, f + 1)) return true;
-    return !a[s - 8] && !a[s - 16] && StepsToUnstoppablePawn(node, s, f);
+    return a[s] == BP && !a[s - 8] && !a[s - 16] && StepsToUnstoppablePawn(node, s, f);
 }
 
 } // namespace
@@ -93,11 +94,11 @@ bool IsPawnMovePinned(const TChessboard& node, int from, int to, int king, bool 
 
 uint8_t FindPromotingBlackPawn(TChessboard& node) {
     for (int s = 8; s < 16; ++s)
-        if (node.m_aBoard[s] == BP && PromotesSafely(node, s)) return uint8_t(s);
+        if (IsBlackPawnCode(node.m_aBoard[s]) && PromotesSafely(node, s)) return uint8_t(s);
     if (node.m_chBlackCheck >= 0) return FindPromotableBlackPawn(node);
     // The third-rank steps are played on a child: a node needs a ply to spare.
     if (node.m_nPlies <= 1) return NO_SQUARE;
     for (int s = 16; s < 24; ++s)
-        if (node.m_aBoard[s] == BP && ThirdRankPawnRuns(node, s)) return uint8_t(s);
+        if (IsBlackPawnCode(node.m_aBoard[s]) && ThirdRankPawnRuns(node, s)) return uint8_t(s);
     return NO_SQUARE;
 }

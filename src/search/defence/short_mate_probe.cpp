@@ -22,7 +22,7 @@ int PawnsAboutToPromote(const TChessboard& node) {
     for (int s = 48; s < 56; ++s)
         n += node.m_aBoard[s] == WP;
     for (int s = 8; s < 16; ++s)
-        n += node.m_aBoard[s] == BP;
+        n += IsBlackPawnCode(node.m_aBoard[s]);
     return n;
 }
 

@@ -183,7 +183,8 @@ bool BlackCouldTakeAtRoot(const TChessboard& node, int square) {
         return false;
     for (int side = -1; side <= 1; side += 2) {
         const int f = FileOf(square) + side;
-        if (f < 0 || f > 7 || root.m_aBoard[square + side] != BP) continue;
+        // A pawn marked as blocked may take en passant too.
+        if (f < 0 || f > 7 || !IsBlackPawnCode(root.m_aBoard[square + side])) continue;
         if (!TestBlackMovePin(root, MakeMove4(square + side, square - 8))) return true;
     }
     return false;

@@ -208,7 +208,7 @@ bool MayAnswerCheckQuietly(TChessboard& node) {
     if (!parent || !parent->m_pPrev) return true;
     if (parent->m_pPrev->m_chWhiteCheck < 0) return true;
     const int t = node.m_LastMove.to;
-    return node.m_chWhiteCheck == t && node.m_aBoard[t] != BP && IsMovedBlackPieceEnPrise(node) &&
+    return node.m_chWhiteCheck == t && !IsBlackPawnCode(node.m_aBoard[t]) && IsMovedBlackPieceEnPrise(node) &&
            !DoAllWhiteMovesStalemate(&node, t);
 }
 

@@ -25,7 +25,7 @@ using TThreatTest = bool (*)(TChessboard&);
 
 // Wins a mobile black officer near the black king that Black cannot take back.
 bool WinsOfficer(TChessboard& node, TChessboard& child, const TMove& move, uint8_t taken) {
-    if (!IsBlackOfficerOrBlockedPawn(taken) || KingDistance(move.to, node.BlackKingSquare()) > 3) return false;
+    if (!IsBlackOfficer(taken) || KingDistance(move.to, node.BlackKingSquare()) > 3) return false;
     if (SideOfficers(node, false) > 4) return false;
     return !CanBlackTakeOnSquare(child, FileOf(move.to), RankOf(move.to)) && !IsBlackPieceBlocked(node, FileOf(move.to), RankOf(move.to));
 }

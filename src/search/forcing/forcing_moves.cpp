@@ -59,7 +59,7 @@ bool DoubleStepTakenEnPassant(const TChessboard& child, const TMove& move) {
     if (child.m_aBoard[move.to] != WP || move.to != move.from + 16) return false;
     const int f = FileOf(move.to), r = RankOf(move.to);
     for (int side = -1; side <= 1; side += 2)
-        if (OnBoard(f + side, r) && child.At(f + side, r) == BP &&
+        if (OnBoard(f + side, r) && IsBlackPawnCode(child.At(f + side, r)) &&
             !MoveExposesBlackKing(child, f + side, r, f, r - 1))
             return true;
     return false;

@@ -18,7 +18,7 @@ using probes::TNodeRestore;
 namespace {
 
 bool HasBlackPawnAt(const uint8_t* a, int f, int r) {
-    return OnBoard(f, r) && a[SquareOf(f, r)] == BP;
+    return OnBoard(f, r) && IsBlackPawnCode(a[SquareOf(f, r)]);
 }
 
 // The neighbour-file test of the rook-against-pawns pattern: no black pawn on
@@ -27,7 +27,7 @@ bool HasBlackPawnAt(const uint8_t* a, int f, int r) {
 bool NeighbourFileFree(const uint8_t* a, int file, int limit) {
     if (file < 0 || file > 7) return true;
     for (int r = 0; r <= 6; ++r) {
-        if (a[SquareOf(file, r)] != BP) continue;
+        if (!IsBlackPawnCode(a[SquareOf(file, r)])) continue;
         if (r < limit || r == 0 || a[SquareOf(file, r - 1)] != WP) return false;
     }
     return a[SquareOf(file, 1)] != WP && a[SquareOf(file, 2)] != WP;
@@ -54,8 +54,8 @@ bool MayGoAlongPin(const TChessboard& b, int m, int t) {
 bool ProtectedByBlackPawnAbove(const TChessboard& b, int q) {
     if (q >= 48 || !b.m_aPieceCounts[CNT_BP]) return false;
     const int f = FileOf(q);
-    if (f > 0 && b.m_aBoard[q + 7] == BP && MayGoAlongPin(b, q + 7, q)) return true;
-    return f < 7 && b.m_aBoard[q + 9] == BP && MayGoAlongPin(b, q + 9, q);
+    if (f > 0 && IsBlackPawnCode(b.m_aBoard[q + 7]) && MayGoAlongPin(b, q + 7, q)) return true;
+    return f < 7 && IsBlackPawnCode(b.m_aBoard[q + 9]) && MayGoAlongPin(b, q + 9, q);
 }
 
 bool WhitePawnBelowDiagonally(const uint8_t* a, int q) {
@@ -73,7 +73,7 @@ bool AnotherBlackManCanCome(TChessboard& b, int q) {
         bool asked;
         if (code == BK) {
             asked = true;
-        } else if (code != BP) {
+        } else if (!IsBlackPawnCode(code)) {
             asked = !IsPinnedAgainstBlackKing(b, FileOf(s), RankOf(s));
         } else {
             const bool onKingFile = FileOf(s) == kf && s >= 8 && !a[s - 8];
@@ -93,7 +93,8 @@ bool PawnEscapesOrIsHelped(TChessboard& b, int q) {
     if ((f > 0 && IsWhitePiece(a[q - 9]) && MayGoAlongPin(b, q, q - 9)) ||
         (f < 7 && IsWhitePiece(a[q - 7]) && MayGoAlongPin(b, q, q - 7)))
         return true;
-    if (!a[q - 8]) {
+    // A pawn marked as blocked has no step down its file.
+    if (a[q] == BP && !a[q - 8]) {
         const bool pinnedOffFile = PinnedHere(b, q) && FileOf(q) != b.m_chBlackKingFile;
         if (!pinnedOffFile) {
             TLiftedPiece pawn(b, q);
@@ -146,7 +147,7 @@ bool RookAgainstPawnsPattern(const TChessboard& b, uint8_t* files) {
     uint8_t pawns[16];
     int count = 0;
     for (int s = 8; s < 56 && count < 16; ++s)
-        if (a[s] == BP) pawns[count++] = uint8_t(s);
+        if (IsBlackPawnCode(a[s])) pawns[count++] = uint8_t(s);
     if (count < 2 || pawns[0] >= 16) return false;
     const int b1 = pawns[1];
     if (a[pawns[0] - 8] == WR) {
@@ -186,9 +187,9 @@ bool RookAgainstPawnsPattern(const TChessboard& b, uint8_t* files) {
 void CollectDangerousBlackPawns(const TChessboard& b, const SquareList23& source, SquareList23& out) {
     const uint8_t* a = b.m_aBoard;
     for (int i = 0; i < source.Count(); ++i)
-        if (a[source[i]] == BP) out.Add(source[i]);
+        if (IsBlackPawnCode(a[source[i]])) out.Add(source[i]);
     for (int s = 8; s < 56; ++s) {
-        if (a[s] != BP || source.Contains(uint8_t(s))) continue;
+        if (!IsBlackPawnCode(a[s]) || source.Contains(uint8_t(s))) continue;
         bool held = false;
         for (int f = FileOf(s) - 1; f <= FileOf(s) + 1 && !held; ++f)
             for (int r = 0; r < RankOf(s) && f >= 0 && f < 8 && !held; ++r)
@@ -207,7 +208,7 @@ uint8_t RookBetweenTwoPawnsFile(const TChessboard& b, const SquareList23& list) 
         bool blocked = false;
         for (int f = FileOf(s) - 1; f <= FileOf(s) + 1 && !blocked; ++f)
             for (int r = RankOf(s) + 1; r <= 6 && f >= 0 && f < 8 && !blocked; ++r)
-                blocked = a[SquareOf(f, r)] == BP;
+                blocked = IsBlackPawnCode(a[SquareOf(f, r)]);
         if (!blocked) return 0;
     }
     int last = -1, before = -1;
@@ -243,13 +244,13 @@ uint8_t FindFirstBlackPiece(const TChessboard& b) {
 void SplitUndefendedBlackPawns(TChessboard& b, SquareList23& stoppable, SquareList23& free) {
     const uint8_t* a = b.m_aBoard;
     for (int s = 8; s < 56; ++s) {
-        if (a[s] != BP || IsSquareAttackedByBlack(b, FileOf(s), RankOf(s))) continue;
+        if (!IsBlackPawnCode(a[s]) || IsSquareAttackedByBlack(b, FileOf(s), RankOf(s))) continue;
         const int f = FileOf(s);
         bool stopped = false;
         for (int r = RankOf(s) - 1; r >= 0 && !stopped; --r) {
             const int t = SquareOf(f, r);
             const uint8_t code = a[t];
-            if (code && code != WK && code != BP) {
+            if (code && code != WK && !IsBlackPawnCode(code)) {
                 stopped = true;
             } else {
                 // The white king's own walks to these pawns are weighed
@@ -271,7 +272,7 @@ bool IsBlackPawnColumnGuarded(const TChessboard& b, int square) {
     const uint8_t* n = b.m_aPieceCounts;
     const bool diagonal = n[CNT_BB] || n[CNT_BQ], straight = n[CNT_BR] || n[CNT_BQ];
     for (int p = square + 8; p < 56; p += 8) {
-        if (a[p] != BP) return false;
+        if (!IsBlackPawnCode(a[p])) return false;
         const int f = FileOf(p);
         if (diagonal) {
             if (f > 0 && (IsBlackBishopOrQueen(a[p - 9]) || IsBlackBishopOrQueen(a[p + 7]))) return true;
@@ -300,8 +301,10 @@ uint8_t FindWhiteCheckingPiece(const TChessboard& b, uint8_t& file, uint8_t& ran
             square = b.m_LastMove.to;
         } else {
             const int kf = b.m_chWhiteKingFile, kr = b.m_chWhiteKingRank;
-            if (kr < 7 && kf > 0 && a[SquareOf(kf - 1, kr + 1)] == BP) square = SquareOf(kf - 1, kr + 1);
-            else if (kr < 7 && kf < 7 && a[SquareOf(kf + 1, kr + 1)] == BP) square = SquareOf(kf + 1, kr + 1);
+            if (kr < 7 && kf > 0 && IsBlackPawnCode(a[SquareOf(kf - 1, kr + 1)]))
+                square = SquareOf(kf - 1, kr + 1);
+            else if (kr < 7 && kf < 7 && IsBlackPawnCode(a[SquareOf(kf + 1, kr + 1)]))
+                square = SquareOf(kf + 1, kr + 1);
             static constexpr int kRays[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
             for (int i = 0; i < 8 && square < 0; ++i) {
                 int s = board_geometry::FirstPieceOnRay(a, b.WhiteKingSquare(), kRays[i][0], kRays[i][1]);
@@ -338,10 +341,10 @@ int BlackPawnAttackCounts(TChessboard& b, uint8_t* counts, const SquareList23* l
     int count = 0;
     if (list) {
         for (int i = 0; i < list->Count(); ++i)
-            if (b.m_aBoard[(*list)[i]] == BP) pawns[count++] = (*list)[i];
+            if (IsBlackPawnCode(b.m_aBoard[(*list)[i]])) pawns[count++] = (*list)[i];
     } else {
         for (int s = 0; s < 64; ++s)
-            if (b.m_aBoard[s] == BP) pawns[count++] = uint8_t(s);
+            if (IsBlackPawnCode(b.m_aBoard[s])) pawns[count++] = uint8_t(s);
     }
     int total = 0;
     const int wk = b.WhiteKingSquare(), bk = b.BlackKingSquare();
@@ -416,14 +419,14 @@ uint8_t KnightAgainstBlackPawns(TChessboard& b, int k, int p, const SquareList23
     const uint8_t* a = b.m_aBoard;
     const int f = FileOf(k), r = RankOf(k);
     if (k < 48 && b.m_aPieceCounts[CNT_BP]) {
-        if (f > 0 && a[k + 7] == BP && !probes::BlackMoveLeavesPin(b, k + 7, k)) return 0;
-        if (f < 7 && a[k + 9] == BP && !probes::BlackMoveLeavesPin(b, k + 9, k)) return 0;
+        if (f > 0 && IsBlackPawnCode(a[k + 7]) && !probes::BlackMoveLeavesPin(b, k + 7, k)) return 0;
+        if (f < 7 && IsBlackPawnCode(a[k + 9]) && !probes::BlackMoveLeavesPin(b, k + 9, k)) return 0;
     }
     if (KingDistance(k, b.BlackKingSquare()) == 1 && !IsAttackedByWhite(b, f, r)) return 0;
     if (IsSquareAttackedByBlack2(b, f, r)) return 0;
     uint8_t result = 2;
     auto consider = [&](int pawn) {
-        if (pawn < 0 || a[pawn] != BP) return true;
+        if (pawn < 0 || !IsBlackPawnCode(a[pawn])) return true;
         const uint8_t catchValue = IsSquareNearBlackPawnPath(k, pawn);
         if (catchValue == 0) return false;
         if (catchValue < result) result = catchValue;

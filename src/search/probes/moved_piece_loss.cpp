@@ -41,11 +41,12 @@ class TLossOfMovedPiece {
         }
         return h;
     }
-    // A black pawn diagonally above t that may take there.
+    // A black pawn diagonally above t that may take there (one marked as blocked too).
     bool BlackPawnTakes() const {
         if (t >= 48 || !c.m_aPieceCounts[CNT_BP]) return false;
-        if (f > 0 && c.m_aBoard[t + 7] == BP && !probes::BlackMoveLeavesPin(c, t + 7, t)) return true;
-        return f < 7 && c.m_aBoard[t + 9] == BP && !probes::BlackMoveLeavesPin(c, t + 9, t);
+        if (f > 0 && IsBlackPawnCode(c.m_aBoard[t + 7]) && !probes::BlackMoveLeavesPin(c, t + 7, t))
+            return true;
+        return f < 7 && IsBlackPawnCode(c.m_aBoard[t + 9]) && !probes::BlackMoveLeavesPin(c, t + 9, t);
     }
     bool WhiteDefends() const { return IsAttackedByWhite(c, f, r) != 0; }
 
@@ -80,12 +81,12 @@ uint8_t TLossOfMovedPiece::Pawn() {
         if (d == 0) return AtLeast(1);
         if (d == 1 && n > 1) {
             const uint8_t cheapest = PickLeastValuablePiece(c, n, attackers);
-            if (cheapest != 255 && c.m_aBoard[cheapest] == BP) return AtLeast(1);
+            if (cheapest != 255 && IsBlackPawnCode(c.m_aBoard[cheapest])) return AtLeast(1);
         }
     }
     if (t - c.m_LastMove.from != 16) return Heavy();
     for (int side = -1; side <= 1; side += 2) {
-        if (!OnBoard(f + side, r) || c.m_aBoard[t + side] != BP) continue;
+        if (!OnBoard(f + side, r) || !IsBlackPawnCode(c.m_aBoard[t + side])) continue;
         if (!probes::BlackMoveLeavesPin(c, t + side, t - 8) && !IsAttackedByWhite(c, f, r - 1)) return AtLeast(1);
     }
     return Heavy();

@@ -117,7 +117,7 @@ bool CanCatchTwoBlackPawns(TChessboard& node, const SquareList23& list) {
     if (list.Count() < 2) return false;
     int pawns = 0;
     for (int i = 0; i < list.Count(); ++i)
-        pawns += node.m_aBoard[list[i]] == BP;
+        pawns += IsBlackPawnCode(node.m_aBoard[list[i]]);
     if (pawns != 2) return false;
     int piece = -1;
     if (!node.m_bSlotsComplete) {
@@ -134,7 +134,7 @@ bool CanCatchTwoBlackPawns(TChessboard& node, const SquareList23& list) {
     bool kingTaken = false, pieceTaken = false;
     for (int i = 0; i < list.Count(); ++i) {
         const int s = list[i];
-        if (node.m_aBoard[s] != BP) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
         if (KingDistance(king, s) <= 2 && !kingTaken && CanCatchBlackPawn(node, s, king, plies)) {
             kingTaken = true;
         } else if (!pieceTaken && piece >= 0 && CanCatchBlackPawn(node, s, piece, plies)) {

@@ -60,7 +60,7 @@ bool IsUnstoppablePassedPawn(const TChessboard& b, int file, int rank) {
         const uint8_t code = b.At(file, r);
         if (IsBlackPiece(code) || code == WP) return false;
         for (int f = file - 1; f <= file + 1; f += 2)
-            if (f >= 0 && f <= 7 && b.At(f, r) == BP) return false;
+            if (f >= 0 && f <= 7 && IsBlackPawnCode(b.At(f, r))) return false;
     }
     return true;
 }
@@ -129,11 +129,11 @@ bool CanRunawayBlackPawnStop(TChessboard& node, int from, int to) {
     const int tf = FileOf(to), fr = RankOf(from);
     if (tf == 0 || tf == 7) {
         const int s = SquareOf(7 - tf, 7 - fr);
-        if (node.m_aBoard[s] == BP && inFront(s)) return true;
+        if (IsBlackPawnCode(node.m_aBoard[s]) && inFront(s)) return true;
     }
     for (int i = 1; i < fr; ++i) {
         const int s = SquareOf(tf, i);
-        if (node.m_aBoard[s] != BP) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
         bool open = true;
         for (int r = i + 1; r < fr && open; ++r)
             open = !node.m_aBoard[SquareOf(tf, r)];

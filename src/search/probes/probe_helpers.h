@@ -26,7 +26,7 @@ inline bool BlackTakesEnPassant(const TChessboard& c, int t) {
     if (c.m_aBoard[t] != WP || RankOf(t) != 3 || last.to != t || last.from + 16 != t) return false;
     for (int side = -1; side <= 1; side += 2) {
         const int f = FileOf(t) + side;
-        if (f < 0 || f > 7 || c.m_aBoard[t + side] != BP) continue;
+        if (f < 0 || f > 7 || !IsBlackPawnCode(c.m_aBoard[t + side])) continue; // one marked as blocked too
         if (!TestBlackMovePin(c, MakeMove4(t + side, t - 8))) return true;
     }
     return false;

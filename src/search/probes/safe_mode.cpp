@@ -132,7 +132,7 @@ bool TSafeModeAnalysis::SeaSnakeCase() {
         if ((f > 0 && IsWhitePiece(a[s - 9])) || (f < 7 && IsWhitePiece(a[s - 7]))) continue;
         int behind = 0;
         for (int t = s + 8; t < 56 && a[t] != WP; t += 8)
-            behind += a[t] == BP;
+            behind += IsBlackPawnCode(a[t]);
         if (behind >= 2) return false;
     }
     return Yes();
@@ -182,13 +182,13 @@ void TSafeModeAnalysis::AddFigure() {
     if (code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
     // A solve from a played line has a root with a parent: the root is the
     // node whose plies are the solve's own.
-    if (code == BP && !sd.m_nUnblockReleased && b.m_nPlies != b.m_nRootPlies) return;
+    if (IsBlackPawnCode(code) && !sd.m_nUnblockReleased && b.m_nPlies != b.m_nRootPlies) return;
     // Every quiet White move leaves Black a mobile piece: watching this one
     // alone would not hold Black.
     if (GetLeastBlackMobilityAfterQuietMove(b)) return;
     const int k = sd.m_nUnblockFigures++;
     b.m_aFigureSquares[k] = sd.m_aUnblockSquares[k] = sd.m_aUnblockOrigins[k] = uint8_t(a0);
-    if (code == BP) sd.m_nUnblockReleased = 1;
+    if (IsBlackPawnCode(code)) sd.m_nUnblockReleased = 1;
     // The trial keeps the new figure (nothing removed): the edge rule takes over.
     if (m_pCache && PruneUnblockFigures(b, uint8_t(k), m_pCache) == 0) {
         b.m_nHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
@@ -329,8 +329,8 @@ bool TSafeModeAnalysis::Run() {
     u = CountIntoList(b, CountWhitePiecesWithSafeMove, B);
     a0 = A.Count() ? A[0] : -1;
     const int wk = b.WhiteKingSquare();
-    if (m == 1 && u >= 1 && B.Contains(uint8_t(wk)) && a0 >= 0 && b.m_aBoard[a0] != BK && b.m_aBoard[a0] != BP &&
-        !ContainsCode(b, B, WP) && SeaSnakeProbe())
+    if (m == 1 && u >= 1 && B.Contains(uint8_t(wk)) && a0 >= 0 && b.m_aBoard[a0] != BK &&
+        !IsBlackPawnCode(b.m_aBoard[a0]) && !ContainsCode(b, B, WP) && SeaSnakeProbe())
         return Yes();
     if (m == 1 && (w & SH_DONTLETFIGUREUNBLOCK) && IsNodeFigure(a0, 8) && ContainsCode(b, B, WP)) return false;
     if ((w & SH_KEYWHITEFIGURE) && B.Contains(sd.m_nKeyWhiteFigureSquare)) {
@@ -447,14 +447,16 @@ bool IsBlackKingInPawnHole(const TChessboard& b) {
     const int f = b.m_chBlackKingFile, r = b.m_chBlackKingRank;
     if (r < 2 || r > 5 || f < 1 || f > 6) return false;
     if (b.At(f, r - 1) != WP || b.At(f, r - 2) != WK) return false;
-    if (b.At(f - 1, r) != WP || b.At(f + 1, r) != WP || b.At(f - 1, r + 1) != BP || b.At(f + 1, r + 1) != BP)
+    // Black pawns marked as blocked wall the king in as well.
+    if (b.At(f - 1, r) != WP || b.At(f + 1, r) != WP || !IsBlackPawnCode(b.At(f - 1, r + 1)) ||
+        !IsBlackPawnCode(b.At(f + 1, r + 1)))
         return false;
     for (int k = r + 1; k <= 6; ++k)
-        if (b.At(f, k) == BP) return false;
+        if (IsBlackPawnCode(b.At(f, k))) return false;
     if (f >= 2 && f <= 5) return true;
     const int g = f == 1 ? 3 : 4;
     for (int k = r + 1; k <= 6; ++k)
-        if (b.At(g, k) == BP) return false;
+        if (IsBlackPawnCode(b.At(g, k))) return false;
     for (int k = r; k >= 1; --k)
         if (b.At(g, k) == WP) return false;
     return true;

@@ -372,7 +372,7 @@ bool IsBlackPawnRunWatched(const TChessboard& node, int file, int rank) {
     if (node.At(file, 0) != EMPTY) return false;
     for (int r = rank - 1; r >= 1; --r) {
         const uint8_t code = node.At(file, r);
-        if (code != EMPTY && code != BP) return false;
+        if (code != EMPTY && !IsBlackPawnCode(code)) return false;
     }
     return !IsSquareAttackedByBlack(node, file, 0) && IsSquareAttackedByWhite(node, file, 0);
 }

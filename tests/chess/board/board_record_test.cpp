@@ -121,6 +121,19 @@ TEST(BoardRecord, PieceMovedOntoItsOwnSquareStaysAsItWas) {
     }
 }
 
+// A black pawn marked as blocked still promotes when it takes onto the first rank.
+TEST(BoardRecord, BlockedBlackPawnPromotesByCapture) {
+    TStandaloneBoard b;
+    PutPiece(b, 9, uint8_t(BP | BLOCKED_PAWN_MARK)); // b2
+    PutPiece(b, 0, WR);                              // a1
+    {
+        TMovedPiece moved(b, 9, 0, 0);
+        EXPECT_EQ(b.m_aBoard[0], BQ);
+    }
+    EXPECT_EQ(b.m_aBoard[9], uint8_t(BP | BLOCKED_PAWN_MARK));
+    EXPECT_EQ(b.m_aBoard[0], WR);
+}
+
 } // namespace
 
 }  // namespace chess_board_board_record_test

@@ -87,6 +87,23 @@ TEST(Evasions, EnPassantOfTheCheckingPawnAlsoAtARoot) {
     EXPECT_EQ(moves.back(), "d4e3");
 }
 
+// A black pawn marked as blocked may not push, but it takes the checker, with
+// the four promotions on the first rank, and takes a checking pawn en passant.
+TEST(Evasions, BlockedBlackPawnTakesAndPromotes) {
+    TStandaloneBoard b;
+    SetUpFen(b, "4k3/8/8/7b/8/2n5/3p4/K3R3 b - - 0 1");
+    b.m_aBoard[Sq("d2")] = BP | BLOCKED_PAWN_MARK;
+    TMove list[64];
+    EXPECT_EQ(MoveNames(list, GenerateBlackEvasions(b, list)),
+              (Names{"e8e7", "e8d7", "e8f7", "e8d8", "e8f8", "d2e1q", "d2e1r", "d2e1b", "d2e1n", "c3e4",
+                     "c3e2", "h5e2"}));
+    TStandaloneBoard root;
+    SetUpFen(root, "8/8/8/5k2/3p4/8/4P3/K7 w - - 0 1");
+    root.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
+    TChessboard& black = PlayByHand(root, "e2-e4");
+    EXPECT_EQ(MoveNames(list, GenerateBlackEvasions(black, list)).back(), "d4e3");
+}
+
 TEST(Evasions, IterationOverWhitePieces) {
     TStandaloneBoard b;
     SetUpFen(b, "4k3/8/8/8/8/8/P7/R3K3 w - - 0 1");

@@ -96,6 +96,31 @@ TEST(Legality, EnPassantReplyToAPawnCheck) {
     EXPECT_EQ(FilteredBlackEvasions(*node), (Names{"d4e3"}));
 }
 
+// The pawn marked as blocked may still take en passant: only its push is barred.
+TEST(Legality, BlockedPawnTakesEnPassant) {
+    TStandaloneBoard root;
+    TChessboard* node = nullptr;
+    PlacePieces(root, "Ka1 Ra6 Rh4 Nc4 Nh3 Pe2 kf5 pd4");
+    root.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
+    root.m_nPlies = root.m_nRootPlies = 9;
+    node = &PlayByHand(root, "e2-e4");
+    ASSERT_EQ(node->m_chBlackCheck, Sq("e4"));
+    EXPECT_EQ(BlackHasLegalMove(*node), 1);
+    TMove list[4] = {MakeMove4(Sq("d4"), Sq("e3"))};
+    EXPECT_EQ(FilterLegalBlackMoves(*node, list, 1), 1);
+    // Out of check the same capture that bares the king on its rank is refused.
+    for (const bool blocked : {false, true}) {
+        TStandaloneBoard start;
+        PlacePieces(start, "Ka1 Rh4 Pe2 ka4 pd4");
+        if (blocked) start.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
+        start.m_nPlies = start.m_nRootPlies = 9;
+        TChessboard& after = PlayByHand(start, "e2-e4");
+        ASSERT_EQ(after.m_chBlackCheck, -1);
+        TMove take[4] = {MakeMove4(Sq("d4"), Sq("e3"))};
+        EXPECT_EQ(FilterLegalBlackMoves(after, take, 1), 0) << blocked;
+    }
+}
+
 // Taking the e4 pawn opens the bishop's diagonal d3-f5: the capture is no reply.
 TEST(Legality, EnPassantReplyThatOpensALineIsRefused) {
     TStandaloneBoard root;

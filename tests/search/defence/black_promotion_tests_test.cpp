@@ -40,6 +40,15 @@ TEST(IsBlackPromotionSquareSafe, OnlyWhileWhiteIsInCheck) {
     const TNodeSnapshot before(b);
     EXPECT_TRUE(IsBlackPromotionSquareSafe(b, Sq("b2")));
     EXPECT_EQ(before.Differences(b), "");
+    // The rook a4 checks along the rank; the pawn's square is b1, which the
+    // last move's square does not see. Marked as blocked, the pawn promotes
+    // only by taking on a1, which the a-file rook sees.
+    for (const bool blocked : {false, true}) {
+        b = Node("Kf4 Na1 kh8 ra4 pb2", "a4");
+        ASSERT_GE(b.m_chWhiteCheck, 0);
+        if (blocked) b.m_aBoard[Sq("b2")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(IsBlackPromotionSquareSafe(b, Sq("b2")), blocked) << blocked;
+    }
     // The king on b1's diagonal stops it.
     b = Node("Ke4 kh8 rb4 pb2", "b4");
     EXPECT_FALSE(IsBlackPromotionSquareSafe(b, Sq("b2")));

@@ -41,6 +41,24 @@ TEST(FindPromotingBlackPawn, SecondRankPawns) {
     }
 }
 
+// A pawn marked as blocked promotes by taking, never by its push.
+TEST(FindPromotingBlackPawn, BlockedPawnPromotesOnlyByTaking) {
+    struct Case {
+        const char* fen;
+        const char* pawn;
+        bool found;
+    } cases[] = {
+        {"7k/8/8/8/8/8/1pK5/R7 b - - 0 1", "b2", true}, // bxa1
+        {"K7/8/8/8/8/8/3p3k/8 b - - 0 1", "d2", false}, // only the push
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        root.m_aBoard[Sq(c.pawn)] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(FindPromotingBlackPawn(root), c.found ? uint8_t(Sq(c.pawn)) : NO_SQUARE) << c.fen;
+    }
+}
+
 TEST(FindPromotingBlackPawn, ThirdRankPawns) {
     // c3-c2 cannot be stopped: the rook reaches neither c1 nor the first
     // rank, and has no check on the king behind its own pawn.

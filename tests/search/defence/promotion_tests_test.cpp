@@ -76,6 +76,11 @@ TEST(CanBlackTakeOnSquare, KingPiecesEnPassant) {
     EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 3));
     b.m_LastMove = MakeMove4(Sq("d3"), Sq("d4"));
     EXPECT_FALSE(CanBlackTakeOnSquare(b, 3, 3));
+    // A black pawn marked as blocked still takes en passant.
+    b = Node("Ka1 Pd4 kh8 pe4", 10);
+    b.m_aBoard[Sq("e4")] = BP | BLOCKED_PAWN_MARK;
+    b.m_LastMove = MakeMove4(Sq("d2"), Sq("d4"));
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 3));
 }
 
 TEST(CanWhiteTakeOnSquare, KingPiecesEnPassant) {

@@ -23,6 +23,25 @@ TEST(PromotionDistance, NoPawnAndBlockedPawns) {
     // The best pawn counts; the double step is not credited.
     EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Pa2 Pg6")), 2);
     EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Pa2")), 6);
+    // The blocker on the pawn's own file is asked by the plain pawn code: a
+    // pawn marked as blocked there adds nothing; beside the file it counts.
+    TChessboard b = BoardWithPieces("Ka1 kh8 Pe4 pe6");
+    b.m_aBoard[Sq("e6")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(GetWhitePromotionDistance(b), 4);
+    b = BoardWithPieces("Ka1 kh8 Pe4 pe6 pd5");
+    b.m_aBoard[Sq("d5")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(GetWhitePromotionDistance(b), 4);
+}
+
+// Black's one officer must stand on the square the king takes on: a pawn
+// marked as blocked there is a pawn, not that officer.
+TEST(PromotionDistanceAfterKingRecapture, OnlyTheOneOfficerCounts) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/P7/4p3/3K4/8/8/7n w - - 0 1", 9);
+    b.m_aBoard[Sq("e5")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(GetPromotionDistanceAfterKingRecapture(b, Sq("e5")), 0xFF);
+    SetRootFromFEN(b, "7k/8/P7/4n3/3K4/8/8/8 w - - 0 1", 9);
+    EXPECT_NE(GetPromotionDistanceAfterKingRecapture(b, Sq("e5")), 0xFF);
 }
 
 TEST(SafePromotionDistance, SeventhRankPawnLowPawnsAndMate) {

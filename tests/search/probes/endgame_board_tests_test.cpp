@@ -165,6 +165,29 @@ TEST(IsBlackPawnColumnGuarded, APieceBesideAPawnAbove) {
         EXPECT_EQ(IsBlackPawnColumnGuarded(BoardWithPieces(c.pieces), Sq("d3")), c.expected) << c.pieces;
 }
 
+// Black pawns marked as blocked are black pawns to these tests: they take,
+// they stand in a column and on a file, only their push is barred.
+TEST(EndgameBoardTests, BlockedBlackPawnsArePawns) {
+    auto marked = [](const char* pieces) {
+        TChessboard b = BoardWithPieces(pieces);
+        for (uint8_t& code : b.m_aBoard)
+            if (code == BP) code = BP | BLOCKED_PAWN_MARK;
+        return b;
+    };
+    EXPECT_TRUE(IsBlackPawnColumnGuarded(marked("Ka1 kh8 pd4 pd5 re5"), Sq("d3")));
+    TChessboard b = marked("Ka1 kh8 pa5 ph6 Pg2 pd7");
+    SquareList23 source{}, out{};
+    source.Add(uint8_t(Sq("a5")));
+    CollectDangerousBlackPawns(b, source, out);
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(int(out[1]), Sq("d7"));
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/8/8/1p6/2N5/8/p7/7K w - - 0 1", 9);
+    node.m_aBoard[Sq("b5")] = node.m_aBoard[Sq("a2")] = BP | BLOCKED_PAWN_MARK;
+    const SquareList23 none{};
+    EXPECT_EQ(int(KnightAgainstBlackPawns(node, Sq("c4"), Sq("a2"), none, none)), 0); // b5 takes the knight
+}
+
 // White's piece takes the black pawn on q: every other black pawn on the
 // second rank must stay unable to queen.
 TEST(CaptureKeepsPromotionsStopped, TheCapturerMustStillGuard) {

@@ -161,6 +161,28 @@ TEST(LossOfMovedPiece, DiscoveredChecksDoubleStepsAndExchanges) {
     }
 }
 
+// A black pawn marked as blocked still takes the moved man: a bishop it
+// attacks, and a pawn's double step past it en passant.
+TEST(LossOfMovedPiece, BlockedBlackPawnStillTakes) {
+    struct Case {
+        const char* fen;
+        const char* pawn;
+        const char* move;
+    } cases[] = {
+        {"4k3/8/8/3p4/8/8/8/4K2B w - - 0 1", "d5", "h1e4"},
+        {"4k3/8/8/8/3p4/8/4P3/K7 w - - 0 1", "d4", "e2e4"},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        const int plain = GetLossOfLastMovedWhitePiece(f.Play(f.SetRoot(c.fen, 3), c.move), 1);
+        EXPECT_GE(plain, 1) << c.fen;
+        TSearchFixture g;
+        TChessboard& root = g.SetRoot(c.fen, 3);
+        root.m_aBoard[Sq(c.pawn)] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(int(GetLossOfLastMovedWhitePiece(g.Play(root, c.move), 1)), plain) << c.fen;
+    }
+}
+
 TEST(BlackEscapesMate, StalemateEscapesAndMateDoesNot) {
     TSearchFixture f;
     TChessboard& stalemate = f.Play(f.SetRoot("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 3), "c1c7");

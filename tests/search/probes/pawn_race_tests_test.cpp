@@ -42,6 +42,11 @@ TEST(UnstoppablePassedPawn, RacesAgainstTheKingTheBishopAndThePawns) {
         const int s = Sq(c.pawn);
         EXPECT_EQ(IsUnstoppablePassedPawn(node, FileOf(s), RankOf(s)), c.runs) << c.fen;
     }
+    // The black pawn beside the path may be one marked as blocked: it still takes.
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("8/8/3p4/8/4P3/8/8/k3K3 w - - 0 1", 5);
+    node.m_aBoard[Sq("d6")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_FALSE(IsUnstoppablePassedPawn(node, 4, 3));
 }
 
 // A pawn on the last rank has arrived, whatever Black has.

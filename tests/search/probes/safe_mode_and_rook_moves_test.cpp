@@ -6,6 +6,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "search/probes/probe_helpers.h"
 #include "search/probes/rook_moves_near_king.h"
 #include "search/probes/safe_mode.h"
 #include "support/board_builder.h"
@@ -125,6 +126,28 @@ TEST(SafeMode, PawnBecomesAFigureAtTheRootOfAPlayedLineToo) {
             EXPECT_EQ(f.data->m_nUnblockReleased, 1);
         }
     }
+}
+
+// The black king walled in by pawns: the black pawns may be marked as blocked.
+TEST(SafeMode, PawnHoleCountsBlockedBlackPawns) {
+    for (const bool blocked : {false, true}) {
+        TChessboard b = BoardWithPieces("Kd2 Pd3 Pc4 Pe4 kd4 pc5 pe5");
+        if (blocked) b.m_aBoard[Sq("c5")] = b.m_aBoard[Sq("e5")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_TRUE(IsBlackKingInPawnHole(b)) << blocked;
+        // A black pawn above the king on its file spoils the hole.
+        TChessboard c = BoardWithPieces("Kd2 Pd3 Pc4 Pe4 kd4 pc5 pe5 pd6");
+        if (blocked) c.m_aBoard[Sq("d6")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_FALSE(IsBlackKingInPawnHole(c)) << blocked;
+    }
+}
+
+// A pawn marked as blocked still takes en passant.
+TEST(SafeMode, BlockedPawnTakesTheDoubleStepperEnPassant) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/8/8/3p4/8/4P3/K7 w - - 0 1", 9);
+    root.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
+    TChessboard& child = f.Play(root, "e2e4");
+    EXPECT_TRUE(probes::BlackTakesEnPassant(child, Sq("e4")));
 }
 
 // With the preparation's trial cache the new figure is tried, and the trial

@@ -194,7 +194,7 @@ bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank) {
     if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
         return false;
     for (const int side : {-1, 1})
-        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
+        if (file + side >= 0 && file + side <= 7 && IsBlackPawnCode(node.m_aBoard[t + side]) &&
             !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
             return true;
     return false;

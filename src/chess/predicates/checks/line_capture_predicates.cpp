@@ -30,7 +30,8 @@ bool CanWhiteWinBlackOfficer(TChessboard& node) {
     const uint8_t colourPlay = node.m_nColorPlay & 3;
     for (int i = 0; i < n; ++i) {
         const uint8_t target = node.m_aBoard[moves[i].to];
-        if (!IsBlackPiece(target) || target <= BP) continue;
+        // A black pawn marked as blocked (0xA2) is a pawn, no officer.
+        if (!IsBlackOfficer(target)) continue;
         // Under one-colour play only the playing colour's squares count.
         if (colourPlay == 1 && SquareColour(moves[i].to) != 1) continue;
         if (colourPlay == 2 && SquareColour(moves[i].to) != 0) continue;

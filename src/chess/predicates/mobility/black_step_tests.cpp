@@ -85,10 +85,12 @@ bool CanBlackPieceStep(TChessboard& node, int square) {
     switch (code) {
     case BK:
         return BlackKingHasFlightSquare(node, file, rank) != 0;
-    case BP: {
+    case BP:
+    case BP | BLOCKED_PAWN_MARK: {
         if (rank == 0) return false;
         const int below = square - 8;
-        if (!a[below] && StepKeepsKingSafe(node, file, rank, file, rank - 1)) return true;
+        // A pawn marked as blocked may still take, but not push.
+        if (code == BP && !a[below] && StepKeepsKingSafe(node, file, rank, file, rank - 1)) return true;
         for (int side : {-1, 1}) {
             int f = file + side;
             if (OnBoard(f, rank - 1) && IsWhitePiece(a[below + side]) &&

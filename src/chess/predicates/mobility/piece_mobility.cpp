@@ -90,7 +90,8 @@ bool CanBlackPawnMove(const TChessboard& b, int square) {
     // A capture off the king's file exposes the king as any other move that
     // leaves the pin line does; only moves along the line are excused.
     auto free = [&](int tf) { return !MoveExposesBlackKing(b, f, r, tf, r - 1); };
-    if (!a[square - 8] && free(f)) return true;
+    // A pawn marked as blocked has no legal push, only its captures.
+    if (a[square] == BP && !a[square - 8] && free(f)) return true;
     for (int side = -1; side <= 1; side += 2) {
         const int tf = f + side;
         if (unsigned(tf) < 8 && IsWhitePiece(a[square - 8 + side]) && free(tf)) return true;

@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
@@ -159,7 +160,7 @@ bool CanBlackPawnMoveFreePiece(const TChessboard& node) {
         const int d = sd.m_aBlockedFigureSquare[i];
         if (d >= 64) continue;
         const uint8_t code = node.m_aBoard[d];
-        if (!IsBlackPiece(code) || code <= 0x83) continue;
+        if (!IsBlackOfficer(code)) continue; // a pawn marked as blocked is no officer
         const int df = FileOf(d), dr = RankOf(d);
         auto near = [&](int s, int want) {
             const int x = Abs(FileOf(s) - df), y = Abs(RankOf(s) - dr);

@@ -9,6 +9,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/nullmove.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -266,7 +267,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
         d = uint16_t(std::min(int(N1.m_nPlies) - 1, 7));
     } else if (N1.m_aPieceCounts[CNT_WQ] >= 4 && moveCaptured && (captured == BR || captured == BQ)) {
         d = uint16_t(std::min(int(N1.m_nPlies) - 1, 7));
-    } else if (moveCaptured && IsBlackPiece(captured) && captured > BP && kingDistance == 2 &&
+    } else if (moveCaptured && IsBlackOfficer(captured) && kingDistance == 2 &&
                whiteOfficers <= 2 && sd.m_aExtraUnblockSquares.m_nCount != 0 && IsExtraListedFigure(N, to) &&
                IsSquareSafeFromBlack(N1, to)) {
         d = 7;
@@ -365,7 +366,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
         if (!refuted) {
             uint16_t e = d;
             if (N.m_nPlies >= 17 && (childTempo || nodeTempo) && sd.m_nQuickerMateNesting == 0 &&
-                pp->m_aBoard[r.to] != BP && d < 7 && CanLastMovedPieceBeWon(*pp)) {
+                !IsBlackPawnCode(pp->m_aBoard[r.to]) && d < 7 && CanLastMovedPieceBeWon(*pp)) {
                 if (mobilePieces < 0) {
                     mobilePieces = CountBlackPiecesWithSafeMove(N1);
                     Replay(N1, r, pp);
@@ -458,7 +459,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
             ++R.m_nKingDefences;
             if (IsEdgeSquare(t) && !IsCorner64(f)) ++R.m_nKingToEdgeDefences;
         } else {
-            if (sweeping && t < 8 && N.m_aBoard[f] != BP) {
+            if (sweeping && t < 8 && !IsBlackPawnCode(N.m_aBoard[f])) {
                 int rook = -1;
                 for (int s = 0; s < 64 && rook < 0; ++s)
                     if (P.m_aBoard[s] == WR) rook = s;
@@ -502,7 +503,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
         }
         if (P.m_chWhiteCheck != -1) {
             R.m_bCheckDefence = 1;
-            if (mover != BP) {
+            if (!IsBlackPawnCode(mover)) {
                 R.m_bPieceCheckDefence = 1;
                 if (trackCheckKind && !R.m_bCheckKindDefence && !CanLastMovedPieceBeWon(P))
                     R.m_bCheckKindDefence = 1;
@@ -614,7 +615,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                         --n;
                         if (n == 1 && IsSameMove(R.m_LastDefence, s)) R.m_LastDefence = pair[1 - k];
                         if (R.m_nCaptureDefences) --R.m_nCaptureDefences;
-                        if (p->m_aBoard[s.to] == BP) {
+                        if (IsBlackPawnCode(p->m_aBoard[s.to])) {
                             if (R.m_nPawnDefences) --R.m_nPawnDefences;
                             if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
                                 IsSquareCoveredByFigure(N, s.from) && R.m_nFigurePawnDefences)
@@ -671,7 +672,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
             R.m_bPawnZugzwang = 1;
             for (int i = 0; i < pawnSquares.Count() && pawnSquares.Count() < 23; ++i) {
                 const int above = pawnSquares[i] + 8;
-                if (above < 64 && N1.m_aBoard[above] == BP) pawnSquares.Add(uint8_t(above));
+                if (above < 64 && IsBlackPawnCode(N1.m_aBoard[above])) pawnSquares.Add(uint8_t(above));
             }
             R.m_PawnSquares = pawnSquares;
         }

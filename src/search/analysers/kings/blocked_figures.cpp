@@ -140,8 +140,8 @@ void Classify(TChessboard& node, TListing& L) {
                 }
                 uint8_t attackers[32];
                 if (FindBlackAttackersOfSquare(node, x, y, attackers) > 2 ||
-                    (y < 6 && ((x > 0 && OnBoard(x - 1, y + 1) && node.At(x - 1, y + 1) == BP) ||
-                               (x < 7 && OnBoard(x + 1, y + 1) && node.At(x + 1, y + 1) == BP)))) {
+                    (y < 6 && ((x > 0 && OnBoard(x - 1, y + 1) && IsBlackPawnCode(node.At(x - 1, y + 1))) ||
+                               (x < 7 && OnBoard(x + 1, y + 1) && IsBlackPawnCode(node.At(x + 1, y + 1)))))) {
                     callTest = true;
                     continue;
                 }
@@ -179,7 +179,7 @@ void Classify(TChessboard& node, TListing& L) {
             if (active && onlyOfficer && onEdge) {
                 bool pawnOnSecond = false;
                 for (int x = 0; x < 8; ++x)
-                    pawnOnSecond = pawnOnSecond || node.At(x, 1) == BP;
+                    pawnOnSecond = pawnOnSecond || IsBlackPawnCode(node.At(x, 1));
                 if (!pawnOnSecond && (IsBlackKnightWithoutSafeJump(node, f, r) ||
                                       HoldsAfterSomeWhiteMove(node, s, [&](TChessboard& c2) {
                                           return IsBlackKnightWithoutSafeJump(c2, f, r);
@@ -557,7 +557,7 @@ bool HasSafeBlackPawnNearKing(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     if (RankOf(bk) > 3) return false;
     for (int s = 0; s < 24; ++s) {
-        if (node.m_aBoard[s] != BP) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
         const int d = KingDistance(s, bk);
         if (d == 1) return true;
         if (d == 2 && RankOf(s) <= 1 &&
@@ -755,7 +755,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
         c[CNT_BP] >= c[CNT_WP] + 2 && !CanWhitePawnPromoteInTime(node)) {
         int nearPawns = 0;
         for (int s = 0; s < 64; ++s)
-            if (node.m_aBoard[s] == BP && KingDistance(s, bk) <= 1) ++nearPawns;
+            if (IsBlackPawnCode(node.m_aBoard[s]) && KingDistance(s, bk) <= 1) ++nearPawns;
         if (nearPawns >= 2) {
             for (int s = 0; s < 64; ++s) {
                 if (!IsBlackOfficer(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
@@ -769,7 +769,8 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
     }
     if (extra.Count())
         for (int s = 0; s < 64; ++s)
-            if (node.m_aBoard[s] == BP && CanBlackPawnMove(node, s)) sd.m_bExtraFiguresPawnMove = 1;
+            if (IsBlackPawnCode(node.m_aBoard[s]) && CanBlackPawnMove(node, s))
+                sd.m_bExtraFiguresPawnMove = 1;
     if (!ExtraFiguresGateOpens(node, blackActive)) return;
     if (!HasSafeBlackPawnNearKing(node)) return;
     if (2 * SideMaterial(node, true) >= blackActive && whiteOfficers < 2) return;

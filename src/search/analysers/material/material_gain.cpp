@@ -59,7 +59,7 @@ bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain) 
 uint8_t GetBestBlackPromotionGainSimple(TChessboard& node) {
     uint8_t best = 0;
     for (int s = 8; s < 16; ++s) {
-        if (node.m_aBoard[s] != BP) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
         const int f = FileOf(s);
         uint8_t gain = 0;
         for (int side = -1; side <= 1; side += 2) {
@@ -70,7 +70,9 @@ uint8_t GetBestBlackPromotionGainSimple(TChessboard& node) {
             if (EvaluateBlackPromotion2(node, f, 1, tf, 0).m_nAllowed)
                 gain = std::max<uint8_t>(gain, uint8_t(8 + PieceValue(code)));
         }
-        if (gain < 8 && !node.m_aBoard[s - 8] && EvaluateBlackPromotion2(node, f, 1, f, 0).m_nAllowed)
+        // A pawn marked as blocked promotes only by taking.
+        if (gain < 8 && node.m_aBoard[s] == BP && !node.m_aBoard[s - 8] &&
+            EvaluateBlackPromotion2(node, f, 1, f, 0).m_nAllowed)
             gain = 8;
         best = std::max(best, gain);
     }

@@ -34,7 +34,7 @@ bool IsRookSwing(TChessboard& P, TChessboard& C, int to) {
     int pawn = -1;
     for (int dx = -1; dx <= 1; dx += 2) {
         const int x = FileOf(to) + dx, y = RankOf(to) + 1; // the left pawn first
-        if (!OnBoard(x, y) || C.At(x, y) != BP) continue;
+        if (!OnBoard(x, y) || !IsBlackPawnCode(C.At(x, y))) continue; // a blocked pawn still takes
         const bool pinned = IsDiscoveredCheckLine(C, x, y);
         if (!pinned) {
             pawn = y * 8 + x;
@@ -95,13 +95,14 @@ uint8_t ListBlackMovesToSquare(const TChessboard& N, int a, TMove* out) {
             if (ar == 2 && last.to == a + 8 && last.from == a - 8 && N.m_aBoard[a + 8] == WP) {
                 for (int dx = -1; dx <= 1; dx += 2) {
                     const int x = af + dx;
-                    if (OnBoard(x, 3) && N.At(x, 3) == BP) out[n++] = MakeMove4(3 * 8 + x, a);
+                    if (OnBoard(x, 3) && IsBlackPawnCode(N.At(x, 3))) out[n++] = MakeMove4(3 * 8 + x, a);
                 }
             }
         } else if (IsWhitePiece(target)) {
             for (int dx = -1; dx <= 1; dx += 2) {
                 const int x = af + dx;
-                if (!OnBoard(x, ar + 1) || N.At(x, ar + 1) != BP) continue;
+                // A pawn marked as blocked takes like any other: only its push is barred.
+                if (!OnBoard(x, ar + 1) || !IsBlackPawnCode(N.At(x, ar + 1))) continue;
                 const int from = (ar + 1) * 8 + x;
                 if (ar == 0) {
                     for (uint8_t kind : {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT})
@@ -118,7 +119,7 @@ uint8_t ListBlackMovesToSquare(const TChessboard& N, int a, TMove* out) {
 
 uint8_t TestCaptureOfMovedPiece(TChessboard& C, int a, int K) {
     TChessboard& child = ChildOnNextRecord(C);
-    TMove capture = MakeMove4(K, a, (C.m_aBoard[K] == BP && RankOf(a) == 0) ? PROMO_QUEEN : 0);
+    TMove capture = MakeMove4(K, a, (IsBlackPawnCode(C.m_aBoard[K]) && RankOf(a) == 0) ? PROMO_QUEEN : 0);
     const int8_t made = MakeBlackMove(child, capture, 0);
     if (made == 0) return 2;
     if (made < 0) return 0;
@@ -179,7 +180,7 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
                 if (safe && W.m_aBoard[t] == WP && tr == 3 && w.from == t - 16) {
                     for (int dx = -1; dx <= 1 && safe; dx += 2) {
                         const int x = tf + dx;
-                        if (OnBoard(x, 3) && W.At(x, 3) == BP &&
+                        if (OnBoard(x, 3) && IsBlackPawnCode(W.At(x, 3)) &&
                             !TestBlackMovePin(W, MakeMove4(3 * 8 + x, t - 8)))
                             safe = false;
                     }

@@ -54,7 +54,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         TLiftedPiece king(node, square);
         for (const auto& d : kLines) {
             const int x = f + d[0], y = r + d[1];
-            if (OnBoard(x, y) && IsBlackOfficerOrBlockedPawn(node.At(x, y)) && !IsSquareAttackedByBlack(node, x, y))
+            if (OnBoard(x, y) && IsBlackOfficer(node.At(x, y)) && !IsSquareAttackedByBlack(node, x, y))
                 return true;
         }
         return false;
@@ -62,7 +62,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
     case WP:
         for (int dx = -1; dx <= 1; dx += 2) {
             const int x = f + dx, y = r + 1;
-            if (OnBoard(x, y) && IsBlackOfficerOrBlockedPawn(node.At(x, y)) && LineKeepsKingSafe(node, square, dx, 1))
+            if (OnBoard(x, y) && IsBlackOfficer(node.At(x, y)) && LineKeepsKingSafe(node, square, dx, 1))
                 return true;
         }
         return false;
@@ -70,7 +70,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         if (sweeping) return false;
         for (const auto& d : kJumps) {
             const int x = f + d[0], y = r + d[1];
-            if (OnBoard(x, y) && IsBlackOfficerOrBlockedPawn(node.At(x, y)) && GainsOn(node, y * 8 + x, 3)) return true;
+            if (OnBoard(x, y) && IsBlackOfficer(node.At(x, y)) && GainsOn(node, y * 8 + x, 3)) return true;
         }
         return false;
     default:
@@ -86,7 +86,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         while (OnBoard(x, y) && node.At(x, y) == EMPTY)
             x += kLines[k][0], y += kLines[k][1];
         if (!OnBoard(x, y)) continue;
-        if (IsBlackOfficerOrBlockedPawn(node.At(x, y)) && GainsOn(node, y * 8 + x, own)) return true;
+        if (IsBlackOfficer(node.At(x, y)) && GainsOn(node, y * 8 + x, own)) return true;
     }
     return false;
 }
@@ -111,7 +111,7 @@ bool SearchWhiteMovesRecursive(TChessboard& node, int excluded) {
                 bool taken = false;
                 for (int dx = -1; dx <= 1 && !taken; dx += 2) {
                     const int x = cf + dx;
-                    if (OnBoard(x, cr) && child.At(x, cr) == BP)
+                    if (OnBoard(x, cr) && IsBlackPawnCode(child.At(x, cr))) // a blocked pawn takes too
                         taken = TestBlackMovePin(child, MakeMove4(cr * 8 + x, check - 8)) == 0;
                 }
                 if (taken) continue;

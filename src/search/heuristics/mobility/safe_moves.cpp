@@ -65,7 +65,8 @@ void AddPinningCastling(const TChessboard& node, TMoveSink& sink, int p, int k, 
     const int corner = queenside ? 0 : 7, rookTo = queenside ? 3 : 5, kingTo = queenside ? 2 : 6;
     if (a[corner] != WR) return;
     const bool onFirstRank = RankOf(k) == 0 && RankOf(p) == 0;
-    const bool onRookFile = FileOf(k) == rookTo && FileOf(p) == rookTo && RankOf(p) < RankOf(k) && a[p] != BP;
+    const bool onRookFile =
+        FileOf(k) == rookTo && FileOf(p) == rookTo && RankOf(p) < RankOf(k) && !IsBlackPawnCode(a[p]);
     if (!onFirstRank && !onRookFile) return;
     if (!CastlingRightKept(node, 4, corner)) return;
     // The move-maker lifts the rook onto its new square without asking what
@@ -101,7 +102,7 @@ template <bool Scan> int FindPinningMoves(const TChessboard& node, TMove* moves,
     if (!LineIsClear(a, p, k)) return 0;
     // A pawn on the king's file is held by a file pin only while it cannot
     // push but could capture.
-    if (piece == BP && df == 0) {
+    if (IsBlackPawnCode(piece) && df == 0) {
         if (rank == 0 || !a[p - 8]) return 0;
         const bool capture = (file > 0 && IsWhitePiece(a[p - 9])) || (file < 7 && IsWhitePiece(a[p - 7]));
         if (!capture) return 0;

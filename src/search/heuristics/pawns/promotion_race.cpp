@@ -7,6 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
@@ -22,10 +23,14 @@
 
 namespace {
 
-bool HasBlackPawnOnFile(const TChessboard& node, int file, int fromRank) {
+// A black pawn on the file from `fromRank` up to the seventh rank; with
+// `plainOnly` only the plain pawn code counts, not a pawn marked as blocked.
+bool HasBlackPawnOnFile(const TChessboard& node, int file, int fromRank, bool plainOnly = false) {
     if (file < 0 || file > 7) return false;
-    for (int r = fromRank; r <= 6; ++r)
-        if (IsBlackPawnCode(node.At(file, r))) return true;
+    for (int r = fromRank; r <= 6; ++r) {
+        const uint8_t code = node.At(file, r);
+        if (plainOnly ? code == BP : IsBlackPawnCode(code)) return true;
+    }
     return false;
 }
 
@@ -137,7 +142,9 @@ uint16_t GetWhitePromotionDistance(const TChessboard& node) {
         const int f = FileOf(s), r = RankOf(s);
         int d = 7 - r;
         const int from = std::min(r + 1, 6);
-        if (HasBlackPawnOnFile(node, f, from) && !HasBlackPawnOnFile(node, f - 1, from) &&
+        // The blocker on the pawn's own file is the plain pawn code; on the
+        // neighbouring files any black pawn gets past it.
+        if (HasBlackPawnOnFile(node, f, from, true) && !HasBlackPawnOnFile(node, f - 1, from) &&
             !HasBlackPawnOnFile(node, f + 1, from))
             d += 2;
         best = std::min<uint16_t>(best, uint16_t(d));
@@ -188,8 +195,8 @@ uint8_t GetPromotionDistanceAfterKingRecapture(TChessboard& node, int square) {
     if (square < 0 || square >= 64 || !node.WhiteToMove()) return 0xFF;
     const uint8_t* n = node.m_aPieceCounts;
     const int officers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-    if (officers > 1 || (officers == 1 && !(IsBlackPiece(node.m_aBoard[square]) && node.m_aBoard[square] >= 0x84)))
-        return 0xFF;
+    // The one officer must stand on the square; a pawn marked as blocked is no officer.
+    if (officers > 1 || (officers == 1 && !IsBlackOfficer(node.m_aBoard[square]))) return 0xFF;
     if (KingDistance(square, node.WhiteKingSquare()) != 1) return 0xFF;
     {
         TLiftedPiece king(node, node.WhiteKingSquare());

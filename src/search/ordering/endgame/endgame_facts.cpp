@@ -32,7 +32,8 @@ bool QueenSafeFromBlackPawns(const TChessboard& node, int queen) {
     const int r = RankOf(queen) + 1;
     for (int df = -1; df <= 1; df += 2) {
         const int f = FileOf(queen) + df;
-        if (OnBoard(f, r) && node.At(f, r) == BP && !IsDiscoveredCheckLine(node, f, r)) return false;
+        if (OnBoard(f, r) && IsBlackPawnCode(node.At(f, r)) && !IsDiscoveredCheckLine(node, f, r))
+            return false;
     }
     return true;
 }

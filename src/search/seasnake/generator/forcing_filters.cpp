@@ -4,6 +4,7 @@
 
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -28,7 +29,8 @@ bool BlackMayCastle(const uint8_t* a) {
 bool IsIrreversible(const TChessboard& node, const TChessboard& parent) {
     const TMove& m = node.m_LastMove;
     if (m.IsNull() || m.from > 63 || m.to > 63) return false;
-    return (parent.m_aBoard[m.from] & 0x3F) == PAWN || parent.m_aBoard[m.to] != EMPTY;
+    // A black pawn marked as blocked is a pawn too.
+    return IsPawnCode(parent.m_aBoard[m.from]) || parent.m_aBoard[m.to] != EMPTY;
 }
 
 enum class ReplyVerdict { Answered, Refutes };

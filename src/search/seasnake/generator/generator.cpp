@@ -508,7 +508,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                         allFlagged = false;
                     }
                 }
-                if (P == NO_SQUARE && IsBlackPiece(target) && target > BP && d == node.m_chWhiteCheck && d == T &&
+                if (P == NO_SQUARE && IsBlackOfficer(target) && d == node.m_chWhiteCheck && d == T &&
                     !WhitePinForbids(node, s, d)) {
                     bool listed = false;
                     for (int k = 0; k < n && !listed; ++k) listed = moves[k].from == s && moves[k].to == d;
@@ -634,7 +634,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         }
 
         // Captures of a moved black piece that leave Black without a good reply.
-        if (IsBlackPiece(onT) && onT >= BB) {
+        if (IsBlackOfficer(onT)) { // a pawn marked as blocked is no officer
             TMove list[64];
             const int k = GenerateWhiteMovesToSquare(node, T, list);
             for (int i = 0; i < k && deferred.m_nPieces < 64; ++i) {

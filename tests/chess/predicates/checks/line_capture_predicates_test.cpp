@@ -110,6 +110,11 @@ TEST(CanWhiteWinBlackOfficer, CaptureThatBlackCannotAnswer) {
         root.m_nColorPlay = c.colourPlay;
         EXPECT_EQ(CanWhiteWinBlackOfficer(root), c.expected) << c.fen << " mode " << int(c.colourPlay);
     }
+    // A black pawn marked as blocked is a pawn, no officer.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", 9);
+    root.m_aBoard[Sq("d5")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_FALSE(CanWhiteWinBlackOfficer(root));
 }
 
 } // namespace

@@ -59,6 +59,15 @@ TEST(CanBlackPieceStep, PinsDecide) {
     EXPECT_FALSE(CanBlackPieceStep(b, Sq("a8"))); // no flight for the king
 }
 
+// A black pawn marked as blocked may still take, but never push.
+TEST(CanBlackPieceStep, BlockedPawnOnlyTakes) {
+    for (const bool capture : {false, true}) {
+        TChessboard b = BoardWithPieces(capture ? "Kh1 ka8 pe5 Nd4" : "Kh1 ka8 pe5");
+        b.m_aBoard[Sq("e5")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(CanBlackPieceStep(b, Sq("e5")), capture) << capture;
+    }
+}
+
 TEST(HasMovableBlackBlocker, SquareBeyondMustBeOnTheBoard) {
     // The knight on a1 could take on c2, but beyond a1 lies no square.
     TChessboard b = BoardWithPieces("Kh8 kh6 bb2 na1 pa3 pc1 pc3 Pc2");

@@ -194,6 +194,17 @@ TEST(BlackPieceGoesOnAlongLines, RookWorthTakingRestoresTheList) {
 // Can one piece move, how much room has it, and is a white piece shut in?
 namespace {
 
+// A black pawn marked as blocked has no legal push; its captures still count.
+TEST(PieceMobility, BlockedPawnMovesOnlyByTaking) {
+    for (const bool capture : {false, true}) {
+        TStandaloneBoard b;
+        PlacePieces(b, capture ? "Kh1 ka8 pe5 Nd4" : "Kh1 ka8 pe5");
+        b.m_aBoard[Sq("e5")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(CanBlackPawnMove(b, Sq("e5")), capture) << capture;
+        EXPECT_EQ(CanBlackPieceMove(b, 4, 4), capture) << capture;
+    }
+}
+
 TEST(PieceMobility, BoxedRookAndEdgePins) {
     TStandaloneBoard b;
     // The rook a8 boxed in by its own pieces cannot move, though not pinned.

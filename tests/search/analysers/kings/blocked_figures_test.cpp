@@ -70,6 +70,15 @@ TEST(BlockedFigures, SmallTests) {
     EXPECT_FALSE(IsRookBoxedIn(b, 3, 3));       // d4: open all round
 }
 
+// A black pawn marked as blocked next to the king is still a black pawn there.
+TEST(BlockedFigures, SafePawnNearTheKingMayBeMarkedBlocked) {
+    for (const bool blocked : {false, true}) {
+        TChessboard b = BoardWithPieces("Ka1 kd3 pe2");
+        if (blocked) b.m_aBoard[Sq("e2")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_TRUE(HasSafeBlackPawnNearKing(b)) << blocked;
+    }
+}
+
 TEST(BlockedFigures, OnlyRefutationOfAShortMate) {
     // After Rh1 the black king on a8 has Kb7 and Kb8... one escape only when
     // the white king covers b7.

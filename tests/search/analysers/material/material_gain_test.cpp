@@ -88,6 +88,15 @@ TEST(BlackPromotionGain, PushCaptureAndPin) {
     UpdateCheckStates(b);
     EXPECT_EQ(EvaluateBlackPromotion2(b, 1, 1, 1, 0).m_nAllowed, 0);
     EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 8 + 3); // bxa1 stays on the diagonal
+    // A pawn marked as blocked has no push, but still takes.
+    PlacePieces(b, "Kh8 pb2 ka3");
+    b.m_aBoard[Sq("b2")] = BP | BLOCKED_PAWN_MARK;
+    UpdateCheckStates(b);
+    EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 0);
+    PlacePieces(b, "Kh8 pb2 Ra1 kc3");
+    b.m_aBoard[Sq("b2")] = BP | BLOCKED_PAWN_MARK;
+    UpdateCheckStates(b);
+    EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 13);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "search/analysers/candidate/move_analysis.h"
 #include "search/analysers/material/moved_piece_loss.h"
 #include "support/board_builder.h"
+#include "support/movegen_reference.h"
 #include "support/search_fixture.h"
 
 namespace search_analysers_material_moved_piece_loss_test {
@@ -79,6 +80,61 @@ TEST(AssessMovedPieceLoss, RookSwingBehindTheCapturingPawn) {
         EXPECT_EQ(r.m_bDecoySacrifice, c.decoy) << c.fen;
         if (c.decoy) EXPECT_EQ(r.m_bMovedPieceLost, 0) << c.fen;
     }
+}
+
+// A black pawn marked as blocked is listed for its captures (en passant and
+// promotions included), never for a push.
+TEST(ListBlackMovesToSquare, BlockedPawnOnlyTakes) {
+    struct Case {
+        const char* fen;
+        const char* pawn;
+        const char* square;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {"7k/8/8/8/8/3p4/2N5/K7 b - - 0 1", "d3", "c2", {"d3c2"}},
+        {"7k/8/8/8/8/8/1p6/R6K b - - 0 1", "b2", "a1", {"b2a1q", "b2a1r", "b2a1b", "b2a1n"}},
+        {"7k/8/8/8/8/3p4/8/K7 b - - 0 1", "d3", "d2", {}},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(c.fen, 10);
+        MarkBlocked(node, c.pawn);
+        TMove list[64];
+        EXPECT_EQ(MoveNames(list, ListBlackMovesToSquare(node, Sq(c.square), list)), c.expected) << c.fen;
+    }
+    // En passant onto c3 right after c2-c4.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/8/8/1p6/8/2P5/K7 w - - 0 1", 9);
+    MarkBlocked(root, "b4");
+    TChessboard& node = f.Play(root, "c2c4");
+    TMove list[64];
+    EXPECT_EQ(MoveNames(list, ListBlackMovesToSquare(node, Sq("c3"), list)),
+              (std::vector<std::string>{"b4c3"}));
+}
+
+// A blocked pawn takes the moved piece on the first rank as a queen: its
+// check stops Qd8 mate, which a pawn left on a1 would allow.
+TEST(TestCaptureOfMovedPiece, BlockedPawnPromotesByTaking) {
+    for (const bool blocked : {false, true}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/6pp/8/8/3Q4/R7/1p6/7K w - - 0 1", 9);
+        if (blocked) MarkBlocked(root, "b2");
+        TChessboard& child = f.Play(root, "a3a1");
+        EXPECT_EQ(TestCaptureOfMovedPiece(child, Sq("a1"), Sq("b2")), 0) << blocked;
+    }
+}
+
+// The rook-swing pattern's capturing pawn may be one marked as blocked.
+TEST(AssessMovedPieceLoss, RookSwingBehindABlockedCapturingPawn) {
+    TSearchFixture f;
+    TChessboard& parent = f.SetRoot("6k1/6pp/8/3p4/8/2N5/5PPP/2BR2K1 w - - 0 1", 9);
+    MarkBlocked(parent, "d5");
+    TChessboard& child = f.Play(parent, "c3e4");
+    TMoveAnalysis r;
+    r.m_Move = MoveFromUci("c3e4");
+    r.m_pChild = &child;
+    AssessMovedPieceLoss(parent, r, r, child);
+    EXPECT_EQ(r.m_bDecoySacrifice, 1);
 }
 
 TEST(TestCaptureOfMovedPiece, AnIllegalCaptureCountsAsAnswered) {

@@ -91,6 +91,11 @@ TEST(CanWhitePieceCaptureBlackFigure, ValueRulePinsAndTheSweepingRook) {
         const int square = SquareOf(c.square[0] - 'a', c.square[1] - '1');
         EXPECT_EQ(CanWhitePieceCaptureBlackFigure(b, square), c.wins) << c.why;
     }
+    // A black pawn marked as blocked is a pawn, no figure: the rook's line ends on it.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/8/8/p7/8/8/R3K3 w - - 0 1", 9);
+    b.m_aBoard[Sq("a4")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_FALSE(CanWhitePieceCaptureBlackFigure(b, Sq("a1")));
 }
 
 // 1.Rh8 mates: Black has no saving reply and the line is found at once; with
