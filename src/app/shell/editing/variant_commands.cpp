@@ -703,6 +703,7 @@ void GoToTypedProblemNumber() {
                           PickText(" (numery od ", " in this file (numbers from ", " (номери від ") +
                           std::to_string(problems.begin()->first) + PickText(" do ", " to ", " до ") +
                           std::to_string(problems.rbegin()->first) + ")");
+        RequestRepaint(); // the status text is only kept until the strip is painted
         if (EditorOpen(TEditBox::NumberCombo))
             RegisterEditor(TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
         return;

@@ -329,6 +329,9 @@ TEST_F(VariantCommands, DescriptionEditKeepsOrCancelsAndRecordsOneStep) {
     EXPECT_EQ(UndoEditList.back().Description, L"first");
 }
 
+int g_nNumberBoxRepaints = 0;
+void CountNumberBoxRepaint() { ++g_nNumberBoxRepaints; }
+
 TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
     ShowProblemNumberCombo(true);
     ASSERT_TRUE(bNumberComboOpen.load());
@@ -336,7 +339,12 @@ TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
               (std::vector<std::wstring>{L"1. #2 first", L"2. #3 second"}));
     EXPECT_EQ(editors.m_Selected[TEditBox::NumberCombo], 0);
     editors.m_Texts[TEditBox::NumberCombo] = L"7";
+    // The answer is painted, not only kept: the window is asked to repaint.
+    SetRepaintHook(&CountNumberBoxRepaint);
+    g_nNumberBoxRepaints = 0;
     CommitOpenBoxes();
+    SetRepaintHook(nullptr);
+    EXPECT_GT(g_nNumberBoxRepaints, 0);
     EXPECT_TRUE(bNumberComboOpen.load()) << "no problem 7: the box stays open";
     EXPECT_EQ(CurrentProblemId.load(), 1u);
     EXPECT_EQ(GetStatusText(), "There is no problem number 7 in this file (numbers from 1 to 2)");
