@@ -282,6 +282,25 @@ TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
     EXPECT_FALSE(window.ToggleProgressPanelSize(false));
 }
 
+// The enlarged strip follows the stipulation both ways: raised to #65 the
+// window grows, and the undos back to #2 bring it back to its height.
+TEST_F(WindowTest, UndoingAStipulationBringsTheWindowBackToItsHeight) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8, #2
+    shell::g_bStartupDone = true;
+    shell::bSetupMode = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.FitMainWindowToFrame();
+    ASSERT_TRUE(window.ToggleProgressPanelSize(true));
+    const int enlarged = window.View()->height();
+    for (int moves = 2; moves < 65; ++moves) shell::DispatchCommand(210);
+    ASSERT_EQ(shell::CurrentProblem()->m_nPlies, 129);
+    EXPECT_EQ(window.View()->height(), enlarged - 82 + 402);
+    for (int moves = 65; moves > 2; --moves) shell::DispatchCommand(208); // Ctrl+Z
+    ASSERT_EQ(shell::CurrentProblem()->m_nPlies, 3);
+    EXPECT_EQ(window.View()->height(), enlarged);
+}
+
 TEST_F(WindowTest, WithoutTrayOrTrayMenuTheUserIsTold) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
