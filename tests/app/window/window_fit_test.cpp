@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/dialogs/options_dialog.h"
+#include "app/dialogs/small_dialogs.h"
 #include "app/shell/command_dispatch.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/position_commands.h"
@@ -29,6 +30,7 @@
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/window/bitmaps.h"
+#include "app/window/dialogs/model_dialog.h"
 #include "app/window/main_window.h"
 #include "app/window/painting.h"
 #include "app/window/qt_services.h"
@@ -369,6 +371,27 @@ TEST_F(FitTest, WideDescriptionsOpenPaintAndEdit) {
         Paint(window);
         ++n;
     }
+}
+
+// The About window opens over the program's window, wherever that is.
+TEST_F(FitTest, TheAboutWindowOpensOverTheProgramsWindow) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.move(400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    ShowAboutWindow();
+    QCoreApplication::processEvents();
+    QWidget* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window && top->isVisible() && top->windowTitle().toStdString() == dialogs::AboutCaption())
+            about = top;
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(window.frameGeometry().contains(about->frameGeometry().center()))
+        << about->x() << "," << about->y() << " over " << window.x() << "," << window.y();
+    about->close();
+    QCoreApplication::processEvents();
 }
 
 // The register counter ("1.0k") is drawn whole, below the start button and
