@@ -401,8 +401,7 @@ bool ReadCollectionForOpening(const std::string& path, TProblemCollection& fresh
         const std::string text = WithUnreadableFileReason(HandledExceptionText(), path);
         fresh.m_mapProblems.clear();
         platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
-        SetStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
-        RequestRepaint();
+        SetCommandEndStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
         return false;
     }
 }
