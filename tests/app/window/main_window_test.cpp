@@ -969,6 +969,44 @@ TEST_F(WindowTest, TheSmallBoxesOpenTheirLists) {
     shell::ResetOpenBoxes();
 }
 
+// In the variant-name box, which opens with its prompt and no item chosen,
+// the Down arrow chooses the first name, then the next.
+TEST_F(WindowTest, TheDownArrowChoosesInTheVariantNameBox) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    for (const wchar_t* name : {L"first try", L"second try"}) {
+        TProblemVariant variant;
+        variant.m_sName = name;
+        problem->m_mapVariants[name] = variant;
+    }
+    TMainWindow window;
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    shell::DispatchCommand(276); // show a variant
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shell::IsBoxOpen(shell::TEditBox::VariantCombo));
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : window.View()->findChildren<QComboBox*>())
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "Select/enter name");
+    for (int index : {0, 1}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(combo, &down);
+        EXPECT_EQ(combo->currentIndex(), index);
+        EXPECT_EQ(combo->currentText(), combo->itemText(index));
+    }
+    EXPECT_TRUE(shell::CancelOpenBoxes());
+    QCoreApplication::processEvents();
+    shell::ResetVariantEditors();
+    shell::ResetOpenBoxes();
+}
+
 // A frame `width` pixels thick of the colour just inside the square at
 // (x, y): the middle of each side, and the next pixel in is something else.
 bool IsFramed(const QImage& image, int x, int y, QRgb colour, int width) {

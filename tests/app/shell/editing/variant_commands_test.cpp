@@ -121,6 +121,40 @@ TEST_F(VariantCommands, SavingPlayedMovesAsTheMainVariantAsksOnlyBeforeReplacing
     EXPECT_EQ(Variant(L"Main variant")->m_vMoves.size(), 3u) << "undo brings the old main variant back";
 }
 
+// Braces cannot stand in a variant's name (the file closes the variants
+// with them): a name typed with them is kept without them, and the box says so.
+TEST_F(VariantCommands, ANameTypedWithBracesIsKeptWithoutThemAndSaysSo) {
+    Play("Qh5");
+    VariantComboPurpose = kVariantSave;
+    ShowVariantNameCombo();
+    editors.m_Texts[TEditBox::VariantCombo] = L"{Try} one";
+    CommitOpenBoxes();
+    EXPECT_NE(Variant(L"Try one"), nullptr);
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "A variant name cannot hold braces { }: the variant is kept under the name \"Try one\".");
+    SetLanguageId(0);
+    VariantToRename = const_cast<TProblemVariant*>(Variant(L"Try one"));
+    VariantComboPurpose = kVariantRename;
+    ShowVariantNameCombo();
+    editors.m_Texts[TEditBox::VariantCombo] = L"Try {two}";
+    CommitOpenBoxes();
+    SetLanguageId(1);
+    EXPECT_NE(Variant(L"Try two"), nullptr);
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "Nazwa wariantu nie może zawierać nawiasów klamrowych { }: wariant zapisano pod nazwą \"Try two\".");
+    // A name without braces says nothing more.
+    const size_t said = prompt.m_Texts.size();
+    ReturnToStartPosition(true, true);
+    Play("Qd7");
+    VariantComboPurpose = kVariantSave;
+    ShowVariantNameCombo();
+    editors.m_Texts[TEditBox::VariantCombo] = L"plain";
+    CommitOpenBoxes();
+    EXPECT_NE(Variant(L"plain"), nullptr);
+    EXPECT_EQ(prompt.m_Texts.size(), said);
+}
+
 TEST_F(VariantCommands, ShowingAVariantLeavesTheStartPositionAndTheVariantOnTheRedoList) {
     Play("Qh5 Kd8 Qf7");
     SaveMainVariant();
