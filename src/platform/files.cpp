@@ -255,7 +255,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 std::string WriteTargetOf(const std::string& path) {
     fs::path target(path);
     std::error_code ec;
-    // A loop of links is left to the rename, which then fails.
+    // A loop of links ends the walk at a link, which the write then refuses.
     for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) break;
@@ -267,7 +267,14 @@ std::string WriteTargetOf(const std::string& path) {
 AtomicFile::AtomicFile(const std::string& finalPath, const char* mode)
     : m_sFinalPath(WriteTargetOf(finalPath)), m_sTempPath(TemporaryNameFor(m_sFinalPath)) {
     struct stat old {};
-    const bool replaces = ::stat(m_sFinalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool found = ::lstat(m_sFinalPath.c_str(), &old) == 0;
+    // The rename would put a regular file in place of whatever is there: a
+    // link left after the walk (a loop), a folder, a pipe or a device is kept.
+    if (found && !S_ISREG(old.st_mode)) {
+        m_nError = S_ISLNK(old.st_mode) ? ELOOP : S_ISDIR(old.st_mode) ? EISDIR : kNotRegularFileError;
+        return;
+    }
+    const bool replaces = found;
     // A file marked read-only is kept as it is, even for a user whom the
     // system would let write it.
     if (replaces && ((old.st_mode & 0222) == 0 || ::access(m_sFinalPath.c_str(), W_OK) != 0)) {

@@ -2,6 +2,7 @@
 // through a temporary file, so that a failed or killed write never replaces
 // the only good copy.
 #pragma once
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -60,6 +61,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 // followed one by one, relative ones from their own folder), else the path.
 std::string WriteTargetOf(const std::string& path);
 
+// The error of a write refused because its path is no regular file (a pipe,
+// a device, a socket): the write would replace it with one.
+constexpr int kNotRegularFileError = EINVAL;
+
 // A file written under a temporary name beside its final name and renamed
 // over it only by Commit, so a failed or abandoned write never leaves a
 // partial file under the final name. Without Commit the temporary is removed.
@@ -67,7 +72,8 @@ std::string WriteTargetOf(const std::string& path);
 // stays), and a file that is replaced keeps its permissions and, where the
 // user may set it, its owner. A file marked read-only (no write permission
 // for anyone) or one the user may not write is refused: nothing is opened
-// and Error() is EPERM.
+// and Error() is EPERM. So is a path that is no regular file: a folder
+// (EISDIR), a pipe or a device (kNotRegularFileError), a loop of links (ELOOP).
 class AtomicFile {
   public:
     explicit AtomicFile(const std::string& finalPath, const char* mode = "wb");
@@ -86,7 +92,8 @@ class AtomicFile {
     bool Commit(bool keepBackup = false);
     // Closes and removes the temporary.
     void Abandon();
-    // Why the write failed: EPERM for a file refused as read-only, else the
+    // Why the write failed: EPERM for a file refused as read-only, the
+    // refusals of what is no regular file above, else the
     // errno of the step that failed (creating the temporary, writing,
     // flushing, renaming); 0 while nothing failed.
     int Error() const { return m_nError; }

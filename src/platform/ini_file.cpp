@@ -1,10 +1,12 @@
 #include "platform/ini_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -44,6 +46,12 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 // cannot be read.
 bool ReadIniBytes(const std::string& path, std::string& bytes, bool& mark) {
     if (!ReadFileBytes(path, bytes)) return false;
+    // The keys of a UTF-16 file cannot be read as text: it reads as empty.
+    if (LooksLikeUtf16(bytes)) {
+        bytes.clear();
+        mark = false;
+        return true;
+    }
     mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (mark) bytes.erase(0, 3);
     return true;
@@ -147,10 +155,24 @@ IniNumber ReadIniNumber(const std::string& path, const std::string& section, con
 }
 
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& value) {
+                    const std::string& value, int* error) {
+    if (error) *error = 0;
+    auto fail = [error](int why) {
+        if (error) *error = why;
+        return false;
+    };
     std::string bytes;
     bool mark = false;
-    ReadIniBytes(path, bytes, mark); // a missing file starts empty
+    // Only a missing file starts empty: one that is there and cannot be read,
+    // or is in UTF-16, would lose its other lines to the rewrite.
+    if (PathExists(path)) {
+        if (!FileExists(path)) return fail(DirectoryExists(path) ? EISDIR : kNotRegularFileError);
+        errno = 0;
+        if (!ReadFileBytes(path, bytes)) return fail(errno ? errno : EACCES);
+        if (LooksLikeUtf16(bytes)) return fail(EILSEQ);
+        mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        if (mark) bytes.erase(0, 3);
+    }
     std::vector<std::string> lines = SplitLines(bytes);
     const std::string entry = key + "=" + value;
     int sectionLine = -1, lastInSection = -1;
@@ -183,11 +205,14 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
     std::string out = mark ? "\xEF\xBB\xBF" : "";
     for (const std::string& line : lines)
         out += line + "\n";
-    return WriteFileAtomically(path, out);
+    AtomicFile file(path);
+    if (file.Write(out.data(), out.size()) && file.Commit()) return true;
+    return fail(file.Error() ? file.Error() : EIO);
 }
 
-bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int value) {
-    return WriteIniString(path, section, key, std::to_string(value));
+bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int value,
+                 int* error) {
+    return WriteIniString(path, section, key, std::to_string(value), error);
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // classic private-profile calls: section and key names match whatever their
 // letter case, blanks around names and values are dropped, a missing file,
 // section or key gives the default, and integers read like atoi (leading
-// blanks, optional sign, digits; text that is not a number reads 0).
+// blanks, optional sign, digits; text that is not a number reads 0). A file
+// in UTF-16 reads as an empty one.
 #pragma once
 #include <string>
 #include <utility>
@@ -30,9 +31,12 @@ std::vector<std::pair<std::string, std::string>> ReadIniKeys(const std::string& 
 
 // Replaces the key's value in place, or adds the key at the end of its
 // section, or adds the section at the end of the file. The rest of the file
-// is kept as it was. The file is replaced atomically; false when it cannot be.
+// is kept as it was. The file is replaced atomically; false when it cannot
+// be, with why in `error` (AtomicFile's errors; EILSEQ for a UTF-16 file and
+// the read's error for a file that cannot be read, both left as they are).
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& value);
-bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int value);
+                    const std::string& value, int* error = nullptr);
+bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int value,
+                 int* error = nullptr);
 
 } // namespace platform

@@ -8,17 +8,20 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -157,7 +160,47 @@ int ProcessNiceLevel() {
     return ::getpriority(PRIO_PROCESS, 0);
 }
 
-bool SetProcessNiceLevel(int nice) { return ::setpriority(PRIO_PROCESS, 0, nice) == 0; }
+namespace {
+
+// The ids of the process's threads as the system lists them now. A thread
+// inherits its creator's nice level and processors, so one started after the
+// walk from any thread of the list gets the changed ones.
+std::vector<pid_t> ProcessThreadIds() {
+    std::vector<pid_t> tids;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks)) {
+            char* end = nullptr;
+            const long tid = std::strtol(entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && tid > 0) tids.push_back(pid_t(tid));
+        }
+        ::closedir(tasks);
+    }
+    return tids;
+}
+
+int ClampedNice(int nice) { return nice < -20 ? -20 : nice > 19 ? 19 : nice; }
+
+} // namespace
+
+bool SetProcessNiceLevel(int nice) {
+    // Linux keeps a nice level per thread: the calling thread's level stands
+    // for the process's, and every other thread moves by the same step, so a
+    // solving thread keeps its own offset from the window's.
+    errno = 0;
+    const int before = ::getpriority(PRIO_PROCESS, 0);
+    if (errno != 0) return false;
+    if (::setpriority(PRIO_PROCESS, 0, nice) != 0) return false;
+    const pid_t self = pid_t(::syscall(SYS_gettid));
+    for (const pid_t tid : ProcessThreadIds()) {
+        if (tid == self) continue;
+        errno = 0;
+        const int own = ::getpriority(PRIO_PROCESS, id_t(tid));
+        if (errno != 0) continue; // the thread has ended meanwhile
+        // A refusal leaves that thread as it was; the process's own level changed.
+        (void)::setpriority(PRIO_PROCESS, id_t(tid), ClampedNice(own + nice - before));
+    }
+    return true;
+}
 
 bool GetProcessAffinityMask(uint64_t& mask) {
     cpu_set_t set;
@@ -175,7 +218,12 @@ bool SetProcessAffinityMask(uint64_t mask) {
     CPU_ZERO(&set);
     for (int j = 0; j < 64; ++j)
         if (mask & (uint64_t(1) << j)) CPU_SET(j, &set);
-    return ::sched_setaffinity(0, sizeof set, &set) == 0;
+    // The processors are kept per thread too: every thread of the process gets the mask.
+    if (::sched_setaffinity(0, sizeof set, &set) != 0) return false;
+    const pid_t self = pid_t(::syscall(SYS_gettid));
+    for (const pid_t tid : ProcessThreadIds())
+        if (tid != self) (void)::sched_setaffinity(tid, sizeof set, &set); // an ended thread needs none
+    return true;
 }
 
 } // namespace platform

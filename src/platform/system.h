@@ -50,12 +50,16 @@ void FreeTable(void* table, size_t bytes) noexcept;
 // many problems stays at its size. Called once, at the start of a program.
 void MapLargeBlocksApart();
 
-// The process's nice level (-20 the most urgent, 19 the least), and setting
-// it; raising the priority needs a right the user may not have (false then).
+// The process's nice level (-20 the most urgent, 19 the least), read as the
+// calling thread's, and setting it: the calling thread gets the level and
+// every other thread of the process moves by the same step (threads started
+// later inherit their creator's); raising the priority needs a right the user
+// may not have (false then, nothing changed).
 int ProcessNiceLevel();
 bool SetProcessNiceLevel(int nice);
 // The processors 0..63 the process may run on, one bit each; false when the
-// system does not tell. Setting an empty mask is refused.
+// system does not tell. Setting an empty mask is refused; a mask set reaches
+// every thread of the process and those started later.
 bool GetProcessAffinityMask(uint64_t& mask);
 bool SetProcessAffinityMask(uint64_t mask);
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "problems/problem_collection.h"
+#include "problems/text_helpers.h"
 
 // Reads the file into the collection (adding to what it holds; a problem whose
 // id comes again replaces the earlier one). With createIfMissing a path where
@@ -28,7 +29,18 @@ void LoadProblemText(const std::string& text, const std::string& path, TProblemC
 // whole file, and temporaries that a killed save left are removed. In
 // comment-compatibility mode the path with a final 'x' gets the variants'
 // comments and the plain path a copy without them.
+// A file that cannot be written throws CollectionWriteError.
 void WriteProblemFile(const std::string& path, const TProblemCollection& collection);
+
+// The error of a collection file that could not be written: the message
+// names the file and says why; the reason (empty, or lines that each start
+// with "\n") is kept apart too, for a box that names the file itself.
+class CollectionWriteError : public WideMessageError {
+  public:
+    CollectionWriteError(const std::wstring& message, const std::wstring& reason)
+        : WideMessageError(message), m_sReason(reason) {}
+    std::wstring m_sReason;
+};
 
 // The template of a new collection (problem 1, #2, Ke1 and Ke8). ask 0: never
 // replace an existing file; 1: ask the user first; other: replace. True when

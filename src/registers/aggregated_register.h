@@ -76,10 +76,11 @@ class TAggregatedTemporaryChessboardRegister final : public TTemporaryChessboard
     // false when the running count reached the limit.
     bool SaveExact(std::FILE* file, uint64_t limit, uint64_t& written, uint16_t level);
     bool SerializeExact(uint8_t* buffer, uint64_t size, uint64_t& written, uint16_t level);
-    // Merges a saved file (raw or compressed) into the register; false when
-    // damaged entries were met. With logging, every entry goes to the load
-    // log and a compressed file's decoded bytes to a file beside it.
-    bool Load(std::FILE* file, uint32_t bucketCount, uint64_t fileSize, bool logging = false);
+    // Merges a saved file (raw or compressed) into the register; a file with
+    // a record whose board is no position throws and stores nothing. With
+    // logging, every entry goes to the load log and a compressed file's
+    // decoded bytes to a file beside it.
+    void Load(std::FILE* file, uint32_t bucketCount, uint64_t fileSize, bool logging = false);
 
     // The sub-register of a key, or null (for the file writer and tests).
     TSubregister* Subregister(int64_t key);

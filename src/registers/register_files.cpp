@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "platform/files.h"
 #include "registers/block_compressor.h"
 #include "registers/board_text.h"
@@ -21,17 +22,11 @@ void FillMarker(uint8_t* out, int64_t key) {
     std::memcpy(out + 4, &key, 8);
 }
 
-// A piece code with the black bit whose kind is none of the six.
-bool IsDamagedBoard(const uint8_t* board) {
-    for (int i = 0; i < 64; ++i) {
-        uint8_t code = board[i];
-        if (!(code & 0x80)) continue;
-        switch (code & 0x1F) {
-        case KING: case PAWN: case BISHOP: case ROOK: case QUEEN: case KNIGHT: break;
-        default: return true;
-        }
-    }
-    return false;
+// A board every square of which holds a code a position can have.
+bool IsPositionBoard(const uint8_t* board) {
+    for (int i = 0; i < 64; ++i)
+        if (!IsValidPieceCode(board[i])) return false;
+    return true;
 }
 
 // The items of a load come from the file or from a decoded buffer.
@@ -206,16 +201,39 @@ void LogTmpRegLoad(uint16_t mate, uint16_t noMate, uint32_t lo, uint32_t hi, con
     }
 }
 
-bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, uint32_t bucketCount, uint64_t fileSize,
+namespace {
+
+// Where in the data the first record of no position begins, or -1: the
+// items are read as a load reads them, and nothing is stored.
+int64_t FirstRecordOfNoPosition(TItemSource& source) {
+    const uint64_t total = source.Remaining();
+    uint8_t item[REGISTER_RECORD_SIZE];
+    while (source.Remaining() >= 4) {
+        const uint64_t at = total - source.Remaining();
+        source.Take(item, 4);
+        if (std::memcmp(item, &MARKER_TAG, 4) == 0) {
+            if (source.Remaining() < 8) break;
+            source.Take(item + 4, 8);
+            continue;
+        }
+        if (source.Remaining() < 64) break;
+        source.Take(item + 4, 64);
+        if (!IsPositionBoard(item + 4)) return int64_t(at);
+    }
+    return -1;
+}
+
+} // namespace
+
+void TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, uint32_t bucketCount, uint64_t fileSize,
                                                   bool logging) {
-    SetCapacity(bucketCount, true);
     const long start = std::ftell(file);
     uint8_t magic[4];
     if (fileSize < 4 || std::fread(magic, 1, 4, file) != 4) throw NotationError("Error - data file is empty.");
 
     std::vector<uint8_t> decoded;
-    std::unique_ptr<TItemSource> source;
-    if (IsCompressedMagic(magic)) {
+    const bool compressed = IsCompressedMagic(magic);
+    if (compressed) {
         std::vector<uint8_t> packed;
         try {
             packed.resize(fileSize + 16);
@@ -233,16 +251,47 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, uint32_t buck
                 std::fclose(copy);
             }
         }
-        source = std::make_unique<TItemSource>(decoded.data(), decoded.size());
-    } else {
-        std::fseek(file, start, SEEK_SET);
-        source = std::make_unique<TItemSource>(file, fileSize);
+    }
+    auto items = [&] {
+        std::unique_ptr<TItemSource> source;
+        if (compressed) {
+            source = std::make_unique<TItemSource>(decoded.data(), decoded.size());
+        } else {
+            std::fseek(file, start, SEEK_SET);
+            source = std::make_unique<TItemSource>(file, fileSize);
+        }
+        return source;
+    };
+
+    // The whole file is read once before anything is stored: a file that is
+    // no register (text written over it, a damaged square) would otherwise
+    // put boards of no position, or counts of no proof, into the register.
+    {
+        std::unique_ptr<TItemSource> check = items();
+        const uint64_t total = check->Remaining();
+        if (check->Remaining() >= 66 && check->StartsWithZeros(66)) check->Skip(std::min<uint64_t>(68, check->Remaining()));
+        const uint64_t skipped = total - check->Remaining();
+        const int64_t bad = FirstRecordOfNoPosition(*check);
+        if (bad >= 0) {
+            const std::string at = std::to_string(uint64_t(bad) + skipped);
+            throw NotationError(
+                PickText("To nie jest plik rejestru tymczasowego albo plik jest uszkodzony: rekord od bajtu ",
+                         "This is not a temporary register file, or the file is damaged: the record at byte ",
+                         "Це не файл тимчасового реєстру, або файл пошкоджено: запис із байта ") +
+                at +
+                (compressed ? PickText(" danych po rozpakowaniu", " of the unpacked data", " розпакованих даних")
+                            : std::string()) +
+                PickText(" nie zawiera pozycji szachowej. Nic z pliku nie wczytano.",
+                         " holds no chess position. Nothing was read from the file.",
+                         " не містить шахової позиції. З файлу нічого не прочитано."));
+        }
     }
 
+    SetCapacity(bucketCount, true);
+    std::unique_ptr<TItemSource> source = items();
     // A leading run of 66 zero bytes marks a first record to skip.
     if (source->Remaining() >= 66 && source->StartsWithZeros(66)) source->Skip(std::min<uint64_t>(68, source->Remaining()));
 
-    bool damaged = false;
     int64_t key = 0;
     uint8_t item[REGISTER_RECORD_SIZE];
     while (source->Remaining() >= 4) {
@@ -258,7 +307,6 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, uint32_t buck
         if (source->Remaining() < 64) break;
         uint8_t* board = item + 4;
         source->Take(board, 64);
-        if (IsDamagedBoard(board)) damaged = true;
         const uint32_t lo = uint32_t(uint64_t(key)), hi = uint32_t(uint64_t(key) >> 32);
         if (mate != 0) {
             if (key == 0)
@@ -274,10 +322,9 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, uint32_t buck
         }
         if (logging) LogTmpRegLoad(mate, noMate, lo, hi, board);
     }
-    return !damaged;
 }
 
-bool LoadTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
+void LoadTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
                                uint32_t bucketCount, bool logging) {
     long long size = platform::FileSize(path);
     std::FILE* file = size < 0 ? nullptr : std::fopen(path.c_str(), "rb");
@@ -286,5 +333,5 @@ bool LoadTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, cons
         std::FILE* f;
         ~TCloser() { std::fclose(f); }
     } closer{file};
-    return reg.Load(file, bucketCount, uint64_t(size), logging);
+    reg.Load(file, bucketCount, uint64_t(size), logging);
 }

@@ -39,6 +39,7 @@ uint64_t CompressedSaveBufferBytes(uint32_t limitMiB);
 // save never leaves a partial file under the final name. Write errors throw.
 TTmpRegSaveResult SaveTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
                                             uint32_t limitMiB, bool compress, uint16_t top);
-// Opens a ".tmpReg" file and loads it into the register; errors throw.
-bool LoadTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
+// Opens a ".tmpReg" file and loads it into the register; errors throw (a
+// file with a record of no position is refused whole, nothing stored).
+void LoadTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
                                uint32_t bucketCount, bool logging);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -10,9 +11,11 @@
 #include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/program_log.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
+#include "services/write_failure.h"
 #include "search/threads/level_scheduler.h" // Calls up: the scheduler's thread limit follows the memory setting.
 
 std::atomic<uint8_t> QuickMode{1};
@@ -327,9 +330,31 @@ std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path) {
 }
 
 
-void WriteOptions() {
+std::string OptionsWriteFailureText(const std::string& file, int error) {
+    return PickText("Nie uda\u0142o si\u0119 zapami\u0119ta\u0107 ustawie\u0144 w pliku ",
+                    "The settings could not be saved in the file ",
+                    "\u041d\u0435 \u0432\u0434\u0430\u043b\u043e\u0441\u044f \u0437\u0431\u0435\u0440\u0435\u0433\u0442\u0438 "
+                    "\u043d\u0430\u043b\u0430\u0448\u0442\u0443\u0432\u0430\u043d\u043d\u044f \u0443 \u0444\u0430\u0439\u043b\u0456 ") +
+           platform::EscapeFileName(file) + "." + platform::WideToUtf8(WriteFailureReason(error)) +
+           PickText("\nObowi\u0105zuj\u0105 do zamkni\u0119cia programu.", "\nThey apply until the program is closed.",
+                    "\n\u0412\u043e\u043d\u0438 \u0434\u0456\u044e\u0442\u044c \u0434\u043e \u0437\u0430\u043a\u0440\u0438\u0442\u0442\u044f "
+                    "\u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0438.");
+}
+
+bool WriteOptionsKey(const std::string& file, const char* key, const std::string& value) {
+    int error = 0;
+    if (platform::WriteIniString(file, kSection, key, value, &error)) return true;
+    platform::WriteGuiLog("%s", OptionsWriteFailureText(file, error ? error : EIO).c_str());
+    return false;
+}
+
+std::string WriteOptions() {
     const std::string path = GetOptionsIniPath();
-    auto Put = [&](const char* key, int value) { platform::WriteIniInt(path, kSection, key, value); };
+    // The first key that cannot be written stops the rest: they would fail alike.
+    int error = 0;
+    auto Put = [&](const char* key, int value) {
+        if (error == 0 && !platform::WriteIniInt(path, kSection, key, value, &error) && error == 0) error = EIO;
+    };
     Put("QuickMode", QuickMode.load() ? 1 : 0);
     Put("SchedulerLevels", SchedulerLevels.load() - 1);
     Put("CustomScheduler", CustomScheduler.load() ? 1 : 0);
@@ -352,4 +377,5 @@ void WriteOptions() {
     Put("MinimizeToTray", MinimizeToTray.load());
     Put("MultithreadingLevels", MultithreadingLevels.load());
     Put("EnableManualEngineControl", EnableManualEngineControl.load() ? 1 : 0);
+    return error == 0 ? std::string() : OptionsWriteFailureText(path, error);
 }

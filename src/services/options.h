@@ -113,5 +113,13 @@ std::string BadOptionValueText(const std::string& file, const TBadOptionValue& b
 std::vector<TBadOptionValue> ReadOptions();
 // The same from another file (a missing file gives every default).
 std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path);
-// Writes back the keys the options dialog edits.
-void WriteOptions();
+// Writes back the keys the options dialog edits; empty when every key was
+// kept, else the text that says the settings were not kept and why.
+std::string WriteOptions();
+// The text of a settings write that failed with `error` (an error of
+// platform::WriteIniString): the file, the reason, and that the settings
+// hold until the program is closed.
+std::string OptionsWriteFailureText(const std::string& file, int error);
+// Writes one key of section "chess" of a settings file; a write that fails
+// is noted in the program log with that text (false then).
+bool WriteOptionsKey(const std::string& file, const char* key, const std::string& value);

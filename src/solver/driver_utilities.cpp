@@ -83,16 +83,6 @@ std::string FormatSolutionModeText(int mode, size_t threads) {
     return text + buffer;
 }
 
-bool IsValidPieceCode(uint8_t code) {
-    if (code == EMPTY || code == (BP | BLOCKED_PAWN_MARK)) return true;
-    uint8_t colour = code & COLOUR_MASK;
-    if (colour != WHITE && colour != BLACK) return false;
-    switch (code - colour) {
-    case KING: case PAWN: case BISHOP: case ROOK: case QUEEN: case KNIGHT: return true;
-    default: return false;
-    }
-}
-
 void FormatProgressLine(const TChessboard& node, std::string& out) {
     std::string moves;
     std::vector<TLineMove> line = CollectLineMoves(node);

@@ -1,6 +1,6 @@
 // Small services of the solving driver: the progress texts of a running solve
-// (the console line and the window's current-line list), the solve-mode text
-// and the piece-code test.
+// (the console line and the window's current-line list) and the solve-mode
+// text.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -15,10 +15,6 @@ std::string FormatSolutionModeText(int mode, size_t threads);
 // snprintf into a buffer of `size` bytes; -1 and an empty text when the
 // text does not fit or cannot be formatted.
 int FormatSmallText(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-
-// 0, or a white or black kind 1, 2, 4, 8, 12, 16; also a black pawn with the
-// blocked mark (0xA2).
-bool IsValidPieceCode(uint8_t code);
 
 // The console progress line of a node: "Pass %d%s, %s%0.1f%% %lld" and blanks, ending in '\r'.
 void FormatProgressLine(const TChessboard& node, std::string& out);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "chess/board/fen.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
@@ -294,6 +296,45 @@ TEST(CollectionFaults, ASaveKeepsLinksAndPermissionsAndLeavesReadOnlyFiles) {
                   L"pozostaje bez zmian.");
     EXPECT_EQ(ReadWholeFile(locked), "read only");
     EXPECT_FALSE(std::filesystem::exists(locked + ".BAK"));
+}
+
+// A save never puts a regular file in place of what is no collection: a
+// pipe, a device, either behind a link, or a loop of links; each is refused
+// with its reason in the user's language and stays what it was.
+TEST(CollectionFaults, ASaveRefusesPipesDevicesAndLoopsOfLinks) {
+    CollectionTestScope scope(1);
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo(dir.File("c.cp").c_str(), 0644), 0);
+    fs::create_symlink("c.cp", dir.File("to_pipe.cp"));
+    fs::create_symlink("/dev/null", dir.File("to_device.cp"));
+    fs::create_symlink("loop_b.cp", dir.File("loop_a.cp"));
+    fs::create_symlink("loop_a.cp", dir.File("loop_b.cp"));
+    fs::create_symlink("self.cp", dir.File("self.cp"));
+    const std::wstring notRegular[] = {L"\nTo nie jest zwykły plik (to potok lub urządzenie); pozostaje bez zmian.",
+                                       L"\nIt is not a regular file (a pipe or a device); it is left as it was.",
+                                       L"\nЦе не звичайний файл (канал або пристрій); він залишається без змін."};
+    const std::wstring loop[] = {L"\nŁącza symboliczne tworzą pętlę; nic nie zostało zapisane.",
+                                 L"\nThe symbolic links form a loop; nothing was written.",
+                                 L"\nСимволічні посилання утворюють петлю; нічого не записано."};
+    const struct {
+        const char* name;
+        const std::wstring* reason;
+    } cases[] = {{"c.cp", notRegular}, {"to_pipe.cp", notRegular}, {"to_device.cp", notRegular},
+                 {"loop_a.cp", loop},  {"self.cp", loop}};
+    for (const auto& c : cases)
+        for (int language : {1, 0, 2}) {
+            SetLanguageId(language);
+            const std::wstring error = SaveError(collection, dir.File(c.name));
+            EXPECT_NE(error.find(c.reason[language]), std::wstring::npos) << c.name << ": " << platform::WideToUtf8(error);
+        }
+    EXPECT_TRUE(fs::is_fifo(dir.File("c.cp")));
+    for (const char* link : {"to_pipe.cp", "to_device.cp", "loop_a.cp", "loop_b.cp", "self.cp"})
+        EXPECT_TRUE(fs::is_symlink(dir.File(link))) << link;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(dir.Listing(), "c.cp loop_a.cp loop_b.cp self.cp to_device.cp to_pipe.cp");
 }
 
 // The folder watch is stopped for the program's own write and started again

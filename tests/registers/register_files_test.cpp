@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/board/texts.h"
 #include "registers/block_compressor.h"
 #include "registers/register_boards.h"
 #include "registers/register_files.h"
@@ -85,7 +86,7 @@ TEST_F(RegisterFiles, LevelsAreWrittenFromTheTopDownInStoreOrder) {
 
     TAggregatedTemporaryChessboardRegister back;
     back.m_nCapacity = 100000;
-    EXPECT_TRUE(LoadTemporaryRegisterFile(back, path, 64, false));
+    LoadTemporaryRegisterFile(back, path, 64, false);
     EXPECT_EQ(Loaded(back, 1, true), 5);
     EXPECT_EQ(Loaded(back, 1, false), 3);
     EXPECT_EQ(back.Find(7, RegisterBoard(2).m_aBoard, LO, HI), REG_DOUBTFUL);
@@ -103,7 +104,7 @@ TEST_F(RegisterFiles, CompressedSaveLoadsBackTheSameEntries) {
         EXPECT_EQ(bytes.compare(0, 4, "LZ4 ") == 0, compress);
         TAggregatedTemporaryChessboardRegister back;
         back.m_nCapacity = 100000;
-        EXPECT_TRUE(LoadTemporaryRegisterFile(back, path, 64, false));
+        LoadTemporaryRegisterFile(back, path, 64, false);
         EXPECT_EQ(back.GetElementsIn(), reg.GetElementsIn());
         for (uint32_t k = 0; k < 3000; k += 37)
             for (uint16_t plies : {1, 3, 5, 7, 9, 11})
@@ -134,14 +135,62 @@ TEST_F(RegisterFiles, SizeLimitStopsAfterTheEntryThatReachesIt) {
     EXPECT_LE(written, 1000u);
 }
 
-TEST_F(RegisterFiles, DamagedBoardsAreStoredButReported) {
-    TChessboard b = RegisterBoard(5);
-    b.m_aBoard[30] = 0x83;
-    std::string path = dir.File("damaged.tmpReg");
-    WriteWholeFile(path, Marker(0) + Record(5, 0, b.m_aBoard) + Record(0, 3, RegisterBoard(6).m_aBoard));
-    EXPECT_FALSE(LoadTemporaryRegisterFile(reg, path, 64, false));
-    EXPECT_EQ(reg.Find(5, b.m_aBoard, 0, 0), REG_MATE);
-    EXPECT_EQ(reg.Find(3, RegisterBoard(6).m_aBoard, 0, 0), REG_NO_MATE);
+// A file whose records do not hold positions (a damaged square code, a
+// saved file overwritten with text, raw or compressed) is refused whole, in
+// the user's language and naming the first such record: the register keeps
+// what it held and takes nothing of the file.
+TEST_F(RegisterFiles, AFileOfNoPositionsIsRefusedWhole) {
+    FillExample();
+    const std::string good = dir.File("good.tmpReg");
+    ASSERT_TRUE(SaveTemporaryRegisterFile(reg, good, 10, false, 7).m_bWritten);
+    const std::string saved = ReadWholeFile(good);
+    ASSERT_GT(saved.size(), 100u);
+    TChessboard damaged = RegisterBoard(5);
+    damaged.m_aBoard[30] = 0x83;
+    const std::string text = "This file has been overwritten by a text editor, line after line of words.\n";
+    std::string overwritten = saved.substr(0, 20);
+    while (overwritten.size() < saved.size()) overwritten += text;
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(CompressLZ4Parallel(reinterpret_cast<const uint8_t*>(overwritten.data()), overwritten.size(), packed));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* where;
+    } cases[] = {
+        {"damaged", Marker(0) + Record(5, 0, RegisterBoard(6).m_aBoard) + Record(5, 0, damaged.m_aBoard), " 80 "},
+        {"text", overwritten, " 24 "},
+        {"packed text", std::string(packed.begin(), packed.end()), " 24 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("bad.tmpReg");
+        WriteWholeFile(path, c.bytes);
+        TAggregatedTemporaryChessboardRegister back;
+        back.SetCapacity(64, true);
+        back.m_nCapacity = 100000;
+        back.Add(9, RegisterBoard(40).m_aBoard, true);
+        for (int language : {1, 0, 2}) {
+            SetLanguageId(language);
+            try {
+                LoadTemporaryRegisterFile(back, path, 64, false);
+                ADD_FAILURE() << "loaded";
+            } catch (const NotationError& e) {
+                const std::string what = e.what();
+                const char* expected[] = {"To nie jest plik rejestru tymczasowego", "This is not a temporary register file",
+                                          "Це не файл тимчасового реєстру"};
+                EXPECT_NE(what.find(expected[language]), std::string::npos) << what;
+                EXPECT_NE(what.find(c.where), std::string::npos) << what;
+            }
+        }
+        SetLanguageId(1);
+        EXPECT_EQ(back.GetElementsIn(), 1u) << "nothing of the file is taken";
+        EXPECT_EQ(back.Find(9, RegisterBoard(40).m_aBoard, 0, 0), REG_MATE);
+    }
+    // The file as saved still loads.
+    TAggregatedTemporaryChessboardRegister back;
+    back.m_nCapacity = 100000;
+    LoadTemporaryRegisterFile(back, good, 64, false);
+    EXPECT_EQ(back.GetElementsIn(), 2u);
 }
 
 TEST_F(RegisterFiles, OddFileShapesLoad) {
@@ -151,7 +200,7 @@ TEST_F(RegisterFiles, OddFileShapesLoad) {
     std::string body = Record(5, 0, RegisterBoard(1).m_aBoard) + Marker(K) + Record(0, 7, RegisterBoard(2).m_aBoard);
     WriteWholeFile(path, std::string(66, '\0') + "\x01\x02" + body + Marker(0) + Marker(K) +
                        Record(9, 0, RegisterBoard(3).m_aBoard).substr(0, 40));
-    EXPECT_TRUE(LoadTemporaryRegisterFile(reg, path, 64, false));
+    LoadTemporaryRegisterFile(reg, path, 64, false);
     EXPECT_EQ(reg.Find(5, RegisterBoard(1).m_aBoard, 0, 0), REG_MATE);
     EXPECT_EQ(reg.Find(7, RegisterBoard(2).m_aBoard, LO, HI), REG_DOUBTFUL);
     EXPECT_EQ(reg.GetElementsIn(), 2u);
@@ -175,9 +224,8 @@ TEST_F(RegisterFiles, LoggingLoadWritesTheLogAndTheDecodedCopy) {
     std::filesystem::current_path(dir.Path());
     TAggregatedTemporaryChessboardRegister back;
     back.m_nCapacity = 100000;
-    bool ok = LoadTemporaryRegisterFile(back, path, 64, true);
+    LoadTemporaryRegisterFile(back, path, 64, true);
     std::filesystem::current_path(cwd);
-    EXPECT_TRUE(ok);
     EXPECT_EQ(Items(ReadWholeFile(dir.File("UncompressedTmpRegLoadData.tmpReg"))).size(), 10u);
     std::string log = ReadWholeFile(dir.File("TmpRegLoad.log"));
     EXPECT_NE(log.find("0,7,65538,3,"), std::string::npos) << log;

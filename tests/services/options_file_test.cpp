@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -278,6 +279,48 @@ TEST_F(OptionsFile, AByteOrderMarkBeforeTheSectionIsReadPast) {
     EXPECT_EQ(written.find("[chess]", 4), std::string::npos) << "no second section: " << written;
     EXPECT_EQ(Get("LogMoves"), 0);
     EXPECT_EQ(Get("LichessLevels"), -1);
+}
+
+// A settings file that cannot take the settings (marked read-only, in
+// UTF-16) is left as it was and the write says so and why, in the user's
+// language; a UTF-16 file keeps every default, as its note says, even with a
+// section of plain text after it.
+TEST_F(OptionsFile, ASettingsWriteThatFailsSaysWhy) {
+    const std::string path = GetOptionsIniPath();
+    WriteWholeFile(path, "[chess]\nQuickMode=0\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    QuickMode = 1;
+    const char* readOnly[] = {"Plik jest tylko do odczytu", "The file is read-only", "Файл лише для читання"};
+    const char* kept[] = {"Nie uda\u0142o si\u0119 zapami\u0119ta\u0107 ustawie\u0144 w pliku ",
+                          "The settings could not be saved in the file ", "Не вдалося зберегти налаштування у файлі "};
+    for (int language : {0, 1, 2}) {
+        SetLanguageId(language);
+        const std::string failure = WriteOptions();
+        EXPECT_EQ(failure.rfind(kept[language] + path + ".", 0), 0u) << failure;
+        EXPECT_NE(failure.find(readOnly[language]), std::string::npos) << failure;
+    }
+    SetLanguageId(1);
+    EXPECT_EQ(ReadWholeFile(path), "[chess]\nQuickMode=0\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(WriteOptions(), "");
+    EXPECT_EQ(Get("QuickMode"), 1);
+
+    // "[chess]\nQuickMode=0\n" in UTF-16 (little-endian, with its mark).
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("[chess]\r\nQuickMode=0\r\n")) utf16 += std::string{c, '\0'};
+    WriteWholeFile(path, utf16);
+    int error = 0;
+    EXPECT_FALSE(platform::WriteIniInt(path, "chess", "LogMoves", 1, &error));
+    EXPECT_EQ(error, EILSEQ);
+    const std::string failure = WriteOptions();
+    EXPECT_NE(failure.find("The file is in UTF-16, which the program does not write"), std::string::npos) << failure;
+    EXPECT_EQ(ReadWholeFile(path), utf16);
+    WriteWholeFile(path, utf16 + "\n[chess]\nQuickMode=0\n");
+    RecordingPrompt ui;
+    const std::vector<TBadOptionValue> bad = ReadOptions();
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(bad[0].m_nFault, TOptionFault::Utf16File);
+    EXPECT_EQ(QuickMode.load(), 1) << "every setting keeps its default";
 }
 
 TEST(IniFile, PrivateProfileRules) {

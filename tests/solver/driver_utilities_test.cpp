@@ -17,13 +17,6 @@ TEST(DriverUtilities, SolutionModeText) {
     EXPECT_EQ(FormatSolutionModeText(2, size_t(1) << 62), "AllSolutions,");
 }
 
-TEST(DriverUtilities, PieceCodes) {
-    for (uint8_t code : {0x00, 0x41, 0x42, 0x44, 0x48, 0x4C, 0x50, 0x81, 0x82, 0x90, 0xA2})
-        EXPECT_TRUE(IsValidPieceCode(code)) << int(code);
-    for (uint8_t code : {0x62, 0x40, 0x80, 0xC1, 0x43, 0x8D, 0x01, 0x51})
-        EXPECT_FALSE(IsValidPieceCode(code)) << int(code);
-}
-
 // A root with two moves played below it: e2-e4 e7-e5.
 struct ProgressLines : ::testing::Test {
     TChessProblem problem;

@@ -520,7 +520,9 @@ TDialogModel MakeOptionsDialog(uint64_t physical) {
                 OptionsBox(Pick("Uwaga: Zmiana w ustawieniach ilości wątków nie zostanie zapisana",
                                 "Note that thread settings will not be saved",
                                 "Зауважте, що налаштування потоку не будуть збережені"));
-            WriteOptions();
+            // Settings that could not be kept are still in use: the box says so and why.
+            if (const std::string failure = WriteOptions(); !failure.empty())
+                platform::ShowMessageBox(WarningCaption(), failure, platform::MessageKind::Warning);
             m.End(kDialogOk);
             shell::RequestRepaint();
         } else if (id == 2) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/shell/menu_state.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
@@ -29,6 +30,7 @@ bool DispatchCommand(int id) {
     auto it = CommandHandlers().find(id);
     if (it == CommandHandlers().end()) return false;
     TCommandHandler handler = it->second; // a handler may replace itself
+    ClearCommandEndStatusText(); // the last command's outcome no longer stands for the window
     try {
         handler(id);
     } catch (...) {

@@ -9,7 +9,6 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
-#include "platform/ini_file.h"
 #include "problems/problem.h"
 #include "problems/tags.h"
 #include "problems/theme_names.h"
@@ -67,7 +66,7 @@ void ApplyLanguageToMenus() {
     g_bReapplyLanguage = false;
     if (language != g_nAppliedLanguage) {
         g_nAppliedLanguage = language;
-        platform::WriteIniInt(GetOptionsIniPath(), "chess", "LanguageId", language);
+        WriteOptionsKey(GetOptionsIniPath(), "LanguageId", std::to_string(language));
         RenameLanguageData(language);
     }
     if (!view) return;

@@ -79,22 +79,25 @@ uint64_t GetFileLastWriteTime(const std::string& path) {
     return uint64_t(info.st_mtim.tv_sec) * 1000000000ull + uint64_t(info.st_mtim.tv_nsec);
 }
 
+std::string UnreadableFileReason(const std::string& path) {
+    if (!platform::PathExists(path))
+        return PickText("Nie ma takiego pliku.", "There is no such file.", "Такого файлу немає.");
+    if (platform::DirectoryExists(path))
+        return PickText("To jest folder, a nie plik.", "It is a folder, not a file.", "Це тека, а не файл.");
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        return {};
+    }
+    return errno == EACCES ? PickText("Brak uprawnień do odczytu pliku.", "There is no permission to read it.",
+                                      "Немає дозволу на читання файлу.")
+                           : std::strerror(errno);
+}
+
 std::string WithUnreadableFileReason(const std::string& error, const std::string& requested) {
     // The file the reader opens: in the comment compatibility mode the one with the 'x'.
     const std::string path =
         CommentCompatibilityMode.load() ? SetCompatibilitySuffix(requested, true) : requested;
-    std::string reason;
-    if (!platform::PathExists(path)) {
-        reason = PickText("Nie ma takiego pliku.", "There is no such file.", "Такого файлу немає.");
-    } else if (platform::DirectoryExists(path)) {
-        reason = PickText("To jest folder, a nie plik.", "It is a folder, not a file.", "Це тека, а не файл.");
-    } else if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-    } else {
-        reason = errno == EACCES ? PickText("Brak uprawnień do odczytu pliku.", "There is no permission to read it.",
-                                            "Немає дозволу на читання файлу.")
-                                 : std::strerror(errno);
-    }
+    const std::string reason = UnreadableFileReason(path);
     return reason.empty() ? error : error + "\n" + reason;
 }
 

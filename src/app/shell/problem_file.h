@@ -34,6 +34,9 @@ void SetProblemFileChangeHook(TProblemFileChangeHook hook);
 // Routes the engine's watch calls (around its own saves) to this watch.
 void InstallProblemFileWatchHooks();
 
+// Why a file cannot be opened for reading, in the user's language (no such
+// file, a folder, no permission, the system's reason); empty when it can.
+std::string UnreadableFileReason(const std::string& path);
 // The reader's error for a collection file, followed, when the file cannot
 // be opened at all, by why in the user's language (no such file, a folder,
 // no permission), so that the box says more than the name.

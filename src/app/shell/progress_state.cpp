@@ -155,6 +155,30 @@ void SetStatusText(const std::string& text) {
     g_ProgressLines.clear();
 }
 
+namespace {
+std::string g_sCommandEndStatus; // under DisplayLock
+} // namespace
+
+void SetCommandEndStatusText(const std::string& text) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        SetStatusText(text);
+        g_sCommandEndStatus = text;
+    }
+    RequestRepaint();
+}
+
+void ClearCommandEndStatusText() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        const bool shown = !g_sCommandEndStatus.empty() && g_StatusMessage == g_sCommandEndStatus;
+        g_sCommandEndStatus.clear();
+        if (!shown) return;
+        SetStatusText(std::string());
+    }
+    RequestRepaint();
+}
+
 std::string GetStatusText() {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock);
     return g_StatusMessage;

@@ -74,6 +74,11 @@ uint32_t RootMoveColour(int move, int slot, const TRootMovesSnapshot& moves);
 // The status message the strip shows alone (UTF-8); hides the heuristic
 // names and the progress lines. It does not repaint.
 void SetStatusText(const std::string& text);
+// A status text that says how a command ended ("Error opening file"), shown
+// at once; the next command dispatched takes it away unless another text
+// replaced it meanwhile.
+void SetCommandEndStatusText(const std::string& text);
+void ClearCommandEndStatusText();
 // The status message, read under DisplayLock.
 std::string GetStatusText();
 

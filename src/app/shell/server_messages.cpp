@@ -70,7 +70,7 @@ void ProcessServerMessages(const std::string& page, const std::string& iniPath) 
         if (line.empty() || line.compare(0, 2, "//") == 0) continue;
         if (const uint32_t id = ProcessServerMessageLine(line, lastId)) {
             std::lock_guard<std::mutex> lock(MessageIdLock);
-            platform::WriteIniString(iniPath, "chess", "LastProcessedMsgId", std::to_string(id));
+            WriteOptionsKey(iniPath, "LastProcessedMsgId", std::to_string(id));
             LastProcessedMsgId = id;
             return;
         }

@@ -45,7 +45,11 @@ std::wstring FitTextToWidth(const std::wstring& text, const TTextMeasure& measur
         if (cut.size() <= 6) return cut;
         int excess = measured - width;
         while (cut.size() > 6) {
-            const size_t keep = std::max<size_t>(6, cut.size() - size_t((excess + 6) / 7));
+            // About 7 pixels a character; wide glyphs may overflow by more
+            // pixels than there are characters left to drop, and the cut then
+            // stops at six (never below zero), so every step shortens the text.
+            const size_t drop = size_t((excess + 6) / 7);
+            const size_t keep = cut.size() > drop + 6 ? cut.size() - drop : 6;
             cut = cut.substr(0, keep);
             const int w = measure(cut + L"...");
             if (w <= width || keep == 6) break;

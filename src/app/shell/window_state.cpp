@@ -10,7 +10,6 @@
 #include "app/shell/progress_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
-#include "platform/ini_file.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
 #include "services/options.h"
@@ -100,7 +99,7 @@ void CheckScalingWarning() {
                  "дисплея.\n\nВиберіть «Ні», щоб запобігти повторному відображенню цього повідомлення."));
     if (!again) {
         ScalingWarningDismissed = 1;
-        platform::WriteIniString(GetStartDirectory() + "/options.ini", "chess", "ScalingWarningDismissed", "1");
+        WriteOptionsKey(GetStartDirectory() + "/options.ini", "ScalingWarningDismissed", "1");
     }
 }
 

@@ -64,10 +64,14 @@ void TEditorBoxes::OpenComboBox(shell::TEditBox box, const std::vector<std::wstr
     combo->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     for (const std::wstring& item : items)
         combo->addItem(ToQt(item));
-    if (selected >= 0 && selected < combo->count())
+    if (selected >= 0 && selected < combo->count()) {
         combo->setCurrentIndex(selected);
-    else
+    } else {
+        // No item is chosen yet (the first one added became current): the
+        // Down arrow then chooses the first item, not the second.
+        combo->setCurrentIndex(-1);
         combo->setEditText(ToQt(editText));
+    }
     combo->setGeometry(PlaceOf(box));
     // The list may be wider than its box: the problem list shows the
     // descriptions whole as far as the screen has room.

@@ -37,6 +37,18 @@ enum : uint8_t {
     BLOCKED_PAWN_MARK = 0x20,
 };
 
+// 0, or a white or black kind 1, 2, 4, 8, 12, 16; also a black pawn with the
+// blocked mark (0xA2): every code a square of a position can hold.
+constexpr bool IsValidPieceCode(uint8_t code) {
+    if (code == EMPTY || code == (BP | BLOCKED_PAWN_MARK)) return true;
+    const uint8_t colour = code & COLOUR_MASK;
+    if (colour != WHITE && colour != BLACK) return false;
+    switch (code - colour) {
+    case KING: case PAWN: case BISHOP: case ROOK: case QUEEN: case KNIGHT: return true;
+    default: return false;
+    }
+}
+
 constexpr bool IsWhitePiece(uint8_t code) { return (code & WHITE) != 0; }
 constexpr bool IsBlackPiece(uint8_t code) { return (code & BLACK) != 0; }
 // A black pawn, blocked or not.

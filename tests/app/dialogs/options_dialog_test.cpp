@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app/dialogs/options_dialog.h"
 #include "chess/board/texts.h"
@@ -226,6 +227,27 @@ TEST_F(OptionsDialogTest, SaveSettingsWritesTheFileButNotTheThreads) {
     EXPECT_EQ(MaxMemRatioForTempReg.load(), 33);
     EXPECT_EQ(PromptHeuristics.load(), 1);
     EXPECT_EQ(EngineThreadCount.load(), 2u); // kept in memory only
+}
+
+// Settings that a read-only file cannot keep are said to be in use only
+// until the program closes: a warning box names the file and the reason.
+TEST_F(OptionsDialogTest, SaveSettingsIntoAReadOnlyFileSaysTheyWereNotKept) {
+    TempDir dir;
+    SetStartDirectory(dir.Path());
+    const std::string ini = GetOptionsIniPath();
+    WriteWholeFile(ini, "[chess]\nMaxMemRatioForTempReg=20\n");
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
+    model.SetText(951, "33");
+    model.Command(kOptSave);
+    EXPECT_TRUE(model.Ended());
+    ASSERT_FALSE(box.m_Texts.empty());
+    EXPECT_EQ(box.m_Captions.back(), "Warning");
+    EXPECT_EQ(box.m_Texts.back(), "The settings could not be saved in the file " + ini +
+                                      ".\nThe file is read-only, or you may not write it; it is left as it was."
+                                      "\nThey apply until the program is closed.");
+    EXPECT_EQ(MaxMemRatioForTempReg.load(), 33);
+    EXPECT_EQ(ReadWholeFile(ini), "[chess]\nMaxMemRatioForTempReg=20\n");
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
 }
 
 // Every help text is whole: its last words are there, in every language.

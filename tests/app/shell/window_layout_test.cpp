@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/mouse/mouse_state.h"
@@ -155,6 +156,35 @@ TEST(WindowLayout, DescriptionFitsItsWidth) {
     std::vector<TDescriptionSegment> segments{{L"Jan Maria Kowalski", "", L""}};
     EXPECT_EQ(FitTextToWidth(L"Jan Maria Kowalski", sevenPixels, 100, segments), L"J. M. Kowalski");
     EXPECT_EQ(segments[0].FullText, L"Jan Maria Kowalski");
+}
+
+// Glyphs far wider than the cut's estimate of 7 px, over widths down to one
+// pixel, with and without a link: every fit returns after a bounded number of
+// measurements and never grows the text.
+TEST(WindowLayout, WideGlyphsFitInBoundedSteps) {
+    const std::wstring url = L"https://www.example.org/problems/some/long/path?id=12345";
+    const std::wstring texts[] = {std::wstring(200, L'='), std::wstring(120, L'\x2014'), std::wstring(150, L'#'),
+                                  std::wstring(600, L'7'),  std::wstring(80, L'W'),       std::wstring(7, L'W'),
+                                  std::wstring(1200, L'W') + L" " + url + L" tail",
+                                  L"Dawson, Thomas Rayner " + url + L" " + std::wstring(300, L'\x2014')};
+    for (const int glyph : {1, 7, 8, 12, 30, 200})
+        for (const int width : {1, 2, 6, 7, 20, 100, 369, 1000, 100000})
+            for (const std::wstring& text : texts) {
+                int calls = 0;
+                const TTextMeasure measure = [&](const std::wstring& t) {
+                    if (++calls > 4000) throw std::runtime_error("the fit does not end");
+                    return int(t.size()) * glyph;
+                };
+                std::vector<TDescriptionSegment> segments;
+                if (!SplitTextAtUrl(text, segments)) segments.clear();
+                std::wstring fitted;
+                ASSERT_NO_THROW(fitted = FitTextToWidth(text, measure, width, segments))
+                    << glyph << " px, width " << width << ", " << text.size() << " chars";
+                EXPECT_LE(fitted.size(), text.size() + 3);
+                // Whatever can fit does: at most six characters and "..." are left over.
+                if (int(text.size()) * glyph <= width) EXPECT_EQ(fitted, text);
+                else if (9 * glyph <= width) EXPECT_LE(measure(fitted), width) << glyph << " " << width;
+            }
 }
 
 // A line of knight moves played from a problem's start board, kept alive by the fixture.

@@ -282,6 +282,25 @@ TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
     EXPECT_FALSE(window.ToggleProgressPanelSize(false));
 }
 
+// The enlarged strip follows the stipulation both ways: raised to #65 the
+// window grows, and the undos back to #2 bring it back to its height.
+TEST_F(WindowTest, UndoingAStipulationBringsTheWindowBackToItsHeight) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8, #2
+    shell::g_bStartupDone = true;
+    shell::bSetupMode = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.FitMainWindowToFrame();
+    ASSERT_TRUE(window.ToggleProgressPanelSize(true));
+    const int enlarged = window.View()->height();
+    for (int moves = 2; moves < 65; ++moves) shell::DispatchCommand(210);
+    ASSERT_EQ(shell::CurrentProblem()->m_nPlies, 129);
+    EXPECT_EQ(window.View()->height(), enlarged - 82 + 402);
+    for (int moves = 65; moves > 2; --moves) shell::DispatchCommand(208); // Ctrl+Z
+    ASSERT_EQ(shell::CurrentProblem()->m_nPlies, 3);
+    EXPECT_EQ(window.View()->height(), enlarged);
+}
+
 TEST_F(WindowTest, WithoutTrayOrTrayMenuTheUserIsTold) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
@@ -946,6 +965,44 @@ TEST_F(WindowTest, TheSmallBoxesOpenTheirLists) {
         EXPECT_TRUE(shell::CancelOpenBoxes());
         QCoreApplication::processEvents();
     }
+    shell::ResetVariantEditors();
+    shell::ResetOpenBoxes();
+}
+
+// In the variant-name box, which opens with its prompt and no item chosen,
+// the Down arrow chooses the first name, then the next.
+TEST_F(WindowTest, TheDownArrowChoosesInTheVariantNameBox) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    for (const wchar_t* name : {L"first try", L"second try"}) {
+        TProblemVariant variant;
+        variant.m_sName = name;
+        problem->m_mapVariants[name] = variant;
+    }
+    TMainWindow window;
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    shell::DispatchCommand(276); // show a variant
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shell::IsBoxOpen(shell::TEditBox::VariantCombo));
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : window.View()->findChildren<QComboBox*>())
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "Select/enter name");
+    for (int index : {0, 1}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(combo, &down);
+        EXPECT_EQ(combo->currentIndex(), index);
+        EXPECT_EQ(combo->currentText(), combo->itemText(index));
+    }
+    EXPECT_TRUE(shell::CancelOpenBoxes());
+    QCoreApplication::processEvents();
     shell::ResetVariantEditors();
     shell::ResetOpenBoxes();
 }

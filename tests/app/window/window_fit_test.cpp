@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/dialogs/options_dialog.h"
+#include "app/dialogs/small_dialogs.h"
 #include "app/shell/command_dispatch.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/position_commands.h"
@@ -29,6 +30,7 @@
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/window/bitmaps.h"
+#include "app/window/dialogs/model_dialog.h"
 #include "app/window/main_window.h"
 #include "app/window/painting.h"
 #include "app/window/qt_services.h"
@@ -328,6 +330,68 @@ TEST_F(FitTest, ALongDescriptionKeepsOffTheArrows) {
         for (int y = 5; y < 25; ++y)
             if (qGray(image.pixel(x, y)) < 128) ++ink;
     EXPECT_GT(ink, 200);
+}
+
+// Descriptions of glyphs wider than the usual letter (separator lines, digits,
+// a long text with a web address) open, paint shortened and can be edited:
+// the window paints them every time instead of hanging in the fit.
+TEST_F(FitTest, WideDescriptionsOpenPaintAndEdit) {
+    std::string longText;
+    while (longText.size() < 1200) longText += "Wide WWW letters and digits 0123456789 ";
+    longText += "see https://www.example.org/problems?id=1240";
+    std::string dashes;
+    for (int i = 0; i < 120; ++i) dashes += "\xE2\x80\x94";
+    const std::string descriptions[] = {std::string(200, '='), dashes, std::string(150, '#'),
+                                        std::string(600, '7'), std::string(80, 'W'), longText};
+    int n = 0;
+    for (const std::string& description : descriptions) {
+        SCOPED_TRACE(n);
+        OpenFolderFile("wide" + std::to_string(n) + ".cp",
+                       "UTF-8\n\n\n1 #2\n{\n\tDescription: " + description + "\n\tFEN: k7/8/8/8/8/8/8/KR6\n}\n");
+        shell::g_bStartupDone = true;
+        shell::bSetupMode = false;
+        TMainWindow window;
+        window.show();
+        const QImage opened = Paint(window);
+        if (n == 1) KeepPicture(opened, "wide_description.png");
+        int ink = 0;
+        for (int x = 100; x < 599; ++x)
+            for (int y = 5; y < 25; ++y)
+                if (qGray(opened.pixel(x, y)) < 128) ++ink;
+        EXPECT_GT(ink, 50);
+        // Typed into the box and committed, the next wide text paints too.
+        shell::ShowDescriptionEdit();
+        auto* edit = window.View()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        const QString typed = QString::fromStdString(descriptions[(n + 1) % std::size(descriptions)]);
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+        shell::CloseDescriptionEdit(false);
+        EXPECT_EQ(shell::CurrentProblem()->m_sDescription, typed.toStdWString());
+        Paint(window);
+        ++n;
+    }
+}
+
+// The About window opens over the program's window, wherever that is.
+TEST_F(FitTest, TheAboutWindowOpensOverTheProgramsWindow) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.move(400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    ShowAboutWindow();
+    QCoreApplication::processEvents();
+    QWidget* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window && top->isVisible() && top->windowTitle().toStdString() == dialogs::AboutCaption())
+            about = top;
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(window.frameGeometry().contains(about->frameGeometry().center()))
+        << about->x() << "," << about->y() << " over " << window.x() << "," << window.y();
+    about->close();
+    QCoreApplication::processEvents();
 }
 
 // The register counter ("1.0k") is drawn whole, below the start button and

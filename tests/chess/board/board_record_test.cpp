@@ -32,6 +32,13 @@ TEST(BoardRecord, CodeToLetterTable) {
     EXPECT_EQ(g_aLetterToCode['x'], 0);
 }
 
+TEST(BoardRecord, PieceCodes) {
+    for (uint8_t code : {0x00, 0x41, 0x42, 0x44, 0x48, 0x4C, 0x50, 0x81, 0x82, 0x90, 0xA2})
+        EXPECT_TRUE(IsValidPieceCode(code)) << int(code);
+    for (uint8_t code : {0x62, 0x40, 0x80, 0xC1, 0x43, 0x8D, 0x01, 0x51, 0x20, 0x61})
+        EXPECT_FALSE(IsValidPieceCode(code)) << int(code);
+}
+
 TEST(BoardRecord, KnightTableHasTwentyFiveRows) {
     // a1: b3 (+17), c2 (+10); padded by repeating the last valid jump.
     EXPECT_EQ(KnightJumpCount(0), 2);

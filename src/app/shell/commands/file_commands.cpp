@@ -48,12 +48,31 @@ const char* QuestionCaption() { return PickText("Pytanie", "Question", "Пита
 const char* InformationCaptionText() { return PickText("Informacja", "Information", "Інформація"); }
 const char* ErrorCaption() { return PickText("Błąd", "Error", "Помилка"); }
 
-// Names the file: after a Save As the user must know which one failed.
+// What a failed save said beyond the file's name, asked from within its
+// catch: why the file could not be written, or the writer's own message (an
+// entry it refused before writing anything).
+std::string SaveFailureDetail() {
+    try {
+        throw;
+    } catch (const CollectionWriteError& e) {
+        std::wstring reason = e.m_sReason;
+        while (!reason.empty() && reason.front() == L'\n') reason.erase(0, 1);
+        return platform::WideToUtf8(reason);
+    } catch (const std::exception& e) {
+        return platform::WideToUtf8(ErrorText(e));
+    } catch (...) {
+        return {};
+    }
+}
+
+// Names the file: after a Save As the user must know which one failed; the
+// reason follows, called from within the save's catch.
 void ShowWriteError(const std::string& path) {
+    const std::string detail = SaveFailureDetail();
     platform::ShowMessageBox(
         ErrorCaption(),
         PickText("Błąd zapisu do pliku", "Error writing to file", "Помилка запису у файл") +
-            std::string(path.empty() ? "" : ":\n") + path,
+            std::string(path.empty() ? "" : ":\n") + path + (detail.empty() ? "" : "\n\n" + detail),
         platform::MessageKind::Warning);
 }
 
@@ -382,8 +401,7 @@ bool ReadCollectionForOpening(const std::string& path, TProblemCollection& fresh
         const std::string text = WithUnreadableFileReason(HandledExceptionText(), path);
         fresh.m_mapProblems.clear();
         platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
-        SetStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
-        RequestRepaint();
+        SetCommandEndStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
         return false;
     }
 }
@@ -486,6 +504,12 @@ void AppendProblemsFromFile() {
     }
     std::string text = PickText("Dołączonych problemów: ", "Appended problems: ", "Додані проблеми: ") +
                        std::to_string(appended.size());
+    // The problems left out are named too: a count of 0 alone reads as a failure.
+    if (const size_t present = other.m_mapProblems.size() - appended.size(); present > 0)
+        text += PickText("\nJuż są w tym pliku (ta sama pozycja początkowa): ",
+                         "\nAlready in this file (the same start position): ",
+                         "\nУже є в цьому файлі (та сама початкова позиція): ") +
+                std::to_string(present);
     if (!differences.empty()) {
         text += PickText("\nPonadto niektóre problemy różnią się w #n:\n",
                          "\nMoreover some problems differ only by stipulation (#n): \n",

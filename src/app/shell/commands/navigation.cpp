@@ -92,6 +92,7 @@ int LeaveCurrentProblem(bool goTo) {
             UnloadRegisterParts(false);
         }
         SetStatusText(std::string());
+        RequestRepaint(); // the text shown while the register was emptied goes, whatever comes next
     }
     if (goTo) bSetupMode = false;
     const int saved = AskToSaveChanges(noDiscard);

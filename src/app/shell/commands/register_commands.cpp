@@ -12,6 +12,7 @@
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
@@ -163,38 +164,35 @@ void LoadTemporaryRegister(bool chooseFile) {
         path = ShowOpenFileDialog("tmpReg");
         if (path.empty()) return;
     }
-    // A file that is missing or that cannot be opened for reading fails the opening.
+    // A file that is missing or that cannot be opened for reading fails the
+    // opening, and the box says why (never saved, a folder, no permission).
     std::FILE* probe = platform::FileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (!probe) {
-        ToolBox(PickText("Błąd otwarcia pliku ", "Error reading file ", "Помилка відкриття файлу ") + path);
-        return;
-    }
-    std::fclose(probe);
-    bool ok = false;
-    try {
-        ok = LoadTemporaryRegisterFile(problem->m_TempRegister, path,
-                                       TemporaryRegisterCapacity(problem->GetStartBoard()->m_nRootPlies),
-                                       LogToFileTmpRegLoad.load() != 0);
-    } catch (...) {
-        const std::string reason = NarrowExceptionText();
-        ToolBox(PickText("Błąd odczytu pliku ", "Error reading file ", "Помилка читання файлу ") + path +
+        const std::string reason = UnreadableFileReason(path);
+        ToolBox(PickText("Błąd otwarcia pliku ", "Error reading file ", "Помилка відкриття файлу ") + path +
                 (reason.empty() ? "" : "\n\n" + reason));
         return;
     }
-    std::string text = ok ? PickText("Plik wczytany: ", "File has been read: ", "Файл прочитано: ") + path
-                          : PickText("Plik wczytany z błędami: ", "File has been read with errors: ",
-                                     "Файл прочитано з помилками: ") +
-                                path +
-                                PickText("\n\nUWAGA: wykryte zostały błędne pozycje - nieprawidłowe dane?",
-                                         "\n\nNOTE: invalid positions were detected - invalid data?",
-                                         "\n\nПРИМІТКА. Виявлено неправильні елементи – неправильні дані?");
+    std::fclose(probe);
+    try {
+        LoadTemporaryRegisterFile(problem->m_TempRegister, path,
+                                  TemporaryRegisterCapacity(problem->GetStartBoard()->m_nRootPlies),
+                                  LogToFileTmpRegLoad.load() != 0);
+    } catch (...) {
+        const std::string reason = NarrowExceptionText();
+        ToolBox(PickText("Błąd odczytu pliku ", "Error reading file ", "Помилка читання файлу ") + path +
+                    (reason.empty() ? "" : "\n\n" + reason),
+                platform::MessageKind::Warning);
+        return;
+    }
+    std::string text = PickText("Plik wczytany: ", "File has been read: ", "Файл прочитано: ") + path;
     if (ClearRegisterOnStartSolving.load())
         text += PickText("\n\nUwaga: włączona jest opcja czyszczenia rejestru na starcie rozwiązywania głównego "
                          "problemu (znajdowania pierwszego ruchu)",
                          "\n\nNote: Option to clear temporary data on start of analysis (first move) is on",
                          "\n\nПримітка. Опція очищення реєстру під час запуску ввімкнена для усунення основної "
                          "проблеми (знайти перший крок)");
-    ToolBox(text, ok ? platform::MessageKind::Information : platform::MessageKind::Warning);
+    ToolBox(text);
 }
 
 void PrecalculatePositionType() {

@@ -8,6 +8,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
@@ -56,6 +57,7 @@ void StepEditHistory(std::deque<TEditSnapshot>& from, std::deque<TEditSnapshot>&
     if (!IsCurrentProblemSolving()) ReturnToStartPosition(false, true);
     ApplyEditSnapshot(*problem, from.back());
     from.pop_back();
+    RefitEnlargedWindow(); // the enlarged strip's height follows the move count put back
     RefreshUI();
     RequestRepaint();
 }

@@ -484,9 +484,19 @@ void CommitVariantNameCombo() {
     }
     const std::wstring typed = TrimChar(EditorText(TEditBox::VariantCombo, 511), L' ');
     std::wstring name = EditorText(TEditBox::VariantCombo, 511);
+    const bool braces = name.find_first_of(L"{}") != std::wstring::npos;
     RemoveChar(name, L'}');
     RemoveChar(name, L'{');
     name = TrimChar(name, L' ');
+    // The braces a name loses are said, with the name it is kept under.
+    auto sayBracesDropped = [&name, braces] {
+        if (!braces) return;
+        const std::string kept = "\"" + EditorNarrow(name) + "\".";
+        EditorInfoBox(PickText("Nazwa wariantu nie może zawierać nawiasów klamrowych { }: wariant zapisano pod nazwą ",
+                               "A variant name cannot hold braces { }: the variant is kept under the name ",
+                               "Назва варіанта не може містити фігурних дужок { }: варіант збережено під назвою ") +
+                      kept);
+    };
     switch (VariantComboPurpose) {
     case kVariantSave: {
         TProblemVariant variant;
@@ -495,6 +505,7 @@ void CommitVariantNameCombo() {
         // A nameless or unchanged variant keeps the box open for another name.
         if (!name.empty() && StoreVariant(variant)) {
             CloseVariantNameCombo();
+            sayBracesDropped();
             RefreshUI();
             RequestRepaint();
         } else {
@@ -536,6 +547,7 @@ void CommitVariantNameCombo() {
                 problem->m_mapVariants.erase(oldName);
                 problem->m_mapVariants[name] = std::move(renamed);
                 VariantToRename = nullptr;
+                sayBracesDropped();
                 RefreshUI();
                 RequestRepaint();
             } else {
@@ -703,6 +715,7 @@ void GoToTypedProblemNumber() {
                           PickText(" (numery od ", " in this file (numbers from ", " (номери від ") +
                           std::to_string(problems.begin()->first) + PickText(" do ", " to ", " до ") +
                           std::to_string(problems.rbegin()->first) + ")");
+        RequestRepaint(); // the status text is only kept until the strip is painted
         if (EditorOpen(TEditBox::NumberCombo))
             RegisterEditor(TEditBox::NumberCombo, [] { GoToTypedProblemNumber(); }, [] { CloseProblemNumberCombo(); });
         return;

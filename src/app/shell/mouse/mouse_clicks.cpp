@@ -42,12 +42,14 @@
 #include "globalreg/generator/register_mate_search.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_lookup.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "services/options.h"
+#include "services/write_failure.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
 
@@ -771,15 +773,15 @@ void CheckFenCodesFromFile(const std::string& path) {
                                  platform::MessageKind::Information);
         return;
     }
-    std::ofstream out(output, std::ios::trunc);
-    if (!out) {
+    // The list is in its file, whole and checked, before the box says it was saved.
+    platform::AtomicFile out(output);
+    if (!out.Write(missingLines.data(), missingLines.size()) || !out.Commit()) {
         platform::ShowMessageBox(PointerInfoCaption(),
-                                 PickText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ") +
-                                     output,
-                                 platform::MessageKind::Information);
+                                 PickText("Błąd zapisu do pliku ", "Error writing to file ", "Помилка запису у файл ") +
+                                     output + platform::WideToUtf8(WriteFailureReason(out.Error())),
+                                 platform::MessageKind::Warning);
         return;
     }
-    out << missingLines;
     platform::ShowMessageBox(PointerInfoCaption(),
                              std::to_string(found) + " FEN code(s) found.\n\n" + std::to_string(missing) +
                                  " of them were not found in the current .cp file opened in program window.\n\n"

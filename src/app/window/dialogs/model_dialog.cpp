@@ -362,10 +362,14 @@ class TAboutWindow : public QWidget {
             painter.drawImage(QPoint(0, 0), *picture);
         else
             painter.fillRect(QRect(0, 0, 332, 480), QColor(40, 60, 90));
-        painter.setPen(Qt::white);
         const QString prefix = "Image by ";
         const QString name = QString::fromUtf8(dialogs::kAboutCreditName);
         const int baseline = 450 + metrics.ascent();
+        // The credit lies over the picture's light board: on a band of the picture's dark
+        // blue, white stays readable.
+        painter.fillRect(QRect(146, 448, metrics.horizontalAdvance(prefix + name) + 8, metrics.height() + 5),
+                         QColor(40, 60, 90));
+        painter.setPen(Qt::white);
         painter.drawText(150, baseline, prefix + name);
         const int nameLeft = 150 + metrics.horizontalAdvance(prefix);
         const int nameRight = 150 + metrics.horizontalAdvance(prefix + name);
@@ -399,7 +403,12 @@ class TAboutWindow : public QWidget {
 
 void ShowAboutWindow() {
     RunOnWindowThread([] {
-        auto* about = new TAboutWindow(MainWindow());
+        QWidget* owner = MainWindow();
+        auto* about = new TAboutWindow(owner);
+        // A window of its own is placed where the system likes (a corner, without a window
+        // manager): it opens centred over the program's window, as its boxes do.
+        if (owner && owner->isVisible())
+            about->move(owner->frameGeometry().center() - QPoint(about->width() / 2, about->height() / 2));
         about->show();
     });
 }

@@ -230,16 +230,24 @@ TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions
     prompt.m_Paths.push_back(same);
     AppendProblemsFromFile();
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
-    EXPECT_EQ(prompt.m_Texts[0], "Appended problems: 0");
+    EXPECT_EQ(prompt.m_Texts[0], "Appended problems: 0\nAlready in this file (the same start position): 2");
     EXPECT_EQ(prompt.m_Captions[0], "Information");
     EXPECT_EQ(ProblemCount(), 3u);
+    SetLanguageId(2);
+    prompt.m_Paths.push_back(same);
+    AppendProblemsFromFile();
+    EXPECT_EQ(prompt.m_Texts.back(), "Додані проблеми: 0\nУже є в цьому файлі (та сама початкова позиція): 2");
+    SetLanguageId(1);
+    prompt.m_Texts.erase(prompt.m_Texts.begin() + 1, prompt.m_Texts.end());
+    prompt.m_Captions.erase(prompt.m_Captions.begin() + 1, prompt.m_Captions.end());
 
     // One position under another stipulation, one new: the question; No takes the new one out again.
     const std::string other = dir.File("other.cp");
     WriteWholeFile(other, "UTF-8\n" + Entry(1, 4, "Ke1, Rh1", "Ke8") + Entry(2, 2, "Ke1, Nb1", "Ke8"));
     ASSERT_NO_FATAL_FAILURE(AnswerNoThenYes(
         &AppendProblemsFromFile, other,
-        "Appended problems: 1\nMoreover some problems differ only by stipulation (#n): \n2 #3 vs. #4"
+        "Appended problems: 1\nAlready in this file (the same start position): 1"
+        "\nMoreover some problems differ only by stipulation (#n): \n2 #3 vs. #4"
         "\n\nDo you want to save changes? (select 'No' to reject them)",
         4u));
     TProblemCollection written;
@@ -588,6 +596,27 @@ TEST_F(FileCommands, TheTitleNamesNoFileWhileOneIsRead) {
     SetWindowTitleHook(nullptr);
 }
 
+// A save onto a read-only collection says why it failed, in the user's
+// language, and leaves the file as it was.
+TEST_F(FileCommands, ASaveOntoAReadOnlyFileSaysWhy) {
+    RegisterWindowCommands();
+    const std::string before = ReadWholeFile(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    CurrentProblem()->m_sDescription = L"edited";
+    DispatchCommand(638); // Ctrl+S
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file:\n" + path +
+                                         "\n\nThe file is read-only, or you may not write it; it is left as it was.");
+    SetLanguageId(0);
+    DispatchCommand(638);
+    EXPECT_EQ(prompt.m_Texts.back(), "Błąd zapisu do pliku:\n" + path +
+                                         "\n\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; pozostaje bez zmian.");
+    SetLanguageId(1);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_TRUE(HasUnsavedChanges());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // A Save As that cannot write names the file that failed and leaves the
 // collection on its own file: Ctrl+S and the close's Yes write there.
 TEST_F(FileCommands, AFailedSaveAsKeepsTheOpenFile) {
@@ -599,7 +628,7 @@ TEST_F(FileCommands, AFailedSaveAsKeepsTheOpenFile) {
     prompt.m_Paths.push_back(failing);
     DispatchCommand(124); // File, Save As
     ASSERT_FALSE(prompt.m_Texts.empty());
-    EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file:\n" + failing);
+    EXPECT_EQ(prompt.m_Texts.back(), "Error writing to file:\n" + failing + "\n\nThe file's folder does not exist.");
     EXPECT_EQ(OpenCollection().m_sPath, path);
     EXPECT_TRUE(g_Titles.empty()) << g_Titles.back();
     EXPECT_TRUE(HasUnsavedChanges());

@@ -176,6 +176,32 @@ TEST_F(Navigation, PlayedMovesConsumeTheRedoList) {
     EXPECT_EQ(RedoMoveLists[10].size(), 1u);
 }
 
+std::vector<std::string> g_RepaintedStatus;
+void RecordRepaintedStatus() { g_RepaintedStatus.push_back(GetStatusText()); }
+
+// A status text stays only as long as what it tells: the text shown while
+// the register is emptied goes from the screen when Ctrl+N is cancelled, and
+// "Error opening file" goes with the next command.
+TEST_F(Navigation, StatusTextsGoWithTheCommandTheyBelongTo) {
+    CurrentProblem()->m_sDescription = L"changed";
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    g_RepaintedStatus.clear();
+    SetRepaintHook(&RecordRepaintedStatus);
+    DispatchCommand(147); // Ctrl+N, the save question cancelled
+    SetRepaintHook(nullptr);
+    ASSERT_FALSE(g_RepaintedStatus.empty());
+    EXPECT_EQ(g_RepaintedStatus.front(), "Removing temporary data from memory...");
+    EXPECT_EQ(g_RepaintedStatus.back(), "");
+    EXPECT_EQ(CurrentProblem()->m_nId, 10u);
+
+    prompt.m_Paths.push_back(dir.File("missing.cp"));
+    DispatchCommand(122); // File, Open...
+    EXPECT_EQ(GetStatusText(), "Error opening file");
+    DispatchCommand(190); // the board turned: the failed opening is no longer news
+    EXPECT_EQ(GetStatusText(), "");
+    DispatchCommand(190);
+}
+
 TEST_F(Navigation, CloseAsksToSaveAndCancelKeepsTheProgram) {
     EXPECT_TRUE(CanCloseProgram());
     CurrentProblem()->m_sDescription = L"changed";

@@ -63,9 +63,17 @@ TEST_F(RegisterCommands, SaveAndLoadTheDefaultFile) {
     const std::string path = DefaultTemporaryRegisterPath(*problem);
     EXPECT_EQ(path.rfind(dir.Path() + "/SavedTmpRegisterData/", 0), 0u);
     EXPECT_EQ(path.substr(path.size() - 7), ".tmpReg");
-    DispatchCommand(179); // nothing saved yet
+    DispatchCommand(179); // nothing saved yet: the box says so
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
-    EXPECT_EQ(prompt.m_Texts[0], "Error reading file " + path);
+    EXPECT_EQ(prompt.m_Texts[0], "Error reading file " + path + "\n\nThere is no such file.");
+    SetLanguageId(0);
+    DispatchCommand(179);
+    EXPECT_EQ(prompt.m_Texts.back(), "Błąd otwarcia pliku " + path + "\n\nNie ma takiego pliku.");
+    SetLanguageId(2);
+    DispatchCommand(179);
+    EXPECT_EQ(prompt.m_Texts.back(), "Помилка відкриття файлу " + path + "\n\nТакого файлу немає.");
+    SetLanguageId(1);
+    prompt.m_Texts.erase(prompt.m_Texts.begin() + 1, prompt.m_Texts.end());
     DispatchCommand(178);
     ASSERT_EQ(prompt.m_Texts.size(), 2u);
     EXPECT_EQ(prompt.m_Texts[1], "File created: " + path);
@@ -75,6 +83,14 @@ TEST_F(RegisterCommands, SaveAndLoadTheDefaultFile) {
     EXPECT_EQ(prompt.m_Texts.back(), "The file already exists. Do you want to overwrite it?");
     DispatchCommand(179);
     EXPECT_EQ(prompt.m_Texts.back().rfind("File has been read: " + path, 0), 0u);
+    // The file overwritten after its 20th byte with text is refused, and says why.
+    std::string bytes = ReadWholeFile(path).substr(0, 20);
+    while (bytes.size() < 400) bytes += "some text written over the register file ";
+    WriteWholeFile(path, bytes);
+    DispatchCommand(179);
+    EXPECT_EQ(prompt.m_Texts.back().rfind("Error reading file " + path + "\n\nThis is not a temporary register file", 0),
+              0u)
+        << prompt.m_Texts.back();
     // While the problem is solved the load refuses.
     problem->m_bIdle = 0;
     DispatchCommand(179);

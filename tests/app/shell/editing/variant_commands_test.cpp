@@ -121,6 +121,40 @@ TEST_F(VariantCommands, SavingPlayedMovesAsTheMainVariantAsksOnlyBeforeReplacing
     EXPECT_EQ(Variant(L"Main variant")->m_vMoves.size(), 3u) << "undo brings the old main variant back";
 }
 
+// Braces cannot stand in a variant's name (the file closes the variants
+// with them): a name typed with them is kept without them, and the box says so.
+TEST_F(VariantCommands, ANameTypedWithBracesIsKeptWithoutThemAndSaysSo) {
+    Play("Qh5");
+    VariantComboPurpose = kVariantSave;
+    ShowVariantNameCombo();
+    editors.m_Texts[TEditBox::VariantCombo] = L"{Try} one";
+    CommitOpenBoxes();
+    EXPECT_NE(Variant(L"Try one"), nullptr);
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "A variant name cannot hold braces { }: the variant is kept under the name \"Try one\".");
+    SetLanguageId(0);
+    VariantToRename = const_cast<TProblemVariant*>(Variant(L"Try one"));
+    VariantComboPurpose = kVariantRename;
+    ShowVariantNameCombo();
+    editors.m_Texts[TEditBox::VariantCombo] = L"Try {two}";
+    CommitOpenBoxes();
+    SetLanguageId(1);
+    EXPECT_NE(Variant(L"Try two"), nullptr);
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "Nazwa wariantu nie może zawierać nawiasów klamrowych { }: wariant zapisano pod nazwą \"Try two\".");
+    // A name without braces says nothing more.
+    const size_t said = prompt.m_Texts.size();
+    ReturnToStartPosition(true, true);
+    Play("Qd7");
+    VariantComboPurpose = kVariantSave;
+    ShowVariantNameCombo();
+    editors.m_Texts[TEditBox::VariantCombo] = L"plain";
+    CommitOpenBoxes();
+    EXPECT_NE(Variant(L"plain"), nullptr);
+    EXPECT_EQ(prompt.m_Texts.size(), said);
+}
+
 TEST_F(VariantCommands, ShowingAVariantLeavesTheStartPositionAndTheVariantOnTheRedoList) {
     Play("Qh5 Kd8 Qf7");
     SaveMainVariant();
@@ -329,6 +363,9 @@ TEST_F(VariantCommands, DescriptionEditKeepsOrCancelsAndRecordsOneStep) {
     EXPECT_EQ(UndoEditList.back().Description, L"first");
 }
 
+int g_nNumberBoxRepaints = 0;
+void CountNumberBoxRepaint() { ++g_nNumberBoxRepaints; }
+
 TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
     ShowProblemNumberCombo(true);
     ASSERT_TRUE(bNumberComboOpen.load());
@@ -336,7 +373,12 @@ TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
               (std::vector<std::wstring>{L"1. #2 first", L"2. #3 second"}));
     EXPECT_EQ(editors.m_Selected[TEditBox::NumberCombo], 0);
     editors.m_Texts[TEditBox::NumberCombo] = L"7";
+    // The answer is painted, not only kept: the window is asked to repaint.
+    SetRepaintHook(&CountNumberBoxRepaint);
+    g_nNumberBoxRepaints = 0;
     CommitOpenBoxes();
+    SetRepaintHook(nullptr);
+    EXPECT_GT(g_nNumberBoxRepaints, 0);
     EXPECT_TRUE(bNumberComboOpen.load()) << "no problem 7: the box stays open";
     EXPECT_EQ(CurrentProblemId.load(), 1u);
     EXPECT_EQ(GetStatusText(), "There is no problem number 7 in this file (numbers from 1 to 2)");

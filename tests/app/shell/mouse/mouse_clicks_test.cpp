@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
@@ -391,20 +392,41 @@ TEST(FenFields, CountOnlyWholePlacementFields) {
     }
 }
 
+// The services that read the list's file when a box is shown: the box that
+// says the list was saved must come after the list is in its file.
+class ListReadingPrompt : public KeyPrompt {
+  public:
+    void ShowMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) override {
+        m_Seen.push_back(ReadWholeFile(m_sList));
+        KeyPrompt::ShowMessage(caption, text, kind);
+    }
+    std::string m_sList;
+    std::vector<std::string> m_Seen;
+};
+
 TEST_F(MouseClicks, FenCheckListsTheLinesNotInTheCollection) {
     const std::string path = dir.File("codes.txt");
     WriteWholeFile(path, "first 8/4P3/8/8/8/8/8/k3K3 w - -\nsecond k7/8/8/8/8/8/8/7K here\nnone at all\n");
-    prompt.m_bAnswer = true;
+    ListReadingPrompt reading;
+    reading.m_sList = path + ".FENNotFound.txt";
+    reading.m_bAnswer = true;
     CheckFenCodesFromFile(path);
-    std::ifstream out(path + ".FENNotFound.txt");
-    std::stringstream text;
-    text << out.rdbuf();
-    EXPECT_EQ(text.str(), "second k7/8/8/8/8/8/8/7K here\n");
-    ASSERT_FALSE(prompt.m_Texts.empty());
-    EXPECT_NE(prompt.m_Texts.back().find("2 FEN code(s) found.\n\n1 of them"), std::string::npos)
-        << prompt.m_Texts.back();
+    EXPECT_EQ(ReadWholeFile(reading.m_sList), "second k7/8/8/8/8/8/8/7K here\n");
+    ASSERT_FALSE(reading.m_Texts.empty());
+    EXPECT_NE(reading.m_Texts.back().find("2 FEN code(s) found.\n\n1 of them"), std::string::npos)
+        << reading.m_Texts.back();
+    EXPECT_EQ(reading.m_Seen.back(), "second k7/8/8/8/8/8/8/7K here\n") << "the box came before the list was written";
     CheckFenCodesFromFile(dir.File("missing.txt"));
-    EXPECT_EQ(prompt.m_Texts.back(), "Error opening file " + dir.File("missing.txt"));
+    EXPECT_EQ(reading.m_Texts.back(), "Error opening file " + dir.File("missing.txt"));
+    // A list that cannot be written says so and why, in the user's language.
+    std::filesystem::remove(reading.m_sList);
+    std::filesystem::create_directories(reading.m_sList);
+    CheckFenCodesFromFile(path);
+    EXPECT_EQ(reading.m_Texts.back(), "Error writing to file " + reading.m_sList + "\nIt is a folder, not a file.");
+    SetLanguageId(0);
+    CheckFenCodesFromFile(path);
+    EXPECT_EQ(reading.m_Texts.back(), "Błąd zapisu do pliku " + reading.m_sList + "\nTo jest folder, a nie plik.");
+    SetLanguageId(1);
 }
 
 TEST_F(MouseClicks, AffinityChangedOutsideIsNotOverwritten) {

@@ -65,6 +65,13 @@ TEST(DialogPictures, EveryDialogInThreeLanguagesShowsItsWholeTexts) {
         }
         const QImage about = window::GrabAboutWindow();
         EXPECT_EQ(about.width(), 660);
+        // The credit under the picture is white on a dark band: readable over the light board.
+        EXPECT_LT(qGray(about.pixel(148, 450)), 100);
+        int white = 0;
+        for (int y = 450; y < 466; ++y)
+            for (int x = 150; x < 320; ++x)
+                if (qGray(about.pixel(x, y)) > 230) ++white;
+        EXPECT_GT(white, 30);
         about.save(QString("window_artefacts/dialog_about_%1.png").arg(languages[language]));
     }
     SetLanguageId(1);
