@@ -17,7 +17,10 @@ if [ ! -x "$build/brenvolt" ]; then
   ./scripts/release_tree.sh "$build" 3
   cmake --build "$build" -j3 --target brenvolt >/dev/null
 fi
-program="$PWD/$build/brenvolt"
+# An absolute folder works as well as one below the tree.
+program="$(cd "$build" && pwd)/brenvolt"
+# A missing runner must not pass for a run with no lines to compare.
+[ -x "$program" ] || { echo "check_keys: no console runner at $program" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Offline: no online tablebase lookups, whatever the defaults.

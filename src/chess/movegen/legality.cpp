@@ -69,8 +69,26 @@ template <bool White> bool EnPassantExposes(const TChessboard& b, const TMove& m
     return White ? EnPassantExposesWhiteKing(b, m) != 0 : EnPassantExposesBlackKing(b, m) != 0;
 }
 
-// One move of a list, side not in check.
-template <bool White> bool LegalOutOfCheck(TChessboard& b, uint64_t occupied, const TMove& m, int king) {
+// The men that may screen the king of side `White`: the first man on each
+// ray from the king with an enemy line piece of the ray's kind right behind
+// it. A move of any other man leaves the king as safe as the pin test finds
+// it, so only these take that test.
+template <bool White> uint64_t PossibleScreens(const uint8_t* a, uint64_t occupied, int king) {
+    constexpr uint8_t kOrth = White ? 0x88 : 0x48, kDiag = White ? 0x84 : 0x44;
+    uint64_t screens = 0;
+    for (int d = 0; d < 8; ++d) {
+        const int first = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+        if (first < 0) continue;
+        const int behind = board_geometry::FirstOccupiedOnRay(occupied, first, d);
+        const uint8_t mask = d < 4 ? kOrth : kDiag;
+        if (behind >= 0 && (a[behind] & mask) == mask) screens |= uint64_t(1) << first;
+    }
+    return screens;
+}
+
+// One move of a list, side not in check; `screens` as PossibleScreens gives them.
+template <bool White>
+bool LegalOutOfCheck(TChessboard& b, uint64_t occupied, uint64_t screens, const TMove& m, int king) {
     if (m.from == king) {
         if (Abs((m.to & 7) - (m.from & 7)) > 1) {
             const int corner = (m.to & 7) == 6 ? m.from + 3 : m.from - 4;
@@ -84,7 +102,9 @@ template <bool White> bool LegalOutOfCheck(TChessboard& b, uint64_t occupied, co
             return false;
         return !AttackedOutOfCheck<White>(b, occupied, m.to);
     }
-    if (Exposes<White>(b, m)) return false;
+    // A move that names an empty square or none is left to the pin test itself.
+    const bool mayScreen = m.from >= 64 || ((screens >> m.from) & 1) || !b.m_aBoard[m.from];
+    if (mayScreen && Exposes<White>(b, m)) return false;
     // A black pawn marked as blocked takes en passant like any other.
     const bool pawn = White ? b.m_aBoard[m.from] == WP : IsBlackPawnCode(b.m_aBoard[m.from]);
     if (pawn && (m.from & 7) != (m.to & 7) && b.m_aBoard[m.to] == 0) return !EnPassantExposes<White>(b, m);
@@ -115,11 +135,12 @@ template <bool White> uint8_t FilterLegal(TChessboard& b, TMove* list, uint8_t c
     const int king = White ? b.WhiteKingSquare() : b.BlackKingSquare();
     const int check = White ? b.m_chWhiteCheck : b.m_chBlackCheck;
     const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+    const uint64_t screens = check < 0 && unsigned(king) < 64 ? PossibleScreens<White>(b.m_aBoard, occupied, king) : ~uint64_t(0);
     uint8_t kept = 0;
     for (int i = 0; i < count; ++i) {
         const TMove m = list[i];
-        const bool legal =
-            check < 0 ? LegalOutOfCheck<White>(b, occupied, m, king) : LegalInCheck<White>(b, m, king, check);
+        const bool legal = check < 0 ? LegalOutOfCheck<White>(b, occupied, screens, m, king)
+                                     : LegalInCheck<White>(b, m, king, check);
         if (legal) list[kept++] = m;
     }
     return kept;
