@@ -71,15 +71,24 @@ inline bool TempoMayRun(const TChessboard& b, uint16_t P) {
              (b.m_nHeuristics & SH_SWEEPINGWHITEROOK));
 }
 
-// The tempo manoeuvre at the node's full plies, one nesting level lower.
+// The tempo manoeuvre at the node's full plies, one nesting level lower. A
+// quicker-mate search inside it may then count as outermost and record its
+// own node; when the level is raised again the record of the search that
+// still runs is put back.
 template <TQuickerMateTempo Tempo> bool TryTempo(TChessboard* node, uint16_t P) {
     TSearchData& sd = *node->m_pSearchData;
     node->m_nPlies = P;
     --sd.m_nQuickerMateNesting;
     struct TRaise {
-        uint8_t& n;
-        ~TRaise() { ++n; }
-    } raise{sd.m_nQuickerMateNesting};
+        TSearchData& sd;
+        TChessboard* const root;
+        const uint16_t rootPlies;
+        ~TRaise() {
+            ++sd.m_nQuickerMateNesting;
+            sd.m_pQuickerMateRoot = root;
+            sd.m_nQuickerMateRootPlies = rootPlies;
+        }
+    } raise{sd, sd.m_pQuickerMateRoot, sd.m_nQuickerMateRootPlies};
     if constexpr (Tempo != nullptr)
         return Tempo(node);
     else

@@ -261,6 +261,43 @@ TEST_F(QuickerMate, TempoTestWaitsWhileTheHeuristicsTestRuns) {
     EXPECT_TRUE(g_TempoAt.empty());
 }
 
+// A tempo test that runs a quicker-mate search of its own on a later node:
+// with the nesting lowered around it, that search counts as outermost.
+TChessboard* g_pTempoNode = nullptr;
+bool TempoWithItsOwnSearch(TChessboard*) {
+    EXPECT_EQ(g_pTempoNode->m_pSearchData->m_nQuickerMateNesting, 0);
+    EXPECT_FALSE((LookForQuickerMate<1, RecordingTrial>(g_pTempoNode)));
+    return false;
+}
+struct TRootRecord {
+    const TChessboard* root;
+    uint16_t plies;
+};
+std::vector<TRootRecord> g_Roots;
+int8_t RootRecordingTrial(TChessboard* node, bool) {
+    g_Roots.push_back({node->m_pSearchData->m_pQuickerMateRoot, node->m_pSearchData->m_nQuickerMateRootPlies});
+    return 0;
+}
+
+// The search the tempo test ran has ended: the budgets after it still run
+// under the outer search, which the record of the outermost search names.
+TEST_F(QuickerMate, RecordOfTheOutermostSearchOutlivesASearchInsideTheTempoTest) {
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/7R/3K4 w - - 0 1", 31, 1);
+    root.m_nFlags112 &= uint16_t(~0x800);
+    ASSERT_TRUE(root.m_bSlotsComplete);
+    TChessboard& later = f.Play(f.Play(root, "h2h3"), "a8b8");
+    g_pTempoNode = &later;
+    g_Roots.clear();
+    EXPECT_FALSE((LookForQuickerMate<19, RootRecordingTrial, TempoWithItsOwnSearch>(&root)));
+    ASSERT_EQ(g_Trials.size(), 1u); // the tempo test's own search ran
+    ASSERT_GT(g_Roots.size(), 5u);
+    for (const TRootRecord& r : g_Roots) {
+        EXPECT_EQ(r.root, &root);
+        EXPECT_EQ(r.plies, 31);
+    }
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
+}
+
 bool NoTempo(TChessboard*) {
     return false;
 }
