@@ -47,6 +47,8 @@ bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     const bool pawn = IsBlackPawnCode(p.m_aBoard[s]);
     switch (test) {
     case TBlackTest::Useful:
+        // The useful-move test with the pawn flag: a check, an exposed queen
+        // or a hanging man spoils the move only when White has a strong answer.
         return HasGoodBlackMoveFromSquare(p, s, pawn);
     case TBlackTest::UsefulAllowingLoss:
         // The useful-move test without its loss test, so the count that allows

@@ -34,7 +34,8 @@ bool CanWhiteCaptureBlackPiece(TChessboard& node);
 // to g, ranks 2 to 7); 2 some square on the rim.
 uint8_t RateCapturableListedSquares(TChessboard& node, const SquareList23& squares);
 // The square of the first white queen, else of the first white rook, that
-// Black wins by a capture that costs it nothing; 255 for none.
+// Black wins by a capture that costs it nothing; 255 for none. The first half
+// of FindEnPriseWhitePiece, which the move ordering asks.
 uint8_t FindAttackedWhitePiece(TChessboard& node);
 // The square of the first white queen, rook, bishop or knight (in that order)
 // that Black wins, 255 for none.

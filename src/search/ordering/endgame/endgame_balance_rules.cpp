@@ -113,10 +113,10 @@ void ApplyCheckRules(TChessboard& node, const TEndgamePassFacts& p, TEndgameMove
 void ApplyQuietRules(TChessboard& node, const TEndgamePassFacts& p, TEndgameMoveScore& m) {
     TChessboard& child = *m.pChild;
     const int to = m.move.to;
-    // Only a white queen or rook left hanging weighs on a quiet move here, as
-    // in the knight's approach rule of this pass; the wider test that also
-    // looks at the minor pieces is not the one these rules ask.
-    const uint8_t attacked = FindAttackedWhitePiece(child);
+    // Any white officer left hanging weighs on a quiet move: the hanging-piece
+    // finder of the analysers (queens, rooks, then bishops and knights) is the
+    // one made for this rule and the knight's approach rule of this pass.
+    const uint8_t attacked = FindEnPriseWhitePiece(child);
     const int v = (attacked > 63 || attacked == to) ? 0 : PieceValue(child.m_aBoard[attacked]);
     AddCoarse(m, v - p.nTargetValue);
 

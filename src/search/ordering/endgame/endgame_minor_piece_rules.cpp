@@ -149,7 +149,8 @@ void ApplyEndgameKnightRules(TChessboard& node, const WhiteMoveSortFacts&, const
     const uint8_t* c = child.m_aPieceCounts;
     const bool noPawnLists = e.aBlackPawnsPassing.Count() == 0 && e.aBlackPawnsFailing.Count() == 0;
     if (c[CNT_BR] + c[CNT_BQ] == 0 && (noPawnLists || heavy)) {
-        if (from == p.chTargetSquare && FindAttackedWhitePiece(child) == NO_SQUARE)
+        // The knight was the piece Black could win, and after it nothing of White's hangs.
+        if (from == p.chTargetSquare && FindEnPriseWhitePiece(child) == NO_SQUARE)
             AddFine(m, -Sign(approach));
         else
             AddFine(m, -approach);

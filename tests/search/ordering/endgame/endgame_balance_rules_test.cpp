@@ -107,9 +107,13 @@ TEST(EndgameBalanceRules, GainLossAndTheRulesAfterIt) {
          "", "a1", 0, -5, 0, 0},
         {"king move leaves the rook hanging", "8/P7/7k/8/8/1n6/8/R3K3 w - - 0 1", "e1e2", 0, 0, false, false, false, "",
          "", "a1", 0, 0, 0, 0},
-        // Only a hanging queen or rook weighs: the knight the pawn attacks does not.
-        {"hanging knight", "4k3/8/8/8/3p4/4N3/8/7K w - - 0 1", "h1g1", 0, 0, false, false, false, "", "", "", 0, 0, 0,
+        // A minor piece that hangs weighs like a heavy one: the pawn on d4
+        // wins the knight on e3 after a king move (+3); moving the knight
+        // itself out of the pawn's reach costs nothing.
+        {"hanging knight", "4k3/8/8/8/3p4/4N3/8/7K w - - 0 1", "h1g1", 0, 0, false, false, false, "", "", "", 0, 3, 0,
          0},
+        {"hanging knight moves", "4k3/8/8/8/3p4/4N3/8/7K w - - 0 1", "e3g4", 0, 0, false, false, false, "", "", "", 0,
+         0, 0, 0},
         // Nothing hangs and nothing is targeted: the quiet rules change nothing.
         {"quiet, nothing hangs", "4k3/8/8/8/8/8/8/3R3K w - - 0 1", "h1g1", 0, 0, false, false, false, "", "", "", 0, 0, 0,
          0},

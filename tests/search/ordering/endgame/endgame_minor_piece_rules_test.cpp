@@ -188,10 +188,10 @@ TEST(EndgameKnightRules, ApproachAndBlackPawns) {
         {"black rook", "r6k/8/8/8/8/2N5/8/R3K3 w - - 0 1", "c3e4", nullptr, 0, -1},
         // The knight was the piece Black wins and no heavy piece hangs after it.
         {"leaving the target square", "7k/8/8/8/8/2N5/8/R3K3 w - - 0 1", "c3e4", target, 0, -1},
-        // Only a heavy piece left to Black brings the full approach back: a
-        // bishop that still hangs to the pawn on g5 leaves the sign alone,
-        // the rook that hangs to it on f4 counts in full (one step x 8).
-        {"a bishop left hanging", "7k/8/8/6p1/5B2/2N5/8/R3K3 w - - 0 1", "c3e4", target, 0, -1},
+        // Any white piece left to Black brings the full approach back (one
+        // step x 8): a bishop that still hangs to the pawn on g5 as well as a
+        // rook.
+        {"a bishop left hanging", "7k/8/8/6p1/5B2/2N5/8/R3K3 w - - 0 1", "c3e4", target, 0, -8},
         {"a rook left hanging", "7k/8/8/6p1/5R2/2N5/8/4K3 w - - 0 1", "c3e4", target, 0, -8},
         // Taking a passing black pawn keeps A unscaled; with a black-pawn list
         // and no heavy piece only the sign counts.
