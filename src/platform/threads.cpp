@@ -171,7 +171,12 @@ int NiceOffsetOfPriority(int32_t priority) {
     if (priority >= kPriorityNormal) return 0;
     if (priority >= kPriorityBelowNormal) return 2;
     if (priority >= kPriorityLowest) return 5;
-    return 19;
+    // The idle hint stays below the lowest, but not at the bottom of the
+    // scale: a nice level cannot be lowered again without a right the user
+    // seldom has, and at 19 a busy machine's other programs leave such a
+    // thread so little processor time that a stop takes it hundreds of
+    // milliseconds to see.
+    return 6;
 }
 
 Thread Thread::Start(ThreadProc proc, void* arg, size_t stackBytes, int32_t priority) {

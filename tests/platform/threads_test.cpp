@@ -227,6 +227,8 @@ TEST(Threads, PriorityHintsAreKeptAndNeverFail) {
     EXPECT_LT(platform::NiceOffsetOfPriority(platform::kPriorityHighest), 0);
     EXPECT_EQ(platform::NiceOffsetOfPriority(platform::kPriorityNormal), 0);
     EXPECT_GT(platform::NiceOffsetOfPriority(platform::kPriorityLowest), 0);
+    EXPECT_GT(platform::NiceOffsetOfPriority(platform::kPriorityIdle),
+              platform::NiceOffsetOfPriority(platform::kPriorityLowest));
 }
 
 // A priority hint is relative to the process's level, not to the thread that
