@@ -3,8 +3,9 @@
 //
 // A thread is started with an explicit stack size and a priority hint, can be
 // polled, waited for with a time-out, and waited for in groups (any or all).
-// Waiting never spins: a finished thread wakes its waiters through one
-// process-wide completion signal.
+// Waiting never spins, and an ending thread wakes only its own waiters: the
+// waits for it alone sleep on its done flag, a wait over a set on a signal of
+// its own that each thread of the set fires when it ends.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -44,9 +45,10 @@ constexpr size_t kSanitizerStackFactor = 1;
 
 using ThreadProc = uint32_t (*)(void* arg);
 
-// A handle to a started thread. Copies share the thread; when the last copy
-// goes, a finished thread is joined and a running one detached (it keeps
-// running, as a closed handle would let it).
+// A handle to a started thread. Copies share the thread. The thread is
+// detached from the start: once it has ended it is gone, whether or not
+// handles to it remain; a running thread whose last handle goes keeps running,
+// as a closed handle would let it.
 class Thread {
   public:
     Thread() = default;
@@ -72,6 +74,8 @@ class Thread {
     struct State;
 
   private:
+    friend int WaitAny(std::span<const Thread> threads, uint32_t timeoutMs);
+    friend bool WaitAll(std::span<const Thread> threads, uint32_t timeoutMs);
     std::shared_ptr<State> m_pState;
 };
 
@@ -140,11 +144,13 @@ class Event {
 // steps: it wakes as soon as the flag no longer holds `seen`, provided the
 // thread that changes it calls NotifyFlagChanged after the store, and after
 // maxMs at the latest, so that a waiter also polling other conditions (a stop
-// request) still sees them within maxMs. It may return earlier (another flag
-// changed); callers re-test their own condition.
+// request) still sees them within maxMs. Callers re-test their own condition.
 void SleepUntilFlagChanges(const std::atomic<uint8_t>& flag, uint8_t seen, uint32_t maxMs);
-// Wakes the threads sleeping in SleepUntilFlagChanges; costs an atomic load
-// when none sleeps. Call it after the flag's store.
+// Wakes the threads sleeping on this flag in SleepUntilFlagChanges (and the
+// few that sleep on flags sharing its wake word); costs an atomic load when
+// none sleeps, and never waits for a sleeper. Call it after the flag's store.
+void NotifyFlagChanged(const std::atomic<uint8_t>& flag);
+// The same for every flag: for a change of several flags at once.
 void NotifyFlagChanged();
 
 // ---------------------------------------------------------------- parallel loop

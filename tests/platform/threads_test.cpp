@@ -2,11 +2,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <span>
 #include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/threads.h"
+
+#include <errno.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform_threads_test {
 
@@ -63,6 +70,114 @@ TEST(Threads, WaitAnyOverSixtyFourThreads) {
     EXPECT_TRUE(platform::WaitAll(threads, 5000));
 }
 
+// Live threads of this process, as the system counts them.
+int LiveThreads() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+        if (key == "Threads:") {
+            int n = 0;
+            status >> n;
+            return n;
+        }
+    return -1;
+}
+
+// Two waits over overlapping sets and one over a single thread sleep at once:
+// each is woken by a thread of its own set, with the index of that thread in
+// its own span, and the waits that no end concerns run out their time.
+TEST(Threads, OverlappingWaitsEachWakeOnTheirOwnSet) {
+    Gate gates[4];
+    for (int i = 0; i < 4; ++i) gates[i].code = 20 + i;
+    std::vector<Thread> all;
+    for (auto& g : gates) all.push_back(Thread::Start(WaitForGate, &g, 1 << 20));
+    const std::vector<Thread> low{all[0], all[1], all[2]}, high{all[3], all[2]};
+    struct TWaits {
+        const std::vector<Thread>* set;
+        std::atomic<int> index{-2};
+    } lowWait{&low}, highWait{&high}, lateWait{&low};
+    auto waitAny = [](void* arg) -> uint32_t {
+        auto& w = *static_cast<TWaits*>(arg);
+        w.index.store(platform::WaitAny(*w.set, 30000));
+        return 0;
+    };
+    Thread a = Thread::Start(waitAny, &lowWait, 1 << 20), b = Thread::Start(waitAny, &highWait, 1 << 20);
+    // Not woken by an end outside its set: the third of the low set ends later.
+    EXPECT_EQ(platform::WaitAny(std::span(all).subspan(3), 30), -1);
+    gates[2].go.Set();
+    ASSERT_TRUE(a.Wait(30000));
+    ASSERT_TRUE(b.Wait(30000));
+    EXPECT_EQ(lowWait.index.load(), 2);
+    EXPECT_EQ(highWait.index.load(), 1);
+    EXPECT_EQ(all[2].ExitCode(), 22u);
+    EXPECT_EQ(all[0].ExitCode(), 0u); // still running: no code yet
+    // An ended member answers at once, the lowest index among those ended.
+    Thread c = Thread::Start(waitAny, &lateWait, 1 << 20);
+    ASSERT_TRUE(c.Wait(30000));
+    EXPECT_EQ(lateWait.index.load(), 2);
+    gates[0].go.Set();
+    ASSERT_TRUE(all[0].Wait(30000));
+    EXPECT_EQ(platform::WaitAny(low, 0), 0);
+    EXPECT_FALSE(platform::WaitAll(all, 20)); // two still run: the time-out holds
+    gates[1].go.Set();
+    gates[3].go.Set();
+    EXPECT_TRUE(platform::WaitAll(all, 30000));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(all[i].ExitCode(), uint32_t(20 + i));
+    // Invalid handles count as ended.
+    const std::vector<Thread> none{Thread(), all[0]};
+    EXPECT_EQ(platform::WaitAny(none, 0), 0);
+    EXPECT_TRUE(platform::WaitAll(none, 0));
+}
+
+// A set too large for the watches kept on the stack is waited for the same way.
+TEST(Threads, WaitAnyOverMoreThreadsThanTheStackWatches) {
+    std::vector<Gate> gates(100);
+    std::vector<Thread> threads;
+    for (auto& g : gates) threads.push_back(Thread::Start(WaitForGate, &g, 1 << 16));
+    std::atomic<bool> asleep{false};
+    struct TArgs {
+        std::vector<Gate>* gates;
+        std::atomic<bool>* asleep;
+    } args{&gates, &asleep};
+    Thread setter = Thread::Start(
+        [](void* arg) -> uint32_t {
+            auto& a = *static_cast<TArgs*>(arg);
+            while (!a.asleep->load()) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            (*a.gates)[83].go.Set();
+            return 0;
+        },
+        &args, 1 << 20);
+    asleep.store(true);
+    EXPECT_EQ(platform::WaitAny(threads, 30000), 83);
+    for (auto& g : gates) g.go.Set();
+    EXPECT_TRUE(platform::WaitAll(threads, 30000));
+    EXPECT_TRUE(setter.Wait(30000));
+}
+
+// Threads that ended are gone although their handles are kept: a search keeps
+// the handles of its finished workers until it leaves the node.
+TEST(Threads, EndedThreadsLeaveNoLiveThreadBehind) {
+    const int before = LiveThreads();
+    ASSERT_GT(before, 0);
+    std::vector<Thread> kept;
+    for (int round = 0; round < 10; ++round)
+        for (int i = 0; i < 20; ++i) {
+            Thread t = Thread::Start([](void*) -> uint32_t { return 7; }, nullptr, 1 << 16);
+            ASSERT_TRUE(t.Valid());
+            kept.push_back(t);
+        }
+    ASSERT_TRUE(platform::WaitAll(kept, 30000));
+    for (const Thread& t : kept) EXPECT_EQ(t.ExitCode(), 7u);
+    // A thread leaves the system's count a moment after its procedure returned.
+    int now = LiveThreads();
+    for (int i = 0; i < 3000 && now > before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        now = LiveThreads();
+    }
+    EXPECT_LE(now, before);
+}
+
 // Recurses until the frames below the first one span `target` bytes.
 struct DeepCall {
     const char* top = nullptr;
@@ -112,6 +227,45 @@ TEST(Threads, PriorityHintsAreKeptAndNeverFail) {
     EXPECT_LT(platform::NiceOffsetOfPriority(platform::kPriorityHighest), 0);
     EXPECT_EQ(platform::NiceOffsetOfPriority(platform::kPriorityNormal), 0);
     EXPECT_GT(platform::NiceOffsetOfPriority(platform::kPriorityLowest), 0);
+    EXPECT_GT(platform::NiceOffsetOfPriority(platform::kPriorityIdle),
+              platform::NiceOffsetOfPriority(platform::kPriorityLowest));
+}
+
+// A priority hint is relative to the process's level, not to the thread that
+// starts the new one: a thread of the lowest priority starting one of normal
+// priority does not hand its own lowering down.
+TEST(Threads, PriorityHintIsRelativeToTheProcessNotToTheStarter) {
+    struct TNested {
+        int childNice = 100;
+        bool starterLowered = false;
+    } nested;
+    Thread starter = Thread::Start(
+        [](void* arg) -> uint32_t {
+            auto& n = *static_cast<TNested*>(arg);
+            errno = 0;
+            const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+            n.starterLowered = errno == 0 && own > getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+            Thread child = Thread::Start(
+                [](void* arg) -> uint32_t {
+                    static_cast<TNested*>(arg)->childNice =
+                        getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+                    return 0;
+                },
+                &n, 1 << 20, platform::kPriorityNormal);
+            child.Wait();
+            return 0;
+        },
+        &nested, 1 << 20, platform::kPriorityLowest);
+    ASSERT_TRUE(starter.Wait(30000));
+    if (!nested.starterLowered) GTEST_SKIP() << "the system kept the starter at the process's level";
+    const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    // Going back up needs a right the user may lack; then the new thread stays
+    // at its starter's level, which is no failure of the hint.
+    rlimit niceLimit{};
+    const bool mayRaise = geteuid() == 0 || (getrlimit(RLIMIT_NICE, &niceLimit) == 0 &&
+                                             niceLimit.rlim_cur >= rlim_t(20 - processNice));
+    if (!mayRaise) GTEST_SKIP() << "raising a thread's priority is not allowed here";
+    EXPECT_EQ(nested.childNice, processNice);
 }
 
 TEST(Threads, DroppedHandleLetsTheThreadFinish) {
@@ -192,7 +346,7 @@ TEST(FlagWaits, ChangeWakesTheSleeperAndNoChangeSleepsOutTheStep) {
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     held = 0;
-    NotifyFlagChanged();
+    NotifyFlagChanged(held);
     ASSERT_TRUE(sleeper.Wait(30000)); // a missed wake-up would sleep the full minute
     EXPECT_GE(s.sleptMs.load(), 15);
 
@@ -228,10 +382,14 @@ TEST(FlagWaits, NoWakeUpIsLostAmongManyThreads) {
                 return 0;
             },
             &pair, 1 << 20));
+    // Half the changes wake the flag's own sleepers, half every sleeper.
     for (int r = 0; r < kRounds; ++r)
         for (TPair& pair : pairs) {
             pair.flag = uint8_t(r % 2 ? 0 : 1);
-            NotifyFlagChanged();
+            if (&pair - pairs.data() < kPairs / 2)
+                NotifyFlagChanged(pair.flag);
+            else
+                NotifyFlagChanged();
             while (pair.seen.load() != r + 1)
                 std::this_thread::yield();
         }

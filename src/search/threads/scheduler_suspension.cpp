@@ -107,7 +107,7 @@ bool SetSlotSuspended(TMultithreadingLevel* level, int slot, bool suspend, bool 
         }
     }
     // A resumed worker sleeping in its search wakes now, not at its next poll.
-    platform::NotifyFlagChanged();
+    platform::NotifyFlagChanged(worker.m_nSuspendState);
     // The change reaches the levels the worker's own search built below.
     TMultithreadingLevel* nested = NearestDeeperLevel(level, worker);
     if (nested) SuspendLevel(nested, suspend);
@@ -129,8 +129,11 @@ bool SuspendLevel(TMultithreadingLevel* level, bool suspend) {
         }
     }
     for (int s = 0; s < kSchedulerSlots; ++s)
-        if (level->m_abIdle[s].load() && level->m_apStartNode[s])
-            SetWorkerHold(level->m_apStartNode[s]->m_pSearchData->m_nSuspendState, suspend ? 1 : 0);
+        if (level->m_abIdle[s].load() && level->m_apStartNode[s]) {
+            std::atomic<uint8_t>& hold = level->m_apStartNode[s]->m_pSearchData->m_nSuspendState;
+            SetWorkerHold(hold, suspend ? 1 : 0);
+            platform::NotifyFlagChanged(hold);
+        }
     if (suspend) {
         ShiftHistory(level->m_aSuspendTimes, SchedulerNow());
     } else {
@@ -138,7 +141,7 @@ bool SuspendLevel(TMultithreadingLevel* level, bool suspend) {
         level->m_bSuspended = 0;
     }
     level->m_bBusy = 0;
-    platform::NotifyFlagChanged();
+    platform::NotifyFlagChanged(level->m_bSuspended);
     return resumed;
 }
 
@@ -197,7 +200,7 @@ void AbandonWorkers(TMultithreadingLevel* level) {
         TSearchData& worker = *start->m_pSearchData;
         ++worker.m_nAbandonCount;
         worker.m_nSuspendState = 2;
-        platform::NotifyFlagChanged();
+        platform::NotifyFlagChanged(worker.m_nSuspendState);
         std::scoped_lock lock(worker.m_csLevels);
         auto own = worker.m_mapLevels.find(uint16_t(level->m_nPlies | 1));
         if (own == worker.m_mapLevels.end()) continue;
@@ -212,7 +215,7 @@ void AbandonWorkers(TMultithreadingLevel* level) {
         if (start) {
             ++start->m_pSearchData->m_nAbandonCount;
             start->m_pSearchData->m_nSuspendState = 2;
-            platform::NotifyFlagChanged();
+            platform::NotifyFlagChanged(start->m_pSearchData->m_nSuspendState);
         }
         level->m_ahThread[s].Wait(platform::kWaitInfinite);
     }
