@@ -6,6 +6,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -188,8 +189,9 @@ uint8_t GetPromotionDistanceAfterKingRecapture(TChessboard& node, int square) {
     if (square < 0 || square >= 64 || !node.WhiteToMove()) return 0xFF;
     const uint8_t* n = node.m_aPieceCounts;
     const int officers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-    if (officers > 1 || (officers == 1 && !(IsBlackPiece(node.m_aBoard[square]) && node.m_aBoard[square] >= 0x84)))
-        return 0xFF;
+    // The one officer must stand on the square: a black pawn with the blocked
+    // mark reads above the bishop's code, but it is still a pawn.
+    if (officers > 1 || (officers == 1 && !IsBlackOfficer(node.m_aBoard[square]))) return 0xFF;
     if (KingDistance(square, node.WhiteKingSquare()) != 1) return 0xFF;
     {
         TLiftedPiece king(node, node.WhiteKingSquare());
