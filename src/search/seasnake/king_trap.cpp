@@ -37,9 +37,6 @@ bool PawnMoveCutsKingOff(TChessboard& node, int square, const TMove& pawnMove) {
     if (!sd || !node.m_pProblem) return false;
     TChessboard* base = &node;
     if (node.WhiteToMove()) {
-        // With no ply left White has no pass to make: the ply count would wrap
-        // and the depth mark be written past the stack.
-        if (node.m_nPlies == 0) return false;
         TChessboard& pass = ChildOnNextRecord(node);
         --pass.m_nPlies;
         pass.m_LastMove = MakeMove4(node.WhiteKingSquare(), node.WhiteKingSquare());

@@ -160,6 +160,20 @@ TEST(PromotionRace, BlackStopsTheSixthRankPawnWithItsKing) {
     EXPECT_FALSE(CanBlackStopSixthRankPawn(b, 44));
 }
 
+// The king's recapture on d2 counts only while Black has no officer, or its
+// one officer stands on d2: a black pawn there, blocked mark or not, is no
+// officer, and the knight a8 still stands.
+TEST(PromotionRace, KingRecaptureOfAPawnWhileAnOfficerStandsElsewhere) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "4k3/7P/8/8/8/8/3p4/3K4 w - - 0 1", 9);
+    const uint8_t bare = GetPromotionDistanceAfterKingRecapture(b, Sq("d2"));
+    ASSERT_NE(bare, 0xFF) << "with no black officer Kxd2 is followed by h8";
+    SetRootFromFEN(b, "n3k3/7P/8/8/8/8/3p4/3K4 w - - 0 1", 9);
+    EXPECT_EQ(GetPromotionDistanceAfterKingRecapture(b, Sq("d2")), 0xFF);
+    b.m_aBoard[Sq("d2")] = uint8_t(BP | BLOCKED_PAWN_MARK);
+    EXPECT_EQ(GetPromotionDistanceAfterKingRecapture(b, Sq("d2")), 0xFF);
+}
+
 } // namespace
 
 namespace {

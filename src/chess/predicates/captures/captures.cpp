@@ -52,7 +52,10 @@ uint8_t PawnCapturesOnSquare(const TChessboard& b, TMove* list, int square) {
 }
 
 // Plays a white move on the board for the length of a test and takes it back
-// exactly (squares, counts, slots, king fields).
+// exactly (squares, counts, slots, king fields). The board's moved-piece record
+// puts pieces back through the slot rules, which leave a promoted queen's slot
+// behind and may swap two pieces of a kind; these tests promise the node as it
+// was. Both callers move a man off its square, never onto it.
 class TTrialMove {
   public:
     TTrialMove(TChessboard& b, int from, int to, uint8_t placed)

@@ -61,7 +61,9 @@ bool ReplyKeepsShuffle(const TChessboard& node, TChessboard& after, const TMove&
 
 // The square is safe for a white man arriving there from the pawn on `pawn`:
 // the black king does not stand next to it or White's other men guard it,
-// and no other black man can take there.
+// and no other black man can take there. The capture test may keep the pawn
+// on its square: the threat holds only when every black man but the king is
+// walled in by black men, and a walled-in line piece looks through no square.
 bool SafeForPromotion(TChessboard& node, int pawn, int target) {
     const int tf = FileOf(target), tr = RankOf(target);
     if (KingDistance(target, node.BlackKingSquare()) <= 1) {

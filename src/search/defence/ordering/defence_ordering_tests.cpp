@@ -303,12 +303,14 @@ bool HasSafeWhiteQueenMove(TChessboard& node, int queen) {
                 if (IsWhitePiece(code)) break;
                 bool safe;
                 {
-                    // The queen that would stand on the square is none of its
-                    // defenders; a piece behind it on the line is one.
+                    // Off its square the queen shields no black line through it.
                     TLiftedPiece lifted(node, queen);
                     uint8_t capturer;
+                    // The queen that would stand there is no defender of the
+                    // square; one other white attacker (a piece behind her on
+                    // the line among them) keeps the black king off it.
                     safe = !FindBlackCapturer(node, f, r, capturer) &&
-                           (KingDistance(bk, SquareOf(f, r)) > 1 || CountWhiteAttackersOfSquare(node, f, r, 2) > 1);
+                           (KingDistance(bk, SquareOf(f, r)) > 1 || CountWhiteAttackersOfSquare(node, f, r, 1) > 0);
                 }
                 if (safe) return true;
                 if (code) break;

@@ -272,6 +272,8 @@ uint8_t ListWhiteKingMateSquares(TChessboard& node, SquareList64& out, const TMo
     for (int s = 0; s < 64; ++s) {
         if (w.m_aBoard[s] != EMPTY || s == move.to || IsSquareBetween(s, move.from, move.to)) continue;
         {
+            // The king is tried on the square: from where it stands it shields
+            // no square behind it on a black line.
             TLiftedPiece lifted(w, king);
             if (IsSquareAttackedByBlack(w, FileOf(s), RankOf(s))) continue;
         }

@@ -6,6 +6,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"

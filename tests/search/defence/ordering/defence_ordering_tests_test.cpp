@@ -210,13 +210,16 @@ TEST(HasSafeWhiteQueenMove, TakesTheQueenOrFindsASafeSquare) {
     EXPECT_FALSE(HasSafeWhiteQueenMove(b, Sq("a1")));
 }
 
-// The queen's only square, b2 beside the black king, is held by the king a3
-// alone: the queen that would stand there is no second defender of it.
-TEST(HasSafeWhiteQueenMove, DefendersOfTheSquareAreCountedWithTheQueenLifted) {
+// The queen's only square is b2, beside the black king: the queen that would
+// stand there is no defender of it, and one other white man is enough to keep
+// the king from taking her.
+TEST(HasSafeWhiteQueenMove, OneDefenderBesideTheQueenMakesTheSquareSafe) {
     TStandaloneBoard b;
-    Place(b, "Ka3 Qa1 Pa2 Bb1 pb2 kc3");
+    Place(b, "Kh8 Qa1 Pa2 Bb1 pb2 kc3");
     EXPECT_FALSE(HasSafeWhiteQueenMove(b, Sq("a1")));
-    // A second defender (the knight d3) makes the square safe.
+    // The king a3 alone guards b2: Kc3xb2 is illegal, Qxb2 is safe.
+    Place(b, "Ka3 Qa1 Pa2 Bb1 pb2 kc3");
+    EXPECT_TRUE(HasSafeWhiteQueenMove(b, Sq("a1")));
     Place(b, "Ka3 Qa1 Pa2 Bb1 Nd3 pb2 kc3");
     EXPECT_TRUE(HasSafeWhiteQueenMove(b, Sq("a1")));
 }
