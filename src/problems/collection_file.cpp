@@ -42,29 +42,8 @@ std::vector<std::pair<std::string, bool>> CollectionFiles(const std::string& pat
 // Why a file could not be written, on a line of its own after the message;
 // empty for a fault that has no words of its own here.
 std::wstring WriteFailureReason(int error) {
-    switch (error) {
-    case EPERM:
-        return PickText(
-            L"\nPlik jest tylko do odczytu albo nie masz prawa go zapisać; pozostaje bez zmian.",
-            L"\nThe file is read-only, or you may not write it; it is left as it was.",
-            L"\nФайл лише для читання або ви не маєте права його записати; він залишається без змін.");
-    case EACCES:
-        return PickText(L"\nBrak uprawnień do zapisu w folderze pliku.",
-                        L"\nThere is no permission to write in the file's folder.",
-                        L"\nНемає дозволу на запис у теці файлу.");
-    case EROFS:
-        return PickText(L"\nSystem plików jest tylko do odczytu.", L"\nThe file system is read-only.",
-                        L"\nФайлова система лише для читання.");
-    case ENOSPC:
-    case EDQUOT:
-        return PickText(L"\nBrak miejsca na dysku.", L"\nThere is no space left on the disk.",
-                        L"\nНа диску немає місця.");
-    case EISDIR:
-        return PickText(L"\nTo jest folder, a nie plik.", L"\nIt is a folder, not a file.",
-                        L"\nЦе тека, а не файл.");
-    default:
-        return std::wstring();
-    }
+    const std::string reason = FileWriteFailureReason(error);
+    return reason.empty() ? std::wstring() : L"\n" + Wide(reason);
 }
 
 } // namespace

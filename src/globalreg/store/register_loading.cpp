@@ -215,6 +215,22 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
         return -1;
     };
 
+    // The table of a running generation is its work form (undecided marks,
+    // the Black-to-move bits), and it is only in the data file the generator
+    // writes: a finished copy beside it (".lz4", packed, under PrecalcPath)
+    // would be another table. Its workers read and write it in memory, so the
+    // settings that serve data from disk or packed do not apply to it.
+    if (generating && m_setFixedSquares.empty() && GlobalRegisterList().IsWorkFormType(m_sPosType)) {
+        if (!Exists(p0)) return false;
+        bool tight = false;
+        if (!LoadPlainFile(p0, true, tight)) return false;
+        if (m_pDiskFile || !m_pData) {
+            Unload();
+            return false;
+        }
+        return true;
+    }
+
     bool tight;
     bool tryCompressed;
     bool overQuota = false;
