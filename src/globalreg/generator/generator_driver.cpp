@@ -396,6 +396,20 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
             unreadable(files.m_sIter);
             return 0;
         }
+        // A finished generation has no level left: its files hold the final
+        // table, which a level run over it as a work form would spoil.
+        if (iter >= lastLevel || (bitForm && platform::FileExists(files.m_sStatus))) {
+            platform::ShowMessageBox(
+                InformationCaption(),
+                PickText("Dane tego typu pozycji są już kompletne: ", "The data of this position type are complete: ",
+                         "Дані цього типу позицій уже повні: ") +
+                    files.m_sData +
+                    PickText("\n\nAby wygenerować je od nowa, usuń najpierw pliki danych tego typu.",
+                             "\n\nTo generate them afresh, first remove the data files of this type.",
+                             "\n\nЩоб згенерувати їх заново, спершу видаліть файли даних цього типу."),
+                platform::MessageKind::Information);
+            return -1;
+        }
         switch (platform::Ui().AskYesNoCancel(QuestionCaption(), ResumeQuestion(uint64_t(iter) / 2 + 1))) {
         case platform::Answer::Cancel:
             return -1;

@@ -293,6 +293,18 @@ TEST_F(ThreeManGeneration, TheBitFormGivesTheSameTable) {
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_PLAIN, true, false)));
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
+
+    // A second run finds the generation finished and leaves its table alone:
+    // no level is run over the values as if they were status bits.
+    SetBitFormFromMen(3);
+    const int8_t again = TGenerationRun(kThreeMen[0].fen).Generate();
+    SetBitFormFromMen(6);
+    EXPECT_EQ(again, -1);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "The data of this position type are complete: " + data +
+                                     "\n\nTo generate them afresh, first remove the data files of this type.");
+    EXPECT_TRUE(prompt.m_Questions.empty());
+    EXPECT_EQ(ReadFileBytesOf(data), tables["Q"]);
 }
 
 TEST_F(ThreeManGeneration, ThePawnsBitFormGivesTheSameTable) {

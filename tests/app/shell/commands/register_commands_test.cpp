@@ -381,6 +381,19 @@ TEST_F(QueenFromTheWindow, GeneratedToItsEndVerifiedAndSolvedFrom) {
     EXPECT_EQ(faults, 0u);
     EXPECT_EQ(longest, 10u);
 
+    // Run again, the finished table is said to be complete and stays as it is.
+    asking.m_Texts.clear();
+    DispatchCommand(172);
+    ASSERT_FALSE(asking.m_Texts.empty());
+    EXPECT_EQ(asking.m_Texts.back().rfind("The data of this position type are complete: " + data, 0), 0u)
+        << asking.m_Texts.back();
+    EXPECT_EQ(asking.m_StatusTexts.back(), "Cancelled");
+    std::string again;
+    ASSERT_TRUE(platform::ReadFileBytes(data, again));
+    EXPECT_TRUE(again == table) << "the finished table was changed";
+    ASSERT_TRUE(platform::ReadFileBytes(data + ".iter", iter));
+    EXPECT_EQ(iter, std::string("\xff\0\0\0", 4));
+
     // The verification of the shown type: correct.
     asking.m_StatusTexts.clear();
     DispatchCommand(188);
