@@ -223,6 +223,13 @@ TEST_F(ThreeManGeneration, StopResumeAndMarker) {
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
     const std::vector<uint8_t> levelSix = ReadFileBytesOf(data);
+    // Outside a generation the work form is no table: a search, the position
+    // details and the information commands find no data of the type.
+    {
+        TGlobalRegisterUse unfinished(GetGlobalRegisterForPosition(*run.fixture.root));
+        EXPECT_EQ(unfinished.Get(), nullptr);
+    }
+    UnloadRegisterParts(false);
 
     // Yes resumes at level 7, White to move, mate in 4 searched first.
     static std::atomic<int> firstMove, firstBlack;
