@@ -1,9 +1,7 @@
 #include "globalreg/generator/generator_driver.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <set>
@@ -91,13 +89,6 @@ void ShowGenerationError(const std::string& text) {
     platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Error);
 }
 
-// The errno of a failed file operation in words: the program's own sentence
-// where it has one, else the system's.
-std::string FailureReason(int error) {
-    const std::string own = FileWriteFailureReason(error);
-    return own.empty() ? std::string(std::strerror(error)) : own;
-}
-
 // Makes the folder the data files go to when it is missing; false, after a
 // box that says why, when it cannot be made.
 bool EnsureDataFolder(const std::string& dataFile) {
@@ -109,7 +100,7 @@ bool EnsureDataFolder(const std::string& dataFile) {
     ShowGenerationError(PickText("Nie można utworzyć folderu danych prekalkulowanych: ",
                                  "Cannot create the folder for precalculated data: ",
                                  "Не вдається створити теку для попередньо обчислених даних: ") +
-                        folder + "\n" + FailureReason(error));
+                        folder + "\n" + FileFailureReason(error));
     return false;
 }
 

@@ -61,16 +61,19 @@ TWriteOutcome WriteLevelNumber(const std::string& path, uint16_t level, int& err
 // A file of the generation that could not be written: its name and why, in
 // the user's language. Every failed save says it, in both forms: a save that
 // ends the run without a word leaves the user with a bare "Failure".
-void ShowWriteError(TWriteOutcome outcome, const std::string& path, int error) {
-    std::string text = outcome == TWriteOutcome::NotOpened
-                           ? PickText("Nie można otworzyć pliku do zapisu: ", "Cannot open file to write: ",
-                                      "Не вдається відкрити файл для запису: ")
-                           : PickText("Błąd zapisu do pliku: ", "Error writing to file: ", "Помилка запису файлу: ");
-    text += path;
-    std::string reason = FileWriteFailureReason(error);
-    if (reason.empty() && error) reason = std::strerror(error);
+void ShowFileError(std::string text, int error) {
+    const std::string reason = FileFailureReason(error);
     if (!reason.empty()) text += "\n" + reason;
     platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Error);
+}
+
+void ShowWriteError(TWriteOutcome outcome, const std::string& path, int error) {
+    ShowFileError((outcome == TWriteOutcome::NotOpened
+                       ? PickText("Nie można otworzyć pliku do zapisu: ", "Cannot open file to write: ",
+                                  "Не вдається відкрити файл для запису: ")
+                       : PickText("Błąd zapisu do pliku: ", "Error writing to file: ", "Помилка запису файлу: ")) +
+                      path,
+                  error);
 }
 
 // Writes the queued values of the bit form and empties the queue.
@@ -85,6 +88,11 @@ bool FlushQueuedValues(TGlobalRegister& reg) {
 }
 
 } // namespace
+
+std::string FileFailureReason(int error) {
+    const std::string own = FileWriteFailureReason(error);
+    return own.empty() && error ? std::string(std::strerror(error)) : own;
+}
 
 TGenerationFiles MakeGenerationFiles(const TGlobalRegister& target) {
     TGenerationFiles f;
@@ -232,8 +240,19 @@ int8_t FinishGeneration(TGlobalRegister& working, TGlobalRegisterUse& workingUse
         ReleaseGlobalRegisterOfPosition(root);
         // A failed rename is no success: the data file would still hold the
         // work form, which the store must not load as the finished table.
-        if (!platform::RenameFile(files.m_sData, files.m_sStatus)) return 0;
-        if (!RenameWithRetries(files.m_sDetails, files.m_sData)) return 0;
+        const auto renameFailed = [](const std::string& from, const std::string& to, int error) {
+            ShowFileError(PickText("Nie można zmienić nazwy pliku ", "Cannot rename file ",
+                                   "Не вдається перейменувати файл ") +
+                              from + PickText(" na ", " to ", " на ") + to,
+                          error);
+            return int8_t(0);
+        };
+        errno = 0;
+        if (!platform::RenameFile(files.m_sData, files.m_sStatus))
+            return renameFailed(files.m_sData, files.m_sStatus, errno);
+        errno = 0;
+        if (!RenameWithRetries(files.m_sDetails, files.m_sData))
+            return renameFailed(files.m_sDetails, files.m_sData, errno);
     }
     if (pieces >= 5 && !fixedSquares && !files.m_sPackedLzw.empty()) {
         const int flag = ReadFirstByteOfFile(files.m_sData);

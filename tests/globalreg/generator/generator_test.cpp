@@ -314,6 +314,23 @@ TEST_F(ThreeManGeneration, TheBitFormGivesTheSameTable) {
     EXPECT_EQ(ReadFileBytesOf(data), tables["Q"]);
 }
 
+// The bit form's end renames its work files; a rename that fails (a folder
+// has the status file's name) fails the run with a box naming both files and why.
+TEST_F(ThreeManGeneration, AFailedFinalRenameIsNamed) {
+    TRegisterFolder own;
+    UseDataPackedForRandomAccess = 0;
+    ScriptedPrompt prompt;
+    TGlobalRegister q(2);
+    const std::string data = q.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false);
+    std::filesystem::create_directories(data + ".BIT_DATA");
+    SetBitFormFromMen(3);
+    const int8_t result = TGenerationRun(kThreeMen[0].fen).Generate();
+    SetBitFormFromMen(6);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Cannot rename file " + data + " to " + data + ".BIT_DATA\nIt is a folder, not a file.");
+}
+
 TEST_F(ThreeManGeneration, ThePawnsBitFormGivesTheSameTable) {
     // The pawn's promotions are read from the suite's tables; its own data
     // carry the pawn flag at index 0 from the first level on, so every level
