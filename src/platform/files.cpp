@@ -141,10 +141,13 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return !ec;
 }
 
-bool CreateDirectories(const std::string& path) {
+bool CreateDirectories(const std::string& path, int* error) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    const int made = ec.value();
+    if (fs::is_directory(path, ec)) return true;
+    if (error) *error = made ? made : (ec ? ec.value() : ENOTDIR);
+    return false;
 }
 
 long long FileSize(const std::string& path) {

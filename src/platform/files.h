@@ -13,7 +13,8 @@ bool PathExists(const std::string& path);       // anything
 bool DirectoryExists(const std::string& path);
 bool RemoveFile(const std::string& path);       // true when it is gone afterwards
 bool RenameFile(const std::string& from, const std::string& to); // replaces `to`
-bool CreateDirectories(const std::string& path);
+// False when the folder is not there afterwards; `error` then gets why (errno).
+bool CreateDirectories(const std::string& path, int* error = nullptr);
 long long FileSize(const std::string& path);    // -1 when it cannot be read
 // 0 when the path names something (of any kind), else why it cannot be
 // looked up, as errno: ENOENT nothing there, ENAMETOOLONG, ENOTDIR, EACCES, ELOOP ...

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-// The reason of a failed write's error (an errno value, or the refusals of
-// platform::AtomicFile) on a line of its own, starting with "\n"; empty for a
-// fault that has no words of its own here.
+// The sentence of FileWriteFailureReason (the errno of a failed write, or the
+// refusals of platform::AtomicFile) on a line of its own, starting with "\n";
+// empty for a fault that has no words of its own.
 std::wstring WriteFailureReason(int error);

@@ -12,5 +12,10 @@ const char* PickText(const char* polish, const char* english, const char* ukrain
 const wchar_t* PickText(const wchar_t* polish, const wchar_t* english, const wchar_t* ukrainian);
 std::string PickText(const std::string& polish, const std::string& english, const std::string& ukrainian);
 
+// Why a file or folder could not be written, as a sentence in the current
+// language (UTF-8) for the errno of the failure; empty for a fault that has
+// no words of its own here.
+std::string FileWriteFailureReason(int error);
+
 // Spaces removed at both ends.
 std::string TrimSpaces(const std::string& text);

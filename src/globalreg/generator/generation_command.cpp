@@ -3,6 +3,7 @@
 #include "chess/board/texts.h"
 #include "globalreg/engine_progress.h"
 #include "globalreg/generator/generator_driver.h"
+#include "globalreg/store/max_mate.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
 #include "platform/prompt.h"
@@ -58,14 +59,26 @@ int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback pr
     problem.m_nControl.store(0);
     // The type's loaded parts stay loaded for the whole run.
     SetGenerationInProgress(true, type);
-    const int8_t result =
-        promoted != 255 ? ResetGeneratorState(problem) : GenerateGlobalRegister(problem, progress, hooks.m_nThreads);
+    std::function<void()> levelsStart;
+    if (hooks.m_pfnLevelsStart) levelsStart = [&] { hooks.m_pfnLevelsStart(problem); };
+    uint16_t longest = 0;
+    const int8_t result = promoted != 255
+                              ? ResetGeneratorState(problem)
+                              : GenerateGlobalRegister(problem, progress, hooks.m_nThreads, levelsStart, &longest);
     SetGenerationInProgress(false, type);
     if (hooks.m_pfnLeave) hooks.m_pfnLeave(problem);
-    if (result == 1)
-        platform::ShowMessageBox(information, PickText("Sukces", "Success", "Успіх"), platform::MessageKind::Information);
+    if (result == 1) {
+        // A run resumed late did not see every level: the table itself says how long its longest mate is.
+        if (!longest) longest = GetMaxMateOfTypeText(type, root);
+        std::string text = PickText("Sukces", "Success", "Успіх");
+        if (longest)
+            text += PickText("\n\nNajdłuższy mat: #", "\n\nLongest mate: #", "\n\nНайдовший мат: #") +
+                    std::to_string(longest);
+        platform::ShowMessageBox(information, text, platform::MessageKind::Information);
+    }
     else
-        statusText = result == 0 ? "Failure" : "Cancelled";
+        statusText = result == 0 ? PickText("Niepowodzenie", "Failure", "Невдача")
+                                 : PickText("Anulowano", "Cancelled", "Скасовано");
     platform::Ui().SetStatusText(0, statusText);
     return result;
 }

@@ -22,12 +22,15 @@ struct TGenerationCommandHooks {
     uint64_t m_nThreads = 1;
     std::function<void(TChessProblem& problem)> m_pfnEnter;
     std::function<void(TChessProblem& problem)> m_pfnLeave;
+    // Called once the generator's questions are answered and its levels are
+    // about to run: the time before it is the user's, not the generation's.
+    std::function<void(TChessProblem& problem)> m_pfnLevelsStart;
 };
 
 // Generates the register of the type of the problem's start position, with
 // that type pinned in the register list for the run. Returns the
 // generator's result, or 0 when the position is refused (after its
-// information box); `statusText` gets "" after "Success", "Failure" or
-// "Cancelled", the status line the window shows.
+// information box); `statusText` gets "" after "Success", else "Failure" or
+// "Cancelled" in the user's language, the status line the window shows.
 int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText,
                             const TGenerationCommandHooks& hooks = {});

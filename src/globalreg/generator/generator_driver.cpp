@@ -13,6 +13,7 @@
 #include "chess/board/texts.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
+#include "globalreg/files/register_files.h"
 #include "globalreg/generator/fixed_square_generator.h"
 #include "globalreg/generator/generator_files.h"
 #include "globalreg/generator/generator_settings.h"
@@ -43,8 +44,12 @@ class TGenerationMark {
   public:
     explicit TGenerationMark(std::string type) : m_sType(std::move(type)) {
         SetGenerationInProgress(true, m_sType);
+        SetWorkFormType(true, m_sType);
     }
-    ~TGenerationMark() { SetGenerationInProgress(false, m_sType); }
+    ~TGenerationMark() {
+        SetWorkFormType(false, m_sType);
+        SetGenerationInProgress(false, m_sType);
+    }
 
   private:
     std::string m_sType;
@@ -77,6 +82,35 @@ void PrepareWorkerNode(TGeneratorWorker& w, TChessProblem& problem, const TChess
     node.m_pSearchData = new TSearchData(&node);
     node.m_pSearchData->m_pOwnerNode = &node;
     node.m_pSearchData->m_pRootBoard = &w.m_NoCastlingRoot;
+}
+
+// A failure of the run, with what caused it, in the user's language.
+void ShowGenerationError(const std::string& text) {
+    platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Error);
+}
+
+// Makes the folder the data files go to when it is missing; false, after a
+// box that says why, when it cannot be made.
+bool EnsureDataFolder(const std::string& dataFile) {
+    const size_t slash = dataFile.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    const std::string folder = dataFile.substr(0, slash);
+    int error = 0;
+    if (platform::CreateDirectories(folder, &error)) return true;
+    ShowGenerationError(PickText("Nie można utworzyć folderu danych prekalkulowanych: ",
+                                 "Cannot create the folder for precalculated data: ",
+                                 "Не вдається створити теку для попередньо обчислених даних: ") +
+                        folder + "\n" + FileFailureReason(error));
+    return false;
+}
+
+void ShowNotEnoughMemory(uint64_t bytes) {
+    ShowGenerationError(PickText("Za mało pamięci na tablicę generowanych danych (" + std::to_string(bytes >> 20) +
+                                     " MB).",
+                                 "Not enough memory for the table of the data being generated (" +
+                                     std::to_string(bytes >> 20) + " MB).",
+                                 "Недостатньо пам'яті для таблиці даних, що генеруються (" +
+                                     std::to_string(bytes >> 20) + " MB)."));
 }
 
 bool ReadWholeTable(const std::string& path, uint8_t* data, uint64_t bytes) {
@@ -157,13 +191,26 @@ bool HasBlackPawnOutside(const TChessboard& board, const std::set<uint8_t>& fixe
     return false;
 }
 
+// The saved level could not be read back into memory.
+void ShowReadBackFailure() {
+    platform::ShowMessageBox(InformationCaption(),
+                             PickText("Błąd odczytu zapisanego rejestru (brak pamięci? UseDataPackedForRandomAccess off?)",
+                                      "Error reading register data from disk (not enough memory? "
+                                      "UseDataPackedForRandomAccess off?)",
+                                      "Помилка читання збереженого реєстру з диска (недостатньо пам'яті? "
+                                      "UseDataPackedForRandomAccess off?)"),
+                             platform::MessageKind::Information);
+}
+
 void ReportLevelFailure(uint16_t level, bool bitForm, const TGenerationFiles& files) {
-    std::string text = LanguageId() == 0 ? "Błąd generowania danych.\n" : "An error occurred during data generation.\n";
+    std::string text = PickText("Błąd generowania danych.\n", "An error occurred during data generation.\n",
+                                "Під час генерації даних сталася помилка.\n");
     const std::vector<std::string> errors = GetGeneratorErrors();
     if (!errors.empty()) text += errors.front() + "\n";
     if (level > 1) {
-        text += LanguageId() == 0 ? "\nCzy usunąć częściowo wygenerowany/e plik(i)?"
-                                  : "\nShould partially generated file(s) be removed from disk?";
+        text += PickText("\nCzy usunąć częściowo wygenerowany/e plik(i)?",
+                         "\nShould partially generated file(s) be removed from disk?",
+                         "\nВидалити частково згенеровані файли з диска?");
         if (platform::AskYesNo(QuestionCaption(), text)) {
             platform::RemoveFile(files.m_sData);
             if (bitForm) platform::RemoveFile(files.m_sDetails);
@@ -187,7 +234,9 @@ int8_t ResetGeneratorState(TChessProblem& problem) {
     return 0;
 }
 
-int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback progress, uint64_t threads) {
+int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback progress, uint64_t threads,
+                              const std::function<void()>& levelsStart, uint16_t* longestMate) {
+    if (longestMate) *longestMate = 0;
     TChessboard& root = *problem.GetStartBoard();
     const uint64_t workers = std::clamp<uint64_t>(threads, 1, kMaxGeneratorWorkers);
     // The levels set the problem's plies; the problem keeps its own afterwards.
@@ -241,15 +290,25 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
     target->m_nBufferKind = REGISTER_PLAIN_ARRAY;
     target->m_nEntrySize = 1;
     const uint64_t tableBytes = bitForm && fixedSet.empty() ? n / 4 : n;
-    if (pieces < 6 && int64_t(tableBytes) > GetRegisterInMemoryLimit(true)) return 0;
+    if (pieces < 6 && int64_t(tableBytes) > GetRegisterInMemoryLimit(true)) {
+        ShowNotEnoughMemory(tableBytes);
+        return 0;
+    }
+    // The data files go to the program's "Precalc" folder (or "CustomPrecalc"
+    // for types with fixed men), made here on the first generation.
+    if (!EnsureDataFolder(target->GetRegisterFileName(REGISTER_FILE_PLAIN, false, false))) return 0;
     // As a solve started from the window does: the next solve stops at its first solution.
     problem.m_nRequestedSolveMode = 1;
 
     if (!fixedSet.empty()) {
         std::unique_ptr<uint8_t[]> table(new (std::nothrow) uint8_t[tableBytes]);
-        if (!table) return 0;
+        if (!table) {
+            ShowNotEnoughMemory(tableBytes);
+            return 0;
+        }
         std::fill_n(table.get(), tableBytes, uint8_t(0xFF));
         target->AttachPlainData(std::move(table), tableBytes);
+        if (levelsStart) levelsStart();
         return GenerateFixedSquareRegister(*target, problem, fixedSet, enterableSet, progress);
     }
 
@@ -273,7 +332,10 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
             return 0;
         }
     }
-    if (!table) return 0;
+    if (!table) {
+        ShowNotEnoughMemory(tableBytes);
+        return 0;
+    }
     std::fill_n(table.get(), tableBytes, uint8_t(bitForm ? 0 : 0x7F));
     target->AttachPlainData(std::move(table), tableBytes);
     if (bitForm && !target->OpenValueFile(files.m_sDetails, n)) {
@@ -305,9 +367,40 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
     // Resume from the files of an earlier run.
     if (std::FILE* probe = std::fopen(files.m_sData.c_str(), "rb")) {
         std::fclose(probe);
-        if (!ReadWholeTable(files.m_sData, target->m_pData.get(), tableBytes)) return 0;
+        // A table or a level number that cannot be read leaves the files as they are: the user decides.
+        const auto unreadable = [](const std::string& path) {
+            ShowGenerationError(PickText("Błąd odczytu pliku ", "Error reading file ", "Помилка читання файлу ") +
+                                path +
+                                PickText("\nPlik jest niekompletny albo go brak; generowanie nie może być "
+                                         "kontynuowane. Usuń pliki danych tego typu, aby zacząć od nowa.",
+                                         "\nThe file is missing or cut short; the generation cannot be continued. "
+                                         "Remove the data files of this type to start afresh.",
+                                         "\nФайл відсутній або неповний; генерацію не можна продовжити. Видаліть "
+                                         "файли даних цього типу, щоб почати заново."));
+        };
+        if (!ReadWholeTable(files.m_sData, target->m_pData.get(), tableBytes)) {
+            unreadable(files.m_sData);
+            return 0;
+        }
         const int64_t iter = ReadLevelNumber(files.m_sIter);
-        if (iter < 0) return 0;
+        if (iter < 0) {
+            unreadable(files.m_sIter);
+            return 0;
+        }
+        // A finished generation has no level left: its files hold the final
+        // table, which a level run over it as a work form would spoil.
+        if (iter >= lastLevel || (bitForm && platform::FileExists(files.m_sStatus))) {
+            platform::ShowMessageBox(
+                InformationCaption(),
+                PickText("Dane tego typu pozycji są już kompletne: ", "The data of this position type are complete: ",
+                         "Дані цього типу позицій уже повні: ") +
+                    files.m_sData +
+                    PickText("\n\nAby wygenerować je od nowa, usuń najpierw pliki danych tego typu.",
+                             "\n\nTo generate them afresh, first remove the data files of this type.",
+                             "\n\nЩоб згенерувати їх заново, спершу видаліть файли даних цього типу."),
+                platform::MessageKind::Information);
+            return -1;
+        }
         switch (platform::Ui().AskYesNoCancel(QuestionCaption(), ResumeQuestion(uint64_t(iter) / 2 + 1))) {
         case platform::Answer::Cancel:
             return -1;
@@ -315,7 +408,10 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
             h = uint16_t(iter + 1);
             target->Unload();
             working = GetGlobalRegisterForPosition(root);
-            if (!working) return 0;
+            if (!working) {
+                ShowReadBackFailure();
+                return 0;
+            }
             workingUse = TGlobalRegisterUse(working);
             break;
         case platform::Answer::No:
@@ -325,6 +421,10 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
         }
     }
 
+    if (levelsStart) levelsStart();
+    // The longest mate is the move count of the last White level that decided a placement.
+    const bool fromFirstLevel = h == 1;
+    uint16_t longest = 0;
     for (;;) {
         std::atomic<uint8_t> allDecided{1}, failed{0};
         std::atomic<uint64_t> decided{0};
@@ -388,6 +488,7 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
         if (combined < 0) return combined;
 
         if (!SaveGenerationLevel(*working, h, files, tableBytes, bitForm)) return 0;
+        if ((h & 1) && h != 255 && decided.load() != 0) longest = std::max<uint16_t>(longest, uint16_t(h / 2 + 1));
         // Every level is read back from the files just written: the next
         // level works on what a resumed run would see.
         workingUse.Reset();
@@ -395,13 +496,7 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
         if (h == 1 || working == target.get()) target->Unload();
         working = GetGlobalRegisterForPosition(root);
         if (!working) {
-            platform::ShowMessageBox(InformationCaption(),
-                                     LanguageId() == 0
-                                         ? "Błąd odczytu zapisanego rejestru (brak pamięci? "
-                                           "UseDataPackedForRandomAccess off?)"
-                                         : "Error reading register data from disk (not enough memory? "
-                                           "UseDataPackedForRandomAccess off?)",
-                                     platform::MessageKind::Information);
+            ShowReadBackFailure();
             return 0;
         }
         workingUse = TGlobalRegisterUse(working);
@@ -420,7 +515,10 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
         }
         rerunOfSavedLevel = false;
         if (finish) {
-            return FinishGeneration(*working, workingUse, root, allDecidedEnded, files, pieces, bitForm, false);
+            const int8_t result =
+                FinishGeneration(*working, workingUse, root, allDecidedEnded, files, pieces, bitForm, false);
+            if (result == 1 && longestMate && fromFirstLevel) *longestMate = longest;
+            return result;
         }
     }
 }

@@ -4,6 +4,7 @@
 // resumes, and compressed at the end.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "globalreg/generator/generator_loop.h"
 
@@ -12,8 +13,13 @@ class TChessProblem;
 // 1 success, 0 failure, -1 cancelled by the user or stopped, -2 when a
 // level ended without every worker reporting. Runs on the calling (window)
 // thread, which pumps the window's events while the workers run. At most
-// 64 workers.
-int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback progress, uint64_t threads);
+// 64 workers. Every failure names its cause in a box. `levelsStart`, when
+// set, is called once the user's questions are answered, before the first
+// level runs (the window starts its clock there). `longestMate`, when given,
+// gets the longest mate (in moves) that a successful run decided from level 1
+// on; 0 when the run resumed later and did not see every level.
+int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback progress, uint64_t threads,
+                              const std::function<void()>& levelsStart = {}, uint16_t* longestMate = nullptr);
 
 // The path of a start position with a pawn on its promotion square, which
 // the generator does not handle: the error list emptied, the loaded

@@ -1,6 +1,8 @@
 #include "globalreg/generator/generator_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -40,17 +42,38 @@ bool WriteInPieces(std::FILE* f, const uint8_t* data, uint64_t size) {
 
 enum class TWriteOutcome { Written, NotOpened, Short };
 
-TWriteOutcome WriteLevelNumber(const std::string& path, uint16_t level) {
+// `error` gets the errno of a failure (0 when it had none).
+TWriteOutcome WriteLevelNumber(const std::string& path, uint16_t level, int& error) {
+    errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return TWriteOutcome::NotOpened;
+    if (!f) {
+        error = errno;
+        return TWriteOutcome::NotOpened;
+    }
     const uint32_t v = level;
     const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
     const bool written = std::fwrite(bytes, 1, 4, f) == 4;
-    return std::fclose(f) == 0 && written ? TWriteOutcome::Written : TWriteOutcome::Short;
+    const bool closed = std::fclose(f) == 0;
+    error = errno;
+    return closed && written ? TWriteOutcome::Written : TWriteOutcome::Short;
 }
 
-void ShowWriteError(const std::string& text) {
+// A file of the generation that could not be written: its name and why, in
+// the user's language. Every failed save says it, in both forms: a save that
+// ends the run without a word leaves the user with a bare "Failure".
+void ShowFileError(std::string text, int error) {
+    const std::string reason = FileFailureReason(error);
+    if (!reason.empty()) text += "\n" + reason;
     platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Error);
+}
+
+void ShowWriteError(TWriteOutcome outcome, const std::string& path, int error) {
+    ShowFileError((outcome == TWriteOutcome::NotOpened
+                       ? PickText("Nie można otworzyć pliku do zapisu: ", "Cannot open file to write: ",
+                                  "Не вдається відкрити файл для запису: ")
+                       : PickText("Błąd zapisu do pliku: ", "Error writing to file: ", "Помилка запису файлу: ")) +
+                      path,
+                  error);
 }
 
 // Writes the queued values of the bit form and empties the queue.
@@ -65,6 +88,11 @@ bool FlushQueuedValues(TGlobalRegister& reg) {
 }
 
 } // namespace
+
+std::string FileFailureReason(int error) {
+    const std::string own = FileWriteFailureReason(error);
+    return own.empty() && error ? std::string(std::strerror(error)) : own;
+}
 
 TGenerationFiles MakeGenerationFiles(const TGlobalRegister& target) {
     TGenerationFiles f;
@@ -90,10 +118,13 @@ bool SaveGenerationLevel(TGlobalRegister& working, uint16_t level, const TGenera
                          uint64_t tableBytes, bool bitForm) {
     const uint8_t flag = GenerationFlagByte(working);
     if (bitForm) {
-        if (level == 1 && (flag & (REGISTER_FLAG_PAWNS48 | REGISTER_FLAG_COMBINATIONS)) &&
-            !working.SetBitData(0, flag))
+        errno = 0;
+        if ((level == 1 && (flag & (REGISTER_FLAG_PAWNS48 | REGISTER_FLAG_COMBINATIONS)) &&
+             !working.SetBitData(0, flag)) ||
+            !FlushQueuedValues(working)) {
+            ShowWriteError(TWriteOutcome::Short, files.m_sDetails, errno);
             return false;
-        if (!FlushQueuedValues(working)) return false;
+        }
     }
     if (!working.m_pData || working.m_nDataBytes < tableBytes) return false;
     // Index 0 is no position: it carries the flag byte that the loader reads.
@@ -105,41 +136,56 @@ bool SaveGenerationLevel(TGlobalRegister& working, uint16_t level, const TGenera
     // The marker stands while the level is written: a crash leaves it behind.
     // It goes up before the old table is moved aside, so no moment exists in
     // which the table is gone and nothing says so.
-    if (!platform::CreateEmptyFileIfMissing(files.m_sMarker) && !platform::FileExists(files.m_sMarker)) return false;
+    errno = 0;
+    const bool markerMade = platform::CreateEmptyFileIfMissing(files.m_sMarker);
+    const int markerError = errno;
+    if (!markerMade && !platform::FileExists(files.m_sMarker)) {
+        ShowWriteError(TWriteOutcome::NotOpened, files.m_sMarker, markerError);
+        return false;
+    }
     // The previous table becomes the data backup (the old backup deleted):
     // it stays on disk while the new one is written.
     platform::BackupFile(files.m_sData, true);
+    errno = 0;
     std::FILE* f = std::fopen(files.m_sData.c_str(), "wb");
     if (!f) {
-        if (!bitForm) ShowWriteError("Cannot open file to write: " + files.m_sData);
+        ShowWriteError(TWriteOutcome::NotOpened, files.m_sData, errno);
         return false;
     }
     const bool written = WriteInPieces(f, working.m_pData.get(), tableBytes);
     if (std::fclose(f) != 0 || !written) {
-        if (!bitForm) ShowWriteError("Error writing to file: " + files.m_sData);
+        ShowWriteError(TWriteOutcome::Short, files.m_sData, errno);
         return false;
     }
     if (bitForm && working.m_nEntrySize == 1 && (level == 509 || level == 510)) {
         std::fclose(working.m_pValueFile);
         working.m_pValueFile = nullptr;
-        if (!WidenDetailsFile(files.m_sDetails, files.m_sDetails + ".BAK")) return false;
+        errno = 0;
+        if (!WidenDetailsFile(files.m_sDetails, files.m_sDetails + ".BAK")) {
+            ShowWriteError(TWriteOutcome::Short, files.m_sDetails, errno);
+            return false;
+        }
         working.m_pValueFile = std::fopen(files.m_sDetails.c_str(), "r+b");
-        if (!working.m_pValueFile) return false;
+        if (!working.m_pValueFile) {
+            ShowWriteError(TWriteOutcome::NotOpened, files.m_sDetails, errno);
+            return false;
+        }
         working.m_nValueFilePos = 0;
         working.m_nEntrySize = 2;
         // The whole flag byte, pawn bit too: this entry becomes the data file's first byte, whose pawn bit the loader reads.
-        if (!working.SetBitData(0, GenerationFlagByte(working)) || !FlushQueuedValues(working)) return false;
+        if (!working.SetBitData(0, GenerationFlagByte(working)) || !FlushQueuedValues(working)) {
+            ShowWriteError(TWriteOutcome::Short, files.m_sDetails, errno);
+            return false;
+        }
     }
     // The level number comes last, in both forms, and every failure above
     // leaves the marker standing: a level number written before its table, or
     // a marker removed after a short table, would let a resumed run start from
     // a table that is missing or cut short.
-    const TWriteOutcome iteration = WriteLevelNumber(files.m_sIter, level);
+    int iterationError = 0;
+    const TWriteOutcome iteration = WriteLevelNumber(files.m_sIter, level, iterationError);
     if (iteration != TWriteOutcome::Written) {
-        if (!bitForm)
-            ShowWriteError((iteration == TWriteOutcome::NotOpened ? "Cannot open file to write: "
-                                                                  : "Error writing to file: ") +
-                           files.m_sIter);
+        ShowWriteError(iteration, files.m_sIter, iterationError);
         return false;
     }
     platform::RemoveFile(files.m_sMarker);
@@ -194,8 +240,19 @@ int8_t FinishGeneration(TGlobalRegister& working, TGlobalRegisterUse& workingUse
         ReleaseGlobalRegisterOfPosition(root);
         // A failed rename is no success: the data file would still hold the
         // work form, which the store must not load as the finished table.
-        if (!platform::RenameFile(files.m_sData, files.m_sStatus)) return 0;
-        if (!RenameWithRetries(files.m_sDetails, files.m_sData)) return 0;
+        const auto renameFailed = [](const std::string& from, const std::string& to, int error) {
+            ShowFileError(PickText("Nie można zmienić nazwy pliku ", "Cannot rename file ",
+                                   "Не вдається перейменувати файл ") +
+                              from + PickText(" na ", " to ", " на ") + to,
+                          error);
+            return int8_t(0);
+        };
+        errno = 0;
+        if (!platform::RenameFile(files.m_sData, files.m_sStatus))
+            return renameFailed(files.m_sData, files.m_sStatus, errno);
+        errno = 0;
+        if (!RenameWithRetries(files.m_sDetails, files.m_sData))
+            return renameFailed(files.m_sDetails, files.m_sData, errno);
     }
     if (pieces >= 5 && !fixedSquares && !files.m_sPackedLzw.empty()) {
         const int flag = ReadFirstByteOfFile(files.m_sData);

@@ -19,6 +19,11 @@ struct TGenerationFiles {
     std::string m_sPackedLzw; // the random-access packed copy
 };
 
+// Why a file operation of a generation failed, for the errno it left: the
+// program's own sentence in the user's language where it has one, else the
+// system's words; empty for 0.
+std::string FileFailureReason(int error);
+
 // The file names of the target's type.
 TGenerationFiles MakeGenerationFiles(const TGlobalRegister& target);
 

@@ -100,6 +100,11 @@ bool TGlobalRegisterList::IsTypeBeingGenerated(const std::string& typeText) {
     return m_mapGenerating.count(typeText) != 0;
 }
 
+bool TGlobalRegisterList::IsWorkFormType(const std::string& typeText) {
+    std::lock_guard<platform::CriticalSection> guard(g_csGenerating);
+    return m_mapWorkForm.count(typeText) != 0;
+}
+
 TGlobalRegisterList& GlobalRegisterList() {
     static TGlobalRegisterList list;
     return list;
@@ -157,6 +162,17 @@ void SetGenerationInProgress(bool start, const std::string& typeText) {
     if (list.m_nGenerating) --list.m_nGenerating;
     auto it = list.m_mapGenerating.find(typeText);
     if (it != list.m_mapGenerating.end() && --it->second == 0) list.m_mapGenerating.erase(it);
+}
+
+void SetWorkFormType(bool start, const std::string& typeText) {
+    TGlobalRegisterList& list = GlobalRegisterList();
+    std::lock_guard<platform::CriticalSection> guard(g_csGenerating);
+    if (start) {
+        ++list.m_mapWorkForm[typeText];
+        return;
+    }
+    auto it = list.m_mapWorkForm.find(typeText);
+    if (it != list.m_mapWorkForm.end() && --it->second == 0) list.m_mapWorkForm.erase(it);
 }
 
 bool DetachIfUnused(TGlobalRegister* reg) {

@@ -57,6 +57,10 @@ struct TGlobalRegisterList {
     uint64_t GetMemoryOfOtherRegisters(uint64_t key) const;
     // A generation of the type runs.
     bool IsTypeBeingGenerated(const std::string& typeText);
+    // The type's table is the work form of a running generation (the driver
+    // marks it; pins of verifications and commands do not).
+    std::map<std::string, uint64_t> m_mapWorkForm;
+    bool IsWorkFormType(const std::string& typeText);
 };
 
 TGlobalRegisterList& GlobalRegisterList();
@@ -113,6 +117,9 @@ bool IsRegisterListBusy();
 
 // Counts a generation of `typeText` in (start) or out.
 void SetGenerationInProgress(bool start, const std::string& typeText);
+// Marks (start) or unmarks the type whose data file holds a running
+// generation's work form: its loads read that file alone, into memory.
+void SetWorkFormType(bool start, const std::string& typeText);
 // Takes the register out of the list, waits until nobody uses it and deletes
 // it; one that another thread took out first is left to that thread. The
 // caller must not hold a use of it. (`force` is kept for the callers

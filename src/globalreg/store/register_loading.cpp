@@ -77,6 +77,16 @@ bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size)
     return out.IsOpen() && out.Write(data, size_t(size)) && out.Commit();
 }
 
+// The data file holds the work form of a byte-per-position generation that
+// has not reached its final pass.
+bool IsUnfinishedByteTable(const std::string& path) {
+    std::string level;
+    if (!platform::ReadFileBytes(path + ".iter", level) || level.size() != 4) return false;
+    const uint32_t h = uint32_t(uint8_t(level[0])) | uint32_t(uint8_t(level[1])) << 8 |
+                       uint32_t(uint8_t(level[2])) << 16 | uint32_t(uint8_t(level[3])) << 24;
+    return h < 255 && !Exists(path + ".BIT_DATA");
+}
+
 } // namespace
 
 int ReadFirstByteOfFile(const std::string& path) {
@@ -215,6 +225,22 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
         return -1;
     };
 
+    // The table of a running generation is its work form (undecided marks,
+    // the Black-to-move bits), and it is only in the data file the generator
+    // writes: a finished copy beside it (".lz4", packed, under PrecalcPath)
+    // would be another table. Its workers read and write it in memory, so the
+    // settings that serve data from disk or packed do not apply to it.
+    if (generating && m_setFixedSquares.empty() && GlobalRegisterList().IsWorkFormType(m_sPosType)) {
+        if (!Exists(p0)) return false;
+        bool tight = false;
+        if (!LoadPlainFile(p0, true, tight)) return false;
+        if (m_pDiskFile || !m_pData) {
+            Unload();
+            return false;
+        }
+        return true;
+    }
+
     bool tight;
     bool tryCompressed;
     bool overQuota = false;
@@ -339,6 +365,12 @@ bool TGlobalRegister::LoadPlainFile(const std::string& path, bool generating, bo
         }
         m_nEntrySize = (valueFlag & REGISTER_FLAG_TWO_BYTE) && twoByteType ? 2 : 1;
     } else {
+        // A stopped generation of one byte per position leaves its work form
+        // (undecided marks, the Black-to-move bit) under the table's name; its
+        // level number says so (the finished table's is that of the final
+        // pass, 255; a finished bit form's values stand beside its status
+        // file). Read as a table its marks would be mates of a hundred moves.
+        if (!generating && IsUnfinishedByteTable(path)) return false;
         m_bBitMode = 0;
         // The indexes number pawns over 48 squares whatever the flag says; a
         // file that does not cover them would be read past its end.

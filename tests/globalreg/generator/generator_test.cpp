@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <gtb-probe.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -27,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "services/options.h"
+#include "support/gaviota_oracle.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
@@ -79,49 +78,11 @@ const TTypeCase kThreeMen[] = {
 constexpr uint64_t kGeneratorThreads = 4;
 
 // The tablebase: the five three-man files of Debian's gaviotatb.
-void EnsureOracle() {
-    static const char** paths = nullptr;
-    static bool ready = [] {
-        paths = tbpaths_init();
-        paths = tbpaths_add(paths, "/usr/share/gaviotatb/gtb4");
-        tb_init(0, tb_CP4, paths);
-        tbcache_init(size_t(8) << 20, 50);
-        std::atexit([] {
-            tbcache_done();
-            tb_done();
-            tbpaths_done(paths);
-        });
-        return tb_availability() != 0;
-    }();
-    ASSERT_TRUE(ready) << "no gaviotatb files under /usr/share/gaviotatb/gtb4";
-}
+void EnsureOracle() { ASSERT_TRUE(EnsureGaviotaOracle()) << "no gaviotatb files under /usr/share/gaviotatb/gtb4"; }
 
-// The tablebase's answer for White to move, no castling, no en-passant
-// square: White's mate in that many plies, 0 for a draw or a position with
-// Black in check; -1 when the probe fails.
-int OraclePlies(const TChessboard& b, unsigned piece) {
-    unsigned ws[3], bs[2];
-    unsigned char wp[3], bp[2];
-    int w = 0;
-    ws[w] = unsigned(b.m_chWhiteKingRank * 8 + b.m_chWhiteKingFile);
-    wp[w++] = tb_KING;
-    for (int s = 0; s < 64; ++s)
-        if (IsWhitePiece(b.m_aBoard[s]) && b.m_aBoard[s] != WK) {
-            ws[w] = unsigned(s);
-            wp[w++] = (unsigned char)piece;
-        }
-    ws[w] = tb_NOSQUARE;
-    wp[w] = tb_NOPIECE;
-    bs[0] = unsigned(b.m_chBlackKingRank * 8 + b.m_chBlackKingFile);
-    bp[0] = tb_KING;
-    bs[1] = tb_NOSQUARE;
-    bp[1] = tb_NOPIECE;
-    unsigned info = 0, plies = 0;
-    if (!tb_probe_hard(tb_WHITE_TO_MOVE, tb_NOSQUARE, tb_NOCASTLE, ws, bs, wp, bp, &info, &plies)) return -1;
-    if (info == tb_WMATE) return int(plies);
-    if (info == tb_DRAW || info == tb_FORBID) return 0;
-    return -1;
-}
+// The tablebase's answer for White to move: White's mate in that many plies,
+// 0 for a draw or a position with Black in check; -1 when the probe fails.
+int OraclePlies(const TChessboard& b, unsigned) { return GaviotaWhiteMatePlies(b, true); }
 
 std::vector<uint8_t> ReadFileBytesOf(const std::string& path) {
     std::string bytes;
@@ -262,6 +223,13 @@ TEST_F(ThreeManGeneration, StopResumeAndMarker) {
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
     const std::vector<uint8_t> levelSix = ReadFileBytesOf(data);
+    // Outside a generation the work form is no table: a search, the position
+    // details and the information commands find no data of the type.
+    {
+        TGlobalRegisterUse unfinished(GetGlobalRegisterForPosition(*run.fixture.root));
+        EXPECT_EQ(unfinished.Get(), nullptr);
+    }
+    UnloadRegisterParts(false);
 
     // Yes resumes at level 7, White to move, mate in 4 searched first.
     static std::atomic<int> firstMove, firstBlack;
@@ -332,6 +300,35 @@ TEST_F(ThreeManGeneration, TheBitFormGivesTheSameTable) {
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_PLAIN, true, false)));
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
+
+    // A second run finds the generation finished and leaves its table alone:
+    // no level is run over the values as if they were status bits.
+    SetBitFormFromMen(3);
+    const int8_t again = TGenerationRun(kThreeMen[0].fen).Generate();
+    SetBitFormFromMen(6);
+    EXPECT_EQ(again, -1);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "The data of this position type are complete: " + data +
+                                     "\n\nTo generate them afresh, first remove the data files of this type.");
+    EXPECT_TRUE(prompt.m_Questions.empty());
+    EXPECT_EQ(ReadFileBytesOf(data), tables["Q"]);
+}
+
+// The bit form's end renames its work files; a rename that fails (a folder
+// has the status file's name) fails the run with a box naming both files and why.
+TEST_F(ThreeManGeneration, AFailedFinalRenameIsNamed) {
+    TRegisterFolder own;
+    UseDataPackedForRandomAccess = 0;
+    ScriptedPrompt prompt;
+    TGlobalRegister q(2);
+    const std::string data = q.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false);
+    std::filesystem::create_directories(data + ".BIT_DATA");
+    SetBitFormFromMen(3);
+    const int8_t result = TGenerationRun(kThreeMen[0].fen).Generate();
+    SetBitFormFromMen(6);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Cannot rename file " + data + " to " + data + ".BIT_DATA\nIt is a folder, not a file.");
 }
 
 TEST_F(ThreeManGeneration, ThePawnsBitFormGivesTheSameTable) {
@@ -371,7 +368,7 @@ TEST_F(ThreeManGeneration, AFailedSaveKeepsItsMarker) {
     EXPECT_TRUE(platform::FileExists(data + ".SAVE_PENDING"));
     ASSERT_FALSE(prompt.m_Texts.empty());
     // A folder of that name cannot be opened for writing: the open failure has its own text.
-    EXPECT_EQ(prompt.m_Texts[0], "Cannot open file to write: " + data + ".iter");
+    EXPECT_EQ(prompt.m_Texts[0], "Cannot open file to write: " + data + ".iter\nIt is a folder, not a file.");
     std::filesystem::remove(data + ".iter");
     EXPECT_EQ(TGenerationRun(kThreeMen[0].fen).Generate(), -1);
     EXPECT_EQ(prompt.m_Texts.back().rfind("The following file exists: ", 0), 0u);

@@ -203,14 +203,21 @@ void PrecalculatePositionType() {
         GeneratorProgressCallback(int16_t(moves), percent, bound != 0, int16_t(lowerBound));
     };
     std::unique_ptr<solve::TWindowThreadRun> run;
+    // The generator's questions come first: the clock stands at 0:00 until they are answered.
+    std::unique_ptr<solve::TQuestionClockPause> questions;
     TGenerationCommandHooks hooks;
     hooks.m_nThreads =
         LimitThreadCount(EngineThreadCount.load(), problem->m_nMultithreadingLevels, platform::PhysicalProcessorCount());
-    hooks.m_pfnEnter = [&run](TChessProblem& p) {
+    hooks.m_pfnEnter = [&run, &questions](TChessProblem& p) {
         dialogs::InstallHeuristicsRequest(p);
         run = std::make_unique<solve::TWindowThreadRun>(p);
+        questions = std::make_unique<solve::TQuestionClockPause>(&p);
     };
-    hooks.m_pfnLeave = [&run](TChessProblem&) { run.reset(); };
+    hooks.m_pfnLevelsStart = [&questions](TChessProblem&) { questions.reset(); };
+    hooks.m_pfnLeave = [&run, &questions](TChessProblem&) {
+        questions.reset();
+        run.reset();
+    };
     std::string status;
     RunGenerationCommand(*problem, progress, status, hooks);
     run.reset();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
@@ -13,13 +14,18 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/window_state.h"
+#include "app/solve/full_solve.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/position_id.h"
 #include "chess/board/texts.h"
+#include "globalreg/files/register_files.h"
 #include "globalreg/generator/generator_driver.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_lookup.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
+#include "platform/files.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
@@ -27,6 +33,7 @@
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
 #include "support/file_size_limit.h"
+#include "support/gaviota_oracle.h"
 #include "support/register_store.h"
 #include "support/solve_window_fixture.h"
 #include "support/start_folder_fixture.h"
@@ -320,6 +327,173 @@ TEST_F(QueenTable, LongestMateLeavesNoMoveToRedo) {
     const std::string shown = GetFENString(*GetShownBoard(), true);
     DispatchCommand(151);
     EXPECT_EQ(GetFENString(*GetShownBoard(), true), shown) << "nothing is replayed on the new position";
+}
+
+// The queen's table made from the window as a user first makes it: the
+// settings as they ship (packed and disk-based data on, both questions
+// answered Yes) and no data folder yet. The run makes the folder, goes to the
+// longest mate and says it; the table agrees with an independent tablebase
+// entry by entry; the verification finds it correct; the information
+// commands and a solve of a mate in ten read it.
+struct QueenFromTheWindow : SolveWindowTest {
+    // Records whether the problem's clock ran while each question was open.
+    struct ClockWatchingPrompt : AnsweringPrompt {
+        platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+            clockDuringQuestions.push_back(solve::g_bClockRunning.load() != 0);
+            return AnsweringPrompt::AskYesNoCancel(caption, text);
+        }
+        std::vector<bool> clockDuringQuestions;
+    };
+    void SetUp() override {
+        SolveWindowTest::SetUp();
+        // The longest mate of the queen's table (a published fact: ten moves).
+        OpenFolderFile("kq.cp", "UTF-8\n1 #10\n{\n\tFEN: 8/8/8/5k2/8/8/1Q6/K7\n}\n");
+        data = TGlobalRegister(2).GetRegisterFileName(REGISTER_FILE_PLAIN, false, false);
+        dataFolder = std::filesystem::path(data).parent_path().string();
+        std::filesystem::remove_all(dataFolder);
+        UseDataPackedForRandomAccess = 2;
+        GlobalRegisterForceDiskAccess = 1;
+        asking.m_nThreeWay = platform::Answer::Yes;
+        asking.m_bAnswer = true;
+    }
+    void TearDown() override {
+        SetLanguageId(1);
+        SolveWindowTest::TearDown();
+    }
+    TRegisterFolder folder;
+    ClockWatchingPrompt asking; // installed last: it answers the run's boxes
+    std::string data, dataFolder;
+};
+
+TEST_F(QueenFromTheWindow, GeneratedToItsEndVerifiedAndSolvedFrom) {
+    ASSERT_TRUE(EnsureGaviotaOracle()) << "no gaviotatb files under /usr/share/gaviotatb/gtb4";
+    DispatchCommand(172);
+    ASSERT_FALSE(asking.m_Texts.empty());
+    EXPECT_EQ(asking.m_Texts.back(), "Success\n\nLongest mate: #10");
+    ASSERT_FALSE(asking.m_StatusTexts.empty());
+    EXPECT_EQ(asking.m_StatusTexts.back(), "");
+    // The two questions about the slow settings, with the clock standing still.
+    EXPECT_EQ(asking.clockDuringQuestions, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(platform::DirectoryExists(dataFolder));
+    std::string iter, table;
+    ASSERT_TRUE(platform::ReadFileBytes(data + ".iter", iter));
+    EXPECT_EQ(iter, std::string("\xff\0\0\0", 4)); // the final pass
+    EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
+    ASSERT_TRUE(platform::ReadFileBytes(data, table));
+
+    // Every entry against the tablebase.
+    TGlobalRegister q(2);
+    ASSERT_EQ(table.size(), q.CountPositionsOfType());
+    uint64_t faults = 0, longest = 0;
+    for (uint64_t i = 1; i < table.size(); ++i) {
+        TChessboard b{};
+        const uint8_t stored = uint8_t(table[i]);
+        const int expected = q.SetPositionFromIndexWithoutPawns(i, b) ? GaviotaWhiteMatePlies(b, true) : 0;
+        ASSERT_GE(expected, 0) << "probe failed at index " << i;
+        if ((stored ? 2 * stored - 1 : 0) != expected && ++faults <= 5)
+            ADD_FAILURE() << "index " << i << " stored " << int(stored) << " tablebase plies " << expected;
+        longest = std::max<uint64_t>(longest, stored);
+    }
+    EXPECT_EQ(faults, 0u);
+    EXPECT_EQ(longest, 10u);
+
+    // Run again, the finished table is said to be complete and stays as it is.
+    asking.m_Texts.clear();
+    DispatchCommand(172);
+    ASSERT_FALSE(asking.m_Texts.empty());
+    EXPECT_EQ(asking.m_Texts.back().rfind("The data of this position type are complete: " + data, 0), 0u)
+        << asking.m_Texts.back();
+    EXPECT_EQ(asking.m_StatusTexts.back(), "Cancelled");
+    std::string again;
+    ASSERT_TRUE(platform::ReadFileBytes(data, again));
+    EXPECT_TRUE(again == table) << "the finished table was changed";
+    ASSERT_TRUE(platform::ReadFileBytes(data + ".iter", iter));
+    EXPECT_EQ(iter, std::string("\xff\0\0\0", 4));
+
+    // The verification of the shown type: correct.
+    asking.m_StatusTexts.clear();
+    DispatchCommand(188);
+    ASSERT_FALSE(asking.m_StatusTexts.empty());
+    EXPECT_EQ(asking.m_StatusTexts.back(), "Complete (0 fault(s) found, 0 fixable, 0 fixed)");
+
+    // Position information reads the start position's entry.
+    DispatchCommand(175);
+    EXPECT_EQ(asking.m_StatusTexts.back().rfind("#10 (indeks tej pozycji: ", 0), 0u) << asking.m_StatusTexts.back();
+
+    // The longest mate of the type, walked from the start position.
+    DispatchCommand(173);
+    EXPECT_EQ(asking.m_StatusTexts.back().rfind("#10 (1/", 0), 0u) << asking.m_StatusTexts.back();
+
+    // A solve of every key, from a store that has nothing loaded: it reads
+    // the table, and its keys are the tablebase's.
+    UnloadRegisterParts(false);
+    // White's moves from Ka1, Qb2 against Kf5 that leave a mate in nine
+    // (18 plies with Black to move) by the tablebase.
+    std::set<std::pair<int, int>> expectedKeys;
+    const auto board = [](int whiteKing, int queen, int blackKing) {
+        TChessboard b{};
+        b.m_aBoard[whiteKing] = WK;
+        b.m_aBoard[queen] = WQ;
+        b.m_aBoard[blackKing] = BK;
+        b.m_chWhiteKingFile = int8_t(whiteKing % 8), b.m_chWhiteKingRank = int8_t(whiteKing / 8);
+        b.m_chBlackKingFile = int8_t(blackKing % 8), b.m_chBlackKingRank = int8_t(blackKing / 8);
+        return b;
+    };
+    constexpr int kKing = 0, kQueen = 9, kBlackKing = 37; // a1, b2, f5
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = kKing % 8 + df, r = kKing / 8 + dr, to = r * 8 + f;
+            if ((df || dr) && f >= 0 && f < 8 && r >= 0 && r < 8 && to != kQueen &&
+                GaviotaWhiteMatePlies(board(to, kQueen, kBlackKing), false) == 18)
+                expectedKeys.insert({kKing, to});
+            for (int f2 = kQueen % 8 + df, r2 = kQueen / 8 + dr; (df || dr) && f2 >= 0 && f2 < 8 && r2 >= 0 && r2 < 8;
+                 f2 += df, r2 += dr) {
+                const int to2 = r2 * 8 + f2;
+                if (to2 == kKing || to2 == kBlackKing) break;
+                if (GaviotaWhiteMatePlies(board(kKing, to2, kBlackKing), false) == 18) expectedKeys.insert({kQueen, to2});
+            }
+        }
+    ASSERT_FALSE(expectedKeys.empty());
+    DispatchCommand(141);
+    solve::WaitForSolveThreads();
+    std::set<std::pair<int, int>> keys;
+    for (const TMove& m : solve::GetLastResult().m_Keys)
+        keys.insert({m.from, m.to});
+    EXPECT_EQ(keys, expectedKeys);
+    // (The solve made the problem's start board anew.)
+    EXPECT_NE(FindLoadedGlobalRegister(*CurrentProblem()->GetStartBoard()), nullptr) << "the solve did not read the table";
+}
+
+// A data folder that cannot be made (a file has its name): the box names the
+// folder and why, and the status line says the run failed, in each language.
+TEST_F(QueenFromTheWindow, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+    struct TCase {
+        int language;
+        const char* box;
+        const char* reason;
+        const char* status;
+    };
+    const TCase cases[] = {
+        {0, "Nie można utworzyć folderu danych prekalkulowanych: ", "W miejscu folderu jest plik.", "Niepowodzenie"},
+        {1, "Cannot create the folder for precalculated data: ", "A file stands where a folder should be.", "Failure"},
+        {2, "Не вдається створити теку для попередньо обчислених даних: ", "На місці теки стоїть файл.", "Невдача"},
+    };
+    WriteBytes(dataFolder, {'x'});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetLanguageId(c.language);
+        asking.m_Texts.clear();
+        asking.m_StatusTexts.clear();
+        DispatchCommand(172);
+        ASSERT_FALSE(asking.m_Texts.empty());
+        EXPECT_EQ(asking.m_Texts.back(), std::string(c.box) + dataFolder + "\n" + c.reason);
+        ASSERT_FALSE(asking.m_StatusTexts.empty());
+        EXPECT_EQ(asking.m_StatusTexts.back(), c.status);
+        EXPECT_FALSE(IsCurrentProblemSolving());
+    }
+    std::string kept;
+    ASSERT_TRUE(platform::ReadFileBytes(dataFolder, kept));
+    EXPECT_EQ(kept, "x");
 }
 
 } // namespace app_shell_commands_register_commands_test
