@@ -15,7 +15,8 @@ int CountIndexOf(uint8_t code) {
     case WN: return CNT_WN;
     case BN: return CNT_BN;
     case WP: return CNT_WP;
-    case BP: return CNT_BP;
+    case BP:
+    case BP | BLOCKED_PAWN_MARK: return CNT_BP; // the blocked mark leaves a pawn a pawn
     default: return -1;
     }
 }

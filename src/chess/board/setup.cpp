@@ -80,6 +80,10 @@ const char* Recount(TChessboard& b, bool bClearHeuristics) {
             break;
         case WP:
         case BP:
+        case BP | BLOCKED_PAWN_MARK:
+            // A pawn marked as blocked is still a black pawn: it takes and
+            // promotes by taking, the move-makers take it off the pawn count,
+            // and the finders look for pawns only while that count is not 0.
             if (sq < 8 || sq >= 56) return kTextPawnsOnEdgeRanks;
             ++n[code == WP ? CNT_WP : CNT_BP];
             break;

@@ -174,7 +174,10 @@ bool CaptureStoodSinceRoot(const TChessboard& node, const TMove& capture) {
 
 // In the root position Black could already have taken the capturing man (an
 // en-passant capture of a white pawn that has just made its double step
-// counts when no pin forbids it).
+// counts when no pin forbids it). The test asks the capturing man's square,
+// not the captured man's: there, in the root position, stands Black's own man,
+// which Black cannot take, and only the capturing man can be a white pawn
+// that has just made its double step.
 bool BlackCouldTakeAtRoot(const TChessboard& node, int square) {
     const TChessboard& root = *node.m_pSearchData->m_pRootBoard;
     if (BlackRecaptures(root, square)) return true;

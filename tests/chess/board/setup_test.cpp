@@ -7,6 +7,7 @@
 #include "chess/board/setup.h"
 #include "problems/problem.h"
 #include "support/board_builder.h"
+#include "support/hand_moves.h"
 
 namespace chess_board_setup_test {
 
@@ -102,6 +103,23 @@ TEST(SetupCheck, SlotsAndCounts) {
     CheckPosition(b, true);
     EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_B0], 2);
     EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_B1], 5);
+}
+
+// A black pawn marked as blocked is a black pawn to the counts: the move-makers
+// take it off the pawn count when it is taken or promotes, so a count that
+// left it out would wrap; on the first or eighth rank it is refused as any pawn.
+TEST(SetupCheck, MarkedBlackPawnIsCountedAsAPawn) {
+    TStandaloneBoard b;
+    WriteSquares(b, "Ke1 Rc1 kh8 pa7 pc4");
+    b.m_aBoard[Sq("c4")] = BP | BLOCKED_PAWN_MARK;
+    ASSERT_TRUE(CheckPosition(b, true));
+    b.m_nPlies = b.m_nRootPlies = 9;
+    EXPECT_EQ(b.m_aPieceCounts[CNT_BP], 2);
+    EXPECT_EQ(PlayByHand(b, "c1-c4").m_aPieceCounts[CNT_BP], 1);
+    TStandaloneBoard edge;
+    WriteSquares(edge, "Ke1 kh8 pc1");
+    edge.m_aBoard[Sq("c1")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(SetupError(edge), "Pawns cannot occupy 1st nor 8th line of the chessboard.");
 }
 
 TEST(SetupCheck, ClearsHeuristicsAndColourPlayBits) {

@@ -17,6 +17,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/line_capture_predicates.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
@@ -119,6 +120,21 @@ TEST(Legality, BlockedPawnTakesEnPassant) {
         TMove take[4] = {MakeMove4(Sq("d4"), Sq("e3"))};
         EXPECT_EQ(FilterLegalBlackMoves(after, take, 1), 0) << blocked;
     }
+}
+
+// A problem's position with a pawn marked as blocked and no other black
+// pawn: the marked pawn on g7 takes the checking knight, so the check is no
+// mate, and the square is one Black can take on.
+TEST(Legality, MarkedPawnOfAProblemTakesTheChecker) {
+    TStandaloneBoard b;
+    WriteSquares(b, "Ra8 Nf6 Be3 Rg1 Ka1 kh7 pg7");
+    b.m_aBoard[Sq("g7")] = BP | BLOCKED_PAWN_MARK;
+    b.m_nPlies = b.m_nRootPlies = 20;
+    ASSERT_TRUE(CheckPosition(b, true));
+    ASSERT_EQ(b.m_chBlackCheck, Sq("f6"));
+    EXPECT_EQ(FilteredBlackEvasions(b), (Names{"g7f6"}));
+    EXPECT_EQ(BlackHasLegalMove(b), 1);
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, 5, 5));
 }
 
 // Taking the e4 pawn opens the bishop's diagonal d3-f5: the capture is no reply.
