@@ -126,10 +126,16 @@ uint8_t LeastValue(const TChessboard& b, const uint8_t* list, uint8_t count, int
 bool IsTargetSafe(TChessboard& b, int from, int t, int v, int w) {
     const int tf = FileOf(t), tr = RankOf(t), bk = b.BlackKingSquare(), wk = b.WhiteKingSquare();
     uint8_t black[kMaxMenPerSide * 2];
-    const uint8_t capturers = ListBlackAttackersOfSquare2(b, tf, tr, black);
     const bool kingNear = KingDistance(t, bk) == 1;
-    if (!capturers && !kingNear) return true;
+    // A pawn is weighed off its square from the start; another piece only
+    // once White's cover is asked.
+    const bool pawn = b.m_aBoard[from] == WP;
+    if (!pawn && !ListBlackAttackersOfSquare2(b, tf, tr, black) && !kingNear) return true;
     TLiftedPiece mover(b, from);
+    // Black's takers are listed again with the mover gone: a rook or queen
+    // behind it on the line now reaches the target as well.
+    const uint8_t capturers = ListBlackAttackersOfSquare2(b, tf, tr, black);
+    if (pawn && !capturers && !kingNear) return true;
     uint8_t white[kMaxMenPerSide];
     const uint8_t defenders = FindWhiteDefendersOfSquare(b, tf, tr, white);
     const bool whiteKingNear = KingDistance(t, wk) == 1;

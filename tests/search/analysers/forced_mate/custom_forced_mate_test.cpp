@@ -81,6 +81,12 @@ TEST(CanWhitePieceMoveSafely, ByPiece) {
         {"Kh1 Qa8 Pa7 Nb7 Bc8 kc7", "a8", true},
         // ... but a black knight can, and the queen is worth more than it.
         {"Kh1 Qa8 Pa7 Nb7 Bc8 kc7 nd7", "a8", false},
+        // The push e4-e5 beside the black king, covered by the white king:
+        // with the pawn off e4 the rook on e1 also reaches e5, so the king is
+        // not Black's only taker and the rook is cheaper than the white king.
+        {"Kf4 Pe4 kd6 re1", "e4", false},
+        // The same push with the rook's file shut below the pawn: safe.
+        {"Kf4 Pe4 Ne3 kd6 re1", "e4", true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;

@@ -262,6 +262,8 @@ TEST(ExtendedEdge, QueenWinsALoneOfficer) {
         {"8/1k6/8/8/8/5r2/8/Q6K w - - 0 1", "f3", false},  // no check sees the rook
         {"k7/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", true},   // Qe4+ skewers the rook
         {"k4n2/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", false}, // the knight guards it
+        // The knight is pinned by the rook on h8 and cannot take back.
+        {"k4n1R/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", true},
     };
     for (const auto& c : cases) {
         TStandaloneBoard b;
