@@ -7,6 +7,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
