@@ -204,7 +204,8 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
 // A white bishop may not leave the diagonals of the black king.
 uint32_t MainDiagonalRule(const TChessboard& child) {
     const TMove& mv = child.m_LastMove;
-    if (child.m_aBoard[mv.to] != WB) return 0;
+    // A pawn that promotes to a bishop made no bishop move.
+    if (child.m_aBoard[mv.to] != WB || mv.Kind() != PROMO_NONE) return 0;
     const int bk = child.BlackKingSquare();
     auto onDiagonal = [&](int s) { return s != bk && board_geometry::OnSameDiagonal(s, bk); };
     return onDiagonal(mv.from) && !onDiagonal(mv.to) ? uint32_t(SH_DONTLEAVEMAINDIAGONAL) : 0u;

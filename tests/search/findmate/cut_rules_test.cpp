@@ -36,6 +36,16 @@ TEST_F(CutRules, BishopLeavingTheBlackKingsDiagonals) {
     EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c3-d2", word)), 0u); // the loose form keeps it
 }
 
+// A pawn that promotes to a bishop is no bishop move: from c7 (on the black
+// king's h2-b8 diagonal) to c8, or taking on d8, it leaves the diagonals.
+TEST_F(CutRules, APromotionToABishopIsNoBishopMove) {
+    const uint32_t word = SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL;
+    const char* fen = "3r4/2P5/8/8/8/8/7k/K7 w - - 0 1";
+    f.data->m_bEdgeStrict = 1;
+    EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c7-c8B", word)), 0u);
+    EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c7-d8B", word)), 0u);
+}
+
 TEST_F(CutRules, CaptureGivingTheKingAirEndsTheSweepingRook) {
     TChessboard& c = After("k6n/8/8/8/3r4/8/8/K5B1 w - - 0 1", "g1-d4", SH_SWEEPINGWHITEROOK);
     EXPECT_EQ(findmate::ApplyCutRules(*f.root, c), 0u);

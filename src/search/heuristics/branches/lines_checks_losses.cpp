@@ -93,12 +93,19 @@ int8_t QuickerMateWithEdgeSetting9(TChessboard& node) {
     return QuickerMateWithEdgeSetting<9>(node);
 }
 
+// The man that made the last move, read before it: a pawn that promoted on
+// the key line walked no line.
+static uint8_t KeyLineMover(const TChessboard& node) {
+    const TMove& last = node.m_LastMove;
+    return node.m_pPrev ? node.m_pPrev->m_aBoard[last.from] : node.m_aBoard[last.to];
+}
+
 TBranchVerdict RunKeyLineBranch(TChessboard& node, TMove*, bool&) {
     if (!node.m_pProblem) return TBranchVerdict::HandOn;
     const int file = node.m_pProblem->m_chKeyLineFile;
     const TMove last = node.m_LastMove;
     if (file < 0 || file > 7 || last.from > 63 || last.to > 63) return TBranchVerdict::HandOn;
-    if (FileOf(last.from) == file && FileOf(last.to) == file && (node.m_aBoard[last.to] & ROOK))
+    if (FileOf(last.from) == file && FileOf(last.to) == file && (KeyLineMover(node) & ROOK))
         return TBranchVerdict::Cut;
     return TBranchVerdict::HandOn;
 }
@@ -110,7 +117,7 @@ TBranchVerdict RunKeyDiagonalBranch(TChessboard& node, TMove*, bool&) {
     // Without both squares there is no line to keep Black off.
     if ((pair & 0xC0) || pair > 0x3FFF || last.from > 63 || last.to > 63) return TBranchVerdict::HandOn;
     if (AreOnCommonDiagonal(node, last.from, pair) && AreOnCommonDiagonal(node, last.to, pair) &&
-        (node.m_aBoard[last.to] & BISHOP))
+        (KeyLineMover(node) & BISHOP))
         return TBranchVerdict::Cut;
     return TBranchVerdict::HandOn;
 }

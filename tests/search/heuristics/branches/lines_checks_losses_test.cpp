@@ -33,8 +33,9 @@ struct Line {
         SetRootFromFEN(root, fen, plies);
         root.m_pProblem = &problem;
     }
-    Line& Play(const char* from, const char* to) {
-        MadeMove made = node->WhiteToMove() ? PlayWhite(*node, Mv(from, to)) : PlayBlack(*node, Mv(from, to));
+    Line& Play(const char* from, const char* to, int promo = 0) {
+        const TMove m = Mv(from, to, promo);
+        MadeMove made = node->WhiteToMove() ? PlayWhite(*node, m) : PlayBlack(*node, m);
         EXPECT_GT(made.result, 0) << from << to;
         node = made.node;
         return *this;
@@ -62,6 +63,19 @@ TEST(KeyLines, LinePiecesStayOffTheKeyLines) {
         EXPECT_EQ(RunBranch(&RunKeyLineBranch, *line.node), c.file) << c.from << c.to;
         EXPECT_EQ(RunBranch(&RunKeyDiagonalBranch, *line.node), c.diagonal) << c.from << c.to;
     }
+    // A pawn is no line piece: promoting along the c-file (c2-c1), or taking
+    // along the a1-h8 diagonal (b2xa1), it becomes one only on arrival.
+    Line push("7k/8/8/8/7K/8/1pp5/R7 b - - 0 1", 6);
+    push.problem.m_chKeyLineFile = 2;
+    push.Play("c2", "c1", QUEEN);
+    EXPECT_EQ(push.node->m_aBoard[Sq("c1")], BQ);
+    EXPECT_EQ(RunBranch(&RunKeyLineBranch, *push.node), TBranchVerdict::HandOn);
+    Line take("7k/8/8/8/7K/8/1pp4R/R7 b - - 0 1", 6);
+    take.problem.m_chKeyLineFile = 2;
+    take.problem.m_shKeyDiagonal = int16_t(Sq("c3") | (Sq("f6") << 8));
+    take.Play("b2", "a1", QUEEN);
+    EXPECT_EQ(take.node->m_aBoard[Sq("a1")], BQ);
+    EXPECT_EQ(RunBranch(&RunKeyDiagonalBranch, *take.node), TBranchVerdict::HandOn);
     // The position test runs the branch while its bit is on.
     Line wired("2r4k/8/8/8/4b3/8/8/K7 b - - 0 1", 6);
     wired.problem.m_chKeyLineFile = 2;
