@@ -43,6 +43,8 @@ fi
 
 program=$2 artefacts=$3
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=xvfb_helpers.sh
+source "$here/xvfb_helpers.sh"
 fail() {
   echo "FAILED: $*"
   screenshot failure 2>/dev/null || true
@@ -50,23 +52,7 @@ fail() {
   tail -n 20 program.out 2>/dev/null || true
   exit 1
 }
-wait_until() {
-  local seconds=$1; shift
-  for _ in $(seq $((seconds * 10))); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-log_has() { grep -q -- "$1" ./*.log 2>/dev/null; }
 box_named() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
-focus_window() {
-  for _ in $(seq 50); do
-    if xdotool windowfocus --sync "$1" 2>/dev/null; then return 0; fi
-    sleep 0.1
-  done
-  fail "window $1 never took the focus"
-}
 # Waits for a box of the caption, keeps its picture and answers it with the key.
 answer_box() {
   local caption=$1 key=$2 picture=${3:-} box
@@ -76,27 +62,6 @@ answer_box() {
   focus_window "$box"
   xdotool key "$key"
   wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$caption\$' >/dev/null" || true
-}
-focus_main() { focus_window "$window"; }
-paste() {
-  printf '%s' "$1" | xclip -selection clipboard -loops 1 &
-  sleep 0.5
-  focus_main
-  xdotool key ctrl+v
-  sleep 0.5
-}
-screenshot() {
-  local target=(-root)
-  if [ -n "${2:-}" ]; then target=(-id "$2"); fi
-  xwd "${target[@]}" -silent >"$artefacts/$1.xwd"
-  if command -v python3 >/dev/null 2>&1; then python3 "$here/xwd_to_png.py" "$artefacts/$1.xwd" "$artefacts/$1.png"; fi
-}
-shown_fen() {
-  printf '' | xclip -selection clipboard
-  focus_main
-  xdotool key ctrl+shift+c
-  sleep 0.5
-  xclip -o -selection clipboard 2>/dev/null || true
 }
 # Advanced > Precalculate data for this position type (its key letter P),
 # both questions about the slow settings answered Yes (Return).

@@ -49,28 +49,11 @@ fi
 
 program=$2 artefacts=$3
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=xvfb_helpers.sh
+source "$here/xvfb_helpers.sh"
 fail() { echo "FAILED: $*"; tail -n 20 program.out 2>/dev/null || true; exit 1; }
-# Polls a command until it succeeds, at most the given seconds.
-wait_until() {
-  local seconds=$1; shift
-  for _ in $(seq $((seconds * 10))); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-log_has() { grep -q -- "$1" ./*.log 2>/dev/null; }
 question() { xdotool search --name '^Question$' | head -n 1; }
 information() { xdotool search --name '^Information$' | head -n 1; }
-# Gives a window the focus. A window that is not yet viewable refuses it (an X
-# error), so the focus is asked again until it is taken.
-focus_window() {
-  for _ in $(seq 50); do
-    if xdotool windowfocus --sync "$1" 2>/dev/null; then return 0; fi
-    sleep 0.1
-  done
-  fail "window $1 never took the focus"
-}
 # Answers the open question box with the given key (Return takes its default).
 answer() {
   local box
@@ -79,14 +62,6 @@ answer() {
   focus_window "$box"
   xdotool key "$1"
   wait_until 10 bash -c "! xdotool search --name '^Question\$' >/dev/null" || true
-}
-focus_main() { focus_window "$window"; }
-paste() {
-  printf '%s' "$1" | xclip -selection clipboard -loops 1 &
-  sleep 0.5
-  focus_main
-  xdotool key ctrl+v
-  sleep 0.5
 }
 # The engine may ask whether to take another thread count: Yes, now or
 # whenever it asks before the next step.
@@ -97,13 +72,6 @@ accept_thread_question() {
 clear_questions() {
   while question >/dev/null 2>&1 && [ -n "$(question)" ]; do answer Return "thread count"; done
   focus_main
-}
-# The whole screen, or the window given (the root picture leaves a message box black).
-screenshot() {
-  local target=(-root)
-  if [ -n "${2:-}" ]; then target=(-id "$2"); fi
-  xwd "${target[@]}" -silent >"$artefacts/$1.xwd"
-  if command -v python3 >/dev/null 2>&1; then python3 "$here/xwd_to_png.py" "$artefacts/$1.xwd" "$artefacts/$1.png"; fi
 }
 
 "$program" session.cp >program.out 2>&1 &
@@ -225,13 +193,6 @@ screenshot find_dialog "$dialog"
 xdotool key Return
 answer alt+n "do not save the new problem"
 focus_main
-shown_fen() {
-  printf '' | xclip -selection clipboard
-  focus_main
-  xdotool key ctrl+shift+c
-  sleep 0.5
-  xclip -o -selection clipboard 2>/dev/null || true
-}
 first=$(shown_fen)
 [ -n "$first" ] || fail "no problem shown after the find"
 xdotool key F3
