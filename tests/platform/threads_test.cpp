@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/threads.h"
+#include "support/live_threads.h"
 
 #include <errno.h>
 #include <sys/resource.h>
@@ -71,17 +72,7 @@ TEST(Threads, WaitAnyOverSixtyFourThreads) {
 }
 
 // Live threads of this process, as the system counts them.
-int LiveThreads() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key)
-        if (key == "Threads:") {
-            int n = 0;
-            status >> n;
-            return n;
-        }
-    return -1;
-}
+int LiveThreads() { return LiveThreadsOf("self"); }
 
 // Two waits over overlapping sets and one over a single thread sleep at once:
 // each is woken by a thread of its own set, with the index of that thread in

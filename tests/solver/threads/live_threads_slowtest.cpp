@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/live_threads.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -27,17 +28,6 @@ constexpr const char* kLongProblem = "UTF-8\n\n\n1 #14\n{\n\tFEN: 3Q4/kr6/2K5/8/
 // The scheduler levels of that solve: six by default, below the cap of its 27 plies.
 constexpr int kSchedulerLevels = 6;
 
-int LiveThreadsOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key)
-        if (key == "Threads:") {
-            int n = 0;
-            status >> n;
-            return n;
-        }
-    return 0;
-}
 
 struct TRun {
     int m_nMostThreads = 0;
@@ -74,7 +64,7 @@ TRun SolveLongProblem(int threads, int limitSeconds) {
             ADD_FAILURE() << "the solve did not end two minutes after its limit";
             break;
         }
-        run.m_nMostThreads = std::max(run.m_nMostThreads, LiveThreadsOf(pid));
+        run.m_nMostThreads = std::max(run.m_nMostThreads, LiveThreadsOf(std::to_string(pid)));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     run.m_strOutput = ReadWholeFile(dir.File("out.txt"));
