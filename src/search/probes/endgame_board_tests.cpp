@@ -387,13 +387,14 @@ int BlackPawnAttackCounts(TChessboard& b, uint8_t* counts, const SquareList23* l
 bool CaptureKeepsPromotionsStopped(TChessboard& b, int a, int q) {
     const int king = b.BlackKingSquare();
     for (int l = 0; l < 64; ++l) {
-        if (b.m_aBoard[l] != BP) continue;
+        // A pawn marked as blocked still queens by taking; only its push is barred.
+        if (!IsBlackPawnCode(b.m_aBoard[l])) continue;
         if (l > 15) return true;
         if (l == q) continue;
         const int f = FileOf(l);
         int targets[3], n = 0;
         if (f > 0 && IsWhitePiece(b.m_aBoard[l - 9])) targets[n++] = l - 9;
-        if (!b.m_aBoard[l - 8]) targets[n++] = l - 8;
+        if (b.m_aBoard[l] == BP && !b.m_aBoard[l - 8]) targets[n++] = l - 8;
         if (f < 7 && IsWhitePiece(b.m_aBoard[l - 7])) targets[n++] = l - 7;
         for (int i = 0; i < n; ++i) {
             TNodeRestore restore(b);

@@ -90,7 +90,8 @@ bool PieceCatches(TChessboard& b, int pawn, int catcher, uint8_t plies) {
 }
 
 bool BlackCannotSave(TChessboard& b, int pawn, int catcher, uint8_t plies) {
-    if (b.m_aBoard[pawn] != BP) return false;
+    // The pawn has got away only by queening: one marked as blocked is still a pawn.
+    if (!IsBlackPawnCode(b.m_aBoard[pawn])) return false;
     TMove moves[256];
     const int n = GenerateBlackReplies(b, moves);
     if (n == 0) return true;

@@ -127,6 +127,7 @@ bool TSafeModeAnalysis::SeaSnakeCase() {
     if (sd.m_SeaSnakeSquares4.Count()) return false;
     const uint8_t* a = b.m_aBoard;
     for (int s = 8; s < 56; ++s) {
+        // The pawn that can only advance: one marked as blocked cannot, so it is no pusher.
         if (a[s] != BP || a[s - 8]) continue;
         const int f = FileOf(s);
         if ((f > 0 && IsWhitePiece(a[s - 9])) || (f < 7 && IsWhitePiece(a[s - 7]))) continue;

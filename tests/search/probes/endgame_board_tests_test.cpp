@@ -198,6 +198,19 @@ TEST(CaptureKeepsPromotionsStopped, TheCapturerMustStillGuard) {
     TChessboard leaves = BoardWithPieces("Kd5 Rh1 ke8 pb2 ph5");
     EXPECT_FALSE(CaptureKeepsPromotionsStopped(leaves, Sq("h1"), Sq("h5"))); // the rook leaves the first rank
     EXPECT_TRUE(CaptureKeepsPromotionsStopped(leaves, Sq("h1"), Sq("b2"))); // the only second-rank pawn goes
+    // A second-rank pawn marked as blocked queens by taking, never by its push.
+    const struct {
+        const char* pieces;
+        bool stopped;
+    } marked[] = {
+        {"Kd5 Rh1 Nc1 ke8 pb2 ph5", false}, // b2xc1 once the rook has gone
+        {"Kd5 Rh1 ke8 pb2 ph5", true},      // nothing to take, b2-b1 barred
+    };
+    for (const auto& c : marked) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        b.m_aBoard[Sq("b2")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_EQ(CaptureKeepsPromotionsStopped(b, Sq("h1"), Sq("h5")), c.stopped) << c.pieces;
+    }
 }
 
 // The black king's region: the squares it reaches over squares White does

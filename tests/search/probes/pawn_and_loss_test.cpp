@@ -92,6 +92,11 @@ TEST(CatchBlackPawn, BlackToMove) {
         TChessboard& root = f.SetRoot(c.fen, 4);
         EXPECT_EQ(CanCatchBlackPawn(root, Sq(c.pawn), Sq(c.catcher), 2), c.caught) << c.fen;
     }
+    // A pawn marked as blocked has not got away: it cannot even step, and the rook takes it.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/8/8/3p4/8/8/3R3K b - - 0 1", 4);
+    root.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_TRUE(CanCatchBlackPawn(root, Sq("d4"), Sq("d1"), 2));
 }
 
 // The king takes the d4 pawn beside it and the rook the h5 pawn; two pawns
