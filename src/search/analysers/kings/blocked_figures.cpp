@@ -148,6 +148,8 @@ void Classify(TChessboard& node, TListing& L) {
                 if (y > 1 &&
                     ((x > 0 && node.At(x - 1, y - 1) == WP) || (x < 7 && node.At(x + 1, y - 1) == WP)))
                     continue;
+                // A defender behind the first on its line is counted: it still
+                // guards the pawn once Black has taken the first.
                 uint8_t whites[32];
                 const uint8_t w = ListWhiteAttackersOfSquare2(node, x, y, whites);
                 if (w == 0 ||

@@ -242,6 +242,8 @@ bool IsBlackPieceLostAfterEveryReply(TChessboard& node) {
         if (m.from == bk && !m.IsNull() && MaterialSearchNearerEdge(m.to) < MaterialSearchNearerEdge(m.from)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
+        // What stood on the target square decides: a pawn taken en passant
+        // leaves it empty, and such a reply is weighed as a quiet one.
         const uint8_t taken = node.m_aBoard[m.to];
         const int8_t result = MakeBlackMove(child, played, 0);
         if (result == 0) continue;

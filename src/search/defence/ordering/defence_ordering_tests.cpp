@@ -177,6 +177,8 @@ uint8_t FindUncoveredWhiteAttacks(TChessboard& node, int vacated, uint8_t* targe
     };
     if (node.m_bSlotsComplete) {
         const uint8_t* slot = node.m_aWhitePieceSquares;
+        // A piece whose line to the vacated square is blocked uncovers
+        // nothing: the slots give the same candidates as the ray walk below.
         auto sees = [&](int s, bool straight) {
             if (s > 63 || s == vacated) return false;
             const bool line = straight ? board_geometry::OnSameRankOrFile(s, vacated)
