@@ -28,7 +28,8 @@ bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly);
 // a pawn); with White to move after a white pass. After a pass out of check
 // the checking piece counts, as does a piece with any legal move. The
 // analysers' count of mobile black men after a quiet White move is another:
-// CountBlackPiecesWithUsefulMove, which forgives a check White cannot exploit.
+// CountBlackPiecesWithUsefulMove, which asks HasSafeBlackPieceMove and lacks
+// the officer test.
 uint8_t CountMobileBlackPieces2(TChessboard& node);
 
 // The white pieces other than pawns that have a move after which the piece is

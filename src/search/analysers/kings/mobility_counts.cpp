@@ -25,7 +25,6 @@
 #include "chess/predicates/mobility/black_step_tests.h"
 #include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/queries/reach_tests.h"
-#include "search/heuristics/mobility/safe_black_moves.h"
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {
@@ -47,13 +46,14 @@ bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     const bool pawn = IsBlackPawnCode(p.m_aBoard[s]);
     switch (test) {
     case TBlackTest::Useful:
-        // The useful-move test with the pawn flag: a check, an exposed queen
-        // or a hanging man spoils the move only when White has a strong answer.
-        return HasGoodBlackMoveFromSquare(p, s, pawn);
+        // A move that checks, exposes the queen, hangs the man or allows a mate
+        // in one is no useful move outright, whatever White can answer; a pawn
+        // is judged by its captures only.
+        return HasSafeBlackPieceMove(p, s, pawn);
     case TBlackTest::UsefulAllowingLoss:
-        // The useful-move test without its loss test, so the count that allows
-        // losses never counts fewer pieces than the useful one.
-        return HasUsefulBlackPieceMoveAllowingLoss(p, s, false);
+        // The same test without the hanging-man clause and with pawn pushes
+        // tried, so this count never counts fewer pieces than the useful one.
+        return HasSafeBlackPieceMove2(p, s, false);
     default: {
         TMove moves[32];
         uint8_t n = GenerateBlackPieceMoves(p, s, moves);

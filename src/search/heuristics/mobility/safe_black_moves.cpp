@@ -17,9 +17,7 @@
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/probes/moved_piece_loss.h"
 
-namespace {
-
-template <bool EnPriseTest> bool HasGoodMove(TChessboard& node, int square, bool pawn) {
+bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
     if (node.m_nPlies == 0) return false;
     TMove moves[32];
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
@@ -37,7 +35,7 @@ template <bool EnPriseTest> bool HasGoodMove(TChessboard& node, int square, bool
         // answer to it; the same for a man White can simply take. White's
         // answers are tried once for all three.
         const bool forcing = q.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(q);
-        if ((forcing || (EnPriseTest && IsMovedBlackPieceEnPrise(q))) && !AllWhiteMovesLeaveKingEscape(q)) continue;
+        if ((forcing || IsMovedBlackPieceEnPrise(q)) && !AllWhiteMovesLeaveKingEscape(q)) continue;
         if (IsMateInOne(q)) continue;
         if (!isPawn) return true;
         const int tf = FileOf(move.to), tr = RankOf(move.to);
@@ -47,16 +45,6 @@ template <bool EnPriseTest> bool HasGoodMove(TChessboard& node, int square, bool
             return true;
     }
     return false;
-}
-
-} // namespace
-
-bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
-    return HasGoodMove<true>(node, square, pawn);
-}
-
-bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawn) {
-    return HasGoodMove<false>(node, square, pawn);
 }
 
 bool AllWhiteMovesLeaveKingEscape(TChessboard& q) {

@@ -6,11 +6,10 @@
 
 // Black to move: the man on `square` (with `pawn` set only its captures and
 // diagonal moves are tried) has a useful move; a move after which White can
-// no longer win on material counts at once.
+// no longer win on material counts at once. No count of the program asks it:
+// the mobility counts of the analysers pass over a check, an exposed queen or
+// a hanging man outright (HasSafeBlackPieceMove), whatever White can answer.
 bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn);
-// The same without the test of the moved man's loss: a move that only hangs
-// the man still counts (a check or an exposed queen is judged as above).
-bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawn);
 // White to move after a Black move: no White move (the evasions in check)
 // both leaves the black king without an escape (no flight square, or no king
 // move that avoids a mate in one) and keeps the moved white man safe.

@@ -48,29 +48,29 @@ TEST(MobilityCounts, BlackCountsAfterAWhitePassAndPushOnlyPawns) {
     EXPECT_EQ(CountBlackPiecesWithLegalMove(capture), 2);
 }
 
-TEST(MobilityCounts, UsefulCaptureMayCheckWhenWhiteHasNoStrongAnswer) {
+TEST(MobilityCounts, BothUsefulCountsPassOverACheck) {
+    // The pawn's only capture g3xf2+ checks: it is no useful move, whatever
+    // White can answer, so only the king counts where pushes are not tried.
+    // The quiet push g3-g2 counts where they are.
     TSearchFixture fx;
-    // The pawn's only capture g3xf2+ checks and can be taken back, yet the
-    // black king keeps a flight after every White answer: king and pawn count.
     TChessboard& node = fx.SetRoot("R7/8/8/3k4/8/6p1/5N2/4K3 b - - 0 1", 14);
     TBlackList list;
-    EXPECT_EQ(CountBlackPiecesWithUsefulMove(node, list.bytes), 2);
-    EXPECT_NE(std::find(list.bytes, list.bytes + list.Count(), Sq("g3")), list.bytes + list.Count());
-}
-
-TEST(MobilityCounts, CountAllowingLossJudgesACheckAsTheUsefulCountDoes) {
-    TSearchFixture fx;
-    // The g2 pawn blocks g3, so g3xf2+ is the pawn's only move, and the black
-    // king keeps a flight after every White answer. The count that allows
-    // losses differs from the useful-move count only by the loss of the moved
-    // man, so it forgives the check too: king and pawn.
-    TChessboard& node = fx.SetRoot("R7/8/8/3k4/8/6p1/5NP1/4K3 b - - 0 1", 14);
-    const TNodeSnapshot snapshot(node);
-    EXPECT_EQ(CountBlackPiecesWithUsefulMove(node, nullptr), 2);
-    TBlackList list;
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(node, list.bytes), 1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.bytes[0], Sq("d5"));
     EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(node, list.bytes), 2);
     ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(snapshot.Differences(node), "");
+    EXPECT_EQ(list.bytes[1], Sq("g3"));
+    // With g2 blocked the checking capture is the pawn's only move, and the
+    // count that allows losses passes over the check as the useful one does.
+    TChessboard& blocked = fx.SetRoot("R7/8/8/3k4/8/6p1/5NP1/4K3 b - - 0 1", 14);
+    const TNodeSnapshot snapshot(blocked);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(blocked, nullptr), 1);
+    TBlackList shared;
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(blocked, shared.bytes), 1);
+    ASSERT_EQ(shared.Count(), 1);
+    EXPECT_EQ(shared.bytes[0], Sq("d5"));
+    EXPECT_EQ(snapshot.Differences(blocked), "");
 }
 
 TEST(MobilityCounts, PieceThatGaveCheckCountsAfterAPassOutOfIt) {
@@ -206,14 +206,14 @@ TEST(MobilityCounts, UsefulBlackPawnMoves) {
     EXPECT_TRUE(HasSafeBlackPieceMove(free, Sq("a1"), false));
 }
 
-// A step that leaves the moved man en prise is useless only when White then
-// has a strong answer: with the black king free the hanging knight still
-// counts, with the king shut in by the a2 bishop it does not. The count that
-// allows the loss of the moved man counts that knight in any case.
-TEST(MobilityCounts, HangingStepsCountUnlessWhiteThenCornersTheKing) {
+// A step that leaves the moved man en prise is no useful move, even with
+// the black king free and White without a strong follow-up; the count that
+// allows the loss of the moved man counts that knight.
+TEST(MobilityCounts, HangingStepsCountOnlyWhereTheLossIsAllowed) {
     TSearchFixture fx;
     TChessboard& lone = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K b - - 0 1", 6);
-    EXPECT_EQ(CountBlackPiecesWithUsefulMove(lone, nullptr), 2);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(lone, nullptr), 1);
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(lone, nullptr), 2);
     TChessboard& cornered = fx.SetRoot("7k/6pp/8/8/8/8/B7/n2B3K b - - 0 1", 6);
     EXPECT_EQ(CountBlackPiecesWithUsefulMove(cornered, nullptr), 0);
     TChessboard& boxed = fx.SetRoot("7k/5K2/8/8/8/8/8/n2B4 b - - 0 1", 6);

@@ -38,20 +38,15 @@ TEST(HasGoodBlackMoveFromSquare, CheckOrLossForgivenWhenWhiteHasNoStrongAnswer) 
 }
 
 // The knight's every move lands where a white pawn takes it, and White keeps
-// the boxed king without a flight whatever it answers: no useful move; the
-// form that allows the loss takes the knight's moves.
-TEST(HasGoodBlackMoveFromSquare, AllowingLossSkipsOnlyTheEnPriseTest) {
+// the boxed king without a flight whatever it answers: no good move. With
+// g2 blocked the checking capture is the pawn's only move, forgiven because
+// the black king keeps a flight after every White answer.
+TEST(HasGoodBlackMoveFromSquare, LossOrCheckJudgedByWhitesAnswers) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4n2k/6pp/1P6/4P3/8/8/B7/K7 b - - 0 1", 10);
     EXPECT_FALSE(HasGoodBlackMoveFromSquare(root, Sq("e8"), false));
-    EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(root, Sq("e8"), false));
-    // A check is judged by White's answers in both forms.
     SetRootFromFEN(root, "R7/8/8/3k4/8/6p1/5NP1/4K3 b - - 0 1", 10);
     EXPECT_TRUE(HasGoodBlackMoveFromSquare(root, Sq("g3"), false));
-    EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(root, Sq("g3"), false));
-    // A move into a mate in one is no way out in either form.
-    SetRootFromFEN(root, "7k/6pp/8/8/8/8/n7/3R2K1 b - - 0 1", 10);
-    EXPECT_FALSE(HasUsefulBlackPieceMoveAllowingLoss(root, Sq("a2"), false));
 }
 
 TEST(AllWhiteMovesLeaveKingEscape, CheckAnsweredByTakingTheLastFlight) {
