@@ -74,7 +74,10 @@ inline bool TempoMayRun(const TChessboard& b, uint16_t P) {
 // The tempo manoeuvre at the node's full plies, one nesting level lower. A
 // quicker-mate search inside it may then count as outermost and record its
 // own node; when the level is raised again the record of the search that
-// still runs is put back.
+// still runs is put back. Its saved and added moves are not: the budget that
+// follows sets the saved moves afresh, and added moves armed before the
+// manoeuvre stay off after it, as a search that counts as outermost leaves
+// them at its exit.
 template <TQuickerMateTempo Tempo> bool TryTempo(TChessboard* node, uint16_t P) {
     TSearchData& sd = *node->m_pSearchData;
     node->m_nPlies = P;
