@@ -294,14 +294,10 @@ bool CanQueenWinLoneBlackOfficer(TChessboard& node, int file, int rank) {
         uint8_t found = 0;
         if (FindBlackCapturer(copy, FileOf(to), RankOf(to), found)) continue;
         if (KingDistance(bk, to) == 1 && !FindWhiteAttacker(copy, FileOf(to), RankOf(to), found)) continue;
-        // Only a piece that can take now guards the officer: a pinned one
-        // and one behind another on the line are passed over.
+        // Every listed guard counts, a pinned one too: the pin holds only while
+        // the king stands in check, and once it steps aside the guard takes back.
         uint8_t attackers[64];
-        const uint8_t listed = FindBlackAttackersOfSquare(copy, file, rank, attackers);
-        bool guarded = false;
-        for (uint8_t k = 0; k < listed && !guarded; ++k)
-            guarded = attackers[k] < 64;
-        if (guarded) continue;
+        if (FindBlackAttackersOfSquare(copy, file, rank, attackers)) continue;
         const int gap = KingDistance(officer, bk);
         if (gap > 2) return true;
         if (gap == 2 && CanWhiteCoverSquaresBetween(copy, file, rank, FileOf(bk), RankOf(bk))) return true;

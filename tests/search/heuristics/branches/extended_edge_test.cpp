@@ -262,8 +262,12 @@ TEST(ExtendedEdge, QueenWinsALoneOfficer) {
         {"8/1k6/8/8/8/5r2/8/Q6K w - - 0 1", "f3", false},  // no check sees the rook
         {"k7/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", true},   // Qe4+ skewers the rook
         {"k4n2/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", false}, // the knight guards it
-        // The knight is pinned by the rook on h8 and cannot take back.
-        {"k4n1R/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", true},
+        // The knight is pinned only while the king stands on a8: after Qe4+
+        // Ka7 it is free and takes back on h7.
+        {"k4n1R/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", false},
+        // Qb8+ drives the king off the g-file, and the pawn pinned by the rook
+        // now takes back on f4.
+        {"6k1/8/8/6p1/5n2/8/8/KQ4R1 w - - 0 1", "f4", false},
     };
     for (const auto& c : cases) {
         TStandaloneBoard b;

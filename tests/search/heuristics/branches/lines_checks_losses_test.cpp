@@ -174,6 +174,11 @@ TEST(LostFigures, PawnsAndExchanges) {
         line.Play(c.from, c.to);
         EXPECT_EQ(RunBranch(&RunDontLoseFiguresBranch, *line.node), c.expected) << c.fen << " mode " << c.mode;
     }
+    // A pawn taken en passant is lost as well, though its square was not the target.
+    Line passant("1n2k3/8/8/8/3p4/8/2P5/B5NK w - - 0 1", 7);
+    passant.Data().m_nDontLoseFiguresMode = 1;
+    passant.Play("c2", "c4").Play("d4", "c3");
+    EXPECT_EQ(RunBranch(&RunDontLoseFiguresBranch, *passant.node), TBranchVerdict::Cut);
     // An exchange never counts: White took the knight on c6, Black took back.
     Line exchange("1n2k3/3p4/2n5/8/8/8/8/Q1R4K w - - 0 1", 7);
     exchange.Data().m_nDontLoseFiguresMode = 1;
