@@ -250,7 +250,8 @@ bool TryThreatsAndCaptures(TChessboard& node, uint16_t P, const TMaterial& m) {
                 }
             }
         }
-        // A capture proved by a mate after every Black reply.
+        // A capture proved by a mate after every Black reply: a move onto an
+        // occupied square, so an en-passant capture is none of them.
         if (candidate.to >= 64 || node.m_aBoard[candidate.to] == EMPTY) continue;
         const uint8_t piece = node.m_aBoard[candidate.from], taken = node.m_aBoard[candidate.to];
         TChessboard& child = ChildOnNextRecord(node);

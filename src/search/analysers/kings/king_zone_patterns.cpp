@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -292,7 +293,8 @@ bool HasSafeWhiteCaptureFor(TChessboard& node, int keySquare) {
     const int wk = node.WhiteKingSquare(), bk = node.BlackKingSquare();
     for (uint8_t i = 0; i < n; ++i) {
         const TMove& m = moves[i];
-        if (!IsBlackPiece(node.m_aBoard[m.to])) continue;
+        // An en-passant capture takes its pawn beside the empty arrival square.
+        if (!IsBlackPiece(CapturedMan(node, m))) continue;
         const int tf = FileOf(m.to), tr = RankOf(m.to);
         if (m.from == wk) {
             if (IsSquareAttackedByBlackWithout(node, tf, tr, wk)) continue;

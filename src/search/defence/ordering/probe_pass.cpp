@@ -12,6 +12,7 @@
 #include "search/defence/blocked_figures_tests.h"
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/move_list_scoring.h"
+#include "chess/board/captured_man.h"
 #include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/short_mate_probe.h"
 #include "services/moves_log.h"
@@ -27,7 +28,8 @@ bool IsPromotion(const TMove& move) { return (move.promo & PROMO_KIND_MASK) != 0
 bool TookSignificantPiece(TChessboard& after, const TChessboard& before, bool surround) {
     const TMove& m = after.m_LastMove;
     if (m.from == m.to || m.to >= 64) return false;
-    const uint8_t taken = before.m_aBoard[m.to];
+    // An en-passant capture takes the pawn beside its empty arrival square.
+    const uint8_t taken = CapturedMan(before, m);
     if (taken == EMPTY) return false;
     if (!surround) return IsOfficerKind(taken);
     if ((taken & KIND_MASK) != PAWN) return true;

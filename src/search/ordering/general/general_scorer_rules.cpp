@@ -136,7 +136,8 @@ int16_t ApplyMarkedDiscoveredCheckRule(const TChessboard& node, const TMove& mov
     if (mover != WB || !parent || !parent->m_pPrev || parent->m_chBlackCheck != int8_t(move.from))
         return score;
     const TMove previous = parent->m_LastMove;
-    if (previous.to > 63 || parent->m_pPrev->m_aBoard[previous.to] != EMPTY) return score;
+    // An en-passant capture that uncovered the check was a capture too.
+    if (previous.to > 63 || CapturedMan(*parent->m_pPrev, previous) != EMPTY) return score;
     const bool capture = node.m_aBoard[move.to] != EMPTY;
     const int king = parent->BlackKingSquare();
     const int df = std::abs(FileOf(move.to) - FileOf(king)), dr = std::abs(RankOf(move.to) - RankOf(king));

@@ -278,6 +278,8 @@ uint8_t OrderMoves(TChessboard& node, uint8_t count, TMove* moves, uint8_t t, ui
         smallest = std::min(smallest, int(int8_t(score)));
     }
     if (pieceTookPawn) {
+        // Only the moves onto a square that holds a black pawn go behind; an
+        // en-passant capture lands on an empty one and keeps its score.
         const int8_t below = int8_t(smallest == -128 ? -128 : smallest - 1);
         for (int i = 0; i < count; ++i)
             if (node.m_aBoard[moves[i].from] != WK && IsBlackPawnCode(node.m_aBoard[moves[i].to]))

@@ -164,6 +164,11 @@ TEST(KingZonePatterns, SafeCaptures) {
     // Beside the black king a lone attacker is not enough.
     TChessboard& lone = fx.SetRoot("8/8/8/8/8/8/3pk3/3R3K w - - 0 1", 3);
     EXPECT_FALSE(HasSafeWhiteCaptureFor(lone, NO_SQUARE));
+    // An en-passant capture takes a black pawn too, though it lands on an empty square.
+    TChessboard& root = fx.SetRoot("4k3/3p4/8/4P3/8/8/8/7K b - - 0 1", 4);
+    TChessboard& enPassant = fx.Play(root, "d7d5");
+    EXPECT_TRUE(HasSafeWhiteCaptureFor(enPassant, NO_SQUARE));
+    EXPECT_TRUE(HasSafeWhiteCaptureFor(enPassant, Sq("d6")));
 }
 
 TEST(KingZonePatterns, KingRoutes) {

@@ -125,6 +125,22 @@ TEST(DefenceProbePass, BroadModeAfterBlackTookOrPromoted) {
     }
 }
 
+TEST(DefenceProbePass, BroadModeAfterBlackTookAPawnEnPassantNearItsKing) {
+    // The surround case: White has only minor pieces; Black keeps two rooks, so
+    // the early light-material rule stays out of it. d4xe3 takes the pawn that
+    // stood on e4, next to the king, which still has flights.
+    const char* fen = "r7/r7/8/8/3p1k2/8/PP2P3/5NBK w - - 0 1";
+    // The line is played without the heuristic, whose own test would refuse
+    // Black's moves here; the node then carries it.
+    TProbeLine enPassant(fen, 21, {"e2e4", "d4e3", "h1h2"}, 0);
+    ASSERT_EQ(enPassant.Node().m_pPrev->m_aPieceCounts[CNT_WP], 2);
+    enPassant.Node().m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
+    EXPECT_TRUE(IsBroadProbeMode(enPassant.Node()));
+    TProbeLine quiet(fen, 21, {"e2e4", "f4g4", "h1h2"}, 0);
+    quiet.Node().m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
+    EXPECT_FALSE(IsBroadProbeMode(quiet.Node()));
+}
+
 // Black's legal replies in the node, as a list the pass may read.
 std::vector<TMove> Replies(const std::vector<std::string>& uci) {
     std::vector<TMove> out;

@@ -271,6 +271,15 @@ TEST(ApplyMarkedDiscoveredCheckRule, FarKnightsAndReturningBishops) {
         move.promo |= MOVE_MARK_80;
         EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(node, move, true, 30), c.expected) << c.fen << " " << c.move;
     }
+    // The check came from f5xe6 en passant, a capture though e6 was empty.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("8/4p2k/8/5P2/8/8/8/KB6 b - - 0 1", 8);
+    TChessboard& parent = f.Play(f.Play(root, "e7e5"), "f5e6");
+    ASSERT_EQ(parent.m_chBlackCheck, Sq("b1"));
+    TChessboard& node = f.Play(parent, "h7h8");
+    TMove move = MoveFromUci("b1e4");
+    move.promo |= MOVE_MARK_80;
+    EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(node, move, true, 30), 30);
 }
 
 } // namespace
