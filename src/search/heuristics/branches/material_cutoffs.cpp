@@ -98,11 +98,12 @@ bool IsBlackQueenTrapped(TChessboard& node, int square) {
              f += line[0], r += line[1]) {
             const uint8_t there = node.m_aBoard[SquareOf(f, r)];
             if (IsBlackPiece(there)) break;
-            if (!CanWhitePawnCaptureOnSquare(node, f, r)) {
-                if (!IsAttackedByWhite(node, f, r)) return false;
-                TLiftedPiece queen(node, square);
-                if (IsSquareAttackedByBlack(node, f, r)) return false;
-            }
+            // The queen has left its square when it stands on the target: a
+            // white line through that square reaches the target behind it.
+            TLiftedPiece queen(node, square);
+            if (!CanWhitePawnCaptureOnSquare(node, f, r) &&
+                (!IsAttackedByWhite(node, f, r) || IsSquareAttackedByBlack(node, f, r)))
+                return false;
             if (there != EMPTY) break;
         }
     }

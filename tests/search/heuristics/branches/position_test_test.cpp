@@ -197,6 +197,11 @@ TEST(MaterialCutoffPredicates, OfficersAndQueen) {
     EXPECT_EQ(trapped.m_aBoard[Sq("a8")], BQ);
     TChessboard open = BoardWithPieces("Kh1 kg6 qa8 pb7 pa7");
     EXPECT_FALSE(IsBlackQueenTrapped(open, Sq("a8")));
+    // The rook on h8 reaches a8 once the queen has left b8 for it: a8 is no
+    // refuge, and every other target is covered.
+    TChessboard behind = BoardWithPieces("Kh7 Rh8 ka1 qb8 pa7 pb7 pc7");
+    EXPECT_TRUE(IsBlackQueenTrapped(behind, Sq("b8")));
+    EXPECT_EQ(behind.m_aBoard[Sq("b8")], BQ);
 }
 
 // A branch that calls the test again and records the depth it sees.
