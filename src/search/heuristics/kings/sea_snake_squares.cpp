@@ -320,11 +320,35 @@ uint8_t FindWhiteKingSeaSnakeSquare(TChessboard& node, const SeaSnakeRecord& rec
     return found ? FindNearestListedSquare(list, node.WhiteKingSquare()) : NO_SQUARE;
 }
 
+namespace {
+
+// The black king has a flight with the white king off the board. Lifting the
+// king opens White's lines through its square, but the king fields still
+// name it and every attack test counts its guard: a neighbour it guards is
+// shut only when another white man guards it too.
+bool HasFlightWithoutWhiteKing(TChessboard& node) {
+    const int wk = node.WhiteKingSquare(), bk = node.BlackKingSquare();
+    TLiftedPiece king(node, wk);
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = FileOf(bk) + df, r = RankOf(bk) + dr;
+            if ((!df && !dr) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
+            if (!IsAttackedByWhite(node, f, r)) return true;
+            if (KingDistance(SquareOf(f, r), wk) != 1) continue;
+            uint8_t attackers[32];
+            const uint8_t n = ListWhiteAttackersOfSquare2(node, f, r, attackers);
+            bool guarded = false;
+            for (uint8_t i = 0; i < n && !guarded; ++i)
+                guarded = !(attackers[i] & FOUND_XRAY) && (attackers[i] & FOUND_SQUARE_MASK) != wk;
+            if (!guarded) return true;
+        }
+    return false;
+}
+
+} // namespace
+
 uint8_t FindCaptureSquareNextToBlackKing(TChessboard& node) {
-    {
-        TLiftedPiece king(node, node.WhiteKingSquare());
-        if (CountBlackKingFlightSquares(node)) return NO_SQUARE;
-    }
+    if (HasFlightWithoutWhiteKing(node)) return NO_SQUARE;
     const int bk = node.BlackKingSquare();
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {

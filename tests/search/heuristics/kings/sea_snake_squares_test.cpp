@@ -66,6 +66,9 @@ TEST(FindCaptureSquareNextToBlackKing, BesideTheLoneManNextToTheKing) {
         {"the black king has g8", "7k/6pp/8/8/8/8/8/B5K1 w - - 0 1", NO_SQUARE},
         {"no white attacker", "6nk/6pp/8/8/8/8/8/6K1 w - - 0 1", NO_SQUARE},
         {"two white attackers", "6nk/6pp/8/8/8/8/6R1/B5K1 w - - 0 1", NO_SQUARE},
+        // The knight h7 is hit once and g6 is free, but only the white king
+        // guards g8: without it the black king has a flight.
+        {"the white king alone shuts g8", "5K1k/6pn/8/8/8/8/8/7R w - - 0 1", NO_SQUARE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
