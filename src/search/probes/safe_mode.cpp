@@ -267,6 +267,8 @@ bool TSafeModeAnalysis::FurtherPatterns() {
         uint8_t shared[24] = {};
         if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1) {
             ListBlackPiecesWithLegalMove(b, shared);
+            // Only the flight count runs with the king lifted: the single-queen
+            // mate is looked for around the king on its own square.
             if (shared[23] > 1 && CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 &&
                 !DetectSingleQueenMate(b))
                 return true;

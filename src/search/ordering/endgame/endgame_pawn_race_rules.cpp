@@ -133,6 +133,8 @@ void ApplyFreePawnOnSeventh(const TEndgamePathFacts& e, const TEndgamePassFacts&
         if (m.nNetLoss >= 1) AddCoarse(m, -std::max<int>(5, m.nNetLoss));
     };
     if (p.bPromotionSquareContested) {
+        // Read on the child with the pawn in place: taking it off the node
+        // beforehand would change nothing on the child.
         const bool a = Attacked(child, promotion);
         if (a && !p.bPromotionSquareGuarded) AddCoarse(m, -1);
         if (!a && p.bPromotionSquareGuarded) AddCoarse(m, 1);

@@ -165,6 +165,9 @@ void AddAllMovesOf(TChessboard& node, int q, TTowardList& list, int lineEnd, boo
         }
         if (notBetween && IsSquareBetween(to, q, target)) continue;
         if (king) {
+            // Lifted on the diagonal line as on the straight one: the king's own
+            // square can hide a square only from a piece that gives check, and
+            // a step along that check is no move.
             TLiftedPiece lifted(node, q);
             if (IsAttackedByWhite(node, FileOf(to), RankOf(to))) continue;
         }
