@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/officer_counts.h"
@@ -96,7 +97,9 @@ template <bool WhiteMoved> bool IsMovedPieceEnPrise(const TChessboard& node) {
     const int s = node.m_LastMove.to, f = FileOf(s), r = RankOf(s);
     const uint8_t piece = node.m_aBoard[s];
     if ((piece & KIND_MASK) == KING) return false;
-    const int value = PieceValue(piece), taken = PieceValue(node.m_pPrev->m_aBoard[s]);
+    // What the move took is read on the parent's board: an en-passant capture
+    // takes the pawn beside the arrival square, and trades a pawn for a pawn.
+    const int value = PieceValue(piece), taken = PieceValue(CapturedMan(*node.m_pPrev, node.m_LastMove));
     // A capture of something worth more never counts; for Black an even trade neither.
     if (WhiteMoved ? taken > value : taken >= value) return false;
     uint8_t takers[kMaxMenPerSide + 1];

@@ -136,6 +136,8 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
                 const int first = record.m_chPendulumSquare2;
                 const uint8_t saved = first < 64 ? node.m_aBoard[first] : 0;
                 if (first < 64) node.m_aBoard[first] = EMPTY;
+                // The first coverer decides: only the black king standing on n can be
+                // found for n itself, and that n was passed over above as attacked.
                 covered = FindBlackPieceCoveringSquare(node, f, r, cover) && (cover & 63) != n;
                 if (first < 64) node.m_aBoard[first] = saved;
             }

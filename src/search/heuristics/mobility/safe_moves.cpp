@@ -101,9 +101,9 @@ template <bool Scan> int FindPinningMoves(const TChessboard& node, TMove* moves,
     }
     if (!LineIsClear(a, p, k)) return 0;
     // A pawn on the king's file is held by a file pin only while it cannot
-    // push but could capture.
+    // push but could capture; a pawn marked as blocked has no push at all.
     if (IsBlackPawnCode(piece) && df == 0) {
-        if (rank == 0 || !a[p - 8]) return 0;
+        if (rank == 0 || (!a[p - 8] && piece == BP)) return 0;
         const bool capture = (file > 0 && IsWhitePiece(a[p - 9])) || (file < 7 && IsWhitePiece(a[p - 7]));
         if (!capture) return 0;
     }

@@ -71,6 +71,17 @@ TEST(MovedPieceEnPrise, CheaperTakerEvenTradeAndTheKings) {
     EXPECT_FALSE(IsMovedBlackPieceEnPrise(*AfterMove("k7/8/8/8/8/2K5/8/b2n4 b - - 0 1", "d1-b2").node));
 }
 
+TEST(MovedPieceEnPrise, AnEnPassantCaptureIsAnEvenTrade) {
+    // d4xe3 takes a pawn; the rook e1 alone attacks e3 and nothing guards it.
+    EXPECT_FALSE(IsMovedBlackPieceEnPrise(*AfterMove("4k3/8/8/8/3p4/4P3/8/K3R3 b - - 0 1", "d4:e3").node));
+    // Taking the e-pawn en passant wins the same pawn: an even trade too.
+    AfterMove enPassant("4k3/8/8/8/3pP3/8/8/K3R3 b - e3 0 1", "d4:e3");
+    ASSERT_EQ(enPassant.node->m_aBoard[SquareOf(4, 3)], EMPTY) << "the capture was en passant";
+    EXPECT_FALSE(IsMovedBlackPieceEnPrise(*enPassant.node));
+    // White's en-passant capture goes on to the takers as any pawn-takes-pawn does.
+    EXPECT_TRUE(IsMovedWhitePieceEnPrise(*AfterMove("k3r3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "d5:e6").node));
+}
+
 // The black king alone on `king` with White's pieces; plies 10 (Black to move).
 TStandaloneBoard* KingPosition(const std::string& pieces) {
     auto* b = new TStandaloneBoard;

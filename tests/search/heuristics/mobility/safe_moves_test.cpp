@@ -140,6 +140,28 @@ TEST(FindWhiteMovesPinningBlackPiece, SlotsAndScanAgree) {
     }
 }
 
+// A pawn marked as blocked has no push: on its king's file a pin holds it
+// whenever it could take, whatever stands in front of it.
+TEST(FindWhiteMovesPinningBlackPiece, AMarkedPawnOnItsKingsFileIsHeldByItsCapture) {
+    const PinCase cases[] = {
+        {"4k3/8/4p3/R4B2/8/8/8/4K3 w - - 0 1", "e6", {M("a5", "e5")}},
+        {"4k3/8/4p3/R3nB2/8/8/8/4K3 w - - 0 1", "e6", {M("a5", "e5")}},
+        // Nothing to take: the marked pawn cannot move at all, no pin is needed.
+        {"4k3/8/4p3/R7/8/8/8/4K3 w - - 0 1", "e6", {}},
+    };
+    for (const PinCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TSearchFixture fixture;
+        TChessboard& node = fixture.SetRoot(c.fen, 9);
+        const int p = Sq(c.piece);
+        node.m_aBoard[p] = BP | BLOCKED_PAWN_MARK;
+        TMove moves[248];
+        EXPECT_EQ(Tuples(moves, FindWhiteMovesPinningBlackPieceByScan(node, moves, FileOf(p), RankOf(p))),
+                  c.moves);
+        EXPECT_EQ(Tuples(moves, FindWhiteMovesPinningBlackPiece(node, moves, FileOf(p), RankOf(p))), c.moves);
+    }
+}
+
 TEST(FindWhiteMovesPinningBlackPiece, SquaresOffTheBoardAndTheKing) {
     TSearchFixture fixture;
     TChessboard& node = fixture.SetRoot("k7/8/2n5/8/8/8/8/3Q3K w - - 0 1", 9);
