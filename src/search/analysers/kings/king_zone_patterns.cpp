@@ -300,6 +300,10 @@ bool HasSafeWhiteCaptureFor(TChessboard& node, int keySquare) {
             if (IsSquareAttackedByBlackWithout(node, tf, tr, wk)) continue;
         } else {
             if (MoveExposesWhiteKing(node, FileOf(m.from), RankOf(m.from), tf, tr)) continue;
+            // A pawn taken en passant stands beside the arrival square and
+            // shields it no more once taken.
+            const int taken = CapturedSquare(node, m);
+            const TOptionalLift passant(node, taken != m.to ? taken : -1);
             if (IsSquareAttackedByBlack2Without(node, tf, tr, m.from)) continue;
             if (KingDistance(m.to, bk) == 1) {
                 uint8_t list[2 * kMaxMenPerSide];

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -55,26 +56,28 @@ bool ShareALine(int a, int b) {
 
 // White's move into the parent took a black man, and that man was not a
 // black pawn that already stood there four plies before the node (so an
-// exchange on that square counts once).
+// exchange on that square counts once). A pawn taken en passant stood beside
+// the arrival square, and is taken all the same.
 bool WhiteJustTookBlackMan(const TChessboard& node) {
     const TChessboard* parent = node.m_pPrev;
     if (!parent || !parent->m_pPrev) return false;
-    const TMove& white = parent->m_LastMove;
-    if (white.to > 63 || white.IsNull()) return false;
-    const uint8_t taken = parent->m_pPrev->m_aBoard[white.to];
-    if (!IsBlackPiece(taken)) return false;
     const TChessboard* grand = parent->m_pPrev;
+    const int square = CapturedSquare(*grand, parent->m_LastMove);
+    if (square < 0) return false;
+    const uint8_t taken = grand->m_aBoard[square];
+    if (!IsBlackPiece(taken)) return false;
     const TChessboard* earlier = grand->m_pPrev ? grand->m_pPrev->m_pPrev : nullptr;
-    return !(IsBlackPawnCode(taken) && earlier && IsBlackPawnCode(earlier->m_aBoard[white.to]));
+    return !(IsBlackPawnCode(taken) && earlier && IsBlackPawnCode(earlier->m_aBoard[square]));
 }
 
-// Black's move before White's capture took nothing (or was a pass).
+// Black's move before White's capture took nothing (or was a pass); an
+// en-passant capture took a pawn, so White's reply to it is an exchange.
 bool BlackMoveBeforeTookNothing(const TChessboard& node) {
     const TChessboard* grand = node.m_pPrev->m_pPrev;
     const TChessboard* before = grand->m_pPrev;
     const TMove& black = grand->m_LastMove;
     if (black.IsNull() || black.to > 63 || !before) return true;
-    return before->m_aBoard[black.to] == EMPTY;
+    return CapturedMan(*before, black) == EMPTY;
 }
 
 // Without a queen or a new one White must mate in two to keep the king.
@@ -111,7 +114,9 @@ V StrictForm(TChessboard& node) {
     if (IsEdgeSquare(bk) || (root && bk == root->BlackKingSquare())) return V::HandOn;
     const TChessboard* parent = node.m_pPrev;
     const int to = last.to;
-    if (parent && to < 64 && parent->m_chBlackCheck != -1 && to != parent->m_chBlackCheck &&
+    // Taking the checking pawn en passant takes the checker, though off the arrival square.
+    if (parent && to < 64 && parent->m_chBlackCheck != -1 &&
+        CapturedSquare(*parent, last) != parent->m_chBlackCheck &&
         !IsSquareAttackedByBlack2(node, FileOf(to), RankOf(to))) {
         if (KingDistance(to, bk) != 1) return V::HandOn;
         const int checker = parent->m_chBlackCheck;

@@ -1,5 +1,6 @@
 #include "search/heuristics/branches/lines_checks_losses.h"
 
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -156,12 +157,9 @@ TBranchVerdict RunDontLoseFiguresBranch(TChessboard& node, TMove* reply, bool&) 
     const TMove last = node.m_LastMove;
     if (!parent || last.IsNull() || last.to > 63) return TBranchVerdict::HandOn;
     const int to = last.to;
-    uint8_t lost = parent->m_aBoard[to];
     // En passant takes the white pawn beside the black one, not a man on the
     // arrival square: that pawn is lost all the same.
-    if (lost == EMPTY && IsBlackPawnCode(parent->m_aBoard[last.from]) && FileOf(last.from) != FileOf(to) &&
-        to >= 8 && parent->m_aBoard[to + 8] == WP)
-        lost = WP;
+    const uint8_t lost = CapturedMan(*parent, last);
     if (!IsWhitePiece(lost)) return TBranchVerdict::HandOn;
     const bool pawn = (lost & KIND_MASK) == PAWN;
     const TSearchData* data = node.m_pSearchData;

@@ -169,6 +169,10 @@ TEST(KingZonePatterns, SafeCaptures) {
     TChessboard& enPassant = fx.Play(root, "d7d5");
     EXPECT_TRUE(HasSafeWhiteCaptureFor(enPassant, NO_SQUARE));
     EXPECT_TRUE(HasSafeWhiteCaptureFor(enPassant, Sq("d6")));
+    // The pawn taken en passant no longer shields d6: the rook on d2 takes back.
+    TChessboard& rookRoot = fx.SetRoot("4k3/3p4/8/4P3/8/8/3r4/7K b - - 0 1", 4);
+    TChessboard& guardedPassant = fx.Play(rookRoot, "d7d5");
+    EXPECT_FALSE(HasSafeWhiteCaptureFor(guardedPassant, NO_SQUARE));
 }
 
 TEST(KingZonePatterns, KingRoutes) {

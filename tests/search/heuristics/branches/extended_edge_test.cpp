@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "chess/board/heuristic_bits.h"
 #include "search/analysers/searches/move_lists.h"
@@ -130,6 +132,39 @@ TEST(ExtendedEdge, StrictFormTakesAQuietMateInTwo) {
     MadeMove m3 = PlayBlack(*m2.node, Mv("d3", "e4"));
     ASSERT_GT(m3.result, 0);
     EXPECT_EQ(RunBranch(*m3.node), V::Accept);
+}
+
+// A capture en passant is a capture in the strict form's excuse for a king
+// step that follows White's capture: White's dxc6 excuses Kc7, while Black's
+// cxb3 answered by axb3 is an exchange and excuses nothing; and taking a
+// checking pawn en passant is a capture of the checker, not an interposition.
+TEST(ExtendedEdge, StrictFormCountsCapturesEnPassant) {
+    struct Line {
+        const char* fen;
+        int plies;
+        std::vector<std::pair<const char*, const char*>> moves;
+        V expected;
+    } lines[] = {
+        {"k7/2p5/8/3P4/8/8/8/4K2R b - - 0 1", 12,
+         {{"a8", "b8"}, {"h1", "h2"}, {"c7", "c5"}, {"d5", "c6"}, {"b8", "c7"}}, V::HandOn},
+        {"k7/8/8/8/2p5/8/PP6/4K2R w - - 0 1", 11,
+         {{"h1", "h2"}, {"a8", "b8"}, {"b2", "b4"}, {"c4", "b3"}, {"a2", "b3"}, {"b8", "b7"}}, V::Cut},
+        // exd3 takes the checking pawn: no interposition, so the king stays inside unexcused.
+        {"8/8/8/5k2/4p3/8/3P4/K6R b - - 0 1", 12, {{"f5", "e5"}, {"d2", "d4"}, {"e4", "d3"}}, V::Cut},
+    };
+    for (const Line& line : lines) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, line.fen, line.plies);
+        root.m_pSearchData->m_pRootBoard = &root;
+        root.m_pSearchData->m_bWithinEdgeStrict = 1;
+        TChessboard* node = &root;
+        for (const auto& [from, to] : line.moves) {
+            MadeMove m = node->WhiteToMove() ? PlayWhite(*node, Mv(from, to)) : PlayBlack(*node, Mv(from, to));
+            ASSERT_GT(m.result, 0) << from << to;
+            node = m.node;
+        }
+        EXPECT_EQ(RunBranch(*node), line.expected) << line.fen;
+    }
 }
 
 TEST(ExtendedEdge, TwoStepEscapesOfTheKing) {
