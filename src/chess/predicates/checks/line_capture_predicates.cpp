@@ -5,7 +5,6 @@
 #include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_tests.h"
-#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
@@ -25,29 +24,31 @@ bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank) {
 }
 
 bool CanWhiteWinBlackOfficer(TChessboard& node) {
-    TMove moves[256];
-    const int n = GenerateWhiteSearchMoves(node, moves);
     const uint8_t colourPlay = node.m_nColorPlay & 3;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t target = node.m_aBoard[moves[i].to];
+    for (int i = 0; i < 64; ++i) {
         // A black pawn marked as blocked (0xA2) is a pawn, no officer.
-        if (!IsBlackOfficer(target)) continue;
+        if (!IsBlackOfficer(node.m_aBoard[i])) continue;
         // Under one-colour play only the playing colour's squares count.
-        if (colourPlay == 1 && SquareColour(moves[i].to) != 1) continue;
-        if (colourPlay == 2 && SquareColour(moves[i].to) != 0) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = moves[i];
-        if ((node.m_aBoard[m.from] == WP) && m.to >= 56 && m.Kind() != PROMO_QUEEN) continue;
-        if (!MakeWhiteMove<false>(child, m)) continue;
-        // The capturing man counts among the officers Black may take back: a
-        // queen that takes a knight guarded by a pawn wins nothing.
-        bool loses = false;
-        for (int s = 0; s < 64 && !loses; ++s) {
-            const uint8_t code = child.m_aBoard[s];
-            if (IsWhitePiece(code) && code != WK && code != WP)
-                loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
+        if (colourPlay == 1 && SquareColour(i) != 1) continue;
+        if (colourPlay == 2 && SquareColour(i) != 0) continue;
+        // Only captures that keep what they took: Black cannot win the
+        // capturing man back, so a queen that takes a guarded knight is none.
+        uint8_t takers[64];
+        const uint8_t n = FindWhiteCapturesOnSquare(node, FileOf(i), RankOf(i), takers);
+        for (uint8_t k = 0; k < n; ++k) {
+            const int from = takers[k] & 63;
+            const bool promotes = node.m_aBoard[from] == WP && i >= 56;
+            TMove m = MakeMove4(from, i, promotes ? PROMO_QUEEN : 0);
+            TChessboard& child = ChildOnNextRecord(node);
+            if (!MakeWhiteMove<false>(child, m)) continue;
+            bool answered = false;
+            for (int s = 0; s < 64 && !answered; ++s) {
+                const uint8_t code = child.m_aBoard[s];
+                if (s != i && IsWhitePiece(code) && code != WK && code != WP)
+                    answered = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
+            }
+            if (!answered) return true;
         }
-        if (!loses) return true;
     }
     return false;
 }

@@ -18,8 +18,9 @@ void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_
 bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank);
 // White to move: White can take a black queen, rook, bishop or knight (under
 // one-colour play only on the playing colour's squares; a pawn reaching the
-// eighth rank becomes a queen) after which Black cannot take any white queen,
-// rook, bishop or knight, the capturing man included.
+// eighth rank becomes a queen) that keeps what it took (FindWhiteCapturesOnSquare:
+// Black cannot win the capturing man back) and after which Black cannot take
+// any other white queen, rook, bishop or knight.
 bool CanWhiteWinBlackOfficer(TChessboard& node);
 // The black move from move.from to move.to gives up the last black guard of
 // the empty promotion square in front of the white pawn on `pawnSquare` (on

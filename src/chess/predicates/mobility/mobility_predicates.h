@@ -26,10 +26,9 @@ bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly);
 
 // The black pieces with such a move (HasSafeBlackPieceMove4, captures only for
 // a pawn); with White to move after a white pass. After a pass out of check
-// the checking piece counts, as does a piece with any legal move. The
-// analysers' count of mobile black men after a quiet White move is another:
-// CountBlackPiecesWithUsefulMove, which asks HasSafeBlackPieceMove and lacks
-// the officer test.
+// the checking piece counts, as does a piece with any legal move.
+// Kept for a pattern detector of the search-data set-up; none built asks it.
+// The analysers count after a quiet White move with CountBlackPiecesWithGoodMove.
 uint8_t CountMobileBlackPieces2(TChessboard& node);
 
 // The white pieces other than pawns that have a move after which the piece is

@@ -26,6 +26,7 @@
 #include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "search/heuristics/mobility/safe_black_moves.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void AddToList(uint8_t* list, int capacity, int square) {
     if (count < capacity) list[count++] = uint8_t(square);
 }
 
-enum class TBlackTest : uint8_t { LegalCaptures, LegalAll, Useful, UsefulAllowingLoss };
+enum class TBlackTest : uint8_t { LegalCaptures, LegalAll, Useful, UsefulAllowingLoss, Good };
 
 bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     const bool pawn = IsBlackPawnCode(p.m_aBoard[s]);
@@ -54,6 +55,10 @@ bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
         // The same test without the hanging-man clause and with pawn pushes
         // tried, so this count never counts fewer pieces than the useful one.
         return HasSafeBlackPieceMove2(p, s, false);
+    case TBlackTest::Good:
+        // A check, an exposed queen or a hanging man counts against a move
+        // only when White then has a strong answer; a pawn by its captures.
+        return HasGoodBlackMoveFromSquare(p, s, pawn);
     default: {
         TMove moves[32];
         uint8_t n = GenerateBlackPieceMoves(p, s, moves);
@@ -198,6 +203,10 @@ uint8_t CountBlackPiecesWithAnyUsefulMove(TChessboard& node, uint8_t* list) {
     return CountBlack(node, list, TBlackTest::UsefulAllowingLoss, TBlackTest::LegalAll);
 }
 
+uint8_t CountBlackPiecesWithGoodMove(TChessboard& node, uint8_t* list) {
+    return CountBlack(node, list, TBlackTest::Good, TBlackTest::Good);
+}
+
 uint8_t ListBlackPiecesWithLegalMove(TChessboard& node, uint8_t* list) {
     return CountBlack(node, list, TBlackTest::LegalCaptures, TBlackTest::LegalCaptures);
 }
@@ -266,9 +275,9 @@ uint8_t GetLeastBlackMobilityAfterQuietMove(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move) || child.m_chBlackCheck != -1) continue;
-        // The black men with a useful move, a check or a hanging man that White
-        // cannot exploit forgiven.
-        const uint8_t a = CountBlackPiecesWithUsefulMove(child, nullptr);
+        // The black men with a good move: a check, an exposed queen or a
+        // hanging man that White cannot exploit is forgiven.
+        const uint8_t a = CountBlackPiecesWithGoodMove(child, nullptr);
         if (a == 0) {
             // A move that leaves Black no legal move at all stalemates: not
             // counted. Under one-colour play the king's pass is a move.

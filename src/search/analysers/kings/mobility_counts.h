@@ -18,6 +18,11 @@
 uint8_t CountBlackPiecesWithUsefulMove(TChessboard& node, uint8_t* list);
 // Pieces with a useful move, losing the piece allowed, pawn pushes tried.
 uint8_t CountBlackPiecesWithAnyUsefulMove(TChessboard& node, uint8_t* list);
+// Pieces with a good move (a pawn only by captures and diagonal moves): a
+// check, an exposed queen or a hanging man spoils a move only when White then
+// has a strong answer (HasGoodBlackMoveFromSquare). After a White pass out of
+// check the checking piece counts without a test.
+uint8_t CountBlackPiecesWithGoodMove(TChessboard& node, uint8_t* list);
 // Pieces with a legal move (a pawn only by captures and diagonal moves).
 uint8_t ListBlackPiecesWithLegalMove(TChessboard& node, uint8_t* list);
 uint8_t CountBlackPiecesWithLegalMove(TChessboard& node);
@@ -27,6 +32,7 @@ uint8_t CountWhitePiecesWithSafeMove(TChessboard& node, uint8_t* list);
 // White figures (pawns not counted) with such a move; in check, the count of
 // the position after White's first accepted legal king move.
 uint8_t CountWhiteFiguresWithSafeMove(TChessboard& node, uint8_t* list);
-// The fewest black pieces left mobile by a quiet White move (no check and no
-// stalemate); black officers + 1 when there is none.
+// The fewest black pieces left with a good move (CountBlackPiecesWithGoodMove)
+// by a quiet White move (no check and no stalemate); black officers + 1 when
+// there is none.
 uint8_t GetLeastBlackMobilityAfterQuietMove(TChessboard& node);

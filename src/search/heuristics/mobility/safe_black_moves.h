@@ -6,9 +6,8 @@
 
 // Black to move: the man on `square` (with `pawn` set only its captures and
 // diagonal moves are tried) has a useful move; a move after which White can
-// no longer win on material counts at once. No count of the program asks it:
-// the mobility counts of the analysers pass over a check, an exposed queen or
-// a hanging man outright (HasSafeBlackPieceMove), whatever White can answer.
+// no longer win on material counts at once. The analysers' least mobility
+// after a quiet White move counts Black's men by it (CountBlackPiecesWithGoodMove).
 bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn);
 // White to move after a Black move: no White move (the evasions in check)
 // both leaves the black king without an escape (no flight square, or no king

@@ -103,6 +103,9 @@ TEST(CanWhiteWinBlackOfficer, CaptureThatBlackCannotAnswer) {
         {"4k3/8/8/8/3n4/8/8/3RK3 w - - 0 1", 1, false},     // light squares only: d4 is not looked at
         // Rxe5+: the rook b8 hits the bishop b4, but Black must answer the check first.
         {"1r2k3/8/8/4n3/1B6/8/8/K3R3 w - - 0 1", 0, true},
+        // exd5 cxd5: only captures that keep what they took count, a pawn's too.
+        {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", 0, false},
+        {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", 0, true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;

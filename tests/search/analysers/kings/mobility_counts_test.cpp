@@ -222,6 +222,30 @@ TEST(MobilityCounts, HangingStepsCountOnlyWhereTheLossIsAllowed) {
     EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(free, nullptr), 2);
 }
 
+// The least mobility after a quiet White move counts Black's men by the good
+// move test: a check or a hanging man counts against a black move only when
+// White then has a strong answer. The knight's steps hang to the d1 bishop
+// after every king move, but the black king keeps its flights whatever White
+// answers, so the knight still counts.
+TEST(MobilityCounts, LeastBlackMobilityForgivesWhatWhiteCannotExploit) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K w - - 0 1", 7);
+    const TNodeSnapshot snapshot(node);
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(node), 2);
+    EXPECT_EQ(snapshot.Differences(node), "");
+    // The count itself, against the useful-move count that passes over a
+    // check outright: g3xf2+ is forgiven, the king keeps a flight.
+    TChessboard& check = fx.SetRoot("R7/8/8/3k4/8/6p1/5NP1/4K3 b - - 0 1", 14);
+    TBlackList list;
+    EXPECT_EQ(CountBlackPiecesWithGoodMove(check, list.bytes), 2);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(check, nullptr), 1);
+    // With White to move the count is taken after a White pass.
+    TChessboard& pass = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K w - - 0 1", 7);
+    EXPECT_EQ(CountBlackPiecesWithGoodMove(pass, nullptr), 2);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(pass, nullptr), 1);
+}
+
 TEST(MobilityCounts, WhiteFiguresInCheckAreCountedAfterTheKingStep) {
     // The a8 rook checks the a1 king: the first legal king step is played,
     // Black passes, and the figures are counted there (the king and the g1
