@@ -6,6 +6,12 @@
 # runnable, the core-seconds left idle then, the mean number of runnable
 # threads and the most threads alive at once; with --timeline also one entry
 # per tenth of the run ("alive/runnable"). The command's own output follows.
+# A runnable thread is not always on a processor: on a shared machine (and
+# under the kernel's per-session groups) the threads may wait in the run
+# queue for most of their time. The last line therefore splits the threads'
+# runnable time, from /proc/.../schedstat, into time on a processor and time
+# waiting for one; a high share of the latter says the machine, not the
+# program, holds the threads back.
 # Usage: bench/thread_timeline.py [--interval MS] [--cores N] [--timeline] -- command ...
 # Example (cheron:26 of the long table on eight threads, from a folder that
 # holds options.ini and the long problems made by scripts/make_sample_problems.py):
@@ -18,8 +24,9 @@ import sys
 import time
 
 
-def sample(pid):
-    """(alive, runnable) threads of the process; None once it is gone."""
+def sample(pid, sched):
+    """(alive, runnable) threads of the process; None once it is gone. Keeps
+    each thread's latest (processor ns, run-queue wait ns) in `sched`."""
     try:
         tids = os.listdir(f"/proc/{pid}/task")
     except OSError:
@@ -36,6 +43,12 @@ def sample(pid):
         alive += 1
         if state == "R":
             runnable += 1
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                on_cpu, queued = (int(v) for v in f.read().split()[:2])
+            sched[tid] = (on_cpu, queued)
+        except (OSError, ValueError):
+            pass  # ended meanwhile, or a kernel without scheduler statistics
     return alive, runnable
 
 
@@ -52,8 +65,9 @@ def main():
     start = time.monotonic()
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     rows = []
+    sched = {}
     while proc.poll() is None:
-        s = sample(proc.pid)
+        s = sample(proc.pid, sched)
         if s:
             rows.append((time.monotonic() - start, *s))
         time.sleep(a.interval / 1000)
@@ -70,6 +84,12 @@ def main():
     print(f"wall {wall:.2f} s, serial start {serial:.2f} s, fewer than {a.cores} runnable for {short:.2f} s "
           f"({idle:.1f} core-s idle), mean runnable {area / wall if wall else 0:.2f}, "
           f"most threads alive {max((r[1] for r in rows), default=0)}")
+    if sched:
+        on_cpu = sum(v[0] for v in sched.values()) / 1e9
+        queued = sum(v[1] for v in sched.values()) / 1e9
+        share = queued / (on_cpu + queued) if on_cpu + queued else 0
+        print(f"on a processor {on_cpu:.2f} core-s, waiting for one {queued:.2f} core-s "
+              f"({100 * share:.0f}% of the runnable time)")
     if a.timeline and rows:
         step = wall / 10
         marks = []
