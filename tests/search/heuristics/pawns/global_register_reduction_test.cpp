@@ -85,6 +85,17 @@ TEST(StalemateInOne, PinOfTheLastFreeBlackMan) {
     EXPECT_FALSE(CanWhiteStalemateInOne(b));
 }
 
+TEST(StalemateInOne, FilePinOfAPawnMarkedAsBlocked) {
+    // The bishop c8 is pinned by Re8 and the king has no square, so only the
+    // pawn a6 can move. Marked as blocked it can only take on b5, which Ra1
+    // pins it against; a pawn free to push still has a5 after any move.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k1b1R3/2K5/p7/1N6/8/8/8/7R w - - 0 1", 5);
+    EXPECT_FALSE(CanWhiteStalemateInOne(b));
+    b.m_aBoard[40] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_TRUE(CanWhiteStalemateInOne(b));
+}
+
 } // namespace
 
 }  // namespace search_heuristics_pawns_global_register_reduction_test
