@@ -33,7 +33,11 @@ bool HasBlackPieceNearBlackKing(const TChessboard& b, int radius) {
 
 uint8_t CountBlackPawnsInKingBox(const TChessboard& b, int radius) {
     if (b.m_aPieceCounts[CNT_BP] == 0) return 0;
-    return CountInBox(b, KingBox(b, radius), BP);
+    // A pawn with the blocked mark may not advance, yet it still shuts a
+    // square beside its king and takes like any pawn.
+    const uint64_t pawns = board_geometry::SquaresWithCode(b.m_aBoard, BP) |
+                           board_geometry::SquaresWithCode(b.m_aBoard, BP | BLOCKED_PAWN_MARK);
+    return CountFewSquares(pawns & BoxBits(KingBox(b, radius)));
 }
 
 uint8_t CountWhitePawnsInKingBox(const TChessboard& b, int radius) {

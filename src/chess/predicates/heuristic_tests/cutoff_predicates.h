@@ -10,7 +10,7 @@
 // side (so radius 0 is the 3 x 3 square around it), cut at the board's edge.
 // Some black piece other than the black king stands in it.
 bool HasBlackPieceNearBlackKing(const TChessboard& node, int radius);
-// The black pawns in the box.
+// The black pawns in the box, those with the blocked mark included.
 uint8_t CountBlackPawnsInKingBox(const TChessboard& node, int radius);
 // The white pawns in the box; a box whose lowest rank is the third reaches
 // down to the second, where White's pawns start.

@@ -11,6 +11,7 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
@@ -323,24 +324,16 @@ uint8_t FindWhiteKingSeaSnakeSquare(TChessboard& node, const SeaSnakeRecord& rec
 namespace {
 
 // The black king has a flight with the white king off the board. Lifting the
-// king opens White's lines through its square, but the king fields still
-// name it and every attack test counts its guard: a neighbour it guards is
-// shut only when another white man guards it too.
+// king empties its square for White's lines, but the king fields still name
+// it, so the attack test is the one that leaves the white king out.
 bool HasFlightWithoutWhiteKing(TChessboard& node) {
-    const int wk = node.WhiteKingSquare(), bk = node.BlackKingSquare();
-    TLiftedPiece king(node, wk);
+    const int bk = node.BlackKingSquare();
+    TLiftedPiece king(node, node.WhiteKingSquare());
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
             const int f = FileOf(bk) + df, r = RankOf(bk) + dr;
             if ((!df && !dr) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-            if (!IsAttackedByWhite(node, f, r)) return true;
-            if (KingDistance(SquareOf(f, r), wk) != 1) continue;
-            uint8_t attackers[32];
-            const uint8_t n = ListWhiteAttackersOfSquare2(node, f, r, attackers);
-            bool guarded = false;
-            for (uint8_t i = 0; i < n && !guarded; ++i)
-                guarded = !(attackers[i] & FOUND_XRAY) && (attackers[i] & FOUND_SQUARE_MASK) != wk;
-            if (!guarded) return true;
+            if (!IsSquareAttackedByWhiteWithoutKing(node, f, r)) return true;
         }
     return false;
 }

@@ -60,6 +60,16 @@ TEST(KingBox, RadiusZeroIsTheSquareAroundTheKing) {
     EXPECT_TRUE(HasBlackPieceNearBlackKing(far, 1));
 }
 
+// A pawn with the blocked mark may not advance, but it is still a black pawn
+// beside its king.
+TEST(KingBox, ABlockedPawnIsStillAPawn) {
+    TChessboard b = BoardWithPieces("Ka1 ke5 pd4 pe6 pc3");
+    b.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
+    b.m_aBoard[Sq("c3")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(CountBlackPawnsInKingBox(b, 0), 2);
+    EXPECT_EQ(CountBlackPawnsInKingBox(b, 1), 3);
+}
+
 TEST(KingBox, CornerKingWithRadiusOne) {
     // Files a to c, ranks 1 to 3: b2 and c3 are inside, d1 and a4 outside.
     const TChessboard b = BoardWithPieces("Kh8 ka1 pb2 pc3 pd1 pa4");

@@ -182,6 +182,18 @@ TEST(SpecialHeuristicsTest, MinorPieceCutoffs) {
     }
 }
 
+// The pawn a7 shuts the black king's corner for a bishop mate (Kc7 and Bd5);
+// with the blocked mark it shuts it all the more: no proof either way.
+TEST(SpecialHeuristicsTest, LoneBishopAgainstABlockedPawnBesideTheKing) {
+    for (const uint8_t pawn : {uint8_t(BP), uint8_t(BP | BLOCKED_PAWN_MARK)}) {
+        TestNode node("k7/p7/8/8/8/8/8/B6K w - - 0 1", 7);
+        node.node.m_aBoard[Sq("a7")] = pawn;
+        int code = 1;
+        EXPECT_EQ(ApplyMaterialCutoffs(node.node, &code), SHTEST_PASSED) << int(pawn);
+        EXPECT_EQ(code, 0) << int(pawn);
+    }
+}
+
 TEST(MaterialCutoffPredicates, OfficersAndQueen) {
     EXPECT_TRUE(AreBlackOfficersBoxedIn(BoardWithPieces("Kh1 ka1 rh8 bg8 ph7 pf7")));
     // The king beside the rook does not wall it in.

@@ -69,6 +69,10 @@ TEST(FindCaptureSquareNextToBlackKing, BesideTheLoneManNextToTheKing) {
         // The knight h7 is hit once and g6 is free, but only the white king
         // guards g8: without it the black king has a flight.
         {"the white king alone shuts g8", "5K1k/6pn/8/8/8/8/8/7R w - - 0 1", NO_SQUARE},
+        // With the king lifted the rook e8 reaches g8 through the king's own
+        // square; the rook d8 stays behind its knight.
+        {"the rook behind the white king shuts g8", "4RK1k/6pn/8/8/8/8/8/7R w - - 0 1", Sq("f7")},
+        {"the rook behind the knight does not", "3RNK1k/6pn/8/8/8/8/8/7R w - - 0 1", NO_SQUARE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
