@@ -78,8 +78,12 @@ int32_t EngineCaptureGain(TChessboard& node, bool white) {
 
 } // namespace
 
+// A pinned attacker does not count, nor the x-ray entries right behind it
+// when it stands behind another piece itself. The rule that drops an entry
+// because the one before it is an x-ray entry would drop a knight or a second
+// line that takes freely, and a pinned follower twice (below 0).
 uint8_t EffectiveAttackerCount(const uint8_t* list, uint8_t count) {
-    return uint8_t(std::max(CountEffectiveAttackers(list, count), 0));
+    return uint8_t(CountAttackersLeftFree(list, count));
 }
 
 bool ArePiecesSafe(const TChessboard& node, bool white) {

@@ -15,8 +15,8 @@ namespace solve {
 // Set while an engine-move thread runs.
 extern std::atomic<bool> g_bEngineMoveRunning;
 
-// The effective count of an attacker list (CountEffectiveAttackers), never
-// below 0.
+// The effective count of an attacker list: the attackers free to take
+// (CountAttackersLeftFree).
 uint8_t EffectiveAttackerCount(const uint8_t* list, uint8_t count);
 // No piece of the colour (true White) is en prise.
 bool ArePiecesSafe(const TChessboard& node, bool white);

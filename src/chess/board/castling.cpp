@@ -112,9 +112,11 @@ bool EnPassantCaptureOpen(const TChessboard& node) {
         if (m.to != m.from + 16 || t < 24 || t > 31 || node.m_aBoard[t] != WP) return false;
         if (node.m_chBlackCheck != -1 && node.m_chBlackCheck != t) return false;
     }
-    const uint8_t own = white ? WP : BP;
+    // A black pawn marked as blocked takes en passant like any other: the
+    // exact-code reading would call the board alone the whole position here.
+    auto own = [&](int s) { return white ? node.m_aBoard[s] == WP : IsBlackPawnCode(node.m_aBoard[s]); };
     const int file = t & 7;
-    return (file > 0 && node.m_aBoard[t - 1] == own) || (file < 7 && node.m_aBoard[t + 1] == own);
+    return (file > 0 && own(t - 1)) || (file < 7 && own(t + 1));
 }
 
 // The board suggests a right per rook in a corner next to the home king; the

@@ -47,11 +47,13 @@ bool IsPlainBlackManMove(const TChessboard& b, const TMove& move) {
         if (d < 0 || (piece == BB && d < 4) || (piece == BR && d >= 4)) return false;
         return (target == EMPTY || (target & WHITE)) && board_geometry::LineIsClear(a, from, to);
     }
-    case BP: {
+    case BP:
+    case BP | BLOCKED_PAWN_MARK: {
         const int rank = from >> 3;
         if (rank <= 1) return false; // a promotion
-        if (to == from - 8) return target == EMPTY;
-        if (to == from - 16) return rank == 6 && a[from - 8] == EMPTY && target == EMPTY;
+        const bool pushes = piece == BP; // the one marked as blocked only takes
+        if (to == from - 8) return pushes && target == EMPTY;
+        if (to == from - 16) return pushes && rank == 6 && a[from - 8] == EMPTY && target == EMPTY;
         const int df = (to & 7) - (from & 7);
         return (to >> 3) == rank - 1 && (df == 1 || df == -1) && (target & WHITE);
     }

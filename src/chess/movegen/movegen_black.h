@@ -7,7 +7,8 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
-// The moves of the black piece on the square, by its exact code; 0 otherwise.
+// The moves of the black piece on the square, by its exact code (a pawn
+// marked as blocked gives its captures only); 0 otherwise.
 uint8_t GenerateBlackPieceMoves(const TChessboard& board, int square, TMove* list);
 // IsPlainBlackPieceMove for the men other than the king (false for the king).
 bool IsPlainBlackManMove(const TChessboard& board, const TMove& move);

@@ -196,8 +196,9 @@ template <bool White, bool CapturesOnly, bool NearKing>
     return n;
 }
 
-// The moves of the piece on the square by its exact code of colour `White`;
-// the king and pawn routines come from the caller (castling, in-check forms).
+// The moves of the piece on the square by its exact code of colour `White`
+// (a black pawn marked as blocked by its captures); the king and pawn
+// routines come from the caller (castling, in-check forms).
 // `occupied()` gives the board's occupied squares, asked for line pieces only.
 template <bool White, bool CapturesOnly, class KingFn, class PawnFn, class Occupied>
 inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn king, PawnFn pawn, Occupied occupied) {
@@ -207,6 +208,11 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
         return king(b, file, rank, list);
     case kOwn<White> | PAWN:
         return pawn(b, file, rank, list);
+    case BP | BLOCKED_PAWN_MARK:
+        // A black pawn marked as blocked is still a pawn: it takes (and
+        // promotes by taking) like any other; only its push is barred.
+        if constexpr (White) return 0;
+        else return PawnMoves<false, true, false>(b, file, rank, list);
     case kOwn<White> | BISHOP:
         return BishopRays<White, CapturesOnly>(b, occupied(), square, list);
     case kOwn<White> | ROOK:

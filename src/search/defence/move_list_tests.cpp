@@ -10,7 +10,8 @@ constexpr uint8_t kDropped = 127;
 } // namespace
 
 bool AreAllMovesBySamePiece(const TChessboard& node, const TMove* moves, uint8_t count) {
-    if (moves[0].score == kDropped || node.m_aBoard[moves[0].from] == BP) return false;
+    // Any pawn's replies, one marked as blocked (it takes) included.
+    if (moves[0].score == kDropped || IsBlackPawnCode(node.m_aBoard[moves[0].from])) return false;
     for (int i = 1; i < count; ++i) {
         if (moves[i].score == kDropped) return true;
         if (moves[i].from != moves[0].from) return false;

@@ -17,7 +17,7 @@ bool IsRepeatedIgnoringSquare(const TChessboard& node) {
     if (!sd) return false;
     const uint8_t play = node.m_nColorPlay;
     if (((play >> 4) & 3) != 1 || ((play >> 2) & 3) != 0) return false;
-    if (sd->m_aBlackLossCodes[0] != BP) return false;
+    if (!IsBlackPawnCode(sd->m_aBlackLossCodes[0])) return false; // one marked as blocked is a pawn too
     const int s = sd->m_aBlackLossSquares[0];
     if (s > 63) return false;
     if (KingDistance(s, node.BlackKingSquare()) >= 2 && s >= 16) return false;

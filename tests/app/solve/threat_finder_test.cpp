@@ -3,6 +3,7 @@
 #include "app/solve/engine_move.h"
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
+#include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -69,11 +70,30 @@ TEST(EngineMove, EffectiveAttackerCount) {
         {{0xC0 | 10, 0x80 | 18}, 0},          // pinned, and the x-ray behind it
         {{0xC0 | 10, 0x80 | 18, 0x80 | 26}, 0}, // the x-ray chain behind a pinned piece
         {{0x40 | 10, 20}, 1},                 // a pinned piece alone does not hide the next one
-        {{0xC0 | 10, 20, 0x80 | 30}, 1},      // after the entry next to it the chain ends
+        {{0xC0 | 10, 20, 0x80 | 30}, 2},      // a piece on another line ends the chain and counts
+        {{0xC0 | 10, 20}, 1},                 // a knight after a pinned x-ray piece takes freely
+        {{0xC0 | 10, 0x40 | 20}, 0},          // two pinned, each dropped once
         {{0x80 | 10, 20}, 2},                 // an x-ray behind an unpinned piece counts
     };
     for (const Case& c : cases)
         EXPECT_EQ(EffectiveAttackerCount(c.list.data(), uint8_t(c.list.size())), c.expected) << c.list.size();
+}
+
+// The bishop b3 stands behind the bishop c4 and is pinned to its king by the
+// rook b8: it does not count, but the rook d1 after it in the list takes on
+// d5 as freely as the bishop c4. Two attackers against the one defender c6:
+// the knight is en prise, and White wins a pawn by Bxd5 cxd5 Rxd5 (the pawn
+// a2 keeps the bishop b3).
+TEST(EngineMove, AnAttackerAfterAPinnedXRayStillCounts) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("1r5k/8/2p5/3n4/2B5/1B6/P7/1K1R4 w - - 0 1", 255);
+    uint8_t list[16];
+    const uint8_t n = ListWhiteAttackersOfSquare2(root, 3, 4, list);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(list[1], uint8_t(Sq("b3") | 0xC0)); // pinned and behind c4
+    EXPECT_EQ(EffectiveAttackerCount(list, n), 2);
+    EXPECT_FALSE(ArePiecesSafe(root, false));
+    EXPECT_EQ(WhiteCaptureGain(root), 1);
 }
 
 TEST(EngineMove, TakesAHangingRookAndNothingWithoutMoves) {

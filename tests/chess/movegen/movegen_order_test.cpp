@@ -107,6 +107,27 @@ TEST(MovegenOrder, EnPassantNeedsTheDoubleStepAndAParent) {
     EXPECT_EQ(Black(PlayByHand(root, "e3-e4"), "d4"), (Names{"d4d3"}));
 }
 
+// A pawn marked as blocked keeps its captures, its capture-promotions and its
+// capture en passant; only the push is left out, in check or not.
+TEST(MovegenOrder, MarkedBlackPawnOnlyTakes) {
+    TStandaloneBoard b;
+    Root(b, "pg2 Nh1 Ke1 ke8 pc5 Pb4 Pd4", false);
+    b.m_aBoard[Sq("g2")] |= BLOCKED_PAWN_MARK;
+    b.m_aBoard[Sq("c5")] |= BLOCKED_PAWN_MARK;
+    EXPECT_EQ(Black(b, "g2"), (Names{"g2h1q", "g2h1r", "g2h1b", "g2h1n"}));
+    EXPECT_EQ(Black(b, "c5"), (Names{"c5b4", "c5d4"}));
+    TMove list[64];
+    EXPECT_EQ(MoveNames(list, GenerateAllBlackMoves(b, list)).size(), Black(b, "e8").size() + 6);
+    b.m_aBoard[Sq("g2")] = BP | BLOCKED_PAWN_MARK;
+    b.m_aBoard[Sq("h1")] = EMPTY;
+    EXPECT_EQ(Black(b, "g2"), Names{});
+
+    TStandaloneBoard root;
+    Root(root, "Ke1 ke8 pd4 Pe2", true);
+    root.m_aBoard[Sq("d4")] |= BLOCKED_PAWN_MARK;
+    EXPECT_EQ(Black(PlayByHand(root, "e2-e4"), "d4"), (Names{"d4e3"}));
+}
+
 TEST(MovegenOrder, CastlingAfterTheStepsWhenFullyLegal) {
     TStandaloneBoard b;
     Root(b, "Ke1 Ra1 Rh1 kh8 na3", true); // the knight attacks b1 only among the castling squares

@@ -109,7 +109,7 @@ TEST(MovegenProperties, PlainBlackPieceMoveIsWhatThePieceListHolds) {
                     const uint8_t piece = b.m_aBoard[from];
                     const int df = (to & 7) - (from & 7);
                     const bool castling = piece == BK && (df == 2 || df == -2);
-                    const bool enPassant = piece == BP && df != 0 && b.m_aBoard[to] == EMPTY;
+                    const bool enPassant = IsBlackPawnCode(piece) && df != 0 && b.m_aBoard[to] == EMPTY;
                     const bool isSpecial = castling || enPassant || (promo & PROMO_KIND_MASK);
                     if (inList) {
                         held += !isSpecial;

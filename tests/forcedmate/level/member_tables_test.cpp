@@ -375,6 +375,17 @@ TEST(PositionIdentity, AnEnPassantChanceLeavesTheSquaresShortOfThePosition) {
     f.data->m_pRootBoard = f.root;
 }
 
+// A black pawn marked as blocked still takes en passant: after e2-e4 beside
+// it the board alone does not say whether d4xe3 is open.
+TEST(PositionIdentity, AMarkedPawnBesideADoubleStepTakesEnPassant) {
+    for (const bool marked : {false, true}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("4k3/8/8/8/3p4/8/4P3/K7 w - - 0 1", 11);
+        if (marked) root.m_aBoard[Sq("d4")] |= BLOCKED_PAWN_MARK;
+        EXPECT_FALSE(IsPositionDeterminedByBoard(*PlayUciLine(f, "e2e4"))) << marked;
+    }
+}
+
 TEST(PositionIdentity, CastlingRightsThatTheLineLostAreNotOnTheBoard) {
     // The king went e1-f1-e1: no right is left, the squares show two.
     TSearchFixture f;

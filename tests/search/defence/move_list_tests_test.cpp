@@ -23,6 +23,11 @@ TEST(AreAllMovesBySamePiece, FirstPieceUpToTheDroppedReplies) {
     EXPECT_FALSE(AreAllMovesBySamePiece(b, pawn, 1));
     TMove dropped[1] = {Reply("a1", "a2", 127)};
     EXPECT_FALSE(AreAllMovesBySamePiece(b, dropped, 1));
+    // A pawn marked as blocked that can only take is a pawn all the same.
+    TChessboard marked = BoardWithPieces("Kh1 kh8 pd7 Nc6 Ne6");
+    marked.m_aBoard[Sq("d7")] |= BLOCKED_PAWN_MARK;
+    TMove takes[2] = {Reply("d7", "c6", 0), Reply("d7", "e6", 0)};
+    EXPECT_FALSE(AreAllMovesBySamePiece(marked, takes, 2));
 }
 
 struct Expected {

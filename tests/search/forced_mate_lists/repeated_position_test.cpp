@@ -41,6 +41,8 @@ TEST(RepeatedIgnoringSquare, CountersAndTakenPiece) {
     EXPECT_FALSE(IsRepeatedIgnoringSquare(*TakenPawnLine(kPawnC2, "c2", BP, 0x14).node));
     // A knight taken.
     EXPECT_FALSE(IsRepeatedIgnoringSquare(*TakenPawnLine(kPawnC2, "c2", BN).node));
+    // A pawn marked as blocked is a pawn taken all the same.
+    EXPECT_TRUE(IsRepeatedIgnoringSquare(*TakenPawnLine(kPawnC2, "c2", BP | BLOCKED_PAWN_MARK).node));
 }
 
 TEST(RepeatedIgnoringSquare, WhereThePawnWasTaken) {

@@ -43,11 +43,12 @@ bool IsWhiteLinePiece(uint8_t code) {
 // The move into `child` took a man (the parent held one on the arrival
 // square) and hits the black king's lines: the square lies on a pin line of
 // the black king, or the capturer (a bishop, rook or queen) forms a pin or a
-// battery with it.
+// battery with it. The capturer is the man that left the from-square: a pawn
+// that takes and promotes is no line piece, whatever now stands there.
 bool IsLineCapture(const TChessboard& parent, const TChessboard& child, const TMove& move) {
     if (move.IsNull() || !parent.m_aBoard[move.to]) return false;
     return IsDiscoveredCheckLineAtSquare(child, move.to) ||
-           (IsWhiteLinePiece(child.m_aBoard[move.to]) && AimsAtBlackKingThroughOnePiece(child, move.to));
+           (IsWhiteLinePiece(parent.m_aBoard[move.from]) && AimsAtBlackKingThroughOnePiece(child, move.to));
 }
 
 // A queen promotion that the black king cannot take (not next to it, or the

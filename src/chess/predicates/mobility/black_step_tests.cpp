@@ -47,10 +47,12 @@ bool IsBlackPieceBlocked(const TChessboard& node, int file, int rank) {
     const uint8_t* a = node.m_aBoard;
     const uint8_t code = a[rank * 8 + file];
     if (code == BN) return WalledIn(node, file, rank, kKnight);
-    if (code == BP) {
+    if (IsBlackPawnCode(code)) {
         if (rank == 0) return true;
         const int below = (rank - 1) * 8 + file;
-        if (!a[below]) return false;
+        // One marked as blocked is still a pawn: only the push is barred, so
+        // only a man it can take frees it.
+        if (!a[below] && code == BP) return false;
         if (file > 0 && IsWhitePiece(a[below - 1])) return false;
         if (file < 7 && IsWhitePiece(a[below + 1])) return false;
         return true;

@@ -451,7 +451,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
             }
         }
         const uint8_t mover = P.m_aBoard[t];
-        if (mover == BP) {
+        if (IsBlackPawnCode(mover)) { // a pawn's defence, one marked as blocked taking too
             ++R.m_nPawnDefences;
             if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByFigure(N, f))
                 ++R.m_nFigurePawnDefences;
@@ -660,7 +660,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
         const int wk = N1.WhiteKingSquare();
         for (int i = 0; i < kept && !escaped; ++i) {
             const TMove x = legal[i];
-            if (N1.m_aBoard[x.from] == BP && (KingDistance(x.from, wk) == 1 || KingDistance(x.to, wk) == 1)) {
+            // Any pawn's move, one marked as blocked (it takes) included.
+            if (IsBlackPawnCode(N1.m_aBoard[x.from]) &&
+                (KingDistance(x.from, wk) == 1 || KingDistance(x.to, wk) == 1)) {
                 TChessboard* p;
                 const int8_t made = Replay(N1, x, p);
                 escaped = made < 0 || (made == 1 && (p->m_nPlies == 0 || !IsMateInOne(*p)));

@@ -73,7 +73,8 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
         if (h & SH_KEYSQUARE) {
             if (reply.m_chMovedPiece == BK || IsUnblockFigureSquare(node, from))
                 f.m_shFine = int16_t(f.m_shFine - 6);
-            else if (reply.m_chMovedPiece == BP && KingDistance(from, node.BlackKingSquare()) <= 3)
+            else if (IsBlackPawnCode(reply.m_chMovedPiece) && // a pawn marked as blocked takes near it too
+                     KingDistance(from, node.BlackKingSquare()) <= 3)
                 f.m_shFine = int16_t(f.m_shFine - 6);
         }
     }

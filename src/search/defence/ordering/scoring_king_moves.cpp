@@ -370,8 +370,8 @@ int CountAttackersLeftFree(const uint8_t* list, int count) {
     // its line when it stands behind another itself: the run of x-ray entries
     // after it, up to the first that stands behind nothing, which counts. The
     // rule that drops an entry because the one before it is an x-ray entry
-    // drops a piece that attacks directly, and one pinned piece twice, so the
-    // ordering does not take it.
+    // drops a piece that attacks directly, and one pinned piece twice, so
+    // neither the ordering nor the game mode's engine move takes it.
     int n = 0;
     bool behindPinned = false;
     for (int i = 0; i < count; ++i) {
@@ -383,28 +383,6 @@ int CountAttackersLeftFree(const uint8_t* list, int count) {
             continue;
         }
         ++n;
-    }
-    return n;
-}
-
-int CountEffectiveAttackers(const uint8_t* list, int count) {
-    int n = count;
-    bool carry = false;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t e = list[i];
-        // After a pinned piece that itself stands behind another, the walk
-        // drops the entries that follow for as long as the one before them
-        // stands behind another too.
-        if (carry) {
-            if (list[i - 1] & FOUND_XRAY)
-                --n;
-            else
-                carry = false;
-        }
-        if (e & FOUND_PINNED) {
-            --n;
-            if (e & FOUND_XRAY) carry = true;
-        }
     }
     return n;
 }

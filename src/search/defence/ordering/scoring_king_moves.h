@@ -24,14 +24,8 @@
 // take, as the defence ordering counts them: a pinned piece does not count,
 // and when it stands itself behind another piece, the FOUND_XRAY entries that
 // follow it do not count either, up to the first entry without the mark.
+// The game mode's engine move counts its lists this way too.
 int CountAttackersLeftFree(const uint8_t* list, int count);
-// The effective count of the engine move in the game mode: a pinned piece
-// does not count, and when it stands itself behind another piece, each
-// following entry is dropped as well while the entry before it carries
-// FOUND_XRAY (so the first entry after that run goes too). It can drop one
-// entry twice and so fall below 0. The engine move takes this count for every
-// one of its own; the defence ordering does not (CountAttackersLeftFree).
-int CountEffectiveAttackers(const uint8_t* list, int count);
 
 // The parts of the stage, in their order; each adds to frame.m_shCoarse /
 // m_shFine. `edgeGain` is what the edge-value term added to the fine score

@@ -164,6 +164,14 @@ TEST(ForcingShortMates, DenseCheckingPositionStaysWithinTheLists) {
     EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
 }
 
+// g7xh8=Q pins the knight e5 to the king a1, and Ka2 Qa8 would mate; but
+// what took was a pawn, not a line piece, so the capture extends nothing.
+TEST(IsMateInOneOrByCapture, APawnThatTakesAndPromotesIsNoLinePiece) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7r/6P1/8/4n3/8/8/2K5/k7 w - - 0 1", 3);
+    EXPECT_FALSE(IsMateInOneOrByCapture(root));
+}
+
 // The published directmates: with the root at the stipulation's plies, every
 // mate in one or two is found by both searches, and whatever they find starts
 // with a published key (a forcing line proves a mate only where it sees one).

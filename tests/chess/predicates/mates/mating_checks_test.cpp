@@ -157,6 +157,22 @@ TEST(MatingChecks, AFollowUpMateCountsOnlyWithPliesLeft) {
     EXPECT_EQ(IsMatingCheck(deep, 0, 0, 0, 1), 0); // Ra1-a2: no check at all
 }
 
+// The pawns on g7 and h7 are marked as blocked: a7-a6 and a7-a5 lose to Rf8#
+// (the bishop covers g8), but g7xf6 is a reply too, after which nothing mates.
+TEST(AllBlackRepliesAllowMateInOne, MarkedPawnTakesTheThreat) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/p5pp/5R2/8/2B5/8/8/1K6 b - - 0 1", 2);
+    EXPECT_EQ(AllBlackRepliesAllowMateInOne(root), 0);
+    root.m_aBoard[Sq("g7")] |= BLOCKED_PAWN_MARK;
+    root.m_aBoard[Sq("h7")] |= BLOCKED_PAWN_MARK;
+    EXPECT_EQ(AllBlackRepliesAllowMateInOne(root), 0);
+    TStandaloneBoard far;
+    SetRootFromFEN(far, "7k/p5pp/8/8/2B5/8/8/1K3R2 b - - 0 1", 2);
+    far.m_aBoard[Sq("g7")] |= BLOCKED_PAWN_MARK;
+    far.m_aBoard[Sq("h7")] |= BLOCKED_PAWN_MARK;
+    EXPECT_EQ(AllBlackRepliesAllowMateInOne(far), 1); // a7-a6 and a7-a5 only: Rf8#
+}
+
 TEST(IsCheckingMoveWithoutEscape, MateIsRecorded) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/board_builder.h"
 
 namespace chess_predicates_mobility_black_step_tests_test {
@@ -27,6 +29,16 @@ TEST(IsBlackPieceBlocked, ByKind) {
     EXPECT_TRUE(Blocked("Kh1 ka1 rh8 pg8 ph7", "h8")); // the diagonal does not matter
     EXPECT_TRUE(Blocked("Kh1 ke5", "e5"));             // the king counts as blocked
     EXPECT_TRUE(Blocked("Kh1 ke5", "a3"));             // so does an empty square
+}
+
+// A pawn marked as blocked cannot push, but a man it can take frees it.
+TEST(IsBlackPieceBlocked, MarkedPawnIsFreedOnlyByACapture) {
+    for (const auto& [pieces, blocked] : {std::pair{"Kh1 kh8 pe5", true}, std::pair{"Kh1 kh8 pe5 Pd4", false},
+                                          std::pair{"Kh1 kh8 pe5 Nf4 pe4", false}, std::pair{"Kh1 kh8 pe5 pd4", true}}) {
+        TChessboard b = BoardWithPieces(pieces);
+        b.m_aBoard[Sq("e5")] |= BLOCKED_PAWN_MARK;
+        EXPECT_EQ(IsBlackPieceBlocked(b, 4, 4), blocked) << pieces;
+    }
 }
 
 TEST(HasBlackPieceFreeNeighbour, OfficersOnly) {

@@ -208,6 +208,21 @@ TEST_F(CandidateMove, SurvivingDefenceStatistics) {
     }
 }
 
+// Ra7-a5: the pawn on b6 takes the rook. Marked as blocked it is still a
+// pawn, so its capture is its one pawn defence (unmarked the push is another).
+TEST_F(CandidateMove, MarkedPawnTakingIsAPawnDefence) {
+    for (const bool marked : {false, true}) {
+        TStandaloneBoard root;
+        Root(root, "7k/R7/1p6/8/8/N6P/8/K7 w - - 0 1", 5, 9);
+        if (marked) root.m_aBoard[Sq("b6")] |= BLOCKED_PAWN_MARK;
+        root.m_nRelaxStage = 2; // no special-heuristics escape ends the reply loop early
+        TMoveAnalysis R;
+        InitMoveAnalysis(R, Mv("a7", "a5"), 0, -1, 0);
+        AnalyseCandidateMove<TAnalyserInstance::PlainList>(&root, R, false, false, false, true);
+        EXPECT_EQ(R.m_nPawnDefences, marked ? 1 : 2) << marked;
+    }
+}
+
 TEST_F(CandidateMove, NinePlyModeIsRecordedAsNine) {
     // At a root of 21 plies a quiet move with few replies gets the nine-ply
     // test; a stalemating move keeps it (no reply ends the mode).

@@ -133,6 +133,21 @@ TEST(OrderingHeuristicWord, KeySquareTermsOnDeepNodes) {
     }
 }
 
+// The pawn g7 next to its king takes the bishop f6: marked as blocked it is
+// still a pawn reply near the king and is brought forward the same way.
+TEST(OrderingHeuristicWord, KeySquarePawnTermTakesAMarkedPawn) {
+    int fine[2] = {0, 0};
+    for (const bool marked : {false, true}) {
+        TScoringStageRun run("7k/6p1/5B2/8/8/8/7P/K7 w - - 0 1", 20, "h2h3", SH_DONTLETFIGUREUNBLOCK | SH_KEYSQUARE);
+        if (marked) run.node->m_aBoard[Sq("g7")] |= BLOCKED_PAWN_MARK;
+        run.node->m_nFlags114 = 0x4000;
+        run.facts.m_bLightAnalysis = false;
+        fine[marked] = Score(run, "g7f6").second;
+    }
+    EXPECT_LE(fine[0], -6);
+    EXPECT_EQ(fine[1], fine[0]);
+}
+
 TEST(OrderingHeuristicWord, SurroundedKingFlights) {
     struct Case {
         const char* fen;
