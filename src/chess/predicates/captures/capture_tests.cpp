@@ -105,13 +105,13 @@ uint8_t FindHangingWhitePiece(TChessboard& node) {
     return NO_SQUARE;
 }
 
-uint8_t ListCapturableBlackPieces(TChessboard& node, uint8_t* squares, uint8_t* flags) {
+uint8_t ListCapturableBlackPieces(TChessboard& node, uint8_t* squares, uint8_t* flags, bool kingLifted) {
     uint8_t count = 0;
     for (int s = 0; s < 64 && count < 15; ++s) {
         const uint8_t code = node.m_aBoard[s];
         if (code != BB && code != BR && code != BQ && code != BN) continue;
         const int f = FileOf(s), r = RankOf(s);
-        if (IsSquareAttackedByBlack(node, f, r)) {
+        if (kingLifted ? IsSquareAttackedByBlack2(node, f, r) : IsSquareAttackedByBlack(node, f, r)) {
             bool won = CanWhitePawnCaptureOnSquare(node, f, r);
             if (!won && code == BQ) {
                 uint8_t attackers[32];

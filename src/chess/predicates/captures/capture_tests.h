@@ -14,8 +14,10 @@ uint8_t FindHangingWhitePiece(TChessboard& node);
 // The black bishops, rooks, queens and knights that White can attack with
 // gain, in square order; `flags` gets 1 where the piece is won outright (a
 // pawn takes it, or a cheaper white piece attacks it undefended), else 0. At
-// most 15 entries.
-uint8_t ListCapturableBlackPieces(TChessboard& node, uint8_t* squares, uint8_t* flags);
+// most 15 entries. With `kingLifted` the caller has taken the black king off
+// its square: its guard is gone with it, though the king fields still name
+// the square.
+uint8_t ListCapturableBlackPieces(TChessboard& node, uint8_t* squares, uint8_t* flags, bool kingLifted);
 // The black move from `vacated` to `destination` frees a still-blocked figure
 // of the unblock list: 0 no, 1 the figure gains one square, 2 a free line.
 uint8_t HasUnblockFigureBeenFreed(const TChessboard& node, int vacated, int destination);

@@ -90,7 +90,7 @@ template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNod
     facts.m_nCapturableBlackPieces = 0;
     if (!bSmall && node.m_nPlies >= 34)
         facts.m_nCapturableBlackPieces =
-            ListCapturableBlackPieces(node, facts.m_aCapturableSquares, facts.m_aCapturableFlags);
+            ListCapturableBlackPieces(node, facts.m_aCapturableSquares, facts.m_aCapturableFlags, false);
 
     const bool nested = sd.m_nShortMateNesting != 0 || sd.m_nOrderingNesting != 0;
     // The small shape of the short mate tests keeps no analysis for deep nodes.

@@ -81,12 +81,13 @@ void ApplyCheckRules(TChessboard& node, const TEndgamePassFacts& p, TEndgameMove
             AddCoarse(m, -p.nTargetValue);
     }
     if (m.nLoss < 2) {
-        // The black pieces White could win if the king were not in the way.
+        // The black pieces White could win if the king were not in the way:
+        // off its square it neither screens them nor guards them.
         uint8_t squares[16], flags[16];
         int n;
         {
             TRawSquareLift king(child, child.BlackKingSquare());
-            n = ListCapturableBlackPieces(child, squares, flags);
+            n = ListCapturableBlackPieces(child, squares, flags, true);
         }
         const bool quiet = node.m_aBoard[to] == EMPTY || m.move.IsNull();
         int best = 0, bestSquare = -1;

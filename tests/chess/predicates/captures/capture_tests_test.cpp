@@ -38,7 +38,7 @@ TEST(ListCapturableBlackPieces, FlagsByTheCheapestTaker) {
     // attacked only by the queen.
     PlacePieces(b, "Kh1 Pc4 Qh3 ka8 nd5 pe6 rh6");
     uint8_t squares[16], flags[16];
-    const uint8_t n = ListCapturableBlackPieces(b, squares, flags);
+    const uint8_t n = ListCapturableBlackPieces(b, squares, flags, false);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(squares[0], Sq("d5"));
     EXPECT_EQ(flags[0], 1);

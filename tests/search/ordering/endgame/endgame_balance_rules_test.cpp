@@ -93,6 +93,11 @@ TEST(EndgameBalanceRules, GainLossAndTheRulesAfterIt) {
         // bishop remains a target of the check (-3).
         {"check whose capture Black cannot keep", "4k3/8/8/2b1P3/4N3/8/8/2R4K w - - 0 1", "e4d6", 0, 0, false, false,
          false, "", "", "", 0, -3, 0, 0},
+        // Qe4+ skewers the king on b7 against the rook on a8, which only the
+        // king guards: with the king off its square the rook hangs, and no
+        // king step (a7 is shut, b8 and b6 are the knight's) guards it again.
+        {"skewer of a rook only the king guards", "r7/pk1N4/8/8/7Q/8/8/6K1 w - - 0 1", "h4e4", 0, 0, false, false,
+         false, "", "", "", 0, -5, 0, 0},
         // A check while the pass is rescoring costs 3 more; a quiet move does not.
         {"check, rescoring", "k7/8/8/8/8/8/1R6/4K3 w - - 0 1", "b2a2", 0, 0, false, false, true, "", "", "", 0, -3, 0, 0},
         {"quiet, rescoring", "k7/8/8/8/8/8/1R6/4K3 w - - 0 1", "b2b3", 0, 0, false, false, true, "", "", "", 0, 0, 0, 0},
