@@ -63,8 +63,10 @@ bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pa
     if (!PieceAttacksSquare(node, q, m)) return false;
     uint8_t guards[16];
     const int count = FindBlackPiecesThatCanGoTo(node, q & 7, q >> 3, guards);
+    // A guard behind another on the same line counts too: behind the leaving
+    // man it takes over the square once that man is gone.
     for (int i = 0; i < count; ++i)
-        if (!(guards[i] & XRAY_ENTRY) && guards[i] != m) return false;
+        if ((guards[i] & ~XRAY_ENTRY) != m) return false;
     if (KingDistance(q, node.BlackKingSquare()) == 1 && !IsSquareAttackedByWhite(node, q & 7, q >> 3))
         return false;
     const uint8_t code = a[m];

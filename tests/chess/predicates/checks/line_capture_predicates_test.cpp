@@ -68,6 +68,10 @@ TEST(DoesMoveAbandonPromotionSquare, OnlyTheLastGuardOfThePushSquareCounts) {
         // A bishop staying on the diagonal keeps b8; one leaving it does not.
         {"7k/1P6/3b4/8/8/8/8/K7 b - - 0 1", "d6", "e5", false},
         {"7k/1P6/3b4/8/8/8/8/K7 b - - 0 1", "d6", "d5", true},
+        // A guard behind the leaving man takes over: the d8 rook behind c8,
+        // the d6 queen behind the c7 bishop.
+        {"2rr3k/1P6/8/8/8/8/8/K7 b - - 0 1", "c8", "c1", false},
+        {"7k/1Pb5/3q4/8/8/8/8/K7 b - - 0 1", "c7", "b6", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
@@ -106,6 +110,11 @@ TEST(CanWhiteWinBlackOfficer, CaptureThatBlackCannotAnswer) {
         // exd5 cxd5: only captures that keep what they took count, a pawn's too.
         {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", 0, false},
         {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", 0, true},
+        // exd8=Q+: the pawn takes as a queen; next to the king only while
+        // another man holds d8.
+        {"3r3k/4P3/8/8/8/8/8/K7 w - - 0 1", 0, true},
+        {"3rk3/4P3/8/8/8/8/8/K7 w - - 0 1", 0, false},
+        {"3rk3/4P3/8/8/8/8/8/K2R4 w - - 0 1", 0, true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
