@@ -52,15 +52,6 @@ bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
     return false;
 }
 
-// When the node's last move was a pass: the square of the piece that gave
-// check in the parent (White's check state, or Black's); -1 otherwise.
-int CheckBeforePass(const TChessboard& node, bool whiteCheck) {
-    const TChessboard* parent = node.m_pPrev;
-    if (!parent || node.m_LastMove.from != node.m_LastMove.to) return -1;
-    const int check = whiteCheck ? parent->m_chWhiteCheck : parent->m_chBlackCheck;
-    return check >= 0 && check < 64 ? check : -1;
-}
-
 // A white officer on file f or watching it from below rank r.
 bool WatchesFile(const TChessboard& b, int s, int f, int r) {
     if (FileOf(s) == f) return true;
@@ -85,6 +76,13 @@ bool IsShutIn(TChessboard& b, int s) {
 }
 
 } // namespace
+
+int CheckBeforePass(const TChessboard& node, bool whiteCheck) {
+    const TChessboard* parent = node.m_pPrev;
+    if (!parent || node.m_LastMove.from != node.m_LastMove.to) return -1;
+    const int check = whiteCheck ? parent->m_chWhiteCheck : parent->m_chBlackCheck;
+    return check >= 0 && check < 64 ? check : -1;
+}
 
 bool HasSafeBlackPieceMove(TChessboard& node, int square, bool capturesOnly) {
     return HasSafeMove<true>(node, square, capturesOnly);

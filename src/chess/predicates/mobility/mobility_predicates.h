@@ -17,6 +17,10 @@
 // a pawn's step straight on must also not run onto a square that a white pawn
 // takes and two white pieces reach while Black does not defend it.
 bool HasSafeBlackPieceMove(TChessboard& node, int square, bool capturesOnly);
+// When the node's last move was a pass: the square of the piece that gave
+// check in the parent (White's check state, or Black's); -1 otherwise. After a
+// pass out of check that piece counts as mobile.
+int CheckBeforePass(const TChessboard& node, bool whiteCheck);
 // The same without the en-prise test.
 bool HasSafeBlackPieceMove2(TChessboard& node, int square, bool capturesOnly);
 

@@ -74,15 +74,6 @@ bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     }
 }
 
-// The square of the piece that gave check to the side that has just passed
-// out of it (the check-giver rule), or -1.
-int CheckGiverAfterPass(const TChessboard& p, bool whitePassed) {
-    const TChessboard* parent = p.m_pPrev;
-    if (!parent || p.m_LastMove.from != p.m_LastMove.to) return -1;
-    const int check = whitePassed ? parent->m_chWhiteCheck : parent->m_chBlackCheck;
-    return check >= 0 && check < 64 ? check : -1;
-}
-
 // The Black-to-move position to count on: the node itself, or a White pass on
 // its next record; null when a pass would need search data the node lacks.
 TChessboard* BlackToMovePosition(TChessboard& node) {
@@ -97,7 +88,7 @@ uint8_t CountBlack(TChessboard& node, uint8_t* list, TBlackTest test, TBlackTest
     TChessboard* pos = BlackToMovePosition(node);
     if (!pos) return 0;
     TChessboard& p = *pos;
-    const int giver = CheckGiverAfterPass(p, true);
+    const int giver = CheckBeforePass(p, true);
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
         if (!IsBlackPiece(p.m_aBoard[s])) continue;
@@ -181,7 +172,7 @@ bool FigureHasSafeMove(TChessboard& w, int s, bool flightBefore, bool fullRules)
 
 uint8_t CountWhiteOn(TChessboard& w, uint8_t* list, bool figuresOnly) {
     const bool flightBefore = BlackKingHasFlightSquare(w, w.m_chBlackKingFile, w.m_chBlackKingRank) != 0;
-    const int giver = CheckGiverAfterPass(w, false);
+    const int giver = CheckBeforePass(w, false);
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = w.m_aBoard[s];
