@@ -83,7 +83,9 @@ bool TBlackReplyStream::Refill() {
     }
     m_nIndex = m_nCount = 0;
     while (m_nSquare < 64 && m_nCount == 0) {
-        if (m_nSquare != m_nSkipSquare) m_nCount = GenerateBlackPieceMoves(m_Node, m_nSquare, m_aList);
+        // Most squares hold no black man: the generator is not called for them.
+        if (m_nSquare != m_nSkipSquare && IsBlackPiece(m_Node.m_aBoard[m_nSquare]))
+            m_nCount = GenerateBlackPieceMoves(m_Node, m_nSquare, m_aList);
         ++m_nSquare;
     }
     if (m_nCount == 0 && m_bPassLeft) {

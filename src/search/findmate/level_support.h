@@ -102,6 +102,16 @@ inline bool StopApplies(const TChessboard& node) {
     TControlReading c = ReadControl(p);
     return c.value >= 3 && AimsAt(c.target, node.m_pSearchData->m_shThreadNo);
 }
+// A stop aimed at this thread or its abandon, for the long loops that run
+// outside the levels' own control points (the move ordering's material
+// searches): they give up with "nothing found", and the level that asked
+// hears the stop in front of its next move. Two relaxed reads; a free-standing
+// board has no problem to stop it.
+inline bool SearchEnding(const TChessboard& node) {
+    const TSearchData* sd = node.m_pSearchData;
+    if (!sd) return false;
+    return Abandoned(*sd) || (node.m_pProblem && StopApplies(node));
+}
 // A hand-over (2) aimed at all threads or at this one.
 inline bool HandOverApplies(const TChessboard& node) {
     TChessProblem* p = node.m_pProblem;

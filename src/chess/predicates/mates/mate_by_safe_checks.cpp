@@ -106,20 +106,22 @@ bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, con
 
 uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     if (node.m_nPlies < 2) return 0;
-    TMove moves[257];
-    const int n = GenerateBlackReplies(node, moves);
+    // The replies come man by man, in the order of the whole list: the
+    // second escape usually comes early, and the men after it are never
+    // generated.
+    TBlackReplyStream replies(node, TMove{});
     bool legal = false;
     int escapes = 0;
-    for (int i = 0; i < n; ++i) {
+    for (TMove reply; replies.Next(reply);) {
         TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
+        TMove move = reply;
         const int8_t made = MakeBlackMove(child, move, 0);
         if (made == 0) continue;
         if (made < 0) return 0;
         legal = true;
         if (IsMateInOne(child)) continue;
         if (++escapes > 1) return 0;
-        out = moves[i];
+        out = reply;
     }
     if (escapes == 1) return 1;
     return legal || node.m_chBlackCheck != -1 ? 2 : 0;

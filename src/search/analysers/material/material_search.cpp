@@ -14,6 +14,7 @@
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/defence/attack_reach.h"
+#include "search/findmate/level_support.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ bool WhitePly(TChessboard& node, int depth, int16_t threshold, int16_t balance, 
 
 // Black's ply of the material searches; `next` answers each made reply.
 template <class Next> bool BlackPly(TChessboard& node, int8_t cornerLimit, bool cornerRules, Next next) {
+    // Seven plies of these searches may run for half a second and more:
+    // at a stop every Black ply holds, so the whole search unwinds with
+    // nothing won, which only the move order reads.
+    if (findmate::SearchEnding(node)) return false;
     TMove moves[256];
     const int count = GenerateBlackReplies(node, moves);
     if (count == 0) return node.m_chBlackCheck != -1;

@@ -10,6 +10,7 @@
 #include "problems/problem.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/searches/reply_mate_tests.h"
+#include "search/findmate/level_support.h"
 #include "search/findmate/repetition.h"
 #include "search/ordering/endgame/endgame_facts.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
@@ -148,6 +149,9 @@ int ScoreWhiteMovesEndgamePass(TChessboard& node, int count, TMove* moves, White
         int kept = count;
         bool restart = false;
         for (int i = 0; i < count && !restart; ++i) {
+            // A stopped search leaves the rest of the list as it stands: the
+            // level hears the stop before it plays any of it.
+            if (findmate::SearchEnding(node)) return kept;
             switch (ScoreMove(node, moves[i], i, facts, e, p)) {
             case TMoveOutcome::Refused:
                 --kept;

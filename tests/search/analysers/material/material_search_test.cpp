@@ -10,6 +10,7 @@
 #include "search/forcing/short_forcing_searches.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace search_analysers_material_material_search_test {
 
@@ -171,6 +172,27 @@ TEST(MaterialSearch, TheLastMoveNearTheEdgeNeedsEveryReplyToLoseAPiece) {
     }
     SetRootFromFEN(root, "k7/8/8/4n3/8/8/7R/2K5 w - - 0 1", 9);
     EXPECT_FALSE(CanWhiteWinMaterialWithGainingMove(root, 1, 3, 0, 2));
+}
+
+// The ordering's material searches give up at a stop aimed at this thread, or
+// at its abandon, answering "nothing won"; a stop aimed at another thread
+// leaves them as they were.
+TEST(MaterialSearch, GivesUpAtAStopOrAnAbandon) {
+    TSearchFixture f;
+    // Every king move loses the bishop to Rxa8.
+    TChessboard& node = f.SetRoot("b6k/1p6/1P6/8/8/8/8/R3K3 b - - 0 1", 4);
+    ASSERT_TRUE(CanWhiteWinMaterialAgainstEveryReply(node, 3, -1));
+    f.problem.m_nControl = 3;
+    f.problem.m_shControlThreadNo = -1;
+    EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(node, 3, -1));
+    f.problem.m_shControlThreadNo = int16_t(f.data->m_shThreadNo + 1);
+    EXPECT_TRUE(CanWhiteWinMaterialAgainstEveryReply(node, 3, -1));
+    f.problem.m_nControl = 0;
+    f.problem.m_shControlThreadNo = -1;
+    f.data->m_nSuspendState = 2;
+    EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(node, 3, -1));
+    f.data->m_nSuspendState = 0;
+    EXPECT_TRUE(CanWhiteWinMaterialAgainstEveryReply(node, 3, -1));
 }
 
 } // namespace
