@@ -69,7 +69,8 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
     const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
     const int df = std::abs(file - wf), dr = std::abs(rank - wr);
     if (p == BK) return KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) == 2;
-    if (p <= BP) return wr <= rank && rank <= wr + 2 && df <= 2;
+    // Any pawn, one marked as blocked (0xA2) included: it still takes towards the king.
+    if (p <= BP || IsBlackPawnCode(p)) return wr <= rank && rank <= wr + 2 && df <= 2;
     if (p == BN) return std::max(df, dr) < 4 && !(df >= 3 && dr >= 3);
     if (p & ROOK) {
         if (df <= 1 && dr <= 1) return true;

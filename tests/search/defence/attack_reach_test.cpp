@@ -1,6 +1,8 @@
 // Attack and reach tests of a black piece.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "search/defence/attack_reach.h"
 #include "support/board_builder.h"
 
@@ -57,6 +59,17 @@ TEST(IsBlackPieceNearWhiteKing, ByKind) {
         const TChessboard b = BoardWithPieces(c.pieces);
         EXPECT_EQ(IsBlackPieceNearWhiteKing(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.near)
             << c.pieces;
+    }
+}
+
+// A pawn marked as blocked takes towards the king like any pawn: the pawn's
+// rule, not a piece's.
+TEST(IsBlackPieceNearWhiteKing, APawnMarkedAsBlockedIsAPawn) {
+    for (const char* square : {"c6", "c3"}) {
+        TChessboard b = BoardWithPieces((std::string("Ke4 kh8 p") + square).c_str());
+        const bool plain = IsBlackPieceNearWhiteKing(b, FileOf(Sq(square)), RankOf(Sq(square)));
+        b.m_aBoard[Sq(square)] |= BLOCKED_PAWN_MARK;
+        EXPECT_EQ(IsBlackPieceNearWhiteKing(b, FileOf(Sq(square)), RankOf(Sq(square))), plain) << square;
     }
 }
 

@@ -136,6 +136,8 @@ bool ScoreHeuristicWordStage(TDefenceFrame& f, const TDefenceNodeFacts& facts, c
     const int from = reply.m_Move.from, to = reply.m_Move.to;
 
     // A black piece leaves the square in front of its own pawn's promotion.
+    // The exact code: a pawn marked as blocked never pushes, so a piece in
+    // front of it neither holds it back nor sets it free.
     if (from < 8 && node.m_aBoard[from + 8] == BP && !(to < 8 && node.m_aBoard[to + 8] == BP)) {
         f.m_shFine = int16_t(f.m_shFine - 7);
         if (!facts.m_bLightAnalysis && TestBlackPromotionSquare(*reply.m_pChild, from, 1) <= 0)

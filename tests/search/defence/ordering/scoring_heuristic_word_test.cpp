@@ -32,6 +32,16 @@ TEST(OrderingHeuristicWord, PieceLeavingItsPawnsPromotionSquare) {
     TScoringStageRun up("7k/8/8/8/7K/r7/pp5P/8 w - - 0 1", 20, "h2h3");
     up.facts.m_bLightAnalysis = true;
     EXPECT_EQ(Score(up, "a3c3"), std::make_pair(0, 0));
+    // A pawn marked as blocked never pushes: the rook in front of one frees
+    // nothing by leaving, and blocks nothing by going under one.
+    TScoringStageRun marked("7k/8/8/8/7K/8/pp5P/r7 w - - 0 1", 20, "h2h3");
+    marked.facts.m_bLightAnalysis = true;
+    marked.node->m_aBoard[Sq("a2")] |= BLOCKED_PAWN_MARK;
+    EXPECT_EQ(Score(marked, "a1c1"), std::make_pair(0, 0));
+    TScoringStageRun under("7k/8/8/8/7K/8/pp5P/r7 w - - 0 1", 20, "h2h3");
+    under.facts.m_bLightAnalysis = true;
+    under.node->m_aBoard[Sq("b2")] |= BLOCKED_PAWN_MARK;
+    EXPECT_EQ(Score(under, "a1b1"), std::make_pair(0, -7));
 }
 
 // Knights hemmed in on a8 (by b6, c7) and a1 (by b3, c2): the pawns that

@@ -140,6 +140,20 @@ TEST(ScoringStart, EscapeOnTheSecondPassAndWithTheCache) {
     EXPECT_FALSE(RunEscapeStage(s.frame, s.facts, s.reply));
 }
 
+// The pawn d5 stands en prise to the rook d1 and takes the knight e4 on a
+// square White does not cover; marked as blocked it is a pawn all the same,
+// and pawn replies are not looked at.
+TEST(ScoringStart, APawnMarkedAsBlockedIsNoOfficerEscaping) {
+    TReplySetup s("7k/8/8/3p4/4N3/8/8/K2R4 w - - 0 1", "a1b1", "h8g8");
+    for (const bool marked : {false, true}) {
+        if (marked) s.node->m_aBoard[Sq("d5")] |= BLOCKED_PAWN_MARK;
+        s.Make("d5e4");
+        EXPECT_FALSE(RunEscapeStage(s.frame, s.facts, s.reply)) << marked;
+        EXPECT_EQ(s.frame.m_shFine, 0) << marked;
+        EXPECT_EQ(s.frame.m_chCachedFromSquare, 255) << marked;
+    }
+}
+
 // ---------------------------------------------------------------- promoting pawn
 
 TEST(ScoringStart, BlockedPromotionSquare) {
