@@ -22,7 +22,8 @@ template <class Wanted> bool AttacksWhite(const TChessboard& node, int square, W
         const uint8_t target = node.m_aBoard[r * 8 + f];
         return IsWhitePiece(target) && wanted(target, r * 8 + f);
     };
-    if (code == BP) return hit(file - 1, rank - 1) || hit(file + 1, rank - 1);
+    // A pawn marked as blocked takes like any other: only its push is barred.
+    if (IsBlackPawnCode(code)) return hit(file - 1, rank - 1) || hit(file + 1, rank - 1);
     if (code == BN) {
         for (const auto& j : kKnightSteps)
             if (hit(file + j[0], rank + j[1])) return true;
@@ -69,7 +70,7 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
     const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
     const int df = std::abs(file - wf), dr = std::abs(rank - wr);
     if (p == BK) return KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) == 2;
-    if (p <= BP) return wr <= rank && rank <= wr + 2 && df <= 2;
+    if (p <= BP || IsBlackPawnCode(p)) return wr <= rank && rank <= wr + 2 && df <= 2; // a marked pawn is a pawn
     if (p == BN) return std::max(df, dr) < 4 && !(df >= 3 && dr >= 3);
     if (p & ROOK) {
         if (df <= 1 && dr <= 1) return true;

@@ -84,7 +84,8 @@ bool IsBlackPieceEnPrise(const TChessboard& board, int square) {
 }
 
 bool RunEscapeStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
-    if (reply.m_chMovedPiece <= 0x82) return false;
+    // Officers only: a pawn marked as blocked (0xA2) is a pawn reply.
+    if (reply.m_chMovedPiece <= 0x82 || IsBlackPawnCode(reply.m_chMovedPiece)) return false;
     const TChessboard& node = *frame.m_pNode;
     const uint8_t from = reply.m_Move.from;
     if (frame.m_chCachedFromSquare != from) {

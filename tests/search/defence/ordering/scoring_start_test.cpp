@@ -140,6 +140,31 @@ TEST(ScoringStart, EscapeOnTheSecondPassAndWithTheCache) {
     EXPECT_FALSE(RunEscapeStage(s.frame, s.facts, s.reply));
 }
 
+// A pawn marked as blocked is a pawn reply: its capture skips the stage, as
+// an unmarked pawn's does, though it stood undefended under a rook's attack.
+TEST(ScoringStart, MarkedPawnReplyIsNoOfficerEscape) {
+    for (bool marked : {false, true}) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("7k/8/8/3p4/4N3/8/8/K2R4 w - - 0 1", 21, 0);
+        if (marked) root.m_aBoard[Sq("d5")] |= BLOCKED_PAWN_MARK;
+        TChessboard& node = fx.Play(root, "a1b1");
+        TDefenceFrame frame;
+        frame.m_pNode = &node;
+        frame.m_pSearchData = node.m_pSearchData;
+        TDefenceNodeFacts facts;
+        TDefenceReplyInfo reply;
+        TChessboard& child = ChildOnNextRecord(node);
+        reply.m_Move = MoveFromUci("d5e4");
+        reply.m_pChild = &child;
+        reply.m_chMovedPiece = node.m_aBoard[reply.m_Move.from];
+        reply.m_chToFile = 4;
+        reply.m_chToRank = 3;
+        ASSERT_GT(MakeBlackMove(child, reply.m_Move, 0), 0);
+        EXPECT_FALSE(RunEscapeStage(frame, facts, reply)) << marked;
+        EXPECT_EQ(frame.m_shFine, 0) << marked;
+    }
+}
+
 // ---------------------------------------------------------------- promoting pawn
 
 TEST(ScoringStart, BlockedPromotionSquare) {
