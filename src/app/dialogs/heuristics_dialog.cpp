@@ -163,7 +163,8 @@ void FindFreeBlackPawns(TChessboard& position, SquareList23& list) {
     position.m_nSubproblemKey = GetSubproblemKey(position);
     list.Clear();
     for (int square = 0; square < 64; ++square) {
-        if (position.m_aBoard[square] != 0x82) continue;
+        // One marked as blocked counts too: its captures may free it.
+        if (!IsBlackPawnCode(position.m_aBoard[square])) continue;
         TMove moves[32];
         const int count = GenerateBlackPieceMoves(position, square, moves);
         for (int i = 0; i < count; ++i) {
@@ -783,7 +784,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         const TChessboard* board = node.m_nPlies == node.m_nRootPlies || !d.m_pRootBoard ? &node : d.m_pRootBoard;
         d.m_nUnblockReleased = 0;
         for (int i = 0; i < count; ++i)
-            if (board->m_aBoard[d.m_aUnblockSquares[i]] == 0x82) d.m_nUnblockReleased = 1;
+            if (IsBlackPawnCode(board->m_aBoard[d.m_aUnblockSquares[i]])) d.m_nUnblockReleased = 1; // marked or not
         if (TestRemoteBlackKingPattern(node, 1) || FindWhiteMoveWithSingleReply(node, 4)) node.m_nFlags114 |= 0x4000;
         d.m_bUnblockAtRoot = 1;
     } else {

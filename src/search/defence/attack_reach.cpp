@@ -22,7 +22,8 @@ template <class Wanted> bool AttacksWhite(const TChessboard& node, int square, W
         const uint8_t target = node.m_aBoard[r * 8 + f];
         return IsWhitePiece(target) && wanted(target, r * 8 + f);
     };
-    if (code == BP) return hit(file - 1, rank - 1) || hit(file + 1, rank - 1);
+    // A pawn marked as blocked takes like any other: only its push is barred.
+    if (IsBlackPawnCode(code)) return hit(file - 1, rank - 1) || hit(file + 1, rank - 1);
     if (code == BN) {
         for (const auto& j : kKnightSteps)
             if (hit(file + j[0], rank + j[1])) return true;

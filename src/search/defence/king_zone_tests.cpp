@@ -67,7 +67,8 @@ bool HasBlackPawnLostDefence(const TChessboard& node) {
     const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
     for (int f = std::max(bf - 3, 0); f <= std::min(bf + 3, 7); ++f)
         for (int r = std::max(br - 3, 0); r <= std::min(br + 3, 7); ++r)
-            if (node.m_aBoard[r * 8 + f] == BP && !IsSquareAttackedByBlack(node, f, r) &&
+            // Any black pawn, one marked as blocked included: White can take it all the same.
+            if (IsBlackPawnCode(node.m_aBoard[r * 8 + f]) && !IsSquareAttackedByBlack(node, f, r) &&
                 IsSquareAttackedByBlack(*node.m_pPrev, f, r))
                 return true;
     return false;

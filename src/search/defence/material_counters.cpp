@@ -79,7 +79,7 @@ bool HasKingOrPawnOnNearFiles(const TChessboard& node, int file, int ranks) {
     for (int f = std::max(file - 1, 0); f <= std::min(file + 1, 7); ++f)
         for (int r = 0; r < ranks && r < 8; ++r) {
             const uint8_t code = node.m_aBoard[r * 8 + f];
-            if (code == WK || code == WP || code == BP) return true;
+            if (code == WK || code == WP || IsBlackPawnCode(code)) return true; // a marked pawn stands there too
         }
     return false;
 }

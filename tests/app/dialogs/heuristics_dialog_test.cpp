@@ -320,6 +320,30 @@ TEST_F(HeuristicsDialog, UnchangedZugzwangMovesKeepTheirReturnPositions) {
     EXPECT_EQ(problem.m_pFirstMoveMap->begin()->second.m_ReplySquares.Count(), 0);
 }
 
+// A black pawn marked as blocked is a black pawn: listed as a figure it lets
+// the pawns count, and its capture can make it a free pawn of a return position.
+TEST_F(HeuristicsDialog, MarkedBlackPawnIsAPawnOfTheLists) {
+    Set("4k3/3p4/8/8/8/8/8/4K2R w - - 0 1");
+    Node().m_aBoard[51] |= BLOCKED_PAWN_MARK; // d7
+    model.SetCheckState(1120, true);
+    model.SetText(1131, "d7");
+    ASSERT_TRUE(Read()) << LastMessage();
+    EXPECT_EQ(Data().m_nUnblockReleased, 1);
+
+    for (bool marked : {false, true}) {
+        problem.m_pFirstMoveMap.reset(); // an unchanged move text would keep the last return positions
+        Set("4k3/8/8/8/6p1/8/8/4K2R w - - 0 1");
+        if (marked) Node().m_aBoard[30] |= BLOCKED_PAWN_MARK; // g4
+        model.SetCheckState(1370, true);
+        model.SetText(1371, "Rh1-h3");
+        ASSERT_TRUE(Read()) << LastMessage();
+        ASSERT_EQ(problem.m_pFirstMoveMap->size(), 1u);
+        const SquareList23& free = problem.m_pFirstMoveMap->begin()->second.m_ReplySquares;
+        ASSERT_EQ(free.Count(), 1) << marked; // gxh3 leaves White the bare king
+        EXPECT_EQ(free[0], 30) << marked;
+    }
+}
+
 TEST_F(HeuristicsDialog, ShowWithNothingSelected) {
     for (const auto& [id, state] : model.Controls())
         if (state.m_bChecked) model.SetCheckState(id, false);

@@ -80,6 +80,20 @@ TEST(IsBlackPieceNearWhiteKing, KnightOffsets) {
     EXPECT_FALSE(IsBlackPieceNearWhiteKing(BoardWithPieces("Kd4 kh8 nh4"), 7, 3));
 }
 
+// A pawn marked as blocked still takes, so it attacks and stands near the
+// white king as any pawn does.
+TEST(DoesBlackPieceAttackWhiteFigure, MarkedPawnAttacksLikeAnyPawn) {
+    TChessboard b = BoardWithPieces("Kh1 Bf3 kb5 pe4");
+    b.m_aBoard[Sq("e4")] |= BLOCKED_PAWN_MARK;
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteFigure(b, Sq("e4")));
+    TChessboard near = BoardWithPieces("Ka1 Pf3 kg4 pe4");
+    near.m_aBoard[Sq("e4")] |= BLOCKED_PAWN_MARK;
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteNearKing(near, Sq("e4")));
+    TChessboard reach = BoardWithPieces("Ke4 kh8 pc6");
+    reach.m_aBoard[Sq("c6")] |= BLOCKED_PAWN_MARK;
+    EXPECT_TRUE(IsBlackPieceNearWhiteKing(reach, 2, 5));
+}
+
 TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
     EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), Sq("d2")));
     EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 Rd8"), Sq("d2")));

@@ -65,6 +65,13 @@ TEST(HasBlackPawnLostDefence, AgainstTheParent) {
     node = BoardWithPieces("Kh1 ka8 pe6 rb8");
     node.m_pPrev = &parent;
     EXPECT_FALSE(HasBlackPawnLostDefence(node));
+    // A pawn marked as blocked is still a pawn White can take.
+    parent = BoardWithPieces("Kh1 ke8 pg6 rg8");
+    node = BoardWithPieces("Kh1 ke8 pg6 ra8");
+    parent.m_aBoard[Sq("g6")] |= BLOCKED_PAWN_MARK;
+    node.m_aBoard[Sq("g6")] |= BLOCKED_PAWN_MARK;
+    node.m_pPrev = &parent;
+    EXPECT_TRUE(HasBlackPawnLostDefence(node));
 }
 
 TEST(CountUndefendedWhitePiecesNextToBlackKing, ChainsOfSingleDefenders) {

@@ -82,6 +82,11 @@ TEST(MaterialCounters, KingOrPawnOnNearFiles) {
     EXPECT_TRUE(HasKingOrPawnOnNearFiles(b, 6, 2));
     EXPECT_TRUE(HasKingOrPawnOnNearFiles(b, 7, 8)); // h8: the white king
     EXPECT_FALSE(HasKingOrPawnOnNearFiles(b, 0, 0));
+    // A black pawn marked as blocked stands there like any pawn.
+    TChessboard marked = BoardWithPieces("Kh8 kh1 pd2");
+    EXPECT_TRUE(HasKingOrPawnOnNearFiles(marked, 2, 2));
+    marked.m_aBoard[Sq("d2")] |= BLOCKED_PAWN_MARK;
+    EXPECT_TRUE(HasKingOrPawnOnNearFiles(marked, 2, 2));
 }
 
 TEST(MaterialCounters, CommonDiagonal) {

@@ -362,7 +362,8 @@ bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square) {
         const TChessboard* parent = visited->m_pPrev;
         if (visited->m_LastMove.to == s) {
             s = visited->m_LastMove.from;
-            if (parent->m_aBoard[s] == BP) pawnNode = parent;
+            // One marked as blocked promotes by taking, and so leaves a promoted piece too.
+            if (IsBlackPawnCode(parent->m_aBoard[s])) pawnNode = parent;
         }
         visited = parent->m_pPrev; // Black's move before
     }

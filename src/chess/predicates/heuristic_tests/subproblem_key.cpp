@@ -30,7 +30,8 @@ uint32_t FigureIndex(const TChessboard& ref, uint8_t square, bool pawns) {
     uint32_t n = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t piece = ref.m_aBoard[s];
-        if (piece < 0x80 || (!pawns && piece == BP)) continue;
+        // A pawn marked as blocked is a pawn, as in the pawn count of the shift.
+        if (piece < 0x80 || (!pawns && IsBlackPawnCode(piece))) continue;
         if (s == square) return n;
         ++n;
     }

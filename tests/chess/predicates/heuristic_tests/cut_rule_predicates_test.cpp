@@ -271,6 +271,20 @@ TEST(CameFromBlackPawnNotAfterQueenLoss, NotRightAfterWhiteTookTheQueen) {
     EXPECT_TRUE(CameFromBlackPawnNotAfterQueenLoss(moves2, Sq("b5")));
 }
 
+// A pawn marked as blocked that takes and promotes leaves a promoted piece
+// like any pawn.
+TEST(CameFromBlackPawnNotAfterQueenLoss, MarkedPawnPromotingByCapture) {
+    // 1.Kg2 bxa1=Q 2.Kh2 Qa5.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/8/8/8/8/1p5K/N7 w - - 0 1", 11);
+    root.m_aBoard[Sq("b2")] |= BLOCKED_PAWN_MARK;
+    TChessboard& a = PlayByHand(root, "Kh2-g2");
+    TChessboard& b = PlayByHand(a, "b2:a1Q");
+    TChessboard& c = PlayByHand(b, "Kg2-h2");
+    TChessboard& d = PlayByHand(c, "Qa1-a5");
+    EXPECT_TRUE(CameFromBlackPawnNotAfterQueenLoss(d, Sq("a5")));
+}
+
 } // namespace
 
 }  // namespace chess_predicates_heuristic_tests_cut_rule_predicates_test
