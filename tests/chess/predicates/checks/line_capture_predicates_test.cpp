@@ -115,6 +115,10 @@ TEST(CanWhiteWinBlackOfficer, CaptureThatBlackCannotAnswer) {
         {"3r3k/4P3/8/8/8/8/8/K7 w - - 0 1", 0, true},
         {"3rk3/4P3/8/8/8/8/8/K7 w - - 0 1", 0, false},
         {"3rk3/4P3/8/8/8/8/8/K2R4 w - - 0 1", 0, true},
+        // Nxe6+ uncovers the bishop b2 onto the king f6, which answers the
+        // check by taking the knight unless White still guards e6 (Kd7).
+        {"8/8/4bk2/8/3N4/8/1B6/7K w - - 0 1", 0, false},
+        {"8/3K4/4bk2/8/3N4/8/1B6/8 w - - 0 1", 0, true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;

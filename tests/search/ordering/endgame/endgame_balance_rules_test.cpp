@@ -98,6 +98,13 @@ TEST(EndgameBalanceRules, GainLossAndTheRulesAfterIt) {
         // king step (a7 is shut, b8 and b6 are the knight's) guards it again.
         {"skewer of a rook only the king guards", "r7/pk1N4/8/8/7Q/8/8/6K1 w - - 0 1", "h4e4", 0, 0, false, false,
          false, "", "", "", 0, -5, 0, 0},
+        // Nf6+ drives the king from the rook it alone guards: f7 is its one
+        // square (the bishop holds e7 and f8), and there the rook on d8 hangs
+        // to the queen. Without the bishop Ke7 keeps guarding it.
+        {"check that drives the king from its rook", "3rk3/8/8/Q1B5/6N1/8/8/6K1 w - - 0 1", "g4f6", 0, 0, false,
+         false, false, "", "", "", 0, -5, 0, 0},
+        {"check after which the king keeps its rook", "3rk3/8/8/Q7/6N1/8/8/6K1 w - - 0 1", "g4f6", 0, 0, false, false,
+         false, "", "", "", 0, 0, 0, 0},
         // A check while the pass is rescoring costs 3 more; a quiet move does not.
         {"check, rescoring", "k7/8/8/8/8/8/1R6/4K3 w - - 0 1", "b2a2", 0, 0, false, false, true, "", "", "", 0, -3, 0, 0},
         {"quiet, rescoring", "k7/8/8/8/8/8/1R6/4K3 w - - 0 1", "b2b3", 0, 0, false, false, true, "", "", "", 0, 0, 0, 0},
