@@ -84,7 +84,8 @@ bool IsBlackPieceEnPrise(const TChessboard& board, int square) {
 }
 
 bool RunEscapeStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
-    if (reply.m_chMovedPiece <= 0x82) return false;
+    // Officers only: a pawn marked as blocked is a pawn, not a piece above the pawn's code.
+    if (uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK) <= BP) return false;
     const TChessboard& node = *frame.m_pNode;
     const uint8_t from = reply.m_Move.from;
     if (frame.m_chCachedFromSquare != from) {

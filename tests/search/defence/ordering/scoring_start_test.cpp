@@ -140,6 +140,18 @@ TEST(ScoringStart, EscapeOnTheSecondPassAndWithTheCache) {
     EXPECT_FALSE(RunEscapeStage(s.frame, s.facts, s.reply));
 }
 
+// A pawn marked as blocked is a pawn: its capture out of danger earns no
+// officer's escape term, exactly as the same capture by a plain pawn.
+TEST(ScoringStart, MarkedPawnTakesNoEscapeTerm) {
+    for (const bool marked : {false, true}) {
+        TReplySetup s("7k/8/8/3p4/4P3/8/8/KR6 w - - 0 1", "a1a2", "h8g8");
+        if (marked) s.node->m_aBoard[MoveFromUci("d5d4").from] = BP | BLOCKED_PAWN_MARK;
+        s.Make("d5e4");
+        EXPECT_FALSE(RunEscapeStage(s.frame, s.facts, s.reply)) << marked;
+        EXPECT_EQ(s.frame.m_shFine, 0) << marked;
+    }
+}
+
 // ---------------------------------------------------------------- promoting pawn
 
 TEST(ScoringStart, BlockedPromotionSquare) {
