@@ -163,7 +163,8 @@ void FindFreeBlackPawns(TChessboard& position, SquareList23& list) {
     position.m_nSubproblemKey = GetSubproblemKey(position);
     list.Clear();
     for (int square = 0; square < 64; ++square) {
-        if (position.m_aBoard[square] != 0x82) continue;
+        // A pawn marked as blocked counts too: it may still take its way out.
+        if (!IsBlackPawnCode(position.m_aBoard[square])) continue;
         TMove moves[32];
         const int count = GenerateBlackPieceMoves(position, square, moves);
         for (int i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/dialogs/heuristics_dialog.h"
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
@@ -13,6 +15,7 @@
 #include "solver/root/preanalysis.h"
 #include "solver/solve_entry.h"
 #include "solver/threads/watchdog.h"
+#include "support/board_builder.h"
 #include "support/dialog_script.h"
 #include "support/problem_test_helpers.h"
 #include "support/recording_prompt.h"
@@ -318,6 +321,28 @@ TEST_F(HeuristicsDialog, UnchangedZugzwangMovesKeepTheirReturnPositions) {
     ASSERT_TRUE(Read()) << LastMessage();
     ASSERT_EQ(problem.m_pFirstMoveMap->size(), 1u);
     EXPECT_EQ(problem.m_pFirstMoveMap->begin()->second.m_ReplySquares.Count(), 0);
+}
+
+// A black pawn marked as blocked is still a black pawn: one that can take is
+// free like any other, one with nothing to take is not.
+TEST_F(HeuristicsDialog, AZugzwangReturnListsAMarkedPawnThatTakes) {
+    struct Case {
+        const char* fen;
+        const char* move; // another text each time, so the map is built again
+        int free;
+    };
+    for (const Case& c : {Case{"4k3/8/8/8/8/3p4/4P3/4K1N1 w - - 0 1", "Ng1-f3", 1},
+                          Case{"4k3/8/8/8/8/3p4/8/4K1N1 w - - 0 1", "Ng1-h3", 0}}) {
+        Set(c.fen);
+        problem.m_pBoard->m_aBoard[Sq("d3")] |= BLOCKED_PAWN_MARK;
+        model.SetCheckState(1370, true);
+        model.SetText(1371, c.move);
+        ASSERT_TRUE(Read()) << LastMessage();
+        ASSERT_EQ(problem.m_pFirstMoveMap->size(), 1u);
+        const SquareList23& pawns = problem.m_pFirstMoveMap->begin()->second.m_ReplySquares;
+        EXPECT_EQ(pawns.Count(), c.free) << c.fen;
+        if (c.free) EXPECT_TRUE(pawns.Contains(uint8_t(Sq("d3"))));
+    }
 }
 
 TEST_F(HeuristicsDialog, ShowWithNothingSelected) {
