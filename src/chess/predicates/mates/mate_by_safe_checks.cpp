@@ -11,7 +11,6 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "chess/predicates/mates/kept_refutations.h"
 
 using board_geometry::Abs;
 
@@ -125,20 +124,6 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     }
     if (escapes == 1) return 1;
     return legal || node.m_chBlackCheck != -1 ? 2 : 0;
-}
-
-bool IsEveryBlackReplyMatedInOne(TChessboard& node, TKeptRefutations* kept) {
-    if (node.m_nPlies < 2) return false;
-    TKeptRefutations own;
-    bool legal = false;
-    const bool refuted = RefutedWithKeptFirst(node, kept ? *kept : own, [&](TMove reply) {
-        TChessboard& child = ChildOnNextRecord(node);
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) return false;
-        legal = true;
-        return made < 0 || !IsMateInOne(child);
-    });
-    return !refuted && (legal || node.m_chBlackCheck != -1);
 }
 
 namespace {

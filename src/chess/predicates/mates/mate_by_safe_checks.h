@@ -10,8 +10,6 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
-struct TKeptRefutations;
-
 // With the white move played on the board bytes for the test (castling moves
 // the rook, en passant takes the pawn beside, a promotion puts the new
 // piece), a black piece other than the king attacks (file, rank). The node is
@@ -43,15 +41,6 @@ inline bool IsOfferingWhiteMove(TChessboard& node, const TMove& move) {
 // and Black had a reply or is in check (mated); 0 otherwise: two or more
 // escapes, stalemate, or a reply after which White can no longer win.
 uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out);
-// FindOnlyBlackEscape's answer is 2: Black to move is in check or has a legal
-// reply, every legal reply allows a mate in one and none ends White's chances
-// on material. Stops at the first reply that is not mated, so it is the cheap
-// form for callers to which a single escape is worth no more than two.
-// `kept`, when given, holds the refutations of White's earlier tries, which
-// are tried first where Black has them, and receives the reply that answered
-// no (the same defences tend to refute White's next tries).
-bool IsEveryBlackReplyMatedInOne(TChessboard& node, TKeptRefutations* kept = nullptr);
-
 // White to move: a mate in one, or, within min(budget, plies left), a check
 // that Black cannot simply take (nor the piece it uncovers), after which Black
 // is mated or has a single escape that does not take the checking piece and

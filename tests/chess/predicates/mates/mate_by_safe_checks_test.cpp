@@ -14,7 +14,6 @@
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
-#include "chess/predicates/mates/kept_refutations.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -37,44 +36,6 @@ TEST(FindOnlyBlackEscape, StalemateMateAndOneEscape) {
     EXPECT_EQ(FindOnlyBlackEscape(b, escape), 1);
     EXPECT_EQ(escape.from, Sq("g8"));
     EXPECT_EQ(escape.to, Sq("f8"));
-}
-
-TEST(IsEveryBlackReplyMatedInOne, AgreesWithTheOnlyEscapeSearch) {
-    // Stalemate, mate, one escape, and positions with many replies; the
-    // answer is FindOnlyBlackEscape's 2, whatever refutation is tried first.
-    const char* fens[] = {
-        "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",           // stalemate
-        "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1",           // mated
-        "6k1/8/6K1/8/8/8/8/R7 b - - 0 1",           // Kf8 escapes
-        "k7/8/1K6/8/8/8/8/1R6 b - - 0 1",           // Kb8, the only reply, escapes
-        "7k/8/5KQ1/8/8/8/8/8 b - - 0 1",            // stalemate again, other corner
-        "6rk/6pp/8/6N1/8/8/8/6K1 b - - 0 1",        // Nf7 mates unless a reply frees a flight
-        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",     // castling replies
-    };
-    for (const char* fen : fens) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, fen, 10);
-        TMove escape{};
-        const bool expected = FindOnlyBlackEscape(b, escape) == 2;
-        TNodeSnapshot before(b);
-        EXPECT_EQ(IsEveryBlackReplyMatedInOne(b), expected) << fen;
-        TKeptRefutations refutations;
-        EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &refutations), expected) << fen;
-        if (!expected && !refutations.Latest().IsNull()) {
-            // The reply it reports is one Black has, and trying it first changes nothing.
-            EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &refutations), false) << fen;
-        }
-        // Hints Black does not have are passed over, first or kept behind.
-        TKeptRefutations foreign;
-        foreign.Note(Mv("a1", "h8"));
-        foreign.Note(Mv("b1", "h7"));
-        EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &foreign), expected) << fen;
-        EXPECT_EQ(before.Differences(b), "") << fen;
-    }
-    // With one ply left Black's replies are not searched.
-    TStandaloneBoard one;
-    SetRootFromFEN(one, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1);
-    EXPECT_FALSE(IsEveryBlackReplyMatedInOne(one));
 }
 
 TEST(IsMateBySafeChecks, MateInOneAndSafeChecksOnly) {
