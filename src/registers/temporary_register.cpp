@@ -212,10 +212,14 @@ size_t TRegisterCombinedMap::FreeAll() {
         dropped += EmptyBucket(m_pBuckets[b]);
         if (RepaintDue(b, false)) platform::RepaintMainWindow();
     }
+    FreeEmptiedArray();
+    return dropped;
+}
+
+void TRegisterCombinedMap::FreeEmptiedArray() {
     platform::FreeTable(m_pBuckets, size_t(m_nBucketCount) * sizeof(TBucketSlot));
     m_pBuckets = nullptr;
     m_nBucketCount = 0;
-    return dropped;
 }
 
 size_t TRegisterCombinedMap::Resize(uint32_t count, bool keep) {
@@ -477,7 +481,8 @@ void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uin
     if (!keepArray) {
         // The shard locks go with the bucket array: an idle store costs nothing,
         // and a long run over many problems does not keep them for each one.
-        m_Store.FreeAll();
+        // The walk above has emptied every bucket: no second walk is needed.
+        m_Store.FreeEmptiedArray();
         m_pShardLocks.reset();
         m_pShardReaders.reset();
     }

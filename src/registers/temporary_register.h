@@ -182,6 +182,8 @@ class TRegisterCombinedMap {
     size_t Resize(uint32_t count, bool keep);
     // Frees every bucket and the array; returns the entries dropped.
     size_t FreeAll();
+    // Frees the array of a map whose buckets have all been emptied already.
+    void FreeEmptiedArray();
 
     TBucketSlot* m_pBuckets = nullptr;
     uint32_t m_nBucketCount = 0;
