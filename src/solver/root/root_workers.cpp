@@ -723,7 +723,6 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
             if (const int8_t request = ThreadRequest(plies); request < 0) return request;
 
         p.m_nPassStartTick.store(platform::TickCount64(), std::memory_order_relaxed);
-        const uint8_t* n = root.m_aPieceCounts;
         if (p.m_nMultithreadingLevels > 1 && root.m_nRelaxStage < 2 &&
             !p.m_bSafeMode.load(std::memory_order_relaxed) && IsLoneQueenAgainstOneBlackRook(root))
             p.m_nMultithreadingLevels = 1;
