@@ -46,9 +46,12 @@ bool StopApplies(const TChessboard* node) {
     return p->m_nControl.load() == 3 && (target == -1 || target == ThreadNo(node));
 }
 
-// Polls until the condition holds; false after three seconds (a test then fails instead of hanging).
+// Polls until the condition holds; false after twenty seconds (a test then
+// fails instead of hanging). The bound is wide because a search thread starts
+// polling before the test sets its stop, and on a loaded machine under the
+// sanitizers three seconds have passed before it was set.
 bool Await(const std::function<bool()>& condition) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         platform::YieldThread();
