@@ -17,16 +17,17 @@
 // a pawn's step straight on must also not run onto a square that a white pawn
 // takes and two white pieces reach while Black does not defend it.
 bool HasSafeBlackPieceMove(TChessboard& node, int square, bool capturesOnly);
-// When the node's last move was a pass: the square of the piece that gave
-// check in the parent (White's check state, or Black's); -1 otherwise. After a
-// pass out of check that piece counts as mobile.
-int CheckBeforePass(const TChessboard& node, bool whiteCheck);
 // The same without the en-prise test.
 bool HasSafeBlackPieceMove2(TChessboard& node, int square, bool capturesOnly);
 
 // The en-prise form with a test of its own: the move must also leave White no
 // capture of a black officer that Black cannot take back.
 bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly);
+
+// When the node's last move was a pass: the square of the piece that gave
+// check in the parent (White's check state, or Black's); -1 otherwise. After a
+// pass out of check that piece counts as mobile.
+int CheckBeforePass(const TChessboard& node, bool whiteCheck);
 
 // The black pieces with such a move (HasSafeBlackPieceMove4, captures only for
 // a pawn); with White to move after a white pass. After a pass out of check
