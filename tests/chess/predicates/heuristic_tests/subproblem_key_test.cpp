@@ -70,41 +70,29 @@ TEST(SubproblemKey, ForcedMateModeVerificationAndCustom) {
     EXPECT_EQ(k.Key(SH_FINDFORCEDMATE), 151u);
 }
 
-TEST(SubproblemKey, FigureListMadeAtTheRoot) {
-    KeyNode k;
-    TChessboard ref = BoardWithPieces("Ke1 ra8 nb8 pa7 pb7 ke8");
-    k.sd.m_pRootBoard = &ref;
-    k.sd.m_bUnblockAtRoot = 1;
-    k.sd.m_bUnblockEff = 0;
-    k.sd.m_nUnblockFigures = 1;
-    k.sd.m_aUnblockSquares[0] = uint8_t(Sq("b8"));
-    k.sd.m_nUnblockReleased = 0;
-    EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 20u); // pawns not counted
-    k.sd.m_nUnblockReleased = 1;
-    EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 80u); // pawns counted
-    // An empty list is the marker bit alone, plus one with "EFF".
-    k.sd.m_nUnblockFigures = 0;
-    k.sd.m_nUnblockReleased = 0;
-    EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 16u);
-    k.sd.m_bUnblockEff = 1;
-    EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 18u);
-}
-
 // A pawn marked as blocked is one of the pawns: left out of the numbering
 // unless pawns count, as the pawn count of the marker's shift has it.
-TEST(SubproblemKey, MarkedPawnIsNumberedAsAPawn) {
-    KeyNode k;
-    TChessboard ref = BoardWithPieces("Ke1 ra8 nb8 pa7 pb7 ke8");
-    ref.m_aBoard[Sq("a7")] |= BLOCKED_PAWN_MARK;
-    k.sd.m_pRootBoard = &ref;
-    k.sd.m_bUnblockAtRoot = 1;
-    k.sd.m_bUnblockEff = 0;
-    k.sd.m_nUnblockFigures = 1;
-    k.sd.m_aUnblockSquares[0] = uint8_t(Sq("b8"));
-    k.sd.m_nUnblockReleased = 0;
-    EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 20u);
-    k.sd.m_nUnblockReleased = 1;
-    EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 80u);
+TEST(SubproblemKey, FigureListMadeAtTheRoot) {
+    for (const bool marked : {false, true}) {
+        KeyNode k;
+        TChessboard ref = BoardWithPieces("Ke1 ra8 nb8 pa7 pb7 ke8");
+        if (marked) ref.m_aBoard[Sq("a7")] |= BLOCKED_PAWN_MARK;
+        k.sd.m_pRootBoard = &ref;
+        k.sd.m_bUnblockAtRoot = 1;
+        k.sd.m_bUnblockEff = 0;
+        k.sd.m_nUnblockFigures = 1;
+        k.sd.m_aUnblockSquares[0] = uint8_t(Sq("b8"));
+        k.sd.m_nUnblockReleased = 0;
+        EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 20u) << marked; // pawns not counted
+        k.sd.m_nUnblockReleased = 1;
+        EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 80u) << marked; // pawns counted
+        // An empty list is the marker bit alone, plus one with "EFF".
+        k.sd.m_nUnblockFigures = 0;
+        k.sd.m_nUnblockReleased = 0;
+        EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 16u) << marked;
+        k.sd.m_bUnblockEff = 1;
+        EXPECT_EQ(k.Key(SH_DONTLETFIGUREUNBLOCK), 18u) << marked;
+    }
 }
 
 TEST(SubproblemKey, EightMovedFiguresShiftModuloThirtyTwo) {
