@@ -4,6 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
 
 namespace {
 
@@ -12,14 +13,6 @@ TChessboard& PassWhiteTurn(TChessboard& node) {
     TChessboard& child = ChildOnNextRecord(node);
     MakeWhiteNullMove(child);
     return child;
-}
-
-// The node was reached by a pass while White stood in check: the piece on the
-// checking square could take the king.
-int CheckingSquareAfterPass(const TChessboard& node) {
-    if (!node.m_pPrev || node.m_LastMove.from != node.m_LastMove.to) return -1;
-    const int8_t check = node.m_pPrev->m_chWhiteCheck;
-    return check >= 0 && check < 64 ? check : -1;
 }
 
 uint8_t CountLegalMovesFrom(TChessboard& node, int square) {
@@ -34,7 +27,8 @@ bool HasLegalMoveFrom(TChessboard& node, int square) {
 
 template <bool Count> uint8_t BlackMobility(TChessboard& node, SquareList23* squares) {
     if (node.WhiteToMove()) return BlackMobility<Count>(PassWhiteTurn(node), squares);
-    const int checker = CheckingSquareAfterPass(node);
+    // Reached by a pass while White stood in check: the checker could take the king.
+    const int checker = CheckBeforePass(node, true);
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
