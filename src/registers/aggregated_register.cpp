@@ -137,16 +137,20 @@ void TAggregatedTemporaryChessboardRegister::AddToSubregister(uint16_t plies, co
             sub = Subregister(key);
         }
         if (!sub) {
-            // One thread makes a setting's sub-register; one that comes
-            // second finds it made and stores into it.
+            // The bucket table is made before the lock that serializes the
+            // making: zeroing megabytes of fresh memory takes long on a loaded
+            // machine, and the other threads that make a sub-register
+            // meanwhile must not sleep on it. One thread publishes a setting's
+            // sub-register with its first board in it; one that comes second
+            // drops its own table and stores into the one made.
+            auto fresh = std::make_unique<TSubregister>();
+            fresh->Resize(m_nSubregisterBucketCount, false);
             std::lock_guard<std::mutex> serial(m_csSubregisters);
             {
                 auto hold = ShareRegister();
                 sub = Subregister(key);
             }
             if (!sub) {
-                auto fresh = std::make_unique<TSubregister>();
-                fresh->Resize(m_nSubregisterBucketCount, false);
                 fresh->m_pOwner = this;
                 fresh->InsertBoard(plies, board, !isDoubtful);
                 {
