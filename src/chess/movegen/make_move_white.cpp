@@ -467,30 +467,30 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     const uint8_t* a = node.m_aBoard;
     int made = 0;
     bool whole = true;
-    int lastFrom = 0, lastTo = 0;
     for (int i = 0; i < count; ++i) {
         if (whole) {
             child = node;
             child.m_pPrev = &node;
-        } else {
-            RestoreAfterManMove(child, node, lastFrom, lastTo);
         }
         TMove& mv = moves[i];
         const uint32_t word = mv.AsU32();
         const int from = word & 0xFF, to = (word >> 8) & 0xFF;
         const uint8_t moving = a[from];
         const uint8_t captured = a[to];
-        lastFrom = from;
-        lastTo = to;
+        // A man's move is taken back at once, while its squares are at hand;
+        // the last move's child is left as the move made it.
+        const bool last = i + 1 == count;
         whole = false;
         switch (WhiteLaneOf(word, moving, captured, stop)) {
         case TWhiteLane::Plain:
             made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, CheckFromSummary(summary, moving, to),
                                                                     moving, 0);
+            if (!last) RestoreAfterManMove(child, node, from, to);
             break;
         case TWhiteLane::Capture:
             made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, CheckFromSummary(summary, moving, to),
                                                                    moving, captured);
+            if (!last) RestoreAfterManMove(child, node, from, to);
             break;
         case TWhiteLane::King:
             made += PlayWhiteKingMove<F>(child, mv, word, summary) != 0;
