@@ -423,8 +423,6 @@ template <WhiteForm F>
 enum class TWhiteLane : uint8_t { Full, King, Capture, Plain };
 
 // The lane of the move `word` of `moving` onto a square holding `captured`.
-// The tests that send a move the full way are joined into one branch: which
-// of them holds follows no pattern across a node's moves.
 [[gnu::always_inline]] inline TWhiteLane WhiteLaneOf(uint32_t word, uint8_t moving, uint8_t captured, uint64_t stop) {
     const unsigned from = word & 0xFF, to = (word >> 8) & 0xFF;
     if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
@@ -456,8 +454,8 @@ template <WhiteForm F>
 // The replay form's moves of a node whose summary opens the short lane, made
 // one after another on the node's next record (see CountMadeWhiteMoves). A
 // man's plain move or capture writes only its two squares and the fields
-// that RestoreAfterManMove puts back, so the next move's copy of the node is
-// those alone; after any other lane the whole record is copied again.
+// that RestoreAfterManMove puts back, so putting those back makes the record
+// the node's copy again; after any other lane the whole record is copied.
 template <bool NewBoardClear>
 int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves, int count,
                              const TMoveSummary& summary) {
