@@ -1,7 +1,10 @@
 // Small pieces the two move-makers share.
 #pragma once
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
@@ -86,6 +89,29 @@ inline void RemoveCapturedWhitePiece(TChessboard& b, uint8_t captured, int squar
     } else if (base >= 0 && n[kWhiteCountByKind[captured & KIND_MASK]] && b.m_aWhitePieceSquares[base] == square) {
         b.m_aWhitePieceSquares[base] = b.m_aWhitePieceSquares[base + 1];
     }
+}
+
+// Puts a counting entry's child record back to the copy of `node` it was
+// (its m_pPrev the node) before a man's plain move or capture from `from` to
+// `to` was made on it: such a move writes its two squares, the watched
+// figures and the fields from the last move on, nothing else of the record.
+// Cheaper than a copy of the whole record for each of a node's moves.
+[[gnu::always_inline]] inline void RestoreAfterManMove(TChessboard& child, const TChessboard& node, int from, int to) {
+    constexpr std::size_t kFields = offsetof(TChessboard, m_LastMove);
+    static_assert(offsetof(TChessboard, m_aFigureSquares) + sizeof node.m_aFigureSquares <=
+                  offsetof(TChessboard, m_pPrev));
+    child.m_aBoard[from] = node.m_aBoard[from];
+    child.m_aBoard[to] = node.m_aBoard[to];
+    std::memcpy(child.m_aFigureSquares, node.m_aFigureSquares, sizeof child.m_aFigureSquares);
+    std::memcpy(reinterpret_cast<unsigned char*>(&child) + kFields, reinterpret_cast<const unsigned char*>(&node) + kFields,
+                sizeof(TChessboard) - kFields);
+#ifndef NDEBUG
+    // Every field equals the node's (the record's tail padding aside).
+    const TChessboard* parent = &node;
+    constexpr std::size_t kUsed = offsetof(TChessboard, m_bSlotsComplete) + 1;
+    assert(std::memcmp(&child, &node, offsetof(TChessboard, m_pPrev)) == 0 && child.m_pPrev == parent &&
+           std::memcmp(&child.m_pSearchData, &node.m_pSearchData, kUsed - offsetof(TChessboard, m_pSearchData)) == 0);
+#endif
 }
 
 } // namespace make_move_detail

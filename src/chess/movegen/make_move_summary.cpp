@@ -29,6 +29,47 @@ inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bit
 
 inline bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
 
+// The black men's sets of a summary of White's moves, as the black attack
+// test reads the board: the king's squares (its own included), the squares a
+// pawn (marked as blocked or not) below the last rank takes on, the knights'
+// jumps while the counts hold a knight, and the line pieces while the counts
+// hold one of the line's kinds.
+void SummarizeBlackAttackers(TMoveSummary& s, const TChessboard& b, int blackKing) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    uint64_t pawns = 0, knights = 0, diagonal = 0, orthogonal = 0;
+#if defined(__SSE2__)
+    const __m128i pawnBits = _mm_set1_epi8(char(BP)), diagonalBits = _mm_set1_epi8(char(0x84)),
+                  orthogonalBits = _mm_set1_epi8(char(0x88)), knight = _mm_set1_epi8(char(BN));
+    auto matching = [](__m128i v, __m128i bits) {
+        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, bits), bits))));
+    };
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
+        pawns |= matching(v, pawnBits) << (16 * i);
+        diagonal |= matching(v, diagonalBits) << (16 * i);
+        orthogonal |= matching(v, orthogonalBits) << (16 * i);
+        knights |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, knight)))) << (16 * i);
+    }
+#else
+    for (int q = 0; q < 64; ++q) {
+        pawns |= uint64_t(Matches(a[q], BP)) << q;
+        diagonal |= uint64_t(Matches(a[q], 0x84)) << q;
+        orthogonal |= uint64_t(Matches(a[q], 0x88)) << q;
+        knights |= uint64_t(a[q] == BN) << q;
+    }
+#endif
+    constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7, kRank8 = 0xFFull << 56;
+    pawns &= ~kRank8;
+    uint64_t near = board_geometry::kStepMasks.kingZone[blackKing];
+    near |= ((pawns & ~kFileH) >> 7) | ((pawns & ~kFileA) >> 9);
+    if (n[CNT_BN])
+        for (; knights; knights &= knights - 1) near |= kKnightSquares[std::countr_zero(knights)];
+    s.m_nBlackNear = near;
+    s.m_nBlackDiagonal = n[CNT_BQ] + n[CNT_BB] != 0 ? diagonal : 0;
+    s.m_nBlackOrthogonal = n[CNT_BQ] + n[CNT_BR] != 0 ? orthogonal : 0;
+}
+
 template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     std::memcpy(s.m_aBoard, b.m_aBoard, 64);
     std::memcpy(&s.m_nKings, &b.m_chWhiteKingFile, 4);
@@ -96,6 +137,8 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     s.m_aChecks[SummaryCheckIndex(BISHOP)] = diagonal;
     s.m_aChecks[SummaryCheckIndex(ROOK)] = orthogonal;
     s.m_aChecks[SummaryCheckIndex(QUEEN)] = orthogonal | diagonal;
+    s.m_nBlackNear = s.m_nBlackDiagonal = s.m_nBlackOrthogonal = 0;
+    if constexpr (White) SummarizeBlackAttackers(s, b, other);
     s.m_nSide = White ? WHITE : BLACK;
 }
 

@@ -12,12 +12,14 @@
 // key, the position's squares and king fields, matches the board it is given,
 // so a stale summary costs time, never a wrong answer.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "chess/board/attacks.h"
 #include "chess/board/board.h"
 
 struct alignas(16) TMoveSummary {
@@ -28,6 +30,10 @@ struct alignas(16) TMoveSummary {
     uint64_t m_nSlowFrom;   // the first man of each line from the other king, and more whose move may uncover a check
     uint64_t m_aChecks[9];  // by kind (SummaryCheckIndex): the squares from which a man of it checks the other king
     uint64_t m_nOccupied;   // the occupied squares of the key's board
+    // For White's moves (0 for Black's): the squares the black king, pawns and
+    // knights attack, and the black men that attack along diagonals and along
+    // ranks and files, each kind left out when its counts have none.
+    uint64_t m_nBlackNear, m_nBlackDiagonal, m_nBlackOrthogonal;
 };
 
 // Summarizes the node's position for the moves of the side `white`.
@@ -62,6 +68,31 @@ namespace make_move_detail {
 // passant): a check by the man itself or none. `code` is the man.
 inline int8_t CheckFromSummary(const TMoveSummary& s, uint8_t code, int to) {
     return ((s.m_aChecks[SummaryCheckIndex(code)] >> to) & 1) ? int8_t(to) : int8_t(-1);
+}
+
+// Black attacks `square` after a move of the white king on the summarized
+// board (a castling's rook included), `occupied` the squares occupied then:
+// the answer of IsSquareAttackedByBlack on that board, read from the
+// summary's sets. The king's move changes no black man but one it takes on
+// `square`, which attacks nothing there, and opens or closes lines only by
+// the occupied squares given.
+inline bool BlackAttacksOnSummary(const TMoveSummary& s, uint64_t occupied, int square) {
+    using board_geometry::kLineMasks;
+    using board_geometry::kRayMasks;
+    if ((s.m_nBlackNear >> square) & 1) return true;
+    const uint64_t diagonal = s.m_nBlackDiagonal & kLineMasks.diagonal[square];
+    const uint64_t orthogonal = s.m_nBlackOrthogonal & kLineMasks.orthogonal[square];
+    if (!(diagonal | orthogonal)) return false;
+    // Only a ray with such a man on it is read: its first occupied square decides.
+    auto ray = [&](int d, uint64_t men) {
+        const uint64_t line = kRayMasks.ray[square][d];
+        if (!(line & men)) return false;
+        const uint64_t bits = line & occupied;
+        const int first = (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
+        return ((men >> first) & 1) != 0;
+    };
+    if (diagonal && (ray(4, diagonal) || ray(5, diagonal) || ray(6, diagonal) || ray(7, diagonal))) return true;
+    return orthogonal && (ray(0, orthogonal) || ray(1, orthogonal) || ray(2, orthogonal) || ray(3, orthogonal));
 }
 
 // The node's last move from the move word (one store).

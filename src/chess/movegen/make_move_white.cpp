@@ -130,11 +130,14 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
 
 // The king's part of a castling (its rook, blockade, attacked square, king
 // fields); false when the move is refused. `occupied`: the occupied squares
-// of the board after the move, the castled rook's included.
+// of the board after the move, the castled rook's included. `attacked`
+// (occupied, square) answers the attack test of the king's new square as
+// IsSquareAttackedByBlack answers it on the board after the move.
 // (Inlined into the king's lane, where the call's register saves cost as much
 // as the steps around the attack test; the rest calls them.)
-template <WhiteForm F>
-[[gnu::always_inline]] inline bool MoveWhiteKingSteps(TChessboard& b, int from, int to, uint64_t occupied) {
+template <WhiteForm F, class Attacked>
+[[gnu::always_inline]] inline bool MoveWhiteKingSteps(TChessboard& b, int from, int to, uint64_t occupied,
+                                                      Attacked attacked) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     uint8_t* a = b.m_aBoard;
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
@@ -150,14 +153,16 @@ template <WhiteForm F>
         if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(from)))
             return false;
     }
-    if (IsSquareAttackedByBlack(b, occupied, tf, tr)) return false;
+    if (attacked(occupied, to)) return false;
     b.m_chWhiteKingFile = int8_t(tf);
     b.m_chWhiteKingRank = int8_t(tr);
     return true;
 }
 template <WhiteForm F>
 [[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to, uint64_t occupied) {
-    return MoveWhiteKingSteps<F>(b, from, to, occupied);
+    return MoveWhiteKingSteps<F>(b, from, to, occupied, [&b](uint64_t bits, int square) {
+        return IsSquareAttackedByBlack(b, bits, square & 7, square >> 3) != 0;
+    });
 }
 
 // The counts, capture records and flags after White took `captured`; false
@@ -228,8 +233,9 @@ template <WhiteForm F>
 // the full forms' follow-ups and the knights-only verdict; false when refused.
 // `InlineCapture`: the capture's follow-up inlined (the capture lane).
 // `CallerMarksDepth`: the caller clears the depth mark once for all the moves
-// it makes from one node (perft's counting entry).
-template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false>
+// it makes from one node (perft's counting entry). `NewBoardClear`: the caller
+// knows the board carries no new-board flag (the node it copied had none).
+template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false, bool NewBoardClear = false>
 [[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
                                                    int promo, int kind) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
@@ -239,7 +245,8 @@ template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false
         if (captured && !(InlineCapture ? FollowWhiteCaptureSteps<F>(b, captured, captureSquare, to)
                                         : FollowWhiteCapture<F>(b, captured, captureSquare, to)))
             return false;
-        if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
+        if constexpr (!NewBoardClear)
+            if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
         // A move made with no ply left wraps the ply count: no depth mark to clear.
         if constexpr (!CallerMarksDepth)
@@ -350,7 +357,7 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
 // `moving` and `captured` the codes on the move's squares.
-template <WhiteForm F, bool Capture, bool CallerMarksDepth = false>
+template <WhiteForm F, bool Capture, bool CallerMarksDepth = false, bool NewBoardClear = false>
 [[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
                                                        uint8_t moving, uint8_t captured) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
@@ -364,7 +371,9 @@ template <WhiteForm F, bool Capture, bool CallerMarksDepth = false>
     if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F, Capture, CallerMarksDepth>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+    return FinishWhiteMove<F, Capture, CallerMarksDepth, NewBoardClear>(b, captured, to, to, int(word >> 16) & 0xFF, 0)
+               ? 1
+               : 0;
 }
 template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
@@ -398,34 +407,100 @@ template <WhiteForm F>
     mv.score = 0;
     a[to] = WK;
     a[from] = 0;
-    if (!MoveWhiteKingSteps<F>(b, from, to, occupied)) return 0;
+    // The summary's sets of Black's men answer the attack test of the new square.
+    auto attacked = [&summary](uint64_t bits, int square) { return BlackAttacksOnSummary(summary, bits, square); };
+    if (!MoveWhiteKingSteps<F>(b, from, to, occupied, attacked)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
     return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 
-// The short lane's choice for a board that the summary fits, White out of
-// check and no one-colour play (`stop` the summary's pinned and slow men): a
-// man's plain move or capture, no promotion, no en passant, the man off
-// `stop`, takes the man's lane, a king's move off `stop` the king's;
-// everything else the full way. `a`: the board's squares or a copy of them
-// (the parent's, which its child was copied from just before).
-// `CallerMarksDepth` as for FinishWhiteMove, for a man's plain move.
-template <WhiteForm F, bool CallerMarksDepth = false>
-[[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, const uint8_t* a, TMove& mv,
-                                                            const TMoveSummary& summary, uint64_t stop) {
+// The lanes of a white move on a board that the summary fits, White out of
+// check and no one-colour play: a man's plain move or capture (no promotion,
+// no en passant, the man off `stop`, the summary's pinned and slow men), a
+// king's move off `stop`, and everything else the full way.
+enum class TWhiteLane : uint8_t { Full, King, Capture, Plain };
+
+// The lane of the move `word` of `moving` onto a square holding `captured`.
+[[gnu::always_inline]] inline TWhiteLane WhiteLaneOf(uint32_t word, uint8_t moving, uint8_t captured, uint64_t stop) {
+    const unsigned from = word & 0xFF, to = (word >> 8) & 0xFF;
+    if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
+        ((stop >> from) & 1))
+        return TWhiteLane::Full;
+    if (moving == WK) return TWhiteLane::King;
+    return captured ? TWhiteLane::Capture : TWhiteLane::Plain;
+}
+
+// The short lane's choice (WhiteLaneOf) and its move.
+template <WhiteForm F>
+[[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, TMove& mv, const TMoveSummary& summary,
+                                                            uint64_t stop) {
+    const uint8_t* a = b.m_aBoard;
     const uint32_t word = mv.AsU32();
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const uint8_t moving = a[from];
     const uint8_t captured = a[to];
-    if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
-        ((stop >> from) & 1))
-        return MakeWhiteMoveInFull<F>(b, mv);
-    if (moving == WK) return PlayWhiteKingMove<F>(b, mv, word, summary);
-    const int8_t check = CheckFromSummary(summary, moving, to);
-    if (captured) return PlayWhiteManCapture<F>(b, mv, word, check, moving, captured);
-    return PlayWhiteManMove<F, false, CallerMarksDepth>(b, mv, word, check, moving, 0);
+    switch (WhiteLaneOf(word, moving, captured, stop)) {
+    case TWhiteLane::Full: return MakeWhiteMoveInFull<F>(b, mv);
+    case TWhiteLane::King: return PlayWhiteKingMove<F>(b, mv, word, summary);
+    case TWhiteLane::Capture:
+        return PlayWhiteManCapture<F>(b, mv, word, CheckFromSummary(summary, moving, to), moving, captured);
+    case TWhiteLane::Plain: break;
+    }
+    return PlayWhiteManMove<F, false>(b, mv, word, CheckFromSummary(summary, moving, to), moving, 0);
+}
+
+// The replay form's moves of a node whose summary opens the short lane, made
+// one after another on the node's next record (see CountMadeWhiteMoves). A
+// man's plain move or capture writes only its two squares and the fields
+// that RestoreAfterManMove puts back, so putting those back makes the record
+// the node's copy again; after any other lane the whole record is copied.
+template <bool NewBoardClear>
+int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves, int count,
+                             const TMoveSummary& summary) {
+    constexpr WhiteForm F = WhiteForm::Replay;
+    const uint64_t stop = summary.m_nPinned | summary.m_nSlowFrom;
+    // The lanes read the moving and taken men from the node, not from the copy just written.
+    const uint8_t* a = node.m_aBoard;
+    int made = 0;
+    bool whole = true;
+    for (int i = 0; i < count; ++i) {
+        if (whole) {
+            child = node;
+            child.m_pPrev = &node;
+        }
+        TMove& mv = moves[i];
+        const uint32_t word = mv.AsU32();
+        const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+        const uint8_t moving = a[from];
+        const uint8_t captured = a[to];
+        // A man's move is taken back at once, while its squares are at hand;
+        // the last move's child is left as the move made it.
+        const bool last = i + 1 == count;
+        whole = false;
+        switch (WhiteLaneOf(word, moving, captured, stop)) {
+        case TWhiteLane::Plain:
+            made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, CheckFromSummary(summary, moving, to),
+                                                                    moving, 0);
+            if (!last) RestoreAfterManMove(child, node, from, to);
+            break;
+        case TWhiteLane::Capture:
+            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, CheckFromSummary(summary, moving, to),
+                                                                   moving, captured);
+            if (!last) RestoreAfterManMove(child, node, from, to);
+            break;
+        case TWhiteLane::King:
+            made += PlayWhiteKingMove<F>(child, mv, word, summary) != 0;
+            whole = true;
+            break;
+        case TWhiteLane::Full:
+            made += MakeWhiteMoveInFull<F>(child, mv) != 0;
+            whole = true;
+            break;
+        }
+    }
+    return made;
 }
 
 // The short lane needs a summary that fits the board, White out of check and
@@ -437,7 +512,7 @@ template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSumma
 
 template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
     if (!WhiteLaneOpen<F>(b, summary)) return MakeWhiteMoveInFull<F>(b, mv);
-    return MakeWhiteMoveOnSummary<F>(b, b.m_aBoard, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
+    return MakeWhiteMoveOnSummary<F>(b, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
 }
 
 } // namespace
@@ -498,16 +573,11 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
         }
         return made;
     }
-    const uint64_t stop = summary->m_nPinned | summary->m_nSlowFrom;
-    for (int i = 0; i < count; ++i) {
-        child = node;
-        child.m_pPrev = &node;
-        // The lane reads the moving and taken men from the node, not from the copy just written.
-        made += MakeWhiteMoveOnSummary<F, true>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
-    }
+    made = (node.m_nFlags114 & F114_NEW_BOARD) ? CountWhiteMovesOnSummary<false>(node, child, moves, count, *summary)
+                                               : CountWhiteMovesOnSummary<true>(node, child, moves, count, *summary);
     // Every move of this form that is made clears the same depth mark, and
-    // every one that gets that far is made: cleared once here for the plain
-    // moves, which leave it to this place.
+    // every one that gets that far is made: cleared once here for the men's
+    // plain moves and captures, which leave it to this place.
     if (made && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
         node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;

@@ -1,5 +1,6 @@
 // The four-byte move record and its long notation.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,7 +28,9 @@ struct TMove {
     uint8_t promo;
     uint8_t score;
 
+    // One load of the record where the bytes already lie in that order.
     constexpr uint32_t AsU32() const {
+        if constexpr (std::endian::native == std::endian::little) return std::bit_cast<uint32_t>(*this);
         return uint32_t(from) | (uint32_t(to) << 8) | (uint32_t(promo) << 16) | (uint32_t(score) << 24);
     }
     static constexpr TMove FromU32(uint32_t v) {

@@ -121,6 +121,46 @@ TEST(MoveSummary, CastlingsAsTheFullTests) {
     }
 }
 
+// White king moves made with the summary, each onto a square a black man of
+// another kind guards or leaves free: a rook along the rank through the king's
+// own square, a bishop's diagonal open and closed, a knight's jump, pawns,
+// the black king, a capture of a guarded and an unguarded man, and a
+// castling onto a square a queen's file reaches and one no man reaches.
+TEST(MoveSummary, KingMovesAsTheFullTests) {
+    struct Case {
+        const char* fen;
+        const char* to;
+        int result;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "f1", 0},
+        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "e2", 1},
+        {"4k3/8/8/1b6/8/8/8/4K3 w - - 0 1", "e2", 0},
+        {"4k3/8/8/1b6/8/8/8/4K3 w - - 0 1", "f1", 0},
+        {"4k3/8/8/1b6/8/3P4/8/4K3 w - - 0 1", "e2", 1},
+        {"4k3/8/8/8/8/6n1/8/4K3 w - - 0 1", "f1", 0},
+        {"4k3/8/8/8/8/6n1/8/4K3 w - - 0 1", "d2", 1},
+        {"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", "e2", 1},
+        {"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", "d1", 0},
+        {"4k3/8/8/8/8/3p4/4p3/4K3 w - - 0 1", "e2", 0},
+        {"4k3/8/8/8/8/5p2/8/4K3 w - - 0 1", "e2", 0},
+        {"8/8/8/8/8/8/8/2k1K3 w - - 0 1", "d1", 0},
+        {"8/8/8/8/8/8/8/2k1K3 w - - 0 1", "f2", 1},
+        {"4k3/8/6q1/8/8/8/8/4K2R w K - 0 1", "g1", 0},
+        {"4k3/8/7q/8/8/8/8/4K2R w K - 0 1", "g1", 1},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 11);
+        TMoveSummary summary;
+        SummarizeMoves(summary, root, true);
+        EXPECT_EQ(CompareForms(root, Mv("e1", c.to), &summary, false), "") << c.fen << " " << c.to;
+        EXPECT_EQ(Make(root, Mv("e1", c.to), &summary, false).result, c.result) << c.fen << " " << c.to;
+        TMove move = Mv("e1", c.to);
+        EXPECT_EQ(CountMade(root, &move, 1, &summary), c.result) << c.fen << " " << c.to;
+    }
+}
+
 // The counting entry leaves the depth mark of the children's ply as the moves
 // made one by one leave it: cleared once any move is made, kept when none is.
 TEST(MoveSummary, CountingEntryLeavesTheDepthMarkAsTheMovesDo) {
