@@ -125,7 +125,9 @@ TEST(MoveSummary, CastlingsAsTheFullTests) {
 // another kind guards or leaves free: a rook along the rank through the king's
 // own square, a bishop's diagonal open and closed, a knight's jump, pawns,
 // the black king, a capture of a guarded and an unguarded man, and a
-// castling onto a square a queen's file reaches and one no man reaches.
+// castling onto a square a queen's file reaches and one no man reaches. The
+// black king stands off every line of the white king and of the castling
+// rook, so that the king's own lane makes the move, not the full one.
 TEST(MoveSummary, KingMovesAsTheFullTests) {
     struct Case {
         const char* fen;
@@ -133,21 +135,21 @@ TEST(MoveSummary, KingMovesAsTheFullTests) {
         int result;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "f1", 0},
-        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "e2", 1},
-        {"4k3/8/8/1b6/8/8/8/4K3 w - - 0 1", "e2", 0},
-        {"4k3/8/8/1b6/8/8/8/4K3 w - - 0 1", "f1", 0},
-        {"4k3/8/8/1b6/8/3P4/8/4K3 w - - 0 1", "e2", 1},
-        {"4k3/8/8/8/8/6n1/8/4K3 w - - 0 1", "f1", 0},
-        {"4k3/8/8/8/8/6n1/8/4K3 w - - 0 1", "d2", 1},
-        {"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", "e2", 1},
-        {"4k3/8/8/8/8/8/4p3/4K3 w - - 0 1", "d1", 0},
-        {"4k3/8/8/8/8/3p4/4p3/4K3 w - - 0 1", "e2", 0},
-        {"4k3/8/8/8/8/5p2/8/4K3 w - - 0 1", "e2", 0},
-        {"8/8/8/8/8/8/8/2k1K3 w - - 0 1", "d1", 0},
-        {"8/8/8/8/8/8/8/2k1K3 w - - 0 1", "f2", 1},
-        {"4k3/8/6q1/8/8/8/8/4K2R w K - 0 1", "g1", 0},
-        {"4k3/8/7q/8/8/8/8/4K2R w K - 0 1", "g1", 1},
+        {"k7/8/8/8/8/8/8/r3K3 w - - 0 1", "f1", 0},
+        {"k7/8/8/8/8/8/8/r3K3 w - - 0 1", "e2", 1},
+        {"k7/8/8/1b6/8/8/8/4K3 w - - 0 1", "e2", 0},
+        {"k7/8/8/1b6/8/8/8/4K3 w - - 0 1", "f1", 0},
+        {"k7/8/8/1b6/8/3P4/8/4K3 w - - 0 1", "e2", 1},
+        {"k7/8/8/8/8/6n1/8/4K3 w - - 0 1", "f1", 0},
+        {"k7/8/8/8/8/6n1/8/4K3 w - - 0 1", "d2", 1},
+        {"k7/8/8/8/8/8/4p3/4K3 w - - 0 1", "e2", 1},
+        {"k7/8/8/8/8/8/4p3/4K3 w - - 0 1", "d1", 0},
+        {"k7/8/8/8/8/3p4/4p3/4K3 w - - 0 1", "e2", 0},
+        {"k7/8/8/8/8/5p2/8/4K3 w - - 0 1", "e2", 0},
+        {"8/8/8/8/8/8/2k5/4K3 w - - 0 1", "d1", 0},
+        {"8/8/8/8/8/8/2k5/4K3 w - - 0 1", "f2", 1},
+        {"1k6/8/6q1/8/8/8/8/4K2R w K - 0 1", "g1", 0},
+        {"1k6/8/7q/8/8/8/8/4K2R w K - 0 1", "g1", 1},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
