@@ -307,6 +307,66 @@ struct Geometry {
         if (unguarded) ReadCovers(unguarded);
     }
 
+    // The black men that could take a white man on a square whatever White's
+    // move was: those off every line from the black king that holds a white
+    // line man of the line's kind, so that no move can pin them (a man that
+    // lands on such a line behind one of them gives no check along it). Read
+    // at the first candidate that passes the flight test: the squares the
+    // free pawns and knights take on, and the free line men by kind.
+    bool takersRead = false;
+    uint64_t stepTakes = 0, orthogonalTakers = 0, diagonalTakers = 0;
+
+    void ReadTakers() {
+        takersRead = true;
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const uint8_t* n = b.m_aPieceCounts;
+        const uint8_t* slots = b.m_aWhitePieceSquares;
+        uint64_t whiteOrthogonal = 0, whiteDiagonal = 0;
+        if (b.m_bSlotsComplete) {
+            if (n[CNT_WQ]) whiteOrthogonal = whiteDiagonal = Bit(slots[SLOT_Q]);
+            for (int k = 0; k < n[CNT_WR] && k < 2; ++k) whiteOrthogonal |= Bit(slots[SLOT_R0 + k]);
+            for (int k = 0; k < n[CNT_WB] && k < 2; ++k) whiteDiagonal |= Bit(slots[SLOT_B0 + k]);
+        } else {
+            whiteOrthogonal = board_geometry::SquaresWithBits(a, 0x48);
+            whiteDiagonal = board_geometry::SquaresWithBits(a, 0x44);
+        }
+        uint64_t pinnable = 0;
+        for (int d = 0; d < 8; ++d)
+            if (ray[king][d] & (d < 4 ? whiteOrthogonal : whiteDiagonal)) pinnable |= ray[king][d];
+        const uint64_t free = occupied & ~whiteMen & ~pinnable & ~Bit(king);
+        if (!free) return;
+        const uint64_t pawns = n[CNT_BP] ? board_geometry::SquaresWithCode(a, BP) & free : 0;
+        stepTakes = ((pawns & ~kFileA) >> 9) | ((pawns & ~kFileH) >> 7);
+        if (n[CNT_BN])
+            for (uint64_t knights = board_geometry::SquaresWithCode(a, BN) & free; knights; knights &= knights - 1)
+                stepTakes |= kMateReach.knight[std::countr_zero(knights)];
+        if (n[CNT_BR] | n[CNT_BQ]) orthogonalTakers = board_geometry::SquaresWithBits(a, 0x88) & free;
+        if (n[CNT_BB] | n[CNT_BQ]) diagonalTakers = board_geometry::SquaresWithBits(a, 0x84) & free;
+    }
+
+    // A free black man (ReadTakers) could take on `to` once the man on
+    // `from` has left it.
+    bool TakenFreely(int from, int to) {
+        if (!takersRead) ReadTakers();
+        if ((stepTakes >> to) & 1) return true;
+        const auto& lines = board_geometry::kLineMasks;
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const uint64_t after = occupied & ~Bit(from);
+        if (lines.orthogonal[to] & orthogonalTakers)
+            for (int d = 0; d < 4; ++d) {
+                if (!(ray[to][d] & orthogonalTakers)) continue;
+                const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
+                if (s >= 0 && ((orthogonalTakers >> s) & 1)) return true;
+            }
+        if (lines.diagonal[to] & diagonalTakers)
+            for (int d = 4; d < 8; ++d) {
+                if (!(ray[to][d] & diagonalTakers)) continue;
+                const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
+                if (s >= 0 && ((diagonalTakers >> s) & 1)) return true;
+            }
+        return false;
+    }
+
     void ReadCovers(uint64_t flights) {
         const auto& lines = board_geometry::kLineMasks;
         uint64_t orthogonal = ~flights, diagonal = ~flights, either = ~flights;
@@ -442,9 +502,14 @@ template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t 
     return false;
 }
 
-// The candidate's test, after the flight pre-test of the tests that ask for mate.
-template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int to, uint8_t code) {
+// The candidate's test, after the pre-tests of the tests that ask for mate: a
+// flight left, or a check that a free black man can take (a single check,
+// the mover being no screen).
+template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
     if (FlightLeft(m, to)) return false;
+    if constexpr (T::kFlightPreTest)
+        if (!((g.screens >> from) & 1) && g.TakenFreely(from, to)) return false;
+    TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
     case WQ: return T::Queen(b, from, to);
@@ -589,7 +654,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     if (dx == dy) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(sx, sy));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(MoverOf<T>(g, s, WB), g.b, s, x, WB);
+               TryCheck<T>(g, MoverOf<T>(g, s, WB), s, x, WB);
     }
     const Mover mover = MoverOf<T>(g, s, WB);
     int rays[2];
@@ -602,7 +667,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
         const uint64_t stops = ray[s][d] & (g.occupied | kingDiagonals);
         if (!stops) continue;
         const int t = NearestOnRay(stops, d);
-        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB))
+        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(g, mover, s, t, WB))
             return true;
     }
     return false;
@@ -615,14 +680,14 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
+               TryCheck<T>(g, MoverOf<T>(g, s, WR), s, x, WR);
     }
     const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
             !g.ClearToKing(t))
             continue;
-        if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
+        if (TryCheck<T>(g, mover, s, t, WR)) return true;
     }
     return false;
 }
@@ -665,7 +730,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
         const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
         if (!((candidates >> t) & 1)) continue;
         candidates &= ~Bit(t);
-        if (TryCheck<T>(mover, b, q, t, WQ)) return true;
+        if (TryCheck<T>(g, mover, q, t, WQ)) return true;
     }
     return false;
 }
@@ -680,7 +745,7 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     const Mover mover = MoverOf<T>(g, s, WN);
     for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(mover, g.b, s, y * 8 + x, WN)) return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(g, mover, s, y * 8 + x, WN)) return true;
     }
     return false;
 }
