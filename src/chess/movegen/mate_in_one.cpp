@@ -321,18 +321,22 @@ struct Geometry {
         const auto& ray = board_geometry::kRayMasks.ray;
         const uint8_t* n = b.m_aPieceCounts;
         const uint8_t* slots = b.m_aWhitePieceSquares;
-        uint64_t whiteOrthogonal = 0, whiteDiagonal = 0;
-        if (b.m_bSlotsComplete) {
-            if (n[CNT_WQ]) whiteOrthogonal = whiteDiagonal = Bit(slots[SLOT_Q]);
-            for (int k = 0; k < n[CNT_WR] && k < 2; ++k) whiteOrthogonal |= Bit(slots[SLOT_R0 + k]);
-            for (int k = 0; k < n[CNT_WB] && k < 2; ++k) whiteDiagonal |= Bit(slots[SLOT_B0 + k]);
-        } else {
-            whiteOrthogonal = board_geometry::SquaresWithBits(a, 0x48);
-            whiteDiagonal = board_geometry::SquaresWithBits(a, 0x44);
-        }
         uint64_t pinnable = 0;
-        for (int d = 0; d < 8; ++d)
-            if (ray[king][d] & (d < 4 ? whiteOrthogonal : whiteDiagonal)) pinnable |= ray[king][d];
+        if (b.m_bSlotsComplete) {
+            // The king's ray toward each slot line man, when it runs along the man's lines.
+            auto line = [&](int s, bool orthogonal, bool diagonal) {
+                const int d = board_geometry::kLineTables.direction[king][s];
+                if (d >= 0 && (d < 4 ? orthogonal : diagonal)) pinnable |= ray[king][d];
+            };
+            if (n[CNT_WQ]) line(slots[SLOT_Q], true, true);
+            for (int k = 0; k < n[CNT_WR] && k < 2; ++k) line(slots[SLOT_R0 + k], true, false);
+            for (int k = 0; k < n[CNT_WB] && k < 2; ++k) line(slots[SLOT_B0 + k], false, true);
+        } else {
+            const uint64_t whiteOrthogonal = board_geometry::SquaresWithBits(a, 0x48);
+            const uint64_t whiteDiagonal = board_geometry::SquaresWithBits(a, 0x44);
+            for (int d = 0; d < 8; ++d)
+                if (ray[king][d] & (d < 4 ? whiteOrthogonal : whiteDiagonal)) pinnable |= ray[king][d];
+        }
         const uint64_t free = occupied & ~whiteMen & ~pinnable & ~Bit(king);
         if (!free) return;
         const uint64_t pawns = n[CNT_BP] ? board_geometry::SquaresWithCode(a, BP) & free : 0;
@@ -495,20 +499,25 @@ inline bool FlightLeft(const Mover& m, int to) {
     return false;
 }
 
-// The same for a single move.
-template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t code) {
-    if constexpr (T::kFlightPreTest)
-        return !((g.CoverFrom<T>(code) >> to) & 1) || FlightLeft(MoverOf<T>(g, from, code), to);
+// A plain move of a man that screens no line to the black king checks, if
+// at all, only from its new square: true when a free black man may take it
+// there, so that the move does not mate.
+template <class T> bool TakenAfterMove(Geometry& g, int from, int to) {
+    if constexpr (T::kFlightPreTest) return !((g.screens >> from) & 1) && g.TakenFreely(from, to);
     return false;
 }
 
-// The candidate's test, after the pre-tests of the tests that ask for mate: a
-// flight left, or a check that a free black man can take (a single check,
-// the mover being no screen).
-template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
-    if (FlightLeft(m, to)) return false;
+// Both pre-tests for a single plain move: a flight left, or the man taken.
+template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t code) {
     if constexpr (T::kFlightPreTest)
-        if (!((g.screens >> from) & 1) && g.TakenFreely(from, to)) return false;
+        return !((g.CoverFrom<T>(code) >> to) & 1) || FlightLeft(MoverOf<T>(g, from, code), to) ||
+               TakenAfterMove<T>(g, from, to);
+    return false;
+}
+
+// The candidate's test, after the pre-tests of the tests that ask for mate.
+template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
+    if (FlightLeft(m, to) || TakenAfterMove<T>(g, from, to)) return false;
     TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
@@ -533,7 +542,7 @@ template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
             if (!kind && !enPassant && !castling) {
                 if (!((g.CoverFrom<T>(code) >> to) & 1)) continue;
                 if (from != moverFrom) mover = MoverOf<T>(g, from, code), moverFrom = from;
-                if (FlightLeft(mover, to)) continue;
+                if (FlightLeft(mover, to) || TakenAfterMove<T>(g, from, to)) continue;
             }
         }
         if (T::ListMove(g.b, from, to, kind)) return true;
@@ -613,17 +622,17 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
     }
     if (g.kr - r == 2) {
         if (Abs(g.kf - f) == 1 && !a[s + 8]) {
-            if (!FlightLeft<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
+            if (!DroppedUnmade<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
         } else {
             if (g.kf == f) {
-                if (f > 0 && IsBlackPiece(a[s + 7]) && !FlightLeft<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
+                if (f > 0 && IsBlackPiece(a[s + 7]) && !DroppedUnmade<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
                     return true;
-                if (f < 7 && IsBlackPiece(a[s + 9]) && !FlightLeft<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
+                if (f < 7 && IsBlackPiece(a[s + 9]) && !DroppedUnmade<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
                     return true;
             }
             if (Abs(g.kf - f) == 2) {
                 int t = s + 8 + (g.kf - f) / 2;
-                if (IsBlackPiece(a[t]) && !FlightLeft<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
+                if (IsBlackPiece(a[t]) && !DroppedUnmade<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
             }
             if (r == 4) {
                 if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
@@ -633,7 +642,7 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
             }
         }
     }
-    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !FlightLeft<T>(g, s, s + 16, WP) &&
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !DroppedUnmade<T>(g, s, s + 16, WP) &&
         T::Move(b, s, s + 16, 0))
         return true;
     if (r == 6) {
@@ -862,7 +871,12 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
         Geometry g(b);
-        if constexpr (T::kFlightPreTest) g.ReadGuards();
+        // Any man on the black king's lines counts as a screen here, which
+        // spares the read of the king's lines for the few evasions.
+        if constexpr (T::kFlightPreTest) {
+            g.ReadGuards();
+            g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
+        }
         return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;

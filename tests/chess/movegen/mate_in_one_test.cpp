@@ -89,6 +89,7 @@ TEST(MateInOne, ChecksThatABlackManAttacks) {
         {"a double check is not met by taking", "7k/5n1p/8/8/3R4/8/8/B6K w - - 0 1", 1},
         {"the pawn behind the queen takes forward only", "7k/8/4Np2/8/8/8/8/K5Q1 w - - 0 1", 1},
         {"the black rook's line is blocked", "r1N4k/6pp/8/8/8/8/8/3R3K w - - 0 1", 1},
+        {"the knight that could take the pawn is pinned", "1R2n2k/5K1p/2b3P1/8/8/8/8/8 w - - 0 1", 1},
         {"the free knight takes the rook", "7k/6pp/5n2/8/8/8/8/K3R3 w - - 0 1", 0},
     };
     for (const Case& c : cases) {
