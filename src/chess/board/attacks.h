@@ -176,6 +176,25 @@ inline uint64_t SquaresWithCode(const uint8_t* squares, uint8_t code) {
 #endif
 }
 
+// The squares whose code holds every bit of `mask` as bits (0x88: Black's
+// rooks and queen, 0x44: White's bishops and queen, ...).
+inline uint64_t SquaresWithBits(const uint8_t* squares, uint8_t mask) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(mask));
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i)), wanted);
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t((squares[s] & mask) == mask) << s;
+    return bits;
+#endif
+}
+
 // The squares of black men as bits: BLACK is the top bit of a code, the one
 // bit SSE2 gathers from each byte.
 inline uint64_t BlackSquares(const uint8_t* squares) {

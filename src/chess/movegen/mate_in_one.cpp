@@ -307,6 +307,70 @@ struct Geometry {
         if (unguarded) ReadCovers(unguarded);
     }
 
+    // The black men that could take a white man on a square whatever White's
+    // move was: those off every line from the black king that holds a white
+    // line man of the line's kind, so that no move can pin them (a man that
+    // lands on such a line behind one of them gives no check along it). Read
+    // at the first candidate that passes the flight test: the squares the
+    // free pawns and knights take on, and the free line men by kind.
+    bool takersRead = false;
+    uint64_t stepTakes = 0, orthogonalTakers = 0, diagonalTakers = 0;
+
+    void ReadTakers() {
+        takersRead = true;
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const uint8_t* n = b.m_aPieceCounts;
+        const uint8_t* slots = b.m_aWhitePieceSquares;
+        uint64_t pinnable = 0;
+        if (b.m_bSlotsComplete) {
+            // The king's ray toward each slot line man, when it runs along the man's lines.
+            auto line = [&](int s, bool orthogonal, bool diagonal) {
+                const int d = board_geometry::kLineTables.direction[king][s];
+                if (d >= 0 && (d < 4 ? orthogonal : diagonal)) pinnable |= ray[king][d];
+            };
+            if (n[CNT_WQ]) line(slots[SLOT_Q], true, true);
+            for (int k = 0; k < n[CNT_WR] && k < 2; ++k) line(slots[SLOT_R0 + k], true, false);
+            for (int k = 0; k < n[CNT_WB] && k < 2; ++k) line(slots[SLOT_B0 + k], false, true);
+        } else {
+            const uint64_t whiteOrthogonal = board_geometry::SquaresWithBits(a, 0x48);
+            const uint64_t whiteDiagonal = board_geometry::SquaresWithBits(a, 0x44);
+            for (int d = 0; d < 8; ++d)
+                if (ray[king][d] & (d < 4 ? whiteOrthogonal : whiteDiagonal)) pinnable |= ray[king][d];
+        }
+        const uint64_t free = occupied & ~whiteMen & ~pinnable & ~Bit(king);
+        if (!free) return;
+        const uint64_t pawns = n[CNT_BP] ? board_geometry::SquaresWithCode(a, BP) & free : 0;
+        stepTakes = ((pawns & ~kFileA) >> 9) | ((pawns & ~kFileH) >> 7);
+        if (n[CNT_BN])
+            for (uint64_t knights = board_geometry::SquaresWithCode(a, BN) & free; knights; knights &= knights - 1)
+                stepTakes |= kMateReach.knight[std::countr_zero(knights)];
+        if (n[CNT_BR] | n[CNT_BQ]) orthogonalTakers = board_geometry::SquaresWithBits(a, 0x88) & free;
+        if (n[CNT_BB] | n[CNT_BQ]) diagonalTakers = board_geometry::SquaresWithBits(a, 0x84) & free;
+    }
+
+    // A free black man (ReadTakers) could take on `to` once the man on
+    // `from` has left it.
+    bool TakenFreely(int from, int to) {
+        if (!takersRead) ReadTakers();
+        if ((stepTakes >> to) & 1) return true;
+        const auto& lines = board_geometry::kLineMasks;
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const uint64_t after = occupied & ~Bit(from);
+        if (lines.orthogonal[to] & orthogonalTakers)
+            for (int d = 0; d < 4; ++d) {
+                if (!(ray[to][d] & orthogonalTakers)) continue;
+                const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
+                if (s >= 0 && ((orthogonalTakers >> s) & 1)) return true;
+            }
+        if (lines.diagonal[to] & diagonalTakers)
+            for (int d = 4; d < 8; ++d) {
+                if (!(ray[to][d] & diagonalTakers)) continue;
+                const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
+                if (s >= 0 && ((diagonalTakers >> s) & 1)) return true;
+            }
+        return false;
+    }
+
     void ReadCovers(uint64_t flights) {
         const auto& lines = board_geometry::kLineMasks;
         uint64_t orthogonal = ~flights, diagonal = ~flights, either = ~flights;
@@ -435,16 +499,26 @@ inline bool FlightLeft(const Mover& m, int to) {
     return false;
 }
 
-// The same for a single move.
-template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t code) {
-    if constexpr (T::kFlightPreTest)
-        return !((g.CoverFrom<T>(code) >> to) & 1) || FlightLeft(MoverOf<T>(g, from, code), to);
+// A plain move of a man that screens no line to the black king checks, if
+// at all, only from its new square: true when a free black man may take it
+// there, so that the move does not mate.
+template <class T> bool TakenAfterMove(Geometry& g, int from, int to) {
+    if constexpr (T::kFlightPreTest) return !((g.screens >> from) & 1) && g.TakenFreely(from, to);
     return false;
 }
 
-// The candidate's test, after the flight pre-test of the tests that ask for mate.
-template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int to, uint8_t code) {
-    if (FlightLeft(m, to)) return false;
+// Both pre-tests for a single plain move: a flight left, or the man taken.
+template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t code) {
+    if constexpr (T::kFlightPreTest)
+        return !((g.CoverFrom<T>(code) >> to) & 1) || FlightLeft(MoverOf<T>(g, from, code), to) ||
+               TakenAfterMove<T>(g, from, to);
+    return false;
+}
+
+// The candidate's test, after the pre-tests of the tests that ask for mate.
+template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
+    if (FlightLeft(m, to) || TakenAfterMove<T>(g, from, to)) return false;
+    TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
     case WQ: return T::Queen(b, from, to);
@@ -468,7 +542,7 @@ template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
             if (!kind && !enPassant && !castling) {
                 if (!((g.CoverFrom<T>(code) >> to) & 1)) continue;
                 if (from != moverFrom) mover = MoverOf<T>(g, from, code), moverFrom = from;
-                if (FlightLeft(mover, to)) continue;
+                if (FlightLeft(mover, to) || TakenAfterMove<T>(g, from, to)) continue;
             }
         }
         if (T::ListMove(g.b, from, to, kind)) return true;
@@ -548,17 +622,17 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
     }
     if (g.kr - r == 2) {
         if (Abs(g.kf - f) == 1 && !a[s + 8]) {
-            if (!FlightLeft<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
+            if (!DroppedUnmade<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
         } else {
             if (g.kf == f) {
-                if (f > 0 && IsBlackPiece(a[s + 7]) && !FlightLeft<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
+                if (f > 0 && IsBlackPiece(a[s + 7]) && !DroppedUnmade<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
                     return true;
-                if (f < 7 && IsBlackPiece(a[s + 9]) && !FlightLeft<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
+                if (f < 7 && IsBlackPiece(a[s + 9]) && !DroppedUnmade<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
                     return true;
             }
             if (Abs(g.kf - f) == 2) {
                 int t = s + 8 + (g.kf - f) / 2;
-                if (IsBlackPiece(a[t]) && !FlightLeft<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
+                if (IsBlackPiece(a[t]) && !DroppedUnmade<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
             }
             if (r == 4) {
                 if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
@@ -568,7 +642,7 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
             }
         }
     }
-    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !FlightLeft<T>(g, s, s + 16, WP) &&
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !DroppedUnmade<T>(g, s, s + 16, WP) &&
         T::Move(b, s, s + 16, 0))
         return true;
     if (r == 6) {
@@ -589,7 +663,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     if (dx == dy) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(sx, sy));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(MoverOf<T>(g, s, WB), g.b, s, x, WB);
+               TryCheck<T>(g, MoverOf<T>(g, s, WB), s, x, WB);
     }
     const Mover mover = MoverOf<T>(g, s, WB);
     int rays[2];
@@ -602,7 +676,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
         const uint64_t stops = ray[s][d] & (g.occupied | kingDiagonals);
         if (!stops) continue;
         const int t = NearestOnRay(stops, d);
-        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB))
+        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(g, mover, s, t, WB))
             return true;
     }
     return false;
@@ -615,14 +689,14 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
+               TryCheck<T>(g, MoverOf<T>(g, s, WR), s, x, WR);
     }
     const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
             !g.ClearToKing(t))
             continue;
-        if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
+        if (TryCheck<T>(g, mover, s, t, WR)) return true;
     }
     return false;
 }
@@ -665,7 +739,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
         const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
         if (!((candidates >> t) & 1)) continue;
         candidates &= ~Bit(t);
-        if (TryCheck<T>(mover, b, q, t, WQ)) return true;
+        if (TryCheck<T>(g, mover, q, t, WQ)) return true;
     }
     return false;
 }
@@ -680,7 +754,7 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     const Mover mover = MoverOf<T>(g, s, WN);
     for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(mover, g.b, s, y * 8 + x, WN)) return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(g, mover, s, y * 8 + x, WN)) return true;
     }
     return false;
 }
@@ -797,7 +871,12 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
         Geometry g(b);
-        if constexpr (T::kFlightPreTest) g.ReadGuards();
+        // Any man on the black king's lines counts as a screen here, which
+        // spares the read of the king's lines for the few evasions.
+        if constexpr (T::kFlightPreTest) {
+            g.ReadGuards();
+            g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
+        }
         return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;

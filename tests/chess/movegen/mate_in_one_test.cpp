@@ -77,6 +77,29 @@ TEST(MateInOne, FlightsCoveredAfterTheMove) {
     }
 }
 
+// Checks whose square a black man attacks: a mate when that man is pinned
+// (also by a line the mover opens as it leaves), when the check is double,
+// or when the man cannot take there after all (a pawn takes forward only, a
+// line is blocked); no mate when the man may take. Each is checked against
+// playing every move.
+TEST(MateInOne, ChecksThatABlackManAttacks) {
+    const Case cases[] = {
+        {"the knight that could take is pinned", "7k/6np/8/8/8/8/8/B3R2K w - - 0 1", 1},
+        {"the rook leaving the diagonal pins the knight", "7k/6np/8/4R3/8/8/8/B6K w - - 0 1", 1},
+        {"a double check is not met by taking", "7k/5n1p/8/8/3R4/8/8/B6K w - - 0 1", 1},
+        {"the pawn behind the queen takes forward only", "7k/8/4Np2/8/8/8/8/K5Q1 w - - 0 1", 1},
+        {"the black rook's line is blocked", "r1N4k/6pp/8/8/8/8/8/3R3K w - - 0 1", 1},
+        {"the knight that could take the pawn is pinned", "1R2n2k/5K1p/2b3P1/8/8/8/8/8 w - - 0 1", 1},
+        {"the free knight takes the rook", "7k/6pp/5n2/8/8/8/8/K3R3 w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
+        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
+    }
+}
+
 // Below every published problem (White's move and Black's reply) the mate
 // test agrees with playing every move.
 TEST(MateInOne, AgreesWithEveryMoveBelowThePublishedProblems) {
