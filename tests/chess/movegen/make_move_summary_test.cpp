@@ -53,8 +53,9 @@ int CountMade(TChessboard& node, TMove* list, int n, const TMoveSummary* summary
     return node.WhiteToMove() ? CountMadeWhiteMoves(node, list, n, summary) : CountMadeBlackMoves(node, list, n, summary);
 }
 
-// Walks the tree to `depth` with the replay form, comparing every move, and
-// the counting entry with the moves made one by one without the summary.
+// Walks the tree to `depth` with the replay form, comparing every move (a
+// black one in the search form as well), and the counting entry with the
+// moves made one by one without the summary.
 void WalkComparing(TChessboard& node, int depth, int& compared, std::string& first) {
     TMove list[248];
     const int n = GenerateMovesOfSideToMove(node, list);
@@ -70,6 +71,11 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
         if (!difference.empty() && first.empty()) first = difference;
+        // Black's search form takes the summary too: the defender levels hand it theirs.
+        if (!node.WhiteToMove() && first.empty()) {
+            const std::string searched = CompareForms(copy, list[i], &summary, true);
+            if (!searched.empty()) first = "search form, " + searched;
+        }
         if (depth == 1) continue;
         TChessboard& child = *NextStackRecord(node);
         child = copy;
