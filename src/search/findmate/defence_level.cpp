@@ -512,7 +512,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         RecomputeSubproblemKey(child);
     }
-    SwitchToOneColourPlay(child);
+    // The switch's first test in line: few children pass it.
+    if (child.m_nRelaxStage == 1 && (child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE)) SwitchToOneColourPlay(child);
     // Only a mate the child's own level finds may tell that it took the
     // promoted piece: a mark left by any other search would pass over
     // promotions never searched.
