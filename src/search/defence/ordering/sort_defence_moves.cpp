@@ -116,7 +116,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     {
         const int king = node->BlackKingSquare();
         int men = 0;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count && men < kSummarizedReplies; ++i)
             men += moves[i].from != king;
         if (men >= kSummarizedReplies) {
             SummarizeMoves(summary, *node, false);
