@@ -30,7 +30,9 @@ inline uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return MakeWhiteM
 // 1 made, 0 refused, -1 (255) legal but White can no longer win in this line
 // (the node is then not to be used). bLegalityKnown: the caller vouches that
 // the move leaves the black king safe (the replay form always tests). A move
-// from a square to itself is Black's null move. `summary` as for White.
+// from a square to itself is Black's null move. Unlike White's, both forms
+// take a summary of the node for Black's moves: a defender node makes each
+// reply twice (ordered, then searched) and summarizes itself once for each.
 template <bool bMaterialCuts>
 int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown = 0, const TMoveSummary* summary = nullptr);
 inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {

@@ -297,6 +297,12 @@ int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMove
     return MakeBlackMoveOnSummary<F>(b, mv, legalityKnown, *summary, BlackLaneStop(*summary, legalityKnown));
 }
 
+// The search form's maker for a caller that summarized the node.
+[[gnu::noinline]] int8_t MakeSummarizedBlackMove(TChessboard& b, TMove& mv, bool legalityKnown,
+                                                 const TMoveSummary& summary) {
+    return MakeBlackMoveT<BlackForm::Search>(b, mv, legalityKnown, &summary);
+}
+
 } // namespace
 
 void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
@@ -307,7 +313,11 @@ void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
 
 template <bool bMaterialCuts>
 int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown, const TMoveSummary* summary) {
-    if constexpr (bMaterialCuts) return MakeBlackMoveInFull<BlackForm::Search>(node, move, bLegalityKnown != 0);
+    if constexpr (bMaterialCuts) {
+        // The common call has no summary: it keeps the full maker's lane to itself.
+        if (!summary) return MakeBlackMoveInFull<BlackForm::Search>(node, move, bLegalityKnown != 0);
+        return MakeSummarizedBlackMove(node, move, bLegalityKnown != 0, *summary);
+    }
     else return MakeBlackMoveT<BlackForm::Replay>(node, move, false, summary);
 }
 

@@ -12,6 +12,7 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/notation/move.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
@@ -98,6 +99,10 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     bool m_bRefutationOnly = false;
     // SearchReply answered from the temporary register, not by a search.
     bool m_bRegisterAnswer = false;
+    // The node's lines for the making of its ordered replies, read when the
+    // third of them is made: most levels end with their first replies.
+    TMoveSummary m_Summary;
+    bool m_bSummarized = false;
 
     // Variant 1: the measures of the replies (the problem ranks them when the
     // level ends) and what the top level remembers over its replies.
@@ -213,7 +218,11 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             }
             // The ordering made every reply it kept once: their legality is known.
             const bool vouched = p > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
-            const int8_t made = MakeBlackMove(*child, reply, vouched ? 1 : 0);
+            if (vouched && k >= 2 && !m_bSummarized) {
+                SummarizeMoves(m_Summary, b, false);
+                m_bSummarized = true;
+            }
+            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, m_bSummarized ? &m_Summary : nullptr);
             if (made == 0) continue;
             // A reply that leaves White no win is logged as a plain move.
             if constexpr (L) LogMoveLine(*child, reply, made > 0);
@@ -503,7 +512,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         RecomputeSubproblemKey(child);
     }
-    SwitchToOneColourPlay(child);
+    // The switch's first test in line: few children pass it.
+    if (child.m_nRelaxStage == 1 && (child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE)) SwitchToOneColourPlay(child);
     // Only a mate the child's own level finds may tell that it took the
     // promoted piece: a mark left by any other search would pass over
     // promotions never searched.

@@ -25,21 +25,24 @@ struct Made {
     TMove move;
     int result;
 };
-Made Make(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search) {
+// `vouched`: Black's search form is told the move is legal (its caller knows).
+Made Make(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search,
+          bool vouched = false) {
     Made m{board, move, 0};
     if (board.WhiteToMove())
         m.result = search ? MakeWhiteMove<true>(m.child, m.move, summary) : MakeWhiteMove<false>(m.child, m.move, summary);
     else
-        m.result = search ? MakeBlackMove<true>(m.child, m.move, 0, summary)
+        m.result = search ? MakeBlackMove<true>(m.child, m.move, vouched ? 1 : 0, summary)
                           : MakeBlackMove<false>(m.child, m.move, 0, summary);
     return m;
 }
 
 // Empty when the move made with the summary gives the answer, the move record
 // and (made) the child that the full tests give; else what differs.
-std::string CompareForms(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search) {
-    const Made with = Make(board, move, summary, search);
-    const Made without = Make(board, move, nullptr, search);
+std::string CompareForms(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search,
+                         bool vouched = false) {
+    const Made with = Make(board, move, summary, search, vouched);
+    const Made without = Make(board, move, nullptr, search, vouched);
     const std::string name = MoveToString(move, board.m_aBoard[move.from], board.m_aBoard[move.to] != 0);
     if (with.result != without.result) return name + ": the answers differ";
     if (with.move.AsU32() != without.move.AsU32()) return name + ": the move records differ";
@@ -53,8 +56,9 @@ int CountMade(TChessboard& node, TMove* list, int n, const TMoveSummary* summary
     return node.WhiteToMove() ? CountMadeWhiteMoves(node, list, n, summary) : CountMadeBlackMoves(node, list, n, summary);
 }
 
-// Walks the tree to `depth` with the replay form, comparing every move, and
-// the counting entry with the moves made one by one without the summary.
+// Walks the tree to `depth` with the replay form, comparing every move (a
+// black one in the search form as well), and the counting entry with the
+// moves made one by one without the summary.
 void WalkComparing(TChessboard& node, int depth, int& compared, std::string& first) {
     TMove list[248];
     const int n = GenerateMovesOfSideToMove(node, list);
@@ -70,6 +74,14 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
         if (!difference.empty() && first.empty()) first = difference;
+        // Black's search form takes the summary too: the defender levels hand it
+        // theirs, with the legality of a legal move vouched for (in check as well).
+        if (!node.WhiteToMove() && first.empty()) {
+            std::string searched = CompareForms(copy, list[i], &summary, true);
+            if (searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
+                searched = CompareForms(copy, list[i], &summary, true, true);
+            if (!searched.empty()) first = "search form, " + searched;
+        }
         if (depth == 1) continue;
         TChessboard& child = *NextStackRecord(node);
         child = copy;

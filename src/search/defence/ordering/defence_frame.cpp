@@ -6,13 +6,6 @@
 #include "search/defence/blocked_figures_tests.h"
 #include "search/defence/short_mate_probe.h"
 
-int8_t ComposeReplyScore(int16_t coarse, int16_t fine) {
-    const int16_t s = int16_t(4 * coarse + fine);
-    if (s > kHighestReplyScore) return int8_t(kHighestReplyScore);
-    if (s < kLowestReplyScore) return int8_t(kLowestReplyScore);
-    return int8_t(s);
-}
-
 void RaiseRepetitionDepth(TSearchData& sd, uint16_t plies, uint16_t depth) {
     if (plies >= kStackRecords) return;
     if (sd.m_aDepthMark[plies] < depth) sd.m_aDepthMark[plies] = depth;

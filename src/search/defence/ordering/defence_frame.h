@@ -80,7 +80,13 @@ inline void AddFine(TDefenceFrame& f, int v) { f.m_shFine = int16_t(f.m_shFine +
 
 // 4 x coarse + fine in 16-bit arithmetic, clamped to the scores a scored
 // reply may carry (126 .. -128): 127 stays the mark of a dropped reply.
-int8_t ComposeReplyScore(int16_t coarse, int16_t fine);
+// Once per scored reply: in line.
+inline int8_t ComposeReplyScore(int16_t coarse, int16_t fine) {
+    const int16_t s = int16_t(4 * coarse + fine);
+    if (s > kHighestReplyScore) return int8_t(kHighestReplyScore);
+    if (s < kLowestReplyScore) return int8_t(kLowestReplyScore);
+    return int8_t(s);
+}
 
 // Raises the repetition depth mark of `plies` to `depth` (never lowers it).
 void RaiseRepetitionDepth(TSearchData& sd, uint16_t plies, uint16_t depth);

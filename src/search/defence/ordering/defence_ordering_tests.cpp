@@ -64,6 +64,20 @@ bool ScoreBelow(const TMove& x, const TMove& y) { return x.SignedScore() < y.Sig
 // Sixteen moves or fewer by score, equal scores kept in their order: each
 // move goes to the place given by the moves that precede it (a lower score,
 // or the same score earlier in the list), with no branch on the scores.
+#if defined(__SSE2__)
+// Row j: all ones in the lanes after j (the moves that move j precedes on an equal score).
+struct TLaterLanes {
+    alignas(16) uint8_t row[16][16];
+};
+constexpr TLaterLanes BuildLaterLanes() {
+    TLaterLanes t{};
+    for (int j = 0; j < 16; ++j)
+        for (int i = j + 1; i < 16; ++i) t.row[j][i] = 0xFF;
+    return t;
+}
+constexpr TLaterLanes kLaterLanes = BuildLaterLanes();
+#endif
+
 void SortShortRunByScore(TMove* moves, int count) {
     alignas(16) int8_t score[16] = {};
     alignas(16) uint8_t place[16];
@@ -71,11 +85,10 @@ void SortShortRunByScore(TMove* moves, int count) {
         score[i] = moves[i].SignedScore();
 #if defined(__SSE2__)
     const __m128i scores = _mm_load_si128(reinterpret_cast<const __m128i*>(score));
-    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m128i before = _mm_setzero_si128();
     for (int j = 0; j < count; ++j) {
         const __m128i sj = _mm_set1_epi8(score[j]);
-        const __m128i later = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(char(j)));
+        const __m128i later = _mm_load_si128(reinterpret_cast<const __m128i*>(kLaterLanes.row[j]));
         const __m128i precedes = _mm_or_si128(_mm_cmpgt_epi8(scores, sj), _mm_and_si128(_mm_cmpeq_epi8(scores, sj), later));
         before = _mm_sub_epi8(before, precedes);
     }

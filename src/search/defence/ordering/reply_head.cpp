@@ -69,12 +69,71 @@ const TChessboard* FindLineNodeWithPlies(const TChessboard& node, uint16_t plies
     return nullptr;
 }
 
+// The repetition judgement of a reply whose child may repeat an earlier
+// position: GoOn when no repetition that counts is found. Apart from the
+// head's common path, which meets few repetitions.
+namespace {
+
+template <EDefenceKind Kind>
+[[gnu::noinline]] EReplyStep JudgeRepetition(TDefenceFrame& frame, TChessboard& child, TMove& slot) {
+    TChessboard& node = *frame.m_pNode;
+    const TSearchData& sd = *frame.m_pSearchData;
+    const TChessProblem* problem = node.m_pProblem;
+    const bool quiet = node.m_nRelaxStage >= 2 || (problem && problem->m_bSafeMode.load(std::memory_order_relaxed) != 0);
+    if (quiet && node.m_nPlies < 14) return EReplyStep::GoOn;
+    if (!frame.m_EarlierPositions.Collected()) frame.m_EarlierPositions.Collect(node);
+    const TChessboard* earlier = frame.m_EarlierPositions.Nearest(child);
+    if (!earlier || !RepetitionCounts(*earlier, child)) return EReplyStep::GoOn;
+    const uint16_t pa = earlier->m_nPlies;
+    const int distance = RepetitionDistance(child, pa);
+    if (quiet && (distance >= 5 || sd.m_nQuickerMateNesting != 0) && node.m_nPlies < 16) {
+        // Far back, or inside a quicker-mate search: only a third occurrence counts.
+        const TChessboard* again = FindLineNodeWithPlies(node, pa);
+        if (!again || FindRepeatedAncestor(*again) == nullptr) return EReplyStep::GoOn;
+    }
+    if (quiet && distance >= 5) {
+        // Searched first, and not scored.
+        slot.score = uint8_t(kRepeatedReplyScore);
+        return EReplyStep::NextReply;
+    }
+    OnRepeatingReply<Kind>(frame, slot, !quiet, distance);
+    return NoteRepetition(frame, pa);
+}
+
+// The checking reply of a deep node: EndCall (frame.m_nResult set) when it
+// mates White or nets White's king and that ends the call, else GoOn.
+template <EDefenceKind Kind, bool bLogMoves>
+[[gnu::noinline]] EReplyStep JudgeCheckingReply(TDefenceFrame& frame, TChessboard& child, TMove& slot,
+                                                const TDefenceReplyInfo& reply) {
+    TChessboard& node = *frame.m_pNode;
+    if (!CanWhiteParryCheck(child)) {
+        // The reporting leaves the FindMate kind's line to the head.
+        if constexpr (bLogMoves && Kind == EDefenceKind::FindMate) LogMoveLine(child, slot, true);
+        if (int result = OnMatingReply<Kind, bLogMoves>(frame, slot)) {
+            frame.m_nResult = result;
+            return EReplyStep::EndCall;
+        }
+    }
+    if (node.m_nPlies >= 17 && MatingNetApplies(node, child, reply)) {
+        bool net = !HasWhiteMoveSafeFromChecks(child);
+        if (!net && node.m_nPlies >= 29 && CountWhiteKingFlights(node) < 3) net = !HasWhiteMoveAgainstBlackMate(child);
+        if (net) {
+            if constexpr (bLogMoves && Kind == EDefenceKind::FindMate) LogMoveLine(child, slot, true);
+            if (int result = OnMatingReply<Kind, bLogMoves>(frame, slot)) {
+                frame.m_nResult = result;
+                return EReplyStep::EndCall;
+            }
+        }
+    }
+    return EReplyStep::GoOn;
+}
+
+} // namespace
+
 template <EDefenceKind Kind, bool bSmall, bool bLogMoves>
 EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, TDefenceReplyInfo& reply,
                         bool lightAnalysis) {
     TChessboard& node = *frame.m_pNode;
-    TSearchData& sd = *frame.m_pSearchData;
-    const TChessProblem* problem = node.m_pProblem;
 
     reply.m_pSlot = &slot;
     reply.m_Move = slot;
@@ -86,55 +145,16 @@ EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, T
 
     // Repetitions. In safe mode and in the pass without heuristics shallow
     // nodes are not looked at.
-    const bool quiet = node.m_nRelaxStage >= 2 || (problem && problem->m_bSafeMode.load(std::memory_order_relaxed) != 0);
-    if (frame.m_bChildMayRepeat && (!quiet || node.m_nPlies >= 14)) {
-        if (!frame.m_EarlierPositions.Collected()) frame.m_EarlierPositions.Collect(node);
-        const TChessboard* earlier = frame.m_EarlierPositions.Nearest(child);
-        if (earlier && !RepetitionCounts(*earlier, child)) earlier = nullptr;
-        if (earlier) {
-            const uint16_t pa = earlier->m_nPlies;
-            const int distance = RepetitionDistance(child, pa);
-            bool counts = true;
-            if (quiet && (distance >= 5 || sd.m_nQuickerMateNesting != 0) && node.m_nPlies < 16) {
-                // Far back, or inside a quicker-mate search: only a third occurrence counts.
-                const TChessboard* again = FindLineNodeWithPlies(node, pa);
-                counts = again && FindRepeatedAncestor(*again) != nullptr;
-            }
-            if (counts) {
-                if (quiet && distance >= 5) {
-                    // Searched first, and not scored.
-                    slot.score = uint8_t(kRepeatedReplyScore);
-                    return EReplyStep::NextReply;
-                }
-                OnRepeatingReply<Kind>(frame, slot, !quiet, distance);
-                return NoteRepetition(frame, pa);
-            }
-        }
+    if (frame.m_bChildMayRepeat) {
+        const EReplyStep step = JudgeRepetition<Kind>(frame, child, slot);
+        if (step != EReplyStep::GoOn) return step;
     }
 
     // A check that White cannot meet, or that leaves White's king in a mating net.
     if constexpr (!bSmall) {
         if (child.m_chWhiteCheck != -1 && !lightAnalysis) {
-            if (!CanWhiteParryCheck(child)) {
-                // The reporting leaves the FindMate kind's line to the head.
-                if constexpr (bLogMoves && Kind == EDefenceKind::FindMate) LogMoveLine(child, slot, true);
-                if (int result = OnMatingReply<Kind, bLogMoves>(frame, slot)) {
-                    frame.m_nResult = result;
-                    return EReplyStep::EndCall;
-                }
-            }
-            if (node.m_nPlies >= 17 && MatingNetApplies(node, child, reply)) {
-                bool net = !HasWhiteMoveSafeFromChecks(child);
-                if (!net && node.m_nPlies >= 29 && CountWhiteKingFlights(node) < 3)
-                    net = !HasWhiteMoveAgainstBlackMate(child);
-                if (net) {
-                    if constexpr (bLogMoves && Kind == EDefenceKind::FindMate) LogMoveLine(child, slot, true);
-                    if (int result = OnMatingReply<Kind, bLogMoves>(frame, slot)) {
-                        frame.m_nResult = result;
-                        return EReplyStep::EndCall;
-                    }
-                }
-            }
+            if (JudgeCheckingReply<Kind, bLogMoves>(frame, child, slot, reply) == EReplyStep::EndCall)
+                return EReplyStep::EndCall;
         }
     }
 

@@ -16,10 +16,14 @@
 
 namespace {
 
+// The terms below are called apart (never in line): most replies meet a word
+// that asks for none of them, and the stage's common path then saves no
+// registers for them.
+
 // The figures that must stay blocked: a reply that frees one, or that moves
 // one to a square from where it goes on safely, is a likely refutation.
 template <EDefenceKind Kind>
-void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+[[gnu::noinline]] void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     TChessboard& node = *f.m_pNode;
     TChessboard& child = *reply.m_pChild;
     const TSearchData& sd = *f.m_pSearchData;
@@ -85,7 +89,7 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
 // that keeps or gains flights, a piece that hits a white figure, or a piece
 // that leaves the white men around its king alone (it is free to break out
 // elsewhere), breaks the picture White relies on.
-void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+[[gnu::noinline]] void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     TChessboard& node = *f.m_pNode;
     TChessboard& child = *reply.m_pChild;
     const int to = reply.m_Move.to;
@@ -106,7 +110,7 @@ void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
 
 // The sea snake: White's king walks a route that Black's pendulum piece
 // cannot stop; replies that break the pattern come first.
-void SeaSnakeTerm(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
+[[gnu::noinline]] void SeaSnakeTerm(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
     TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const SeaSnakeRecord& ss = f.m_pSearchData->m_SeaSnake;

@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/defence/move_list_tests.h"
 #include "search/defence/ordering/defence_frame.h"
@@ -58,6 +59,9 @@ template <EDefenceKind Kind> class TOrderingScope {
     const uint8_t m_nSavedByte;
 };
 
+// The men's replies from which a summary of the node pays for its reading.
+constexpr int kSummarizedReplies = 6;
+
 int CompareScores(const void* a, const void* b) {
     return int(static_cast<const TMove*>(a)->SignedScore()) - int(static_cast<const TMove*>(b)->SignedScore());
 }
@@ -105,6 +109,20 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     steps.AnalyseNode();
 
     TBlackKingStepVerdicts kingSteps(*node);
+    // Every reply is made from the same position: its lines are read once,
+    // when enough men's moves (the king's steps go their own way) repay it.
+    TMoveSummary summary;
+    const TMoveSummary* lanes = nullptr;
+    {
+        const int king = node->BlackKingSquare();
+        int men = 0;
+        for (int i = 0; i < count && men < kSummarizedReplies; ++i)
+            men += moves[i].from != king;
+        if (men >= kSummarizedReplies) {
+            SummarizeMoves(summary, *node, false);
+            lanes = &summary;
+        }
+    }
     for (;;) { // at most two passes
         f.m_nKingReplies = 0;
         f.m_chCachedFromSquare = 255;
@@ -127,7 +145,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
             }
             TChessboard& child = ChildOnNextRecord(*node);
             f.m_pChild = &child;
-            const int8_t made = MakeBlackMove(child, reply, stepVerdict > 0 ? 1 : 0);
+            const int8_t made = MakeBlackMove<true>(child, reply, stepVerdict > 0 ? 1 : 0, lanes);
             if (made < 0) {
                 moves[0] = moves[i];
                 return 1;
