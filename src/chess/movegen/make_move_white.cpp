@@ -518,11 +518,11 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     while (i < count) {
         const int from = moves[i].from;
         const uint8_t moving = a[from];
-        int end = i + 1;
-        while (end < count && moves[end].from == from) ++end;
+        // The run's moves are those from `from` on (its end found as the moves are made).
+        auto inRun = [&](int k) { return moves[k].from == from; };
         const bool pawn = moving == WP;
         if (((stop >> from) & 1) || !(pawn || moving == WN || moving == WB || moving == WR || moving == WQ)) {
-            for (; i < end; ++i) {
+            for (; i < count && inRun(i); ++i) {
                 exact();
                 TMove& mv = moves[i];
                 made += (moving == WK && !((stop >> from) & 1) ? PlayWhiteKingMove<F>(child, mv, mv.AsU32(), summary)
@@ -571,9 +571,8 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 ++child.m_nPlies;
                 if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
             };
-            const int stopAt = end == count ? count - 1 : end;
-            for (; i < stopAt; ++i) one.template operator()<false>();
-            if (i < end) {
+            for (; i < count - 1 && inRun(i); ++i) one.template operator()<false>();
+            if (i == count - 1 && inRun(i)) {
                 one.template operator()<true>();
                 ++i;
             }
