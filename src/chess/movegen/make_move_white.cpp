@@ -525,8 +525,10 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
             for (; i < count && inRun(i); ++i) {
                 exact();
                 TMove& mv = moves[i];
-                made += (moving == WK && !((stop >> from) & 1) ? PlayWhiteKingMove<F>(child, mv, mv.AsU32(), summary)
-                                                               : MakeWhiteMoveInFull<F>(child, mv)) != 0;
+                const uint32_t word = mv.AsU32();
+                const bool king =
+                    moving == WK && !((stop >> from) & 1) && !(word & (uint32_t(PROMO_KIND_MASK) << 16));
+                made += (king ? PlayWhiteKingMove<F>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) != 0;
                 state = TChildState::Whole;
             }
             continue;
