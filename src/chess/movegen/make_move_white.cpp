@@ -71,10 +71,19 @@ template <WhiteForm F> [[gnu::noinline]] bool RefusedByColourPlay(TChessboard& b
     }
     return s[base] == from ? base : base + 1;
 }
-// The moved piece's slot follows it.
+// The moved piece's slot follows it (WhiteSlotOf's choice, written so that
+// each kind stores at once).
 void MoveWhiteSlot(TChessboard& b, uint8_t moving, int from, int to) {
-    const int slot = WhiteSlotOf(b, moving, from);
-    if (slot >= 0) b.m_aWhitePieceSquares[slot] = uint8_t(to);
+    uint8_t* s = b.m_aWhitePieceSquares;
+    int base;
+    switch (moving) {
+    case WQ: s[SLOT_Q] = uint8_t(to); return;
+    case WR: base = SLOT_R0; break;
+    case WB: base = SLOT_B0; break;
+    case WN: base = SLOT_N0; break;
+    default: return;
+    }
+    s[s[base] == from ? base : base + 1] = uint8_t(to);
 }
 
 bool WhiteBishopsOnOneColour(const TChessboard& b) {
