@@ -480,7 +480,9 @@ template <WhiteForm F>
 // square and the slot are put back when the run ends), after a capture all
 // it writes (RestoreAfterManMove). Before any other lane the record is made
 // the node's copy again. The last move's child is left as the move made it.
-enum class TChildState : uint8_t { Whole, Tail, Exact };
+// Whole: the child is to be copied whole; Tail: it is the node's copy but
+// perhaps for the fields from the last move on.
+enum class TChildState : uint8_t { Whole, Tail };
 
 #ifndef NDEBUG
 // The child equals the node but for the fields that the next man's move from
@@ -545,6 +547,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
         if (state == TChildState::Whole) {
             child = node;
             child.m_pPrev = &node;
+            state = TChildState::Tail;
         }
         // The run of a pawn (no slot; promotions and en passant the full way)
         // or of a piece (its slot, which WhiteSlotOf always finds for one).
