@@ -42,6 +42,21 @@ bool CastlingRightKept(const TChessboard& node, int kingSquare, int corner) {
     return true;
 }
 
+uint8_t CastlingCornersKept(const TChessboard& node, int kingSquare, uint8_t wanted) {
+    const TChessboard* root = RootNodeOf(node);
+    const uint8_t rook = kingSquare == E1 ? WR : BR;
+    if (!wanted || root->m_aBoard[kingSquare] != node.m_aBoard[kingSquare]) return 0;
+    const int kingCorner = kingSquare + 3, queenCorner = kingSquare - 4;
+    uint8_t kept = wanted & uint8_t((root->m_aBoard[kingCorner] == rook ? 1 : 0) | (root->m_aBoard[queenCorner] == rook ? 2 : 0));
+    for (const TChessboard* n = &node; kept && n->m_pPrev; n = n->m_pPrev) {
+        const int to = n->m_LastMove.to;
+        if (to == kingSquare) return 0;
+        if (to == kingCorner) kept &= uint8_t(~1u);
+        else if (to == queenCorner) kept &= uint8_t(~2u);
+    }
+    return kept;
+}
+
 uint8_t CastlingRights(const TChessboard& node) {
     const uint8_t* a = node.m_aBoard;
     bool white = a[E1] == WK && (a[A1] == WR || a[H1] == WR);

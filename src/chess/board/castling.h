@@ -27,6 +27,11 @@ bool ChainMoveEndedOn(const TChessboard& node, int square);
 // The node's own pieces and attacks are the generators' part.
 bool CastlingRightKept(const TChessboard& node, int kingSquare, int corner);
 
+// CastlingRightKept for the corners of `wanted` (bit 0 the king's side,
+// kingSquare + 3; bit 1 the queen's side, kingSquare - 4) in one walk up the
+// chain: the bits of those whose right is kept.
+uint8_t CastlingCornersKept(const TChessboard& node, int kingSquare, uint8_t wanted);
+
 // Every right in full: the king and the rook on their squares on the node as
 // well. CASTLE_* bits.
 uint8_t CastlingRights(const TChessboard& node);

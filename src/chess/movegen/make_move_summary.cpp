@@ -34,10 +34,14 @@ inline bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; 
 // pawn (marked as blocked or not) below the last rank takes on, the knights'
 // jumps while the counts hold a knight, and the line pieces while the counts
 // hold one of the line's kinds.
-void SummarizeBlackAttackers(TMoveSummary& s, const TChessboard& b, int blackKing) {
+// `diagonal` and `orthogonal` receive the black line pieces of each line's
+// kind as the board holds them, whatever the counts say.
+void SummarizeBlackAttackers(TMoveSummary& s, const TChessboard& b, int blackKing, uint64_t& diagonal,
+                             uint64_t& orthogonal) {
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
-    uint64_t pawns = 0, knights = 0, diagonal = 0, orthogonal = 0;
+    uint64_t pawns = 0, knights = 0;
+    diagonal = orthogonal = 0;
 #if defined(__SSE2__)
     const __m128i pawnBits = _mm_set1_epi8(char(BP)), diagonalBits = _mm_set1_epi8(char(0x84)),
                   orthogonalBits = _mm_set1_epi8(char(0x88)), knight = _mm_set1_epi8(char(BN));
@@ -85,6 +89,11 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     const uint8_t* a = b.m_aBoard;
     const uint64_t occupied = board_geometry::OccupiedSquares(a);
     const int own = ownRank * 8 + ownFile, other = otherRank * 8 + otherFile;
+    // For White's moves the black sets come first: a ray from the white king
+    // with no black line piece of its kind on it pins nothing.
+    uint64_t pinners[2] = {~uint64_t(0), ~uint64_t(0)}; // along ranks and files, along diagonals
+    s.m_nBlackNear = s.m_nBlackDiagonal = s.m_nBlackOrthogonal = 0;
+    if constexpr (White) SummarizeBlackAttackers(s, b, other, pinners[1], pinners[0]);
 
     // A man can expose its king only as the first man of a ray from the king
     // with an enemy line piece of the ray's kind right behind it; a ray whose
@@ -92,7 +101,7 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     uint64_t pinned = 0;
     for (int d = 0; d < 8; ++d) {
         const uint64_t bits = kRayMasks.ray[own][d] & occupied;
-        if (!bits) continue;
+        if (!(bits & pinners[d >= 4])) continue;
         const uint8_t mask = d < 4 ? kOtherOrth : kOtherDiag;
         const int first = Nearest(bits, d);
         if (Matches(a[first], mask)) {
@@ -137,8 +146,6 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     s.m_aChecks[SummaryCheckIndex(BISHOP)] = diagonal;
     s.m_aChecks[SummaryCheckIndex(ROOK)] = orthogonal;
     s.m_aChecks[SummaryCheckIndex(QUEEN)] = orthogonal | diagonal;
-    s.m_nBlackNear = s.m_nBlackDiagonal = s.m_nBlackOrthogonal = 0;
-    if constexpr (White) SummarizeBlackAttackers(s, b, other);
     s.m_nSide = White ? WHITE : BLACK;
 }
 

@@ -57,7 +57,22 @@ template <WhiteForm F> [[gnu::noinline]] bool RefusedByColourPlay(TChessboard& b
     return false;
 }
 
-// The moved piece's slot follows it.
+// The slot that holds the white man `moving` on `from`; -1 for a pawn or the
+// king, which have none.
+[[gnu::always_inline]] inline int WhiteSlotOf(const TChessboard& b, uint8_t moving, int from) {
+    const uint8_t* s = b.m_aWhitePieceSquares;
+    int base;
+    switch (moving) {
+    case WQ: return SLOT_Q;
+    case WR: base = SLOT_R0; break;
+    case WB: base = SLOT_B0; break;
+    case WN: base = SLOT_N0; break;
+    default: return -1;
+    }
+    return s[base] == from ? base : base + 1;
+}
+// The moved piece's slot follows it (WhiteSlotOf's choice, written so that
+// each kind stores at once).
 void MoveWhiteSlot(TChessboard& b, uint8_t moving, int from, int to) {
     uint8_t* s = b.m_aWhitePieceSquares;
     int base;
@@ -356,10 +371,11 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
-// `moving` and `captured` the codes on the move's squares.
+// `moving` and `captured` the codes on the move's squares, `slot` the man's
+// (WhiteSlotOf).
 template <WhiteForm F, bool Capture, bool CallerMarksDepth = false, bool NewBoardClear = false>
 [[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
-                                                       uint8_t moving, uint8_t captured) {
+                                                       uint8_t moving, uint8_t captured, int slot) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
@@ -367,7 +383,7 @@ template <WhiteForm F, bool Capture, bool CallerMarksDepth = false, bool NewBoar
     mv.score = 0;
     a[to] = moving;
     a[from] = 0;
-    MoveWhiteSlot(b, moving, from, to);
+    if (slot >= 0) b.m_aWhitePieceSquares[slot] = uint8_t(to);
     if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
@@ -378,7 +394,7 @@ template <WhiteForm F, bool Capture, bool CallerMarksDepth = false, bool NewBoar
 template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
                                               uint8_t captured) {
-    return PlayWhiteManMove<F, true>(b, mv, word, check, moving, captured);
+    return PlayWhiteManMove<F, true>(b, mv, word, check, moving, captured, WhiteSlotOf(b, moving, word & 0xFF));
 }
 
 // A king's move off every line from the black king (it uncovers no check):
@@ -448,57 +464,145 @@ template <WhiteForm F>
         return PlayWhiteManCapture<F>(b, mv, word, CheckFromSummary(summary, moving, to), moving, captured);
     case TWhiteLane::Plain: break;
     }
-    return PlayWhiteManMove<F, false>(b, mv, word, CheckFromSummary(summary, moving, to), moving, 0);
+    return PlayWhiteManMove<F, false>(b, mv, word, CheckFromSummary(summary, moving, to), moving, 0,
+                                      WhiteSlotOf(b, moving, from));
 }
 
 // The replay form's moves of a node whose summary opens the short lane, made
-// one after another on the node's next record (see CountMadeWhiteMoves). A
-// man's plain move or capture writes only its two squares and the fields
-// that RestoreAfterManMove puts back, so putting those back makes the record
-// the node's copy again; after any other lane the whole record is copied.
+// one after another on the node's next record (see CountMadeWhiteMoves).
+// The generators write a man's moves one after another; what the lanes read
+// of the man (its code, whether it may be pinned or uncover a check, its
+// squares of check, its slot) is read once for each run of moves from one
+// square. Within a run of a man's plain moves and captures the record is
+// put back only as far as the next such move needs it: after a plain move
+// its target square and the plies (the man's square, its slot, the last move
+// and the black king's check state are written again by the next move; the
+// square and the slot are put back when the run ends), after a capture all
+// it writes (RestoreAfterManMove). Before any other lane the record is made
+// the node's copy again. The last move's child is left as the move made it.
+// Whole: the child is to be copied whole; Tail: it is the node's copy but
+// perhaps for the fields from the last move on.
+enum class TChildState : uint8_t { Whole, Tail };
+
+#ifndef NDEBUG
+// The child equals the node but for the fields that the next man's move from
+// `from` writes first: the last move, the black king's check state, the
+// man's square and its slot.
+inline bool ChildReadyForManMove(const TChessboard& child, const TChessboard& node, int from) {
+    TChessboard expected = node;
+    expected.m_pPrev = const_cast<TChessboard*>(&node);
+    expected.m_LastMove = child.m_LastMove;
+    expected.m_chBlackCheck = child.m_chBlackCheck;
+    expected.m_aBoard[from] = child.m_aBoard[from];
+    std::memcpy(expected.m_aWhitePieceSquares, child.m_aWhitePieceSquares, sizeof expected.m_aWhitePieceSquares);
+    constexpr std::size_t kUsed = offsetof(TChessboard, m_bSlotsComplete) + 1;
+    return std::memcmp(&expected, &child, kUsed) == 0;
+}
+#endif
+
 template <bool NewBoardClear>
 int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves, int count,
                              const TMoveSummary& summary) {
     constexpr WhiteForm F = WhiteForm::Replay;
+    constexpr std::size_t kTail = offsetof(TChessboard, m_LastMove);
+    constexpr std::size_t kSlots = offsetof(TChessboard, m_aWhitePieceSquares);
+    static_assert(kSlots + 8 == offsetof(TChessboard, m_bSlotsComplete) + 1);
     const uint64_t stop = summary.m_nPinned | summary.m_nSlowFrom;
     // The lanes read the moving and taken men from the node, not from the copy just written.
     const uint8_t* a = node.m_aBoard;
-    int made = 0;
-    bool whole = true;
-    for (int i = 0; i < count; ++i) {
-        if (whole) {
+    // The slots as a plain move's run finds them, read once (the child's stores might alias the node's).
+    uint64_t slots;
+    std::memcpy(&slots, reinterpret_cast<const unsigned char*>(&node) + kSlots, 8);
+    TChildState state = TChildState::Whole;
+    // The child as the node's copy, for a move of another lane.
+    auto exact = [&] {
+        if (state == TChildState::Whole) {
             child = node;
             child.m_pPrev = &node;
+        } else if (state == TChildState::Tail) {
+            std::memcpy(reinterpret_cast<unsigned char*>(&child) + kTail,
+                        reinterpret_cast<const unsigned char*>(&node) + kTail, sizeof(TChessboard) - kTail);
         }
-        TMove& mv = moves[i];
-        const uint32_t word = mv.AsU32();
-        const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    };
+    int made = 0;
+    int i = 0;
+    while (i < count) {
+        const int from = moves[i].from;
         const uint8_t moving = a[from];
-        const uint8_t captured = a[to];
-        // A man's move is taken back at once, while its squares are at hand;
-        // the last move's child is left as the move made it.
-        const bool last = i + 1 == count;
-        whole = false;
-        switch (WhiteLaneOf(word, moving, captured, stop)) {
-        case TWhiteLane::Plain:
-            made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, CheckFromSummary(summary, moving, to),
-                                                                    moving, 0);
-            if (!last) RestoreAfterManMove(child, node, from, to);
-            break;
-        case TWhiteLane::Capture:
-            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, CheckFromSummary(summary, moving, to),
-                                                                   moving, captured);
-            if (!last) RestoreAfterManMove(child, node, from, to);
-            break;
-        case TWhiteLane::King:
-            made += PlayWhiteKingMove<F>(child, mv, word, summary) != 0;
-            whole = true;
-            break;
-        case TWhiteLane::Full:
-            made += MakeWhiteMoveInFull<F>(child, mv) != 0;
-            whole = true;
-            break;
+        // The run's moves are those from `from` on (its end found as the moves are made).
+        auto inRun = [&](int k) { return moves[k].from == from; };
+        const bool pawn = moving == WP;
+        if (((stop >> from) & 1) || !(pawn || moving == WN || moving == WB || moving == WR || moving == WQ)) {
+            for (; i < count && inRun(i); ++i) {
+                exact();
+                TMove& mv = moves[i];
+                const uint32_t word = mv.AsU32();
+                const bool king =
+                    moving == WK && !((stop >> from) & 1) && !(word & (uint32_t(PROMO_KIND_MASK) << 16));
+                made += (king ? PlayWhiteKingMove<F>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) != 0;
+                state = TChildState::Whole;
+            }
+            continue;
         }
+        if (state == TChildState::Whole) {
+            child = node;
+            child.m_pPrev = &node;
+            state = TChildState::Tail;
+        }
+        // The run of a pawn (no slot; promotions and en passant the full way)
+        // or of a piece (its slot, which WhiteSlotOf always finds for one).
+        auto run = [&]<bool Pawn>(const int slot) {
+            const uint64_t checks = summary.m_aChecks[SummaryCheckIndex(moving)];
+            // One move of the run; the last of all is not taken back.
+            auto one = [&]<bool Last>() {
+                TMove& mv = moves[i];
+                const uint32_t word = mv.AsU32();
+                const int to = (word >> 8) & 0xFF;
+                const uint8_t captured = a[to];
+                assert(ChildReadyForManMove(child, node, from));
+                if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (Pawn && !captured && ((from ^ to) & 7) != 0)) {
+                    // A promotion or en passant: the full way on the node's copy.
+                    child.m_aBoard[from] = moving;
+                    std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, &slots, 8);
+                    state = TChildState::Tail;
+                    exact();
+                    made += MakeWhiteMoveInFull<F>(child, mv) != 0;
+                    if (!Last) {
+                        child = node;
+                        child.m_pPrev = &node;
+                    }
+                    return;
+                }
+                const int8_t check = ((checks >> to) & 1) ? int8_t(to) : int8_t(-1);
+                if (captured) {
+                    made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, check, moving, captured, slot);
+                    if (!Last) RestoreAfterManMove(child, node, from, to);
+                    return;
+                }
+                made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, check, moving, 0, slot);
+                if (Last) return;
+                child.m_aBoard[to] = 0;
+                ++child.m_nPlies;
+                if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
+            };
+            for (; i < count - 1 && inRun(i); ++i) one.template operator()<false>();
+            if (i == count - 1 && inRun(i)) {
+                one.template operator()<true>();
+                ++i;
+            }
+        };
+        if (pawn) {
+            run.template operator()<true>(-1);
+        } else {
+            const int slot = WhiteSlotOf(node, moving, from);
+            if (slot < 0) __builtin_unreachable();
+            run.template operator()<false>(slot);
+        }
+        if (i < count) {
+            child.m_aBoard[from] = moving;
+            std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, &slots, 8);
+        }
+        state = TChildState::Tail;
     }
     return made;
 }

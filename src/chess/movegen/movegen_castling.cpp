@@ -105,12 +105,12 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
         else
             return IsAttackedByWhite(b, occupied, file, rank) != 0;
     };
+    // Both rights from one walk up the chain.
+    const uint8_t kept = CastlingCornersKept(b, king, uint8_t((kingSide ? 1 : 0) | (queenSide ? 2 : 0)));
     // King side: the rook on h, f and g empty; the king passes f and lands on g.
-    if (kingSide && CastlingRightKept(b, king, king + 3) && !attacked(king + 1) && !attacked(king + 2))
-        Put(list, n, king, king + 2);
+    if ((kept & 1) && !attacked(king + 1) && !attacked(king + 2)) Put(list, n, king, king + 2);
     // Queen side: the rook on a, d, c and b empty; d and c must be safe, b need not be.
-    if (queenSide && CastlingRightKept(b, king, king - 4) && !attacked(king - 1) && !attacked(king - 2))
-        Put(list, n, king, king - 2);
+    if ((kept & 2) && !attacked(king - 1) && !attacked(king - 2)) Put(list, n, king, king - 2);
     return n;
 }
 

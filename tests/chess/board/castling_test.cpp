@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "chess/board/castling.h"
 #include "chess/board/fen.h"
@@ -64,6 +65,38 @@ TEST(Castling, MoveEndingOnTheCornerInTheChain) {
     EXPECT_EQ(b.m_aBoard[7], WR);
     EXPECT_EQ(CastlingField(b), "Q");
     EXPECT_EQ(CastlingRights(b), CASTLE_WHITE_QUEENSIDE);
+}
+
+// Both corners read in one walk: a right goes with a move that ends on its
+// corner or on the king's square (the rook's or king's return included).
+TEST(Castling, BothCornersInOneWalk) {
+    struct Case {
+        std::vector<std::string> moves;
+        uint8_t white, black; // bit 0 the king's side, bit 1 the queen's
+    };
+    const Case cases[] = {
+        {{}, 3, 3},
+        {{"a2-a3", "h7-h6"}, 3, 3},
+        {{"h1-g1", "a8-b8", "g1-h1", "b8-a8"}, 2, 1},
+        {{"e1-d1", "e8-f8", "d1-e1", "f8-e8"}, 0, 0},
+        {{"h1:h7", "a7-a6", "h7:h8"}, 3, 2},
+        {{"a1-b1", "a7-a6", "b1-a1"}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRoot(root, "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1");
+        TChessboard* node = &root;
+        for (const std::string& m : c.moves) node = &PlayByHand(*node, m);
+        const std::string name = std::to_string(c.moves.size()) + " moves";
+        for (uint8_t wanted = 0; wanted < 4; ++wanted) {
+            EXPECT_EQ(CastlingCornersKept(*node, 4, wanted), c.white & wanted) << name << " white " << int(wanted);
+            EXPECT_EQ(CastlingCornersKept(*node, 60, wanted), c.black & wanted) << name << " black " << int(wanted);
+        }
+        EXPECT_EQ(CastlingRightKept(*node, 4, 7), (c.white & 1) != 0) << name;
+        EXPECT_EQ(CastlingRightKept(*node, 4, 0), (c.white & 2) != 0) << name;
+        EXPECT_EQ(CastlingRightKept(*node, 60, 63), (c.black & 1) != 0) << name;
+        EXPECT_EQ(CastlingRightKept(*node, 60, 56), (c.black & 2) != 0) << name;
+    }
 }
 
 TEST(Castling, NullMoveOnE1EndsTheRights) {
