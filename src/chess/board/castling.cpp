@@ -34,12 +34,8 @@ bool ChainMoveEndedOn(const TChessboard& node, int square) {
 }
 
 bool CastlingRightKept(const TChessboard& node, int kingSquare, int corner) {
-    const TChessboard* root = RootNodeOf(node);
-    uint8_t rook = kingSquare == E1 ? WR : BR;
-    if (root->m_aBoard[corner] != rook || root->m_aBoard[kingSquare] != node.m_aBoard[kingSquare]) return false;
-    for (const TChessboard* n = &node; n->m_pPrev; n = n->m_pPrev)
-        if (n->m_LastMove.to == corner || n->m_LastMove.to == kingSquare) return false;
-    return true;
+    const uint8_t wanted = corner == kingSquare + 3 ? 1 : corner == kingSquare - 4 ? 2 : 0;
+    return CastlingCornersKept(node, kingSquare, wanted) != 0;
 }
 
 uint8_t CastlingCornersKept(const TChessboard& node, int kingSquare, uint8_t wanted) {
@@ -143,9 +139,7 @@ bool BoardCastlingMasksAgree(const TChessboard& node, int king, uint8_t kingCode
     const bool a = node.m_aBoard[queenCorner] == rookCode, h = node.m_aBoard[kingCorner] == rookCode;
     if (!a && !h) return true;
     const int boardMask = (a ? 2 : 0) + (h ? 1 : 0);
-    const int kept = (a && CastlingRightKept(node, king, queenCorner) ? 2 : 0) +
-                     (h && CastlingRightKept(node, king, kingCorner) ? 1 : 0);
-    return boardMask == kept;
+    return boardMask == CastlingCornersKept(node, king, uint8_t(boardMask));
 }
 
 } // namespace
