@@ -154,7 +154,11 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     TControlOutcome ControlBeforeReply(int& k);
     void RecordQueenHunt();
     int8_t OrderingVerdict(int r);
-    void SwitchToOneColourPlay(TChessboard& child);
+    // In line, for its first test: few children pass it.
+    void SwitchToOneColourPlay(TChessboard& child) {
+        if (child.m_nRelaxStage == 1 && (child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE)) SwitchToOneColourPlayRest(child);
+    }
+    void SwitchToOneColourPlayRest(TChessboard& child);
     int8_t SearchReply(TChessboard& child);
     void PassOverPromotionSiblings(int& k, const TChessboard& child);
     void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
@@ -472,10 +476,9 @@ template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
 
 // Bishops of opposite colours with nothing else that matters: the play goes on
 // the white bishop's colour and the black bishop leaves the board.
-template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChessboard& c) {
+template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlayRest(TChessboard& c) {
     const uint8_t* n = c.m_aPieceCounts;
-    if (c.m_nRelaxStage != 1 || !(c.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) || !c.m_bSlotsComplete ||
-        (c.m_nColorPlay & 3) || !(b.m_pPrev || P->m_bFromPlayedPosition) || c.m_nPlies <= 12)
+    if (!c.m_bSlotsComplete || (c.m_nColorPlay & 3) || !(b.m_pPrev || P->m_bFromPlayedPosition) || c.m_nPlies <= 12)
         return;
     if (n[CNT_WQ] || n[CNT_BQ] || n[CNT_WR] || n[CNT_BR] || n[CNT_BN] || n[CNT_WB] != 1 || n[CNT_BB] != 1 ||
         c.m_chWhiteCheck != -1)
@@ -512,8 +515,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         RecomputeSubproblemKey(child);
     }
-    // The switch's first test in line: few children pass it.
-    if (child.m_nRelaxStage == 1 && (child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE)) SwitchToOneColourPlay(child);
+    SwitchToOneColourPlay(child);
     // Only a mate the child's own level finds may tell that it took the
     // promoted piece: a mark left by any other search would pass over
     // promotions never searched.
