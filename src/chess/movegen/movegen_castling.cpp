@@ -67,6 +67,33 @@ inline bool FarEnemyMightReach(const uint8_t* a, const TFarEnemies& far, int squ
     return false;
 }
 
+// The answer of IsSquareAttackedByBlack on `square` when neither the black
+// king nor a black pawn strikes it, read from `far` as the board's one pass
+// gives it: a knight a jump away, or a line piece of the line's kind with
+// nothing between, each kind only while the counts hold one of it, as the
+// full test reads them. `occupied`: the board's occupied squares.
+inline bool FarBlackManReaches(const TChessboard& b, const TFarEnemies& far, uint64_t occupied, int square) {
+    using namespace board_geometry;
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    const bool diagonalKinds = n[CNT_BQ] + n[CNT_BB] != 0, orthogonalKinds = n[CNT_BQ] + n[CNT_BR] != 0;
+    const uint64_t knight = kStepMasks.knight[square];
+    for (uint64_t m = far.mixed & (kLineMasks.orthogonal[square] | kLineMasks.diagonal[square] | knight); m;
+         m &= m - 1) {
+        const int p = std::countr_zero(m);
+        if ((knight >> p) & 1) {
+            if (n[CNT_BN] && a[p] == BN) return true;
+            continue;
+        }
+        const int d = kLineTables.direction[square][p];
+        const uint8_t kind = d < 4 ? 0x88 : 0x84;
+        if (!(d < 4 ? orthogonalKinds : diagonalKinds) || (a[p] & kind) != kind) continue;
+        const uint64_t between = kRayMasks.ray[square][d] ^ kRayMasks.ray[p][d] ^ (uint64_t(1) << p);
+        if (!(between & occupied)) return true;
+    }
+    return false;
+}
+
 } // namespace castling_far
 
 template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list, uint8_t n) {
@@ -96,6 +123,11 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
             const bool pawnNear = (file > 0 && (a[left] & pawn) == pawn) || (file < 7 && (a[right] & pawn) == pawn);
             if (!pawnNear) {
                 if (!farRead) far = castling_far::CastlingFarEnemies<!White>(b), farRead = true;
+                if constexpr (White) {
+                    // Black's men come from the board's one pass, which the answer can be read from.
+                    if (!occupiedRead) occupied = board_geometry::OccupiedSquares(a), occupiedRead = true;
+                    return castling_far::FarBlackManReaches(b, far, occupied, square);
+                }
                 if (!castling_far::FarEnemyMightReach(a, far, square)) return false;
             }
         }

@@ -12,6 +12,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "support/board_builder.h"
 #include "support/movegen_reference.h"
+#include "support/node_checks.h"
 #include "support/reference_attacks.h"
 
 namespace chess_movegen_movegen_castling_test {
@@ -79,6 +80,40 @@ TEST(MovegenCastling, CastlingsFollowThePlainRuleOnRandomPositions) {
     }
     EXPECT_GT(written, 1000);
     EXPECT_GT(refusedForAttacks, 300);
+}
+
+// White's castlings with only Black's far men near the squares the king
+// passes and lands on: a knight a jump away, line pieces on a line through a
+// square with the line open or closed, and men of the other line's kind.
+TEST(MovegenCastling, FarBlackMenAsTheRuleSees) {
+    struct Case {
+        const char* fen;
+        std::vector<std::string> castlings;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}},
+        {"4k3/8/8/8/8/8/4n3/R3K2R w KQ - 0 1", {}},            // the knight on e2 strikes c1 and g1
+        {"4k3/8/8/8/8/8/7n/R3K2R w KQ - 0 1", {"e1c1"}},       // on h2, f1
+        {"4k3/8/8/8/8/8/1n6/R3K2R w KQ - 0 1", {"e1g1"}},      // on b2, d1
+        {"4k3/5r2/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1c1"}},      // a rook down the f-file
+        {"4k3/5r2/8/8/8/5P2/8/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}}, // ... closed by a pawn
+        {"4k3/8/8/8/b7/8/8/R3K2R w KQ - 0 1", {"e1g1"}},       // a bishop's diagonal to d1
+        {"4k3/8/8/8/b7/8/2P5/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}}, // ... closed on c2
+        {"4k3/8/8/8/8/7b/8/R3K2R w KQ - 0 1", {"e1c1"}},       // the bishop on h3 strikes f1
+        {"4k3/8/8/8/8/7b/6P1/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}}, // ... closed on g2
+        {"4k3/8/8/8/8/7r/8/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}}, // a rook on the bishop's diagonal
+        {"4k3/8/2q5/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1"}},      // a queen's file to c1
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 11);
+        TMove list[64];
+        const int count = GenerateWhitePieceMoves(b, 4, list);
+        std::vector<std::string> castlings;
+        for (int i = 0; i < count; ++i)
+            if (std::abs(list[i].to - list[i].from) == 2) castlings.push_back(MoveName(list[i]));
+        EXPECT_EQ(castlings, c.castlings) << c.fen;
+    }
 }
 
 } // namespace
