@@ -24,6 +24,21 @@ constexpr std::array<uint64_t, 64> BuildKnightSquares() {
 // The squares a knight's jump away.
 constexpr std::array<uint64_t, 64> kKnightSquares = BuildKnightSquares();
 
+// By the colour of the pawn (0 White, 1 Black) and a king's square: the
+// squares diagonally in front of the king as seen from the pawn's side, from
+// which such a pawn checks it.
+constexpr std::array<std::array<uint64_t, 64>, 2> BuildPawnCheckSquares() {
+    std::array<std::array<uint64_t, 64>, 2> t{};
+    for (int black = 0; black < 2; ++black)
+        for (int k = 0; k < 64; ++k) {
+            const int rank = black ? (k >> 3) + 1 : (k >> 3) - 1;
+            for (int f = (k & 7) - 1; f <= (k & 7) + 1; f += 2)
+                if (OnBoard(f, rank)) t[black][k] |= uint64_t(1) << (rank * 8 + f);
+        }
+    return t;
+}
+constexpr std::array<std::array<uint64_t, 64>, 2> kPawnCheckSquares = BuildPawnCheckSquares();
+
 // The nearest square of a ray's bits (odd directions step to higher squares).
 inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); }
 
@@ -98,8 +113,14 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     // A man can expose its king only as the first man of a ray from the king
     // with an enemy line piece of the ray's kind right behind it; a ray whose
     // first man is such a piece attacks the king already, and all of it counts.
+    // For White's moves a line with no black line piece of its kind pins
+    // nothing: its four rays are not walked.
+    using board_geometry::kLineMasks;
+    const bool orthogonalPinners = (kLineMasks.orthogonal[own] & pinners[0]) != 0;
+    const bool diagonalPinners = (kLineMasks.diagonal[own] & pinners[1]) != 0;
     uint64_t pinned = 0;
     for (int d = 0; d < 8; ++d) {
+        if (!(d < 4 ? orthogonalPinners : diagonalPinners)) continue;
         const uint64_t bits = kRayMasks.ray[own][d] & occupied;
         if (!(bits & pinners[d >= 4])) continue;
         const uint8_t mask = d < 4 ? kOtherOrth : kOtherDiag;
@@ -132,10 +153,7 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
 
     // A pawn of the mover checks from a square diagonally in front of the king
     // as seen from the pawn's side.
-    uint64_t pawn = 0;
-    const int pawnRank = White ? otherRank - 1 : otherRank + 1;
-    for (int f = otherFile - 1; f <= otherFile + 1; f += 2)
-        if (OnBoard(f, pawnRank)) pawn |= uint64_t(1) << (pawnRank * 8 + f);
+    const uint64_t pawn = kPawnCheckSquares[White ? 0 : 1][other];
 
     s.m_nOccupied = occupied;
     s.m_nPinned = pinned;
