@@ -87,7 +87,9 @@ template <BlackForm F>
 // The end of every made black move once its check state is stored: the
 // plies, the watched figures, the material verdicts and probes, the
 // single-queen switch and the depth mark; 1 made, -1 White can no longer win.
-template <BlackForm F>
+// `CallerMarksDepth`: the caller clears the depth mark once for all the moves
+// it makes from one node (perft's counting entry).
+template <BlackForm F, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline int8_t FinishBlackMove(TChessboard& b, int from, int to, uint8_t moving, uint8_t captured,
                                                      int kind) {
     constexpr bool bMaterialCuts = F == BlackForm::Search;
@@ -122,7 +124,8 @@ template <BlackForm F>
     SwitchSingleQueenHeuristics(b, captured != 0);
     // A reply played past White's last ply wraps the ply count: that line has
     // no depth mark to clear.
-    if (b.m_nPlies < kStackRecords) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+    if constexpr (!CallerMarksDepth)
+        if (b.m_nPlies < kStackRecords) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     return 1;
 }
 
@@ -236,7 +239,7 @@ template <BlackForm F>
 
 // A man's plain move or capture that the summary answers: the steps of
 // MakeBlackMoveInFull without its line tests, `check` the white king's state.
-template <BlackForm F, bool Capture>
+template <BlackForm F, bool Capture, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline int8_t PlayBlackManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
@@ -248,16 +251,19 @@ template <BlackForm F, bool Capture>
     if (Capture) RecordBlackCapture(b, captured, to, mv);
     StoreLastMove(b, word & 0xFFFFFF);
     b.m_chWhiteCheck = check;
-    return FinishBlackMove<F>(b, from, to, moving, captured, 0);
+    return FinishBlackMove<F, CallerMarksDepth>(b, from, to, moving, captured, 0);
 }
-template <BlackForm F> [[gnu::noinline]] int8_t PlayBlackManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
-    return PlayBlackManMove<F, true>(b, mv, word, check);
+template <BlackForm F, bool CallerMarksDepth = false>
+[[gnu::noinline]] int8_t PlayBlackManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+    return PlayBlackManMove<F, true, CallerMarksDepth>(b, mv, word, check);
 }
 
 // The short lane's choice for a board that the summary fits, Black out of
 // check or the legality vouched for; `stop` the summary's slow men, and its
-// pinned ones unless the legality is vouched for.
-template <BlackForm F>
+// pinned ones unless the legality is vouched for. `CallerMarksDepth`: as
+// FinishBlackMove takes it, for the man's moves of this lane (the others
+// clear the mark themselves).
+template <BlackForm F, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline int8_t MakeBlackMoveOnSummary(TChessboard& b, TMove& mv, bool legalityKnown,
                                                            const TMoveSummary& summary, uint64_t stop) {
     const uint8_t* a = b.m_aBoard;
@@ -275,8 +281,8 @@ template <BlackForm F>
         if (!captured && !straight) return MakeBlackOtherMove<F>(b, mv, legalityKnown);
     }
     const int8_t check = CheckFromSummary(summary, moving, to);
-    if (captured) return PlayBlackManCapture<F>(b, mv, word, check);
-    return PlayBlackManMove<F, false>(b, mv, word, check);
+    if (captured) return PlayBlackManCapture<F, CallerMarksDepth>(b, mv, word, check);
+    return PlayBlackManMove<F, false, CallerMarksDepth>(b, mv, word, check);
 }
 
 // The short lane needs a summary that fits the board and Black out of check
@@ -335,11 +341,25 @@ int CountMadeBlackMoves(TChessboard& node, TMove* moves, int count, const TMoveS
     const uint64_t stop = lane ? BlackLaneStop(*summary, false) : 0;
     TChessboard& child = *NextStackRecord(node);
     int made = 0;
+    if (lane) {
+        // Every move that answers 1 clears the same depth mark: cleared once
+        // here for the men's moves of the lane, which leave it to this place.
+        bool mark = false;
+        for (int i = 0; i < count; ++i) {
+            child = node;
+            child.m_pPrev = &node;
+            const int8_t result = MakeBlackMoveOnSummary<F, true>(child, moves[i], false, *summary, stop);
+            made += result != 0;
+            mark |= result == 1;
+        }
+        if (mark && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
+            node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
+        return made;
+    }
     for (int i = 0; i < count; ++i) {
         child = node;
         child.m_pPrev = &node;
-        made += (lane ? MakeBlackMoveOnSummary<F>(child, moves[i], false, *summary, stop)
-                      : MakeBlackMoveInFull<F>(child, moves[i], false)) != 0;
+        made += MakeBlackMoveInFull<F>(child, moves[i], false) != 0;
     }
     return made;
 }

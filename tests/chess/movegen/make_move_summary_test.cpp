@@ -176,22 +176,29 @@ TEST(MoveSummary, KingMovesAsTheFullTests) {
 }
 
 // The counting entry leaves the depth mark of the children's ply as the moves
-// made one by one leave it: cleared once any move is made, kept when none is.
+// made one by one leave it: cleared once any move is made, kept when none is;
+// for either side's moves.
 TEST(MoveSummary, CountingEntryLeavesTheDepthMarkAsTheMovesDo) {
     struct Case {
         const char* name;
+        const char* fen;
         const char* from;
         const char* to;
         bool made;
     };
+    const char* white = "4k3/4r3/8/8/8/8/4B3/1N2K3 w - - 0 1";
+    const char* black = "1n2k3/4b3/8/8/8/8/4R3/4K3 b - - 0 1";
     const Case cases[] = {
-        {"a man's plain move", "b1", "c3", true},
-        {"a king's move", "e1", "d1", true},
-        {"the pinned bishop's move", "e2", "d3", false},
+        {"a man's plain move", white, "b1", "c3", true},
+        {"a king's move", white, "e1", "d1", true},
+        {"the pinned bishop's move", white, "e2", "d3", false},
+        {"a black man's plain move", black, "b8", "c6", true},
+        {"a black king's move", black, "e8", "d8", true},
+        {"the pinned black bishop's move", black, "e7", "d6", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
-        SetRootFromFEN(root, "4k3/4r3/8/8/8/8/4B3/1N2K3 w - - 0 1", 11);
+        SetRootFromFEN(root, c.fen, c.fen == white ? 11 : 10);
         TSearchData* sd = root.m_pSearchData;
         const int ply = root.m_nPlies - 1;
         sd->m_aDepthMark[ply] = 7;
@@ -202,7 +209,7 @@ TEST(MoveSummary, CountingEntryLeavesTheDepthMarkAsTheMovesDo) {
         const uint16_t markOneByOne = sd->m_aDepthMark[ply];
         sd->m_aDepthMark[ply] = 7;
         TMoveSummary summary;
-        SummarizeMoves(summary, root, true);
+        SummarizeMoves(summary, root, root.WhiteToMove());
         TMove move = Mv(c.from, c.to);
         EXPECT_EQ(CountMade(root, &move, 1, &summary), c.made ? 1 : 0) << c.name;
         EXPECT_EQ(sd->m_aDepthMark[ply], markOneByOne) << c.name;
