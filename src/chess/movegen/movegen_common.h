@@ -22,6 +22,15 @@ inline void Put(TMove* list, uint8_t& n, int from, int to, uint8_t promo = PROMO
     m.promo = promo;
 }
 
+// The same at a cursor that then moves on, for the loops that write many
+// records of one piece (no index to widen for each).
+inline void PutAt(TMove*& at, int from, int to) {
+    const uint16_t squares = uint16_t(from | (to << 8));
+    std::memcpy(&at->from, &squares, 2);
+    at->promo = PROMO_NONE;
+    ++at;
+}
+
 // A promotion as four records: queen, rook, bishop, knight.
 inline void PutPromotions(TMove* list, uint8_t& n, int from, int to) {
     Put(list, n, from, to, PROMO_QUEEN);
@@ -66,12 +75,12 @@ inline constexpr std::array<TStepTargets, 64> kKnightTargets = BuildStepTargets(
 // The targets of a step pattern that TargetOk lets through.
 template <bool White, bool CapturesOnly>
 inline uint8_t StepMoves(const TChessboard& b, int from, const TStepTargets& targets, TMove* list) {
-    uint8_t n = 0;
+    TMove* at = list;
     for (int k = 0; k < targets.count; ++k) {
         const int to = targets.to[k];
-        if (TargetOk<White, CapturesOnly>(b.m_aBoard[to])) Put(list, n, from, to);
+        if (TargetOk<White, CapturesOnly>(b.m_aBoard[to])) PutAt(at, from, to);
     }
-    return n;
+    return uint8_t(at - list);
 }
 
 template <bool White, bool CapturesOnly>
@@ -91,7 +100,7 @@ uint8_t KnightJumps(const TChessboard& b, int file, int rank, TMove* list) {
 // an enemy piece. Read from the occupied squares; odd directions step to
 // higher squares, so their nearest square is the lowest bit.
 template <bool White, bool CapturesOnly, int D>
-[[gnu::always_inline]] inline void SliderRay(const uint8_t* a, uint64_t occupied, int square, TMove* list, uint8_t& n) {
+[[gnu::always_inline]] inline void SliderRay(const uint8_t* a, uint64_t occupied, int square, TMove*& at) {
     const uint64_t ray = board_geometry::kRayMasks.ray[square][D];
     const uint64_t blockers = ray & occupied;
     uint64_t empty = ray;
@@ -102,16 +111,16 @@ template <bool White, bool CapturesOnly, int D>
     }
     if constexpr (!CapturesOnly) {
         if constexpr (D & 1) {
-            for (; empty; empty &= empty - 1) Put(list, n, square, std::countr_zero(empty));
+            for (; empty; empty &= empty - 1) PutAt(at, square, std::countr_zero(empty));
         } else {
             while (empty) {
                 const int s = 63 - std::countl_zero(empty);
-                Put(list, n, square, s);
+                PutAt(at, square, s);
                 empty ^= uint64_t(1) << s;
             }
         }
     }
-    if (first >= 0 && (a[first] & kEnemy<White>)) Put(list, n, square, first);
+    if (first >= 0 && (a[first] & kEnemy<White>)) PutAt(at, square, first);
 }
 
 // Slider rays in the order given (line-table directions): empty squares are
@@ -119,9 +128,9 @@ template <bool White, bool CapturesOnly, int D>
 // written when it holds an enemy piece. `occupied`: the board's occupied squares.
 template <bool White, bool CapturesOnly, int... D>
 inline uint8_t SliderRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
-    uint8_t n = 0;
-    (SliderRay<White, CapturesOnly, D>(b.m_aBoard, occupied, square, list, n), ...);
-    return n;
+    TMove* at = list;
+    (SliderRay<White, CapturesOnly, D>(b.m_aBoard, occupied, square, at), ...);
+    return uint8_t(at - list);
 }
 
 // Rooks: north, south, east, west; bishops: north-east, north-west, south-east, south-west.
