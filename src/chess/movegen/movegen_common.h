@@ -13,30 +13,33 @@
 
 namespace movegen_detail {
 
-// Writes bytes 0-2 of a record; byte 3 belongs to the caller (ordering scores).
-// The squares go in one two-byte store.
-inline void Put(TMove* list, uint8_t& n, int from, int to, uint8_t promo = PROMO_NONE) {
-    TMove& m = list[n++];
-    const uint16_t squares = uint16_t(from | (to << 8));
-    std::memcpy(&m.from, &squares, 2);
-    m.promo = promo;
-}
-
-// The same at a cursor that then moves on, for the loops that write many
-// records of one piece (no index to widen for each).
-inline void PutAt(TMove*& at, int from, int to) {
+// Writes bytes 0-2 of the record at the cursor, which then moves on; byte 3
+// belongs to the caller (ordering scores). The squares go in one two-byte
+// store. The loops that write many records keep a cursor rather than an
+// index, which would be widened again for each record.
+inline void PutAt(TMove*& at, int from, int to, uint8_t promo = PROMO_NONE) {
     const uint16_t squares = uint16_t(from | (to << 8));
     std::memcpy(&at->from, &squares, 2);
-    at->promo = PROMO_NONE;
+    at->promo = promo;
     ++at;
+}
+// The same at list[n], n counting it.
+inline void Put(TMove* list, uint8_t& n, int from, int to, uint8_t promo = PROMO_NONE) {
+    TMove* at = list + n++;
+    PutAt(at, from, to, promo);
 }
 
 // A promotion as four records: queen, rook, bishop, knight.
+inline void PutPromotionsAt(TMove*& at, int from, int to) {
+    PutAt(at, from, to, PROMO_QUEEN);
+    PutAt(at, from, to, PROMO_ROOK);
+    PutAt(at, from, to, PROMO_BISHOP);
+    PutAt(at, from, to, PROMO_KNIGHT);
+}
 inline void PutPromotions(TMove* list, uint8_t& n, int from, int to) {
-    Put(list, n, from, to, PROMO_QUEEN);
-    Put(list, n, from, to, PROMO_ROOK);
-    Put(list, n, from, to, PROMO_BISHOP);
-    Put(list, n, from, to, PROMO_KNIGHT);
+    TMove* at = list + n;
+    PutPromotionsAt(at, from, to);
+    n = uint8_t(n + 4);
 }
 
 template <bool White> constexpr uint8_t kOwn = White ? WHITE : BLACK;
@@ -163,7 +166,7 @@ template <bool White, bool CapturesOnly, bool NearKing>
     const uint8_t* a = b.m_aBoard;
     const int from = rank * 8 + file;
     const int forwardRank = White ? rank + 1 : rank - 1;
-    uint8_t n = 0;
+    TMove* at = list;
 
     bool pushAllowed = !CapturesOnly;
     int kf = 0, kr = 0;
@@ -174,10 +177,10 @@ template <bool White, bool CapturesOnly, bool NearKing>
     }
     if (pushAllowed && a[from + kAhead] == 0) {
         if (rank == kPromotionFromRank) {
-            PutPromotions(list, n, from, from + kAhead);
+            PutPromotionsAt(at, from, from + kAhead);
         } else {
-            Put(list, n, from, from + kAhead);
-            if (rank == kDoubleStepRank && a[from + 2 * kAhead] == 0) Put(list, n, from, from + 2 * kAhead);
+            PutAt(at, from, from + kAhead);
+            if (rank == kDoubleStepRank && a[from + 2 * kAhead] == 0) PutAt(at, from, from + 2 * kAhead);
         }
     }
     for (int side = -1; side <= 1; side += 2) {
@@ -190,19 +193,19 @@ template <bool White, bool CapturesOnly, bool NearKing>
         const int to = forwardRank * 8 + f;
         if (a[to] & kEnemy<White>) {
             if (rank == kPromotionFromRank) {
-                PutPromotions(list, n, from, to);
+                PutPromotionsAt(at, from, to);
                 continue;
             }
-            Put(list, n, from, to);
+            PutAt(at, from, to);
         }
         // En passant: the enemy pawn beside has just made its double step.
         if (rank == kEnPassantRank && a[rank * 8 + f] == kEnemyPawn && b.m_pPrev) {
             const TMove& last = b.m_LastMove;
             const int startRank = White ? 6 : 1;
-            if (last.from == startRank * 8 + f && last.to == rank * 8 + f) Put(list, n, from, to);
+            if (last.from == startRank * 8 + f && last.to == rank * 8 + f) PutAt(at, from, to);
         }
     }
-    return n;
+    return uint8_t(at - list);
 }
 
 // The moves of the piece on the square by its exact code of colour `White`
@@ -247,9 +250,9 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
 // `piece` (board, square, occupied squares, list).
 template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
     const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
-    uint8_t n = 0;
-    ForEachSquareOfColour(b, kOwn<White>, [&](int s) { n = uint8_t(n + piece(b, s, occupied, list + n)); });
-    return n;
+    TMove* at = list;
+    ForEachSquareOfColour(b, kOwn<White>, [&](int s) { at += piece(b, s, occupied, at); });
+    return uint8_t(at - list);
 }
 
 // Appends the castlings of the side whose king stands on its home square:
