@@ -510,9 +510,9 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     const uint64_t stop = summary.m_nPinned | summary.m_nSlowFrom;
     // The lanes read the moving and taken men from the node, not from the copy just written.
     const uint8_t* a = node.m_aBoard;
-    // The slots as a plain move's run finds them, read once (the child's stores might alias the node's).
-    uint64_t slots;
-    std::memcpy(&slots, reinterpret_cast<const unsigned char*>(&node) + kSlots, 8);
+    // The slots as a plain move's run finds them: the node's, read where they
+    // are put back (a value kept for the whole loop would take a register).
+    const unsigned char* slots = reinterpret_cast<const unsigned char*>(&node) + kSlots;
     TChildState state = TChildState::Whole;
     // The child as the node's copy, for a move of another lane.
     auto exact = [&] {
@@ -563,7 +563,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (Pawn && !captured && ((from ^ to) & 7) != 0)) {
                     // A promotion or en passant: the full way on the node's copy.
                     child.m_aBoard[from] = moving;
-                    std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, &slots, 8);
+                    std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
                     state = TChildState::Tail;
                     exact();
                     made += MakeWhiteMoveInFull<F>(child, mv) != 0;
@@ -600,7 +600,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
         }
         if (i < count) {
             child.m_aBoard[from] = moving;
-            std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, &slots, 8);
+            std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
         }
         state = TChildState::Tail;
     }
