@@ -63,11 +63,17 @@ namespace make_move_detail {
 #endif
 }
 
+// `to` when it is one of the squares `checks`, else -1 (no check): the bit
+// less one, ORed in (no select on the bit).
+[[gnu::always_inline]] inline int8_t CheckOnSquares(uint64_t checks, int to) {
+    return int8_t(to | (int((checks >> to) & 1) - 1));
+}
+
 // The check state of the other king after a man's move to `to` that the
 // summary answers (the mover outside m_nSlowFrom, no promotion, no en
 // passant): a check by the man itself or none. `code` is the man.
 inline int8_t CheckFromSummary(const TMoveSummary& s, uint8_t code, int to) {
-    return ((s.m_aChecks[SummaryCheckIndex(code)] >> to) & 1) ? int8_t(to) : int8_t(-1);
+    return CheckOnSquares(s.m_aChecks[SummaryCheckIndex(code)], to);
 }
 
 // Black attacks `square` after a move of the white king on the summarized

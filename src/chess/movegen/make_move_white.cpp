@@ -573,7 +573,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                     }
                     return;
                 }
-                const int8_t check = ((checks >> to) & 1) ? int8_t(to) : int8_t(-1);
+                const int8_t check = CheckOnSquares(checks, to);
                 if (captured) {
                     made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, check, moving, captured, slot);
                     if (!Last) RestoreAfterManMove(child, node, from, to);
