@@ -100,18 +100,6 @@ template <int V, bool L, bool M> int8_t EnterAttackerLevel(TChessboard& b, bool 
     return kGoOn;
 }
 
-// A one-ply node of the common kind: no register can answer it (the global
-// register is not on for it, and without additional moves the temporary
-// register is not asked below two plies), so EnterAttackerLevel would only
-// count it and ask the mate-in-one test. Most nodes of the search are such
-// nodes: they are answered in line, without the frame of either routine.
-template <int V, bool M> [[gnu::always_inline]] inline bool IsPlainOnePlyNode(const TChessboard& b) {
-    if constexpr (V == 2 || M) return false;
-    if (b.m_nFlags112 & F112_GLOBAL_REGISTER) return false;
-    const TSearchData& sd = *b.m_pSearchData;
-    return !(sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0);
-}
-
 // ReturnMatingMove: the entry level of a sub-search whose caller must learn
 // the mating move. It makes no entry probes (a known position is searched
 // again), answers one ply by the mate-in-one finder, skips the bishop
@@ -768,10 +756,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove>
 
 template <int Variant, bool LogMoves, bool ReturnMatingMove>
 int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
-    if (node->m_nPlies == 1 && findmate::IsPlainOnePlyNode<Variant, ReturnMatingMove>(*node)) {
-        node->m_pProblem->m_nNodes.fetch_add(1, std::memory_order_relaxed);
-        return IsMateInOne(*node) ? findmate::RESULT_MATE : findmate::RESULT_NO_MATE;
-    }
+    if (findmate::IsPlainOnePlyNode<Variant, ReturnMatingMove>(*node)) return findmate::AnswerPlainOnePlyNode(*node);
     return findmate::RunAttackerLevel<Variant, LogMoves, ReturnMatingMove>(node, probeRegister);
 }
 
