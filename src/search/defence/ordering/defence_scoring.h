@@ -72,7 +72,7 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
     if (facts.m_aRunningBlackPawns.Count() > 0) ScoreRunningPawnsStage(frame, facts, reply);
     RunPieceReplyStage<Kind, bSmall>(frame, facts, reply);
-    if (frame.m_pNode->m_bSlotsComplete & child.m_aPieceCounts[CNT_WQ]) ScoreQueenAttackStage<bSmall>(frame, facts, reply);
+    if (QueenAttackStageApplies(*frame.m_pNode, child, reply)) ScoreQueenAttackStage<bSmall>(frame, facts, reply);
     if ((frame.m_pNode->m_nFlags112 & 0x8) && facts.m_chFreeWhitePawn < 64) ScoreFreeWhitePawnStage(frame, facts, reply);
     if (facts.m_bWhitePawnPromotes) ScoreLostPromotionStage(frame, facts, reply);
     if (frame.m_pNode->m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) RunKingEdgeStage(frame, reply);
