@@ -92,11 +92,10 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
     return false;
 }
 
-bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square) {
+bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_t occupied) {
     if (square < 0 || square > 63) return false;
     // The first man of each line, read from the occupied squares as bits
     // (directions right, left, up and down of the line tables).
-    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard);
     for (int d : {1, 0, 3, 2}) {
         const int s = board_geometry::FirstOccupiedOnRay(occupied, square, d);
         if (s < 0) continue;

@@ -16,8 +16,9 @@ bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square);
 // The black piece on (file, rank) stands near the white king by its kind's reach.
 bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank);
 // The first piece on one of the four straight lines from the square is a
-// white bishop or knight that White does not defend.
-bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square);
+// white bishop or knight that White does not defend; `occupied` holds the
+// board's occupied squares (the rook stage reads them once for its lines).
+bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_t occupied);
 // The distinct squares within king distance 1 of `target` that the line
 // piece on `piece` reaches along the lines that pass near the target.
 uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece);

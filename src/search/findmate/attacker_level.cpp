@@ -731,11 +731,16 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Finish() {
 
 } // namespace findmate
 
+namespace findmate {
+namespace {
+
+// A level of two plies or more, or a one-ply node that may meet a register:
+// the frame of a whole level stays out of the one-ply nodes' way.
 template <int Variant, bool LogMoves, bool ReturnMatingMove>
-int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
+[[gnu::noinline]] int8_t RunAttackerLevel(TChessboard* node, bool probeRegister) {
     if (node->m_nPlies == 1)
-        return findmate::EnterAttackerLevel<Variant, LogMoves, ReturnMatingMove>(*node, probeRegister);
-    findmate::TAttackerLevel<Variant, LogMoves, ReturnMatingMove> level(*node, probeRegister);
+        return EnterAttackerLevel<Variant, LogMoves, ReturnMatingMove>(*node, probeRegister);
+    TAttackerLevel<Variant, LogMoves, ReturnMatingMove> level(*node, probeRegister);
     const int8_t r = level.Run();
     if constexpr (ReturnMatingMove) {
         // A mate that no move of this node shows (a tablebase answer, the
@@ -744,6 +749,15 @@ int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
         if (r > 0 && !level.NamedItsMate()) node->m_pSearchData->m_MatingMove = TMove{};
     }
     return r;
+}
+
+} // namespace
+} // namespace findmate
+
+template <int Variant, bool LogMoves, bool ReturnMatingMove>
+int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
+    if (findmate::IsPlainOnePlyNode<Variant, ReturnMatingMove>(*node)) return findmate::AnswerPlainOnePlyNode(*node);
+    return findmate::RunAttackerLevel<Variant, LogMoves, ReturnMatingMove>(node, probeRegister);
 }
 
 template int8_t FindMateLevel<0, false>(TChessboard*, bool);

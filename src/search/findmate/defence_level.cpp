@@ -575,6 +575,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
             restore.Restore();
             r = FindMateLevel<kWhiteVariant, L>(&child, kWhiteProbes);
         }
+    } else if (IsPlainOnePlyNode<kWhiteVariant, false>(child)) {
+        r = AnswerPlainOnePlyNode(child);
     } else {
         r = FindMateLevel<kWhiteVariant, L>(&child, kWhiteProbes);
     }

@@ -9,6 +9,7 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_tests.h"
+#include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "problems/problem.h"
@@ -34,6 +35,25 @@ constexpr uint16_t F114_FIGURE_LOST = 0x2000;
 
 inline void RecomputeSubproblemKey(TChessboard& node) {
     node.m_nSubproblemKey = GetSubproblemKey(node);
+}
+
+// A one-ply node of the common kind: no register can answer it (the global
+// register is not on for it, and without additional moves the temporary
+// register is not asked below two plies), so the attacker level would only
+// count it and ask the mate-in-one test. Most nodes of the search are such
+// nodes: the levels answer them in line, without the frame of a level.
+// Variant 2 and the mating-move entry keep their own entry steps.
+template <int Variant, bool ReturnMatingMove>
+[[gnu::always_inline]] inline bool IsPlainOnePlyNode(const TChessboard& b) {
+    if constexpr (Variant == 2 || ReturnMatingMove) return false;
+    if (b.m_nPlies != 1 || (b.m_nFlags112 & F112_GLOBAL_REGISTER)) return false;
+    const TSearchData& sd = *b.m_pSearchData;
+    return !(sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0);
+}
+// The attacker level's answer for such a node: counted, then mate in one or not.
+[[gnu::always_inline]] inline int8_t AnswerPlainOnePlyNode(TChessboard& b) {
+    b.m_pProblem->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+    return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
 }
 
 // One-colour play mode 1 or 2 (the separated-bishop mode 3 does not count here).

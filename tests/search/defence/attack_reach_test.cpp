@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "chess/board/attacks.h"
 #include "search/defence/attack_reach.h"
 #include "support/board_builder.h"
 
@@ -94,19 +95,24 @@ TEST(DoesBlackPieceAttackWhiteFigure, MarkedPawnAttacksLikeAnyPawn) {
     EXPECT_TRUE(IsBlackPieceNearWhiteKing(reach, 2, 5));
 }
 
+// The test on the board's own occupied squares.
+bool MinorOnLines(const TChessboard& b, int square) {
+    return HasUndefendedWhiteMinorOnLines(b, square, board_geometry::OccupiedSquares(b.m_aBoard));
+}
+
 TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
-    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), Sq("d2")));
-    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 Rd8"), Sq("d2")));
-    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 pd5"), Sq("d2")));
-    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng2 pe2"), Sq("b2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), Sq("d2")));
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 Rd8"), Sq("d2")));
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 pd5"), Sq("d2")));
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Ng2 pe2"), Sq("b2")));
     EXPECT_FALSE(
-        HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bg2"), Sq("b2"))); // the king guards it
+        MinorOnLines(BoardWithPieces("Kh1 kh8 Bg2"), Sq("b2"))); // the king guards it
     // Each of the four lines, and a diagonal that does not count.
-    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nb4"), Sq("g4")));  // left
-    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng4"), Sq("b4")));  // right
-    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bd1"), Sq("d6")));  // down
-    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nf6"), Sq("d4"))); // diagonal
-    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), 64));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nb4"), Sq("g4")));  // left
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Ng4"), Sq("b4")));  // right
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bd1"), Sq("d6")));  // down
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nf6"), Sq("d4"))); // diagonal
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), 64));
 }
 
 TEST(CountLineSquaresNextToSquare, RookBishopQueen) {

@@ -217,31 +217,8 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t exclu
     return n;
 }
 
-namespace {
-
-// The four rays from `square` starting at line-table direction First. A ray
-// holds the squares up to its first piece, that one only when it can be
-// taken; from the squares to the edge that is the squares to the edge less
-// those from the first piece on.
-template <int First>
-int LineMovesFrom(const uint8_t* a, uint64_t occupied, int square, uint8_t ownColour) {
-    const board_geometry::TLineTables& t = board_geometry::kLineTables;
-    int count = 0;
-    for (int d = First; d < First + 4; ++d) {
-        count += t.length[square][d];
-        const int s = board_geometry::FirstOccupiedOnRay(occupied, square, d);
-        if (s >= 0) count -= t.length[s][d] + ((a[s] & ownColour) != 0);
-    }
-    return count;
-}
-
-} // namespace
-
 uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour) {
-    const uint8_t* a = node.m_aBoard;
-    const uint64_t occupied = board_geometry::OccupiedSquares(a);
-    return uint8_t(diagonal ? LineMovesFrom<4>(a, occupied, square, ownColour)
-                            : LineMovesFrom<0>(a, occupied, square, ownColour));
+    return CountLineMovesFromSquare(node, board_geometry::OccupiedSquares(node.m_aBoard), square, diagonal, ownColour);
 }
 
 uint8_t CountFreeRunsFromSquare(const TChessboard& node, int square, int limit) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
@@ -84,6 +85,21 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& node, int square, uint16_t ex
 // empty square, plus the first piece of the other colour met on each line.
 // What stands on the square itself is not looked at.
 uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour);
+// The same count with the board's occupied squares given (a caller that reads
+// several lines of one board reads its squares once). A ray holds the squares
+// up to its first man, that one only when it can be taken: the squares to the
+// edge less those from the first man on.
+inline uint8_t CountLineMovesFromSquare(const TChessboard& node, uint64_t occupied, int square, bool diagonal,
+                                        uint8_t ownColour) {
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
+    int count = 0;
+    for (int d = diagonal ? 4 : 0, end = d + 4; d < end; ++d) {
+        count += t.length[square][d];
+        const int s = board_geometry::FirstOccupiedOnRay(occupied, square, d);
+        if (s >= 0) count -= t.length[s][d] + ((node.m_aBoard[s] & ownColour) != 0);
+    }
+    return uint8_t(count);
+}
 
 // How free the piece on the square is, counted up to `limit`: a knight's
 // jumps onto squares without a black piece; for a bishop, rook or queen the

@@ -46,7 +46,18 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
         ScoreCheckingReply(frame, facts, reply);
     else
         frame.m_bDiscoveredCheck = 0;
-    ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    // The heuristic-word stage clears two marks for every reply; it has terms
+    // only for a man on Black's first rank and under a few bits of the word.
+    {
+        constexpr uint32_t kWordTermBits = SH_DONTLETFIGUREUNBLOCK | SH_DONTLOSEANYFIGURES | SH_SEASNAKE |
+                                           (Kind == EDefenceKind::ForcedMate ? SH_FINDFORCEDMATE : 0u);
+        if (reply.m_Move.from < 8 || (frame.m_pNode->m_nHeuristics & kWordTermBits)) {
+            ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+        } else {
+            frame.m_bKingStageDone = 0;
+            frame.m_nUnblockScore = 0;
+        }
+    }
     if ((frame.m_pNode->m_nHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_SWEEPINGWHITEROOK)) ||
         (facts.m_chMainDiagonalSquare < 64 && facts.m_chMainDiagonalSquare == reply.m_Move.from))
         ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
@@ -61,10 +72,10 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
     if (facts.m_aRunningBlackPawns.Count() > 0) ScoreRunningPawnsStage(frame, facts, reply);
     RunPieceReplyStage<Kind, bSmall>(frame, facts, reply);
-    if (frame.m_pNode->m_bSlotsComplete & child.m_aPieceCounts[CNT_WQ]) ScoreQueenAttackStage<bSmall>(frame, facts, reply);
-    ScoreFreeWhitePawnStage(frame, facts, reply);
-    ScoreLostPromotionStage(frame, facts, reply);
-    RunKingEdgeStage(frame, reply);
+    if (QueenAttackStageApplies(*frame.m_pNode, child, reply)) ScoreQueenAttackStage<bSmall>(frame, facts, reply);
+    if ((frame.m_pNode->m_nFlags112 & 0x8) && facts.m_chFreeWhitePawn < 64) ScoreFreeWhitePawnStage(frame, facts, reply);
+    if (facts.m_bWhitePawnPromotes) ScoreLostPromotionStage(frame, facts, reply);
+    if (frame.m_pNode->m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) RunKingEdgeStage(frame, reply);
     if constexpr (!bSmall) {
         if (facts.m_nLoneBlackOfficerDanger == 2 || (frame.m_pNode->m_nPlies >= 34 && !facts.m_bMinimalAnalysis))
             RunMaterialStage(frame, facts, reply);

@@ -69,13 +69,8 @@ const TChessboard* FindLineNodeWithPlies(const TChessboard& node, uint16_t plies
     return nullptr;
 }
 
-// The repetition judgement of a reply whose child may repeat an earlier
-// position: GoOn when no repetition that counts is found. Apart from the
-// head's common path, which meets few repetitions.
-namespace {
-
 template <EDefenceKind Kind>
-[[gnu::noinline]] EReplyStep JudgeRepetition(TDefenceFrame& frame, TChessboard& child, TMove& slot) {
+EReplyStep JudgeReplyRepetition(TDefenceFrame& frame, TChessboard& child, TMove& slot) {
     TChessboard& node = *frame.m_pNode;
     const TSearchData& sd = *frame.m_pSearchData;
     const TChessProblem* problem = node.m_pProblem;
@@ -100,11 +95,8 @@ template <EDefenceKind Kind>
     return NoteRepetition(frame, pa);
 }
 
-// The checking reply of a deep node: EndCall (frame.m_nResult set) when it
-// mates White or nets White's king and that ends the call, else GoOn.
 template <EDefenceKind Kind, bool bLogMoves>
-[[gnu::noinline]] EReplyStep JudgeCheckingReply(TDefenceFrame& frame, TChessboard& child, TMove& slot,
-                                                const TDefenceReplyInfo& reply) {
+EReplyStep JudgeCheckingReply(TDefenceFrame& frame, TChessboard& child, TMove& slot, const TDefenceReplyInfo& reply) {
     TChessboard& node = *frame.m_pNode;
     if (!CanWhiteParryCheck(child)) {
         // The reporting leaves the FindMate kind's line to the head.
@@ -128,70 +120,15 @@ template <EDefenceKind Kind, bool bLogMoves>
     return EReplyStep::GoOn;
 }
 
-} // namespace
-
-template <EDefenceKind Kind, bool bSmall, bool bLogMoves>
-EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, TDefenceReplyInfo& reply,
-                        bool lightAnalysis) {
-    TChessboard& node = *frame.m_pNode;
-
-    reply.m_pSlot = &slot;
-    reply.m_Move = slot;
-    reply.m_pChild = frame.m_pChild = &child;
-    reply.m_chHeuristicsVerdict = 0;
-    const TMove& m = reply.m_Move;
-    reply.m_chMovedPiece = node.m_aBoard[m.from];
-    reply.m_chCapturedKind = m.from == m.to ? 0 : uint8_t(node.m_aBoard[m.to] & KIND_MASK);
-
-    // Repetitions. In safe mode and in the pass without heuristics shallow
-    // nodes are not looked at.
-    if (frame.m_bChildMayRepeat) {
-        const EReplyStep step = JudgeRepetition<Kind>(frame, child, slot);
-        if (step != EReplyStep::GoOn) return step;
-    }
-
-    // A check that White cannot meet, or that leaves White's king in a mating net.
-    if constexpr (!bSmall) {
-        if (child.m_chWhiteCheck != -1 && !lightAnalysis) {
-            if (JudgeCheckingReply<Kind, bLogMoves>(frame, child, slot, reply) == EReplyStep::EndCall)
-                return EReplyStep::EndCall;
-        }
-    }
-
-    // The special heuristics, or in the ForcedMate kind the surrounded-king cut.
-    uint8_t r = 0;
-    if constexpr (Kind == EDefenceKind::ForcedMate) {
-        r = uint8_t(RunSurroundedKingCut(frame, child, &slot, bLogMoves));
-    } else {
-        if (node.m_nRelaxStage < 2) r = TestSpecialHeuristics<bLogMoves>(child, &slot);
-    }
-    if (r != 0) {
-        if (int result = OnHeuristicsVerdict<Kind, bLogMoves>(frame, slot, r)) {
-            frame.m_nResult = result;
-            return EReplyStep::EndCall;
-        }
-    }
-    if constexpr (Kind != EDefenceKind::ForcedMate) reply.m_chHeuristicsVerdict = r == 255 ? 255 : 0;
-
-    // A repetition deferred by an earlier reply: the rest of the pass is only judged.
-    if (frame.m_bRepetitionSeen) return EReplyStep::NextReply;
-
-    reply.m_chFromFile = uint8_t(FileOf(m.from));
-    reply.m_chFromRank = uint8_t(RankOf(m.from));
-    reply.m_chToFile = uint8_t(FileOf(m.to));
-    reply.m_chToRank = uint8_t(RankOf(m.to));
-    const int16_t start = reply.m_chHeuristicsVerdict == 255 ? -2 : 0;
-    frame.m_shCoarse = start;
-    frame.m_shFine = start;
-    return EReplyStep::GoOn;
-}
-
-template EReplyStep RunReplyHead<EDefenceKind::FindMate, false, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::FindMate, false, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::ForcedMate, false, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::ForcedMate, false, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::BestDefence, false, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::BestDefence, false, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::FindMate, true, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::FindMate, true, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
-template EReplyStep RunReplyHead<EDefenceKind::ForcedMate, true, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep JudgeReplyRepetition<EDefenceKind::FindMate>(TDefenceFrame&, TChessboard&, TMove&);
+template EReplyStep JudgeReplyRepetition<EDefenceKind::BestDefence>(TDefenceFrame&, TChessboard&, TMove&);
+template EReplyStep JudgeReplyRepetition<EDefenceKind::ForcedMate>(TDefenceFrame&, TChessboard&, TMove&);
+#define CHECKING_REPLY_DEFINE(K, L)                                                                          \
+    template EReplyStep JudgeCheckingReply<K, L>(TDefenceFrame&, TChessboard&, TMove&, const TDefenceReplyInfo&);
+CHECKING_REPLY_DEFINE(EDefenceKind::FindMate, false)
+CHECKING_REPLY_DEFINE(EDefenceKind::FindMate, true)
+CHECKING_REPLY_DEFINE(EDefenceKind::BestDefence, false)
+CHECKING_REPLY_DEFINE(EDefenceKind::BestDefence, true)
+CHECKING_REPLY_DEFINE(EDefenceKind::ForcedMate, false)
+CHECKING_REPLY_DEFINE(EDefenceKind::ForcedMate, true)
+#undef CHECKING_REPLY_DEFINE

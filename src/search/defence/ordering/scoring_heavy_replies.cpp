@@ -10,6 +10,7 @@
 #include "search/defence/attack_reach.h"
 #include "search/defence/black_promotion_tests.h"
 #include "search/defence/material_counters.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 
 namespace {
 
@@ -170,14 +171,16 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
         AddCoarse(f, -3);
         return;
     }
+    // The child's occupied squares, read once for its rook lines and the minor pieces on them.
+    const uint64_t occupied = board_geometry::OccupiedSquares(child.m_aBoard);
     const int a = CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false),
-              b = CountBlackRookMovesFromSquare(child, to);
+              b = CountLineMovesFromSquare(child, occupied, to, false, BLACK);
     const int wkf = node.m_chWhiteKingFile, wkr = node.m_chWhiteKingRank;
     const int x = (FileOf(from) == wkf || RankOf(from) == wkr) ? 1 : 0;
     const int y = (FileOf(to) == wkf || RankOf(to) == wkr) ? 1 : 0;
     AddFine(f, x - y - (b - a) / 4);
     // Without a white bishop or knight the lines hold no minor to find.
-    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && HasUndefendedWhiteMinorOnLines(child, to))
+    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && HasUndefendedWhiteMinorOnLines(child, to, occupied))
         AddFine(f, -1);
     if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply));
 }
@@ -195,8 +198,9 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     if (reply.m_chCapturedKind == 0) {
         const int a = uint8_t(CachedMoveCount(facts.m_aBlackBishopMovesCache, node, from, true) +
                               CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false));
-        const int b = uint8_t(CountBlackBishopMovesFromSquare(child, to) +
-                              CountBlackRookMovesFromSquare(child, to));
+        const uint64_t occupied = board_geometry::OccupiedSquares(child.m_aBoard);
+        const int b = uint8_t(CountLineMovesFromSquare(child, occupied, to, true, BLACK) +
+                              CountLineMovesFromSquare(child, occupied, to, false, BLACK));
         const int q = a <= 3 ? (b - a) / 4 : (b - a) / 6;
         if (q != 0)
             AddCoarse(f, -q);

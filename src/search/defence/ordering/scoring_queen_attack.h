@@ -27,6 +27,44 @@ bool IsWhiteQueenLost(TChessboard& child, int queen);
 template <bool bSmall>
 void ScoreQueenAttackStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
 
+// The stage's first tests, read by the scoring pipeline so that a reply the
+// stage passes over costs no call: the slots hold the child's white queen,
+// and either the moved man stands where a man of its kind attacks her (a
+// rook on her rank or file, a bishop on her diagonal, a knight a jump away, a
+// pawn diagonally below her), or White keeps the material to lose her and
+// the from-square lies on one of her lines. False only for a reply the stage
+// scores nothing for; the stage still makes every test itself.
+inline bool QueenAttackStageApplies(const TChessboard& node, const TChessboard& child, const TDefenceReplyInfo& reply) {
+    if (!(node.m_bSlotsComplete & child.m_aPieceCounts[CNT_WQ])) return false;
+    const int queen = child.m_aWhitePieceSquares[SLOT_Q];
+    if (queen > 63) return false;
+    const int qf = FileOf(queen), qr = RankOf(queen);
+    const int df = int(reply.m_chToFile) - qf, dr = int(reply.m_chToRank) - qr;
+    const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+    switch (uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK)) {
+    case BR:
+        if (df == 0 || dr == 0) return true;
+        break;
+    case BB:
+        if (adf == adr) return true;
+        break;
+    case BN:
+        if (adf * adr == 2) return true;
+        break;
+    case BP:
+        if (dr == 1 && adf == 1) return true;
+        break;
+    default:
+        break;
+    }
+    const uint8_t* n = child.m_aPieceCounts;
+    if (n[CNT_WR] != 0 || n[CNT_WB] + n[CNT_WN] > 1) return false;
+    const int from = child.m_LastMove.from;
+    if (from > 63 || from == queen) return false;
+    const int ff = FileOf(from) - qf, fr = RankOf(from) - qr;
+    return ff == 0 || fr == 0 || ff == fr || ff == -fr;
+}
+
 extern template void ScoreQueenAttackStage<false>(TDefenceFrame&, const TDefenceNodeFacts&,
                                                   const TDefenceReplyInfo&);
 extern template void ScoreQueenAttackStage<true>(TDefenceFrame&, const TDefenceNodeFacts&,

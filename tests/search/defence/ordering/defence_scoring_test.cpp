@@ -115,15 +115,31 @@ uint8_t BlackManOnKingDiagonal(const TChessboard& b) {
     return NO_SQUARE;
 }
 
+// Up to eight black men other than the king become the node's blocked
+// figures, each watched on its own square.
+void HoldBlackMenAsBlockedFigures(TChessboard& b) {
+    TSearchData& sd = *b.m_pSearchData;
+    int n = 0;
+    for (int s = 0; s < 64 && n < 8; ++s)
+        if (IsBlackPiece(b.m_aBoard[s]) && b.m_aBoard[s] != BK) {
+            b.m_aFigureSquares[n] = uint8_t(s);
+            sd.m_aUnblockSquares[n] = uint8_t(s);
+            ++n;
+        }
+    sd.m_nUnblockFigures = uint8_t(n);
+    sd.m_bUnblockEff = 1;
+}
+
 TEST(DefenceScoringStages, GatedPipelineLeavesWhatEveryStageLeaves) {
-    // The words of the gated stages' terms and the pass; the flag of a White without a
-    // material edge (the checking stage's pin term); the plies from the light
+    // The words of the gated stages' terms and the pass; the flags of a White without a
+    // material edge (the checking stage's pin term) and of the free white pawn; the plies from the light
     // analysis of short lines to the material stage's 34 and more.
     const struct {
         uint32_t word;
         uint16_t flags112;
         bool mainDiagonal;
         uint8_t relaxStage;
+        bool blockedFigures = false;
     } variants[] = {
         {0, 0, false, 1},
         {SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGWITHINEXTEDGE | SH_SWEEPINGWHITEROOK, 0, false, 1},
@@ -131,6 +147,11 @@ TEST(DefenceScoringStages, GatedPipelineLeavesWhatEveryStageLeaves) {
         // The pass without the position test: the replies that leave the
         // diagonal reach the scoring.
         {SH_DONTLEAVEMAINDIAGONAL, 0x100, true, 2},
+        // The free white pawn's flag, with a word of none of the heuristic-word terms.
+        {SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDQUEENMOVE, 0x8, false, 1},
+        {SH_SEASNAKE | SH_KEEPKINGWITHINEXTEDGE, 0x8 | 0x100, false, 1},
+        // Black's men held as blocked figures: the blocked-figures term scores.
+        {SH_DONTLETFIGUREUNBLOCK, 0, false, 1, true},
     };
     const uint16_t pliesList[] = {9, 21, 35, 37};
     const auto problems = ReadPublishedDirectmates();
@@ -146,6 +167,7 @@ TEST(DefenceScoringStages, GatedPipelineLeavesWhatEveryStageLeaves) {
             TChessboard& root = fx.SetRoot(p.fen, plies, v.relaxStage);
             root.m_nFlags112 = uint16_t(root.m_nFlags112 | v.flags112);
             if (v.mainDiagonal) fx.data->m_nMainDiagonalSquare = BlackManOnKingDiagonal(root);
+            if (v.blockedFigures) HoldBlackMenAsBlockedFigures(root);
             compared += CompareOnNodes<false>(fx, v.word, mismatch);
             compared += CompareOnNodes<true>(fx, v.word, mismatch);
         }

@@ -186,6 +186,40 @@ TEST(OrderingQueenAttack, DiscoveredAttackOnTheQueen) {
     }
 }
 
+// The pipeline's gate of the stage lets through every reply the stage
+// scores, by the direct attack and by the uncovered line alike, and turns
+// away replies with neither.
+TEST(OrderingQueenAttack, PipelineGateLetsThroughEveryScoredReply) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        bool applies;
+    } cases[] = {
+        // The knight lands off the queen's jumps: only the opened file lets it through.
+        {kDiscovered, "h4f5", true},
+        {kDiscovered, "h4g3", true},
+        {kDiscovered, "f6e5", false},
+        {kFork, "d3f2", true},
+        {kFork, "d3b4", false},
+        // With a white rook the queen cannot be lost: the opened file does not count.
+        {"k6r/8/5b2/8/7n/5n2/P5P1/R4K1Q w - - 0 1", "h4f5", false},
+        // A rook onto the queen's rank, a bishop onto her diagonal, a pawn
+        // below her; from squares off her lines, other squares do not count.
+        {"k7/8/8/1r6/7Q/8/P7/K7 w - - 0 1", "b5b6", false},
+        {"k7/8/8/1r6/7Q/8/P7/K7 w - - 0 1", "b5b4", true},
+        {"k7/1b6/8/8/8/8/P7/K5Q1 w - - 0 1", "b7c6", false},
+        {"k7/b7/8/8/8/8/P7/K5Q1 w - - 0 1", "a7b6", true},
+        {"k7/8/8/8/8/1p6/P7/K1Q5 w - - 0 1", "b3b2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.reply);
+        TScoringStageRun run(c.fen, 20, "a2a3");
+        const TScores scores = Score(run, c.reply);
+        EXPECT_EQ(QueenAttackStageApplies(*run.node, *run.reply.m_pChild, run.reply), c.applies);
+        if (!(scores == TScores{0, 0})) EXPECT_TRUE(c.applies);
+    }
+}
+
 TEST(OrderingQueenAttack, UncoveredLinePieceSeenFromTheQueen) {
     // The line piece is found beyond the from-square, away from the queen,
     // and counts only while protected (the queen lifted for that test).
