@@ -223,6 +223,15 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
 
 namespace {
 
+template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b);
+
+// IsMateBySafeChecks below a reply that FindOnlyBlackEscape named as the only
+// escape: its mate in one is ruled out already.
+bool SafeChecksWithoutMateInOne(TChessboard& node, int budget) {
+    const int b = std::min<int>(budget, node.m_nPlies);
+    return b > 1 && SafeMoveLevel<false>(node, b);
+}
+
 // One level of the search over White's checks, or over all White's moves:
 // a move that offers nothing, after which Black is mated or has one escape
 // that leaves the moved man standing; the levels below look at checks only.
@@ -243,7 +252,7 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
         if (answer == 2) return true;
         if (escape.to == to) continue;
         TChessboard& grandchild = ChildOnNextRecord(child);
-        if (MakeBlackMove(grandchild, escape, 0) == 1 && IsMateBySafeChecks(grandchild, b - 2)) return true;
+        if (MakeBlackMove(grandchild, escape, 0) == 1 && SafeChecksWithoutMateInOne(grandchild, b - 2)) return true;
     }
     return false;
 }
@@ -251,9 +260,7 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
 } // namespace
 
 bool IsMateBySafeChecks(TChessboard& node, int budget) {
-    if (IsMateInOne(node)) return true;
-    const int b = std::min<int>(budget, node.m_nPlies);
-    return b > 1 && SafeMoveLevel<false>(node, b);
+    return IsMateInOne(node) || SafeChecksWithoutMateInOne(node, budget);
 }
 
 bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {

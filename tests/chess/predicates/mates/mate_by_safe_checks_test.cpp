@@ -12,6 +12,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/checks/battery_lines.h"
+#include "chess/predicates/checks/white_checks.h"
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
@@ -188,6 +189,66 @@ TEST(IsForcedMateBySafeMoves, QuietFirstMoveCounts) {
         EXPECT_EQ(IsMateBySafeChecks(b, 7), c.safeChecks) << c.fen << " " << c.plies;
         EXPECT_EQ(before.Differences(b), "") << c.fen;
     }
+}
+
+// The search by safe moves written out with the escape reference above: a
+// move that offers nothing, after which Black is mated, or has one escape
+// that does not take the moved man and after which White goes on with safe
+// checks (a mate in one first), two plies less.
+bool ReferenceSafeMoves(TChessboard& node, int budget, bool allMoves);
+bool ReferenceSafeChecks(TChessboard& node, int budget) {
+    if (IsMateInOne(node)) return true;
+    return ReferenceSafeMoves(node, budget, false);
+}
+bool ReferenceSafeMoves(TChessboard& node, int budget, bool allMoves) {
+    const int b = std::min<int>(budget, node.m_nPlies);
+    if (b <= 1) return false;
+    TMove moves[256];
+    const int n = allMoves ? GenerateWhiteSearchMoves(node, moves) : GenerateWhiteChecks(node, moves);
+    for (int i = 0; i < n; ++i) {
+        if (IsOfferingWhiteMove(node, moves[i])) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        const ReferenceEscapes r = EveryReplyTried(child);
+        if (r.answer == 2) return true;
+        if (r.answer == 0 || r.escape.to == moves[i].to) continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        TMove escape = r.escape;
+        if (MakeBlackMove(grandchild, escape, 0) == 1 && ReferenceSafeChecks(grandchild, b - 2)) return true;
+    }
+    return false;
+}
+
+// Random positions, White to move with three to seven plies: both searches
+// agree with the reference, found mates after a single escape among them.
+TEST(IsForcedMateBySafeMoves, AgreesWithTheReferenceOnRandomPositions) {
+    std::mt19937 rng(116);
+    int positions = 0, safeMoves = 0, safeChecks = 0, deeper = 0;
+    for (int n = 0; n < 3000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 4 + int(rng() % 6), 1 + int(rng() % 4));
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!RecountPosition(b, true) || b.m_chBlackCheck >= 0) continue;
+        const int plies = 3 + 2 * (n % 3);
+        b.m_nPlies = b.m_nRootPlies = uint16_t(plies);
+        b.m_pPrev = nullptr;
+        ++positions;
+        const bool moves = ReferenceSafeMoves(b, 7, true), checks = ReferenceSafeChecks(b, 7);
+        TNodeSnapshot before(b);
+        ASSERT_EQ(IsForcedMateBySafeMoves(b, 7), moves) << n;
+        ASSERT_EQ(IsMateBySafeChecks(b, 7), checks) << n;
+        EXPECT_EQ(before.Differences(b), "") << n;
+        safeMoves += moves;
+        safeChecks += checks;
+        // A mate by safe moves that is neither a mate in one nor a mate in two.
+        deeper += moves && plies > 3 && !IsMateInOne(b) && !ReferenceSafeMoves(b, 3, true);
+    }
+    EXPECT_GT(positions, 2000);
+    EXPECT_GT(safeMoves, 100);
+    EXPECT_GT(safeChecks, 80);
+    EXPECT_GT(deeper, 20);
 }
 
 TEST(IsSquareAttackedByBlackAfterMove, CastlingAndEnPassantMoveTheSecondPiece) {
