@@ -22,9 +22,17 @@ namespace {
 // no lift still leaves that order.
 void KeepSlotOrderOfLift(TChessboard& node, int square) {
     const uint8_t code = node.m_aBoard[square];
-    const uint8_t* n = node.m_aPieceCounts;
-    const bool pair = code == WR ? n[CNT_WR] > 1 : code == WB ? n[CNT_WB] > 1 : code == WN && n[CNT_WN] > 1;
-    if (pair && node.m_bSlotsComplete) TLiftedPiece lift(node, square);
+    const int count = code == WR ? node.m_aPieceCounts[CNT_WR]
+                      : code == WB ? node.m_aPieceCounts[CNT_WB]
+                      : code == WN ? node.m_aPieceCounts[CNT_WN] : 0;
+    if (count < 2 || !node.m_bSlotsComplete) return;
+    // The lift's own steps on the slots, without the board and the counts,
+    // which it leaves as they were: taken off, a man in the first slot gives
+    // it to the second; put back, it takes the second slot while fewer than
+    // two of its kind stand.
+    uint8_t* slot = node.m_aWhitePieceSquares + (code == WR ? SLOT_R0 : code == WB ? SLOT_B0 : SLOT_N0);
+    if (slot[0] == square) slot[0] = slot[1];
+    if (count - 1 < 2) slot[1] = uint8_t(square);
 }
 
 } // namespace
