@@ -1,5 +1,8 @@
 #include "chess/movegen/drivers.h"
 
+#include <bit>
+
+#include "chess/board/attacks.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
@@ -82,11 +85,20 @@ bool TBlackReplyStream::Refill() {
         if (m_nIndex < m_nCount) return true;
     }
     m_nIndex = m_nCount = 0;
-    while (m_nSquare < 64 && m_nCount == 0) {
-        // Most squares hold no black man: the generator is not called for them.
-        if (m_nSquare != m_nSkipSquare && IsBlackPiece(m_Node.m_aBoard[m_nSquare]))
-            m_nCount = GenerateBlackPieceMoves(m_Node, m_nSquare, m_aList);
-        ++m_nSquare;
+    // The scan's square itself first: on a crowded rank the next man often
+    // stands there. Then the black men from there on, read as bits: most
+    // squares hold none.
+    if (m_nSquare < 64 && m_nSquare != m_nSkipSquare && IsBlackPiece(m_Node.m_aBoard[m_nSquare]))
+        m_nCount = GenerateBlackPieceMoves(m_Node, m_nSquare++, m_aList);
+    if (m_nSquare < 64 && m_nCount == 0) {
+        uint64_t men = board_geometry::BlackSquares(m_Node.m_aBoard) & (~uint64_t(0) << m_nSquare);
+        if (m_nSkipSquare >= 0) men &= ~(uint64_t(1) << m_nSkipSquare);
+        for (; men && m_nCount == 0; men &= men - 1) {
+            const int s = std::countr_zero(men);
+            m_nCount = GenerateBlackPieceMoves(m_Node, s, m_aList);
+            m_nSquare = s + 1;
+        }
+        if (m_nCount == 0) m_nSquare = 64;
     }
     if (m_nCount == 0 && m_bPassLeft) {
         m_bPassLeft = false;

@@ -22,9 +22,17 @@ namespace {
 // no lift still leaves that order.
 void KeepSlotOrderOfLift(TChessboard& node, int square) {
     const uint8_t code = node.m_aBoard[square];
-    const uint8_t* n = node.m_aPieceCounts;
-    const bool pair = code == WR ? n[CNT_WR] > 1 : code == WB ? n[CNT_WB] > 1 : code == WN && n[CNT_WN] > 1;
-    if (pair && node.m_bSlotsComplete) TLiftedPiece lift(node, square);
+    const int count = code == WR ? node.m_aPieceCounts[CNT_WR]
+                      : code == WB ? node.m_aPieceCounts[CNT_WB]
+                      : code == WN ? node.m_aPieceCounts[CNT_WN] : 0;
+    if (count < 2 || !node.m_bSlotsComplete) return;
+    // The lift's own steps on the slots, without the board and the counts,
+    // which it leaves as they were: taken off, a man in the first slot gives
+    // it to the second; put back, it takes the second slot while fewer than
+    // two of its kind stand.
+    uint8_t* slot = node.m_aWhitePieceSquares + (code == WR ? SLOT_R0 : code == WB ? SLOT_B0 : SLOT_N0);
+    if (slot[0] == square) slot[0] = slot[1];
+    if (count - 1 < 2) slot[1] = uint8_t(square);
 }
 
 } // namespace
@@ -103,30 +111,134 @@ bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, con
     return attacked;
 }
 
+namespace {
+
+// The replies' count of escapes: Try makes one reply on the child slot and
+// tests it; the answer does not hang on the order of the replies. With
+// `threat` the mate that meets the reply is written there (the search
+// data's mating move is left as it was).
+struct TEscapeCount {
+    TChessboard& node;
+    TMove& out;
+    int escapes = 0;
+    bool legal = false;
+    enum Step : uint8_t { Refused, Mated, Escape, Decided };
+    Step Try(const TMove& reply, TMove* threat = nullptr) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = reply;
+        const int8_t made = MakeBlackMove(child, move, 0);
+        if (made == 0) return Refused;
+        if (made < 0) return Decided;
+        legal = true;
+        if (threat) {
+            TMove& recorded = node.m_pSearchData->m_MatingMove;
+            const TMove kept = recorded;
+            const bool mate = FindMateInOneMove(child);
+            if (mate) *threat = recorded;
+            recorded = kept;
+            if (mate) return Mated;
+        } else if (IsMateInOne(child)) {
+            return Mated;
+        }
+        if (++escapes > 1) return Decided;
+        out = reply;
+        return Escape;
+    }
+    uint8_t Answer() const {
+        if (escapes == 1) return 1;
+        return legal || node.m_chBlackCheck != -1 ? 2 : 0;
+    }
+};
+
+// The arrival squares of the replies likeliest to parry the mate `threat`
+// that met another reply, by the kind of the man that arrives: the captures,
+// the checks, and the moves that guard the mate's square or stand in its way.
+// The lines are read on the board as it stands: the order of the replies is
+// all that hangs on them.
+class TParrySquares {
+  public:
+    TParrySquares(const TChessboard& node, const TMove& threat) {
+        const uint8_t* a = node.m_aBoard;
+        const uint64_t occupied = board_geometry::OccupiedSquares(a);
+        const uint64_t white = occupied & ~board_geometry::BlackSquares(a);
+        uint64_t orthogonal = 0, diagonal = 0, knight = 0, pawn = 0, between = 0;
+        auto aim = [&](int target) {
+            const auto& ray = board_geometry::kRayMasks.ray;
+            for (int d = 0; d < 8; ++d) {
+                const int stop = board_geometry::FirstOccupiedOnRay(occupied, target, d);
+                (d < 4 ? orthogonal : diagonal) |= stop < 0 ? ray[target][d] : ray[target][d] ^ ray[stop][d];
+            }
+            knight |= board_geometry::kStepMasks.knight[target];
+            const uint64_t bit = uint64_t(1) << target;
+            pawn |= ((bit & ~kFileA) << 7) | ((bit & ~kFileH) << 9);
+        };
+        aim(node.WhiteKingSquare());
+        if (threat.from < 64 && threat.to < 64) {
+            aim(threat.to);
+            const int d = board_geometry::kLineTables.direction[threat.from][threat.to];
+            const auto& ray = board_geometry::kRayMasks.ray;
+            if (d >= 0) between = ray[threat.from][d] & ~ray[threat.to][d] & ~(uint64_t(1) << threat.to);
+        }
+        const uint64_t common = white | between;
+        for (uint64_t& m : m_aByKind) m = common;
+        m_aByKind[PAWN] |= pawn;
+        m_aByKind[KNIGHT] |= knight;
+        m_aByKind[BISHOP] |= diagonal;
+        m_aByKind[ROOK] |= orthogonal;
+        m_aByKind[QUEEN] |= orthogonal | diagonal;
+    }
+    bool Holds(const TChessboard& node, const TMove& m) const {
+        const int kind = m.Kind() ? m.Kind() : node.m_aBoard[m.from] & KIND_MASK;
+        return (m_aByKind[kind] >> m.to) & 1;
+    }
+
+  private:
+    static constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
+    uint64_t m_aByKind[KIND_MASK + 1];
+};
+
+} // namespace
+
 uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     if (node.m_nPlies < 2) return 0;
     // The replies come man by man, in the order of the whole list: the
     // second escape usually comes early, and the men after it are never
     // generated.
     TBlackReplyStream replies(node, TMove{});
-    bool legal = false;
-    int escapes = 0;
-    for (TMove reply; replies.Next(reply);) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = reply;
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0) return 0;
-        legal = true;
-        if (IsMateInOne(child)) continue;
-        if (++escapes > 1) return 0;
-        out = reply;
+    TEscapeCount count{node, out};
+    TMove threat{};
+    bool mated = false;
+    for (TMove reply; !mated && replies.Next(reply);) {
+        const TEscapeCount::Step step = count.Try(reply, &threat);
+        if (step == TEscapeCount::Decided) return 0;
+        mated = step == TEscapeCount::Mated;
     }
-    if (escapes == 1) return 1;
-    return legal || node.m_chBlackCheck != -1 ? 2 : 0;
+    if (!mated) return count.Answer();
+    // A reply met by a mate: White threatens one, and most replies may fall
+    // to it. The rest of the replies go in two rounds, those likeliest to
+    // parry that mate first.
+    TMove rest[248];
+    int n = 0;
+    for (TMove reply; replies.Next(reply);) rest[n++] = reply;
+    const TParrySquares parry(node, threat);
+    bool first[248];
+    for (int i = 0; i < n; ++i) first[i] = parry.Holds(node, rest[i]);
+    for (const bool round : {true, false})
+        for (int i = 0; i < n; ++i)
+            if (first[i] == round && count.Try(rest[i]) == TEscapeCount::Decided) return 0;
+    return count.Answer();
 }
 
 namespace {
+
+template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b);
+
+// IsMateBySafeChecks below a reply that FindOnlyBlackEscape named as the only
+// escape: its mate in one is ruled out already.
+bool SafeChecksWithoutMateInOne(TChessboard& node, int budget) {
+    const int b = std::min<int>(budget, node.m_nPlies);
+    return b > 1 && SafeMoveLevel<false>(node, b);
+}
 
 // One level of the search over White's checks, or over all White's moves:
 // a move that offers nothing, after which Black is mated or has one escape
@@ -148,7 +260,7 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
         if (answer == 2) return true;
         if (escape.to == to) continue;
         TChessboard& grandchild = ChildOnNextRecord(child);
-        if (MakeBlackMove(grandchild, escape, 0) == 1 && IsMateBySafeChecks(grandchild, b - 2)) return true;
+        if (MakeBlackMove(grandchild, escape, 0) == 1 && SafeChecksWithoutMateInOne(grandchild, b - 2)) return true;
     }
     return false;
 }
@@ -156,9 +268,7 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
 } // namespace
 
 bool IsMateBySafeChecks(TChessboard& node, int budget) {
-    if (IsMateInOne(node)) return true;
-    const int b = std::min<int>(budget, node.m_nPlies);
-    return b > 1 && SafeMoveLevel<false>(node, b);
+    return IsMateInOne(node) || SafeChecksWithoutMateInOne(node, budget);
 }
 
 bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {

@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/checks/battery_lines.h"
+#include "chess/predicates/checks/white_checks.h"
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
@@ -36,6 +41,119 @@ TEST(FindOnlyBlackEscape, StalemateMateAndOneEscape) {
     EXPECT_EQ(FindOnlyBlackEscape(b, escape), 1);
     EXPECT_EQ(escape.from, Sq("g8"));
     EXPECT_EQ(escape.to, Sq("f8"));
+}
+
+// Every reply of the whole list made and asked for a mate in one, none
+// passed over: the answer FindOnlyBlackEscape must give, whatever order it
+// tries the replies in.
+struct ReferenceEscapes {
+    uint8_t answer = 0;
+    TMove escape{};
+    int mated = 0, escapes = 0, lost = 0;
+};
+ReferenceEscapes EveryReplyTried(TChessboard& node) {
+    ReferenceEscapes r;
+    if (node.m_nPlies < 2) return r;
+    TMove replies[248];
+    const int n = GenerateBlackReplies(node, replies);
+    bool legal = false;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = replies[i];
+        const int8_t made = MakeBlackMove(child, move, 0);
+        if (made == 0) continue;
+        if (made < 0) {
+            ++r.lost;
+            continue;
+        }
+        legal = true;
+        if (IsMateInOne(child)) {
+            ++r.mated;
+            continue;
+        }
+        if (++r.escapes == 1) r.escape = replies[i];
+    }
+    if (r.lost || r.escapes > 1) r.answer = 0;
+    else if (r.escapes == 1) r.answer = 1;
+    else r.answer = legal || node.m_chBlackCheck != -1 ? 2 : 0;
+    return r;
+}
+
+// The answer, the one escape and the node (and the search data's mating
+// move, which the search reads elsewhere) as the reference leaves them.
+void ExpectAsEveryReplyTried(TStandaloneBoard& b, const std::string& what) {
+    const ReferenceEscapes expected = EveryReplyTried(b);
+    TNodeSnapshot before(b);
+    const TMove mating = MakeMove4(Sq("a1"), Sq("h8"));
+    b.m_pSearchData->m_MatingMove = mating;
+    TMove escape = MakeMove4(Sq("h1"), Sq("a8"));
+    ASSERT_EQ(FindOnlyBlackEscape(b, escape), expected.answer) << what;
+    if (expected.answer == 1) {
+        EXPECT_EQ(escape.from, expected.escape.from) << what;
+        EXPECT_EQ(escape.to, expected.escape.to) << what;
+        EXPECT_EQ(escape.Kind(), expected.escape.Kind()) << what;
+    }
+    EXPECT_EQ(before.Differences(b), "") << what;
+    EXPECT_TRUE(IsSameMove(b.m_pSearchData->m_MatingMove, mating)) << what;
+}
+
+// A capture that leaves White no way to win ends the question at once, the
+// other replies aside: Kxa2 leaves the bare king, and h2 would be the only escape.
+TEST(FindOnlyBlackEscape, HopelessCaptureAndOrderedReplies) {
+    const char* fens[] = {
+        "8/8/8/8/8/7p/P1K5/k7 b - - 0 1",
+        // White threatens Qg7 mate, and only the check Ra1 escapes it, after
+        // thirteen replies met by the mate.
+        "6k1/5p1p/5PpQ/8/8/8/r4PPP/6K1 b - - 0 1",
+        // One escape: only Kf8 (Kh8 is met by Ra8).
+        "6k1/8/6K1/8/8/8/8/R7 b - - 0 1",
+        // In check: Kd8 is met by Rb8 mate, two evasions escape.
+        "4k3/8/2K5/8/8/8/8/1R2R3 b - - 0 1",
+    };
+    int lost = 0;
+    for (const char* fen : fens) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, fen, 10);
+        lost += EveryReplyTried(b).lost;
+        ExpectAsEveryReplyTried(b, fen);
+    }
+    EXPECT_EQ(lost, 1);
+    TStandaloneBoard b;
+    SetRootFromFEN(b, fens[0], 10);
+    TMove escape{};
+    EXPECT_EQ(FindOnlyBlackEscape(b, escape), 0);
+}
+
+// Random positions, Black to move: mated, stalemated, one escape found after
+// replies met by mates, two escapes, in check and not.
+TEST(FindOnlyBlackEscape, AgreesWithEveryReplyTriedOnRandomPositions) {
+    std::mt19937 rng(259);
+    int positions = 0, one = 0, oneAfterMates = 0, twoAfterMates = 0, mated = 0, inCheck = 0, lost = 0;
+    for (int n = 0; n < 10000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + int(rng() % 8), 1 + int(rng() % 6));
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!RecountPosition(b, true) || b.m_chWhiteCheck >= 0) continue;
+        b.m_nPlies = b.m_nRootPlies = n % 5 == 0 ? 4 : 10;
+        b.m_pPrev = nullptr;
+        const ReferenceEscapes r = EveryReplyTried(b);
+        ++positions;
+        one += r.answer == 1;
+        oneAfterMates += r.answer == 1 && r.mated > 0;
+        twoAfterMates += r.escapes >= 2 && r.mated >= 2;
+        mated += r.answer == 2;
+        inCheck += b.m_chBlackCheck >= 0;
+        lost += r.lost > 0;
+        ExpectAsEveryReplyTried(b, std::to_string(n));
+    }
+    EXPECT_GT(positions, 8000);
+    EXPECT_GT(oneAfterMates, 100);
+    EXPECT_GT(one, oneAfterMates);
+    EXPECT_GT(twoAfterMates, 100);
+    EXPECT_GT(mated, 200);
+    EXPECT_GT(inCheck, 1000);
+    EXPECT_GT(lost, 200);
 }
 
 TEST(IsMateBySafeChecks, MateInOneAndSafeChecksOnly) {
@@ -71,6 +189,66 @@ TEST(IsForcedMateBySafeMoves, QuietFirstMoveCounts) {
         EXPECT_EQ(IsMateBySafeChecks(b, 7), c.safeChecks) << c.fen << " " << c.plies;
         EXPECT_EQ(before.Differences(b), "") << c.fen;
     }
+}
+
+// The search by safe moves written out with the escape reference above: a
+// move that offers nothing, after which Black is mated, or has one escape
+// that does not take the moved man and after which White goes on with safe
+// checks (a mate in one first), two plies less.
+bool ReferenceSafeMoves(TChessboard& node, int budget, bool allMoves);
+bool ReferenceSafeChecks(TChessboard& node, int budget) {
+    if (IsMateInOne(node)) return true;
+    return ReferenceSafeMoves(node, budget, false);
+}
+bool ReferenceSafeMoves(TChessboard& node, int budget, bool allMoves) {
+    const int b = std::min<int>(budget, node.m_nPlies);
+    if (b <= 1) return false;
+    TMove moves[256];
+    const int n = allMoves ? GenerateWhiteSearchMoves(node, moves) : GenerateWhiteChecks(node, moves);
+    for (int i = 0; i < n; ++i) {
+        if (IsOfferingWhiteMove(node, moves[i])) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        const ReferenceEscapes r = EveryReplyTried(child);
+        if (r.answer == 2) return true;
+        if (r.answer == 0 || r.escape.to == moves[i].to) continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        TMove escape = r.escape;
+        if (MakeBlackMove(grandchild, escape, 0) == 1 && ReferenceSafeChecks(grandchild, b - 2)) return true;
+    }
+    return false;
+}
+
+// Random positions, White to move with three to seven plies: both searches
+// agree with the reference, found mates after a single escape among them.
+TEST(IsForcedMateBySafeMoves, AgreesWithTheReferenceOnRandomPositions) {
+    std::mt19937 rng(116);
+    int positions = 0, safeMoves = 0, safeChecks = 0, deeper = 0;
+    for (int n = 0; n < 3000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 4 + int(rng() % 6), 1 + int(rng() % 4));
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!RecountPosition(b, true) || b.m_chBlackCheck >= 0) continue;
+        const int plies = 3 + 2 * (n % 3);
+        b.m_nPlies = b.m_nRootPlies = uint16_t(plies);
+        b.m_pPrev = nullptr;
+        ++positions;
+        const bool moves = ReferenceSafeMoves(b, 7, true), checks = ReferenceSafeChecks(b, 7);
+        TNodeSnapshot before(b);
+        ASSERT_EQ(IsForcedMateBySafeMoves(b, 7), moves) << n;
+        ASSERT_EQ(IsMateBySafeChecks(b, 7), checks) << n;
+        EXPECT_EQ(before.Differences(b), "") << n;
+        safeMoves += moves;
+        safeChecks += checks;
+        // A mate by safe moves that is neither a mate in one nor a mate in two.
+        deeper += moves && plies > 3 && !IsMateInOne(b) && !ReferenceSafeMoves(b, 3, true);
+    }
+    EXPECT_GT(positions, 2000);
+    EXPECT_GT(safeMoves, 100);
+    EXPECT_GT(safeChecks, 80);
+    EXPECT_GT(deeper, 20);
 }
 
 TEST(IsSquareAttackedByBlackAfterMove, CastlingAndEnPassantMoveTheSecondPiece) {
