@@ -216,7 +216,9 @@ TEST(OrderingQueenAttack, PipelineGateLetsThroughEveryScoredReply) {
         TScoringStageRun run(c.fen, 20, "a2a3");
         const TScores scores = Score(run, c.reply);
         EXPECT_EQ(QueenAttackStageApplies(*run.node, *run.reply.m_pChild, run.reply), c.applies);
-        if (!(scores == TScores{0, 0})) EXPECT_TRUE(c.applies);
+        if (!(scores == TScores{0, 0})) {
+            EXPECT_TRUE(c.applies);
+        }
     }
 }
 
