@@ -217,11 +217,11 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     // A reply met by a mate: White threatens one, and most replies may fall
     // to it. The rest of the replies go in two rounds, those likeliest to
     // parry that mate first.
-    TMove rest[248];
+    TMove rest[256]; // as long as any black move list
     int n = 0;
-    for (TMove reply; replies.Next(reply);) rest[n++] = reply;
+    for (TMove reply; n < 256 && replies.Next(reply);) rest[n++] = reply;
     const TParrySquares parry(node, threat);
-    bool first[248];
+    bool first[256];
     for (int i = 0; i < n; ++i) first[i] = parry.Holds(node, rest[i]);
     for (const bool round : {true, false})
         for (int i = 0; i < n; ++i)
