@@ -315,6 +315,8 @@ struct Geometry {
     // free pawns and knights take on, and the free line men by kind.
     bool takersRead = false;
     uint64_t stepTakes = 0, orthogonalTakers = 0, diagonalTakers = 0;
+    // The free pawns and knights themselves, for the blocks of BlockedFreely.
+    uint64_t freePawns = 0, freeKnights = 0;
 
     void ReadTakers() {
         takersRead = true;
@@ -340,10 +342,13 @@ struct Geometry {
         const uint64_t free = occupied & ~whiteMen & ~pinnable & ~Bit(king);
         if (!free) return;
         const uint64_t pawns = n[CNT_BP] ? board_geometry::SquaresWithCode(a, BP) & free : 0;
+        freePawns = pawns;
         stepTakes = ((pawns & ~kFileA) >> 9) | ((pawns & ~kFileH) >> 7);
-        if (n[CNT_BN])
-            for (uint64_t knights = board_geometry::SquaresWithCode(a, BN) & free; knights; knights &= knights - 1)
+        if (n[CNT_BN]) {
+            freeKnights = board_geometry::SquaresWithCode(a, BN) & free;
+            for (uint64_t knights = freeKnights; knights; knights &= knights - 1)
                 stepTakes |= kMateReach.knight[std::countr_zero(knights)];
+        }
         if (n[CNT_BR] | n[CNT_BQ]) orthogonalTakers = board_geometry::SquaresWithBits(a, 0x88) & free;
         if (n[CNT_BB] | n[CNT_BQ]) diagonalTakers = board_geometry::SquaresWithBits(a, 0x84) & free;
     }
@@ -368,6 +373,46 @@ struct Geometry {
                 const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
                 if (s >= 0 && ((diagonalTakers >> s) & 1)) return true;
             }
+        return false;
+    }
+
+    // A free black man (ReadTakers) other than one taken on `to` could step
+    // onto a square strictly between the black king and `to`, once the man
+    // on `from` has moved there: a single check along that line is met so.
+    // The squares between are empty if the move checks at all; a pawn
+    // pushes there (a promotion is a move too), a knight jumps, a line man
+    // slides over the squares left empty after the move. Black cannot take
+    // en passant after a piece's move.
+    bool BlockedFreely(int from, int to) {
+        if (!takersRead) ReadTakers();
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const int d = board_geometry::kLineTables.direction[king][to];
+        if (d < 0) return false;
+        const uint64_t between = (ray[king][d] ^ ray[to][d]) & ~Bit(to);
+        if (!between) return false;
+        const uint64_t kept = ~Bit(to), after = (occupied & ~Bit(from)) | Bit(to);
+        const uint64_t step = ((freePawns & kept) >> 8) & ~after;
+        if ((step | (((step & 0x0000FF0000000000ull) >> 8) & ~after)) & between) return true;
+        for (uint64_t knights = freeKnights & kept; knights; knights &= knights - 1)
+            if (kMateReach.knight[std::countr_zero(knights)] & between) return true;
+        const uint64_t orthogonal = orthogonalTakers & kept, diagonal = diagonalTakers & kept;
+        if (!(orthogonal | diagonal)) return false;
+        const auto& lines = board_geometry::kLineMasks;
+        for (uint64_t rest = between; rest; rest &= rest - 1) {
+            const int x = std::countr_zero(rest);
+            if (lines.orthogonal[x] & orthogonal)
+                for (int e = 0; e < 4; ++e) {
+                    if (!(ray[x][e] & orthogonal)) continue;
+                    const int s = board_geometry::FirstOccupiedOnRay(after, x, e);
+                    if (s >= 0 && ((orthogonal >> s) & 1)) return true;
+                }
+            if (lines.diagonal[x] & diagonal)
+                for (int e = 4; e < 8; ++e) {
+                    if (!(ray[x][e] & diagonal)) continue;
+                    const int s = board_geometry::FirstOccupiedOnRay(after, x, e);
+                    if (s >= 0 && ((diagonal >> s) & 1)) return true;
+                }
+        }
         return false;
     }
 
@@ -507,6 +552,14 @@ template <class T> bool TakenAfterMove(Geometry& g, int from, int to) {
     return false;
 }
 
+// A line man's plain check, given by a man that screens no line to the
+// black king, is a single check: true when a free black man may step
+// between, so that the move does not mate.
+template <class T> bool BlockedAfterMove(Geometry& g, int from, int to) {
+    if constexpr (T::kFlightPreTest) return !((g.screens >> from) & 1) && g.BlockedFreely(from, to);
+    return false;
+}
+
 // Both pre-tests for a single plain move: a flight left, or the man taken.
 template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t code) {
     if constexpr (T::kFlightPreTest)
@@ -518,6 +571,7 @@ template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t cod
 // The candidate's test, after the pre-tests of the tests that ask for mate.
 template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
     if (FlightLeft(m, to) || TakenAfterMove<T>(g, from, to)) return false;
+    if (code != WN && BlockedAfterMove<T>(g, from, to)) return false;
     TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
