@@ -568,9 +568,23 @@ template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t cod
     return false;
 }
 
+// A man's flight test, read at its first candidate: many men's candidates
+// all fail the geometric tests before it, and then it is never read.
+template <class T> struct LazyMover {
+    const Geometry& g;
+    int from;
+    uint8_t code;
+    bool read = false;
+    Mover m;
+    const Mover& Get() {
+        if (!read) m = MoverOf<T>(g, from, code), read = true;
+        return m;
+    }
+};
+
 // The candidate's test, after the pre-tests of the tests that ask for mate.
-template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
-    if (FlightLeft(m, to) || TakenAfterMove<T>(g, from, to)) return false;
+template <class T> bool TryCheck(Geometry& g, LazyMover<T>& mover, int from, int to, uint8_t code) {
+    if (FlightLeft(mover.Get(), to) || TakenAfterMove<T>(g, from, to)) return false;
     if (code != WN && BlockedAfterMove<T>(g, from, to)) return false;
     TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
@@ -716,10 +730,10 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(sx, sy));
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(g, MoverOf<T>(g, s, WB), s, x, WB);
+        LazyMover<T> mover{g, s, WB};
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, mover, s, x, WB);
     }
-    const Mover mover = MoverOf<T>(g, s, WB);
+    LazyMover<T> mover{g, s, WB};
     int rays[2];
     if (dy < dx) rays[0] = LineDirection(sx, -1), rays[1] = LineDirection(sx, 1);
     else rays[0] = LineDirection(-1, sy), rays[1] = LineDirection(1, sy);
@@ -742,10 +756,10 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(g, MoverOf<T>(g, s, WR), s, x, WR);
+        LazyMover<T> mover{g, s, WR};
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, mover, s, x, WR);
     }
-    const Mover mover = MoverOf<T>(g, s, WR);
+    LazyMover<T> mover{g, s, WR};
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
             !g.ClearToKing(t))
@@ -761,7 +775,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
     if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
-    const Mover mover = MoverOf<T>(g, q, WQ);
+    LazyMover<T> mover{g, q, WQ};
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
         int blocker = -1, pieces = 0;
@@ -769,7 +783,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
+            !FlightLeft(mover.Get(), blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
     // The list runs ray by ray outward from the queen: a square is a
@@ -805,7 +819,7 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
     if (n == 0) return false;
-    const Mover mover = MoverOf<T>(g, s, WN);
+    LazyMover<T> mover{g, s, WN};
     for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
         if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(g, mover, s, y * 8 + x, WN)) return true;
