@@ -260,6 +260,18 @@ struct Geometry {
         return board_geometry::FirstOccupiedOnRay(occupied, man, d) == s ? Bit(man) : 0;
     }
 
+    // The screens of every slot line man (the slots complete): cheaper than
+    // the king's eight rays, as the men are fewer.
+    void ReadSlotScreens() {
+        const uint8_t* n = b.m_aPieceCounts;
+        const uint8_t* slots = b.m_aWhitePieceSquares;
+        uint64_t shields = 0;
+        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) shields |= ScreenBefore(slots[SLOT_R0 + k], WR);
+        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) shields |= ScreenBefore(slots[SLOT_B0 + k], WB);
+        if (n[CNT_WQ]) shields |= ScreenBefore(slots[SLOT_Q], WQ);
+        screens = shields;
+    }
+
     // Exact guards as the attack test reads them; with the slots incomplete
     // (or a king in check, which White to move never faces) every square
     // counts as guarded twice and no flight is ever taken as free. The read
@@ -988,7 +1000,12 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         men = MenWithCandidates<T>(g, allPieces);
     } else {
         pawnRanks |= (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u);
-        g.ReadKingLines();
+        if (b.m_bSlotsComplete) {
+            g.ReadKingLines<false>();
+            g.ReadSlotScreens();
+        } else {
+            g.ReadKingLines();
+        }
     }
     // Over the white men in square order; the tests put the board back as they found it.
     for (; men; men &= men - 1) {
