@@ -788,14 +788,16 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     if (entry == -1) return false;
     if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
     LazyMover<T> mover{g, q, WQ};
+    const auto& ray = board_geometry::kRayMasks.ray;
     if (entry & QUEEN_LINE_ALIGNED) {
-        int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
-        int blocker = -1, pieces = 0;
-        for (int t = q + step; t != g.king; t += step)
-            if (a[t]) ++pieces, blocker = t;
-        if (pieces == 1 && IsBlackPiece(a[blocker]) &&
+        // The men strictly between the queen and the king, from the occupied squares.
+        const int d = board_geometry::kLineTables.direction[q][g.king];
+        const uint64_t men = (ray[q][d] ^ ray[g.king][d]) & ~Bit(g.king) & g.occupied;
+        const int blocker = std::countr_zero(men);
+        if (men && !(men & (men - 1)) && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !FlightLeft(mover.Get(), blocker) && T::Move(b, q, blocker, 0))
+            !FlightLeft(mover.Get(), blocker) && !TakenAfterMove<T>(g, q, blocker) &&
+            !BlockedAfterMove<T>(g, q, blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
     // The list runs ray by ray outward from the queen: a square is a
@@ -804,7 +806,6 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // list leaves out the line through the queen and the king, so the reach
     // does too (of it only the one blocker could be met); the reach is read
     // only along the rays that hold a wanted square.
-    const auto& ray = board_geometry::kRayMasks.ray;
     uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
     if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
     uint64_t candidates = 0;
