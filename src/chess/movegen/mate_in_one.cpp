@@ -260,6 +260,25 @@ struct Geometry {
         return board_geometry::FirstOccupiedOnRay(occupied, man, d) == s ? Bit(man) : 0;
     }
 
+    // The king's reach along all eight rays, as ReadKingLines<false> reads
+    // it, without a branch: on a ray to higher squares the squares up to the
+    // lowest occupied one, on a ray to lower squares those down to the
+    // highest (with a1 counted as occupied there, so that an empty ray keeps
+    // all its squares).
+    void ReadKingReach() {
+        const uint64_t* r = board_geometry::kRayMasks.ray[king];
+        uint64_t reach = 0;
+        for (int d = 1; d < 8; d += 2) {
+            const uint64_t bits = r[d] & occupied;
+            reach |= r[d] & (bits ^ (bits - 1));
+        }
+        for (int d = 0; d < 8; d += 2) {
+            const uint64_t bits = (r[d] & occupied) | 1;
+            reach |= r[d] & (uint64_t(0) - (uint64_t(1) << (63 - std::countl_zero(bits))));
+        }
+        kingReach = reach;
+    }
+
     // The screens of every slot line man (the slots complete): cheaper than
     // the king's eight rays, as the men are fewer.
     void ReadSlotScreens() {
@@ -1002,7 +1021,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     } else {
         pawnRanks |= (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u);
         if (b.m_bSlotsComplete) {
-            g.ReadKingLines<false>();
+            g.ReadKingReach();
             g.ReadSlotScreens();
         } else {
             g.ReadKingLines();
