@@ -307,9 +307,10 @@ struct Geometry {
             return;
         }
         // Gathered in locals and stored at each way out, as in ReadKingLines.
+        // The sets are read only on the open squares, so the squares outside
+        // the king's are not masked off.
         uint64_t once = 0, twice = 0;
         auto add = [&](uint64_t guards) {
-            guards &= zone;
             twice |= once & guards;
             once |= guards;
             return guards;
