@@ -260,6 +260,37 @@ struct Geometry {
         return board_geometry::FirstOccupiedOnRay(occupied, man, d) == s ? Bit(man) : 0;
     }
 
+    // The king's reach along all eight rays, as ReadKingLines<false> reads
+    // it, without a branch: on a ray to higher squares the squares up to the
+    // lowest occupied one, on a ray to lower squares those down to the
+    // highest (with a1 counted as occupied there, so that an empty ray keeps
+    // all its squares).
+    void ReadKingReach() {
+        const uint64_t* r = board_geometry::kRayMasks.ray[king];
+        uint64_t reach = 0;
+        for (int d = 1; d < 8; d += 2) {
+            const uint64_t bits = r[d] & occupied;
+            reach |= r[d] & (bits ^ (bits - 1));
+        }
+        for (int d = 0; d < 8; d += 2) {
+            const uint64_t bits = (r[d] & occupied) | 1;
+            reach |= r[d] & (uint64_t(0) - (uint64_t(1) << (63 - std::countl_zero(bits))));
+        }
+        kingReach = reach;
+    }
+
+    // The screens of every slot line man (the slots complete): cheaper than
+    // the king's eight rays, as the men are fewer.
+    void ReadSlotScreens() {
+        const uint8_t* n = b.m_aPieceCounts;
+        const uint8_t* slots = b.m_aWhitePieceSquares;
+        uint64_t shields = 0;
+        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) shields |= ScreenBefore(slots[SLOT_R0 + k], WR);
+        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) shields |= ScreenBefore(slots[SLOT_B0 + k], WB);
+        if (n[CNT_WQ]) shields |= ScreenBefore(slots[SLOT_Q], WQ);
+        screens = shields;
+    }
+
     // Exact guards as the attack test reads them; with the slots incomplete
     // (or a king in check, which White to move never faces) every square
     // counts as guarded twice and no flight is ever taken as free. The read
@@ -276,9 +307,10 @@ struct Geometry {
             return;
         }
         // Gathered in locals and stored at each way out, as in ReadKingLines.
+        // The sets are read only on the open squares, so the squares outside
+        // the king's are not masked off.
         uint64_t once = 0, twice = 0;
         auto add = [&](uint64_t guards) {
-            guards &= zone;
             twice |= once & guards;
             once |= guards;
             return guards;
@@ -315,6 +347,8 @@ struct Geometry {
     // free pawns and knights take on, and the free line men by kind.
     bool takersRead = false;
     uint64_t stepTakes = 0, orthogonalTakers = 0, diagonalTakers = 0;
+    // The free pawns and knights themselves, for the blocks of BlockedFreely.
+    uint64_t freePawns = 0, freeKnights = 0;
 
     void ReadTakers() {
         takersRead = true;
@@ -340,10 +374,13 @@ struct Geometry {
         const uint64_t free = occupied & ~whiteMen & ~pinnable & ~Bit(king);
         if (!free) return;
         const uint64_t pawns = n[CNT_BP] ? board_geometry::SquaresWithCode(a, BP) & free : 0;
+        freePawns = pawns;
         stepTakes = ((pawns & ~kFileA) >> 9) | ((pawns & ~kFileH) >> 7);
-        if (n[CNT_BN])
-            for (uint64_t knights = board_geometry::SquaresWithCode(a, BN) & free; knights; knights &= knights - 1)
+        if (n[CNT_BN]) {
+            freeKnights = board_geometry::SquaresWithCode(a, BN) & free;
+            for (uint64_t knights = freeKnights; knights; knights &= knights - 1)
                 stepTakes |= kMateReach.knight[std::countr_zero(knights)];
+        }
         if (n[CNT_BR] | n[CNT_BQ]) orthogonalTakers = board_geometry::SquaresWithBits(a, 0x88) & free;
         if (n[CNT_BB] | n[CNT_BQ]) diagonalTakers = board_geometry::SquaresWithBits(a, 0x84) & free;
     }
@@ -368,6 +405,46 @@ struct Geometry {
                 const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
                 if (s >= 0 && ((diagonalTakers >> s) & 1)) return true;
             }
+        return false;
+    }
+
+    // A free black man (ReadTakers) other than one taken on `to` could step
+    // onto a square strictly between the black king and `to`, once the man
+    // on `from` has moved there: a single check along that line is met so.
+    // The squares between are empty if the move checks at all; a pawn
+    // pushes there (a promotion is a move too), a knight jumps, a line man
+    // slides over the squares left empty after the move. Black cannot take
+    // en passant after a piece's move.
+    bool BlockedFreely(int from, int to) {
+        if (!takersRead) ReadTakers();
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const int d = board_geometry::kLineTables.direction[king][to];
+        if (d < 0) return false;
+        const uint64_t between = (ray[king][d] ^ ray[to][d]) & ~Bit(to);
+        if (!between) return false;
+        const uint64_t kept = ~Bit(to), after = (occupied & ~Bit(from)) | Bit(to);
+        const uint64_t step = ((freePawns & kept) >> 8) & ~after;
+        if ((step | (((step & 0x0000FF0000000000ull) >> 8) & ~after)) & between) return true;
+        for (uint64_t knights = freeKnights & kept; knights; knights &= knights - 1)
+            if (kMateReach.knight[std::countr_zero(knights)] & between) return true;
+        const uint64_t orthogonal = orthogonalTakers & kept, diagonal = diagonalTakers & kept;
+        if (!(orthogonal | diagonal)) return false;
+        const auto& lines = board_geometry::kLineMasks;
+        for (uint64_t rest = between; rest; rest &= rest - 1) {
+            const int x = std::countr_zero(rest);
+            if (lines.orthogonal[x] & orthogonal)
+                for (int e = 0; e < 4; ++e) {
+                    if (!(ray[x][e] & orthogonal)) continue;
+                    const int s = board_geometry::FirstOccupiedOnRay(after, x, e);
+                    if (s >= 0 && ((orthogonal >> s) & 1)) return true;
+                }
+            if (lines.diagonal[x] & diagonal)
+                for (int e = 4; e < 8; ++e) {
+                    if (!(ray[x][e] & diagonal)) continue;
+                    const int s = board_geometry::FirstOccupiedOnRay(after, x, e);
+                    if (s >= 0 && ((diagonal >> s) & 1)) return true;
+                }
+        }
         return false;
     }
 
@@ -507,6 +584,14 @@ template <class T> bool TakenAfterMove(Geometry& g, int from, int to) {
     return false;
 }
 
+// A line man's plain check, given by a man that screens no line to the
+// black king, is a single check: true when a free black man may step
+// between, so that the move does not mate.
+template <class T> bool BlockedAfterMove(Geometry& g, int from, int to) {
+    if constexpr (T::kFlightPreTest) return !((g.screens >> from) & 1) && g.BlockedFreely(from, to);
+    return false;
+}
+
 // Both pre-tests for a single plain move: a flight left, or the man taken.
 template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t code) {
     if constexpr (T::kFlightPreTest)
@@ -515,9 +600,24 @@ template <class T> bool DroppedUnmade(Geometry& g, int from, int to, uint8_t cod
     return false;
 }
 
+// A man's flight test, read at its first candidate: many men's candidates
+// all fail the geometric tests before it, and then it is never read.
+template <class T> struct LazyMover {
+    const Geometry& g;
+    int from;
+    uint8_t code;
+    bool read = false;
+    Mover m;
+    const Mover& Get() {
+        if (!read) m = MoverOf<T>(g, from, code), read = true;
+        return m;
+    }
+};
+
 // The candidate's test, after the pre-tests of the tests that ask for mate.
-template <class T> bool TryCheck(Geometry& g, const Mover& m, int from, int to, uint8_t code) {
-    if (FlightLeft(m, to) || TakenAfterMove<T>(g, from, to)) return false;
+template <class T> bool TryCheck(Geometry& g, LazyMover<T>& mover, int from, int to, uint8_t code) {
+    if (FlightLeft(mover.Get(), to) || TakenAfterMove<T>(g, from, to)) return false;
+    if (code != WN && BlockedAfterMove<T>(g, from, to)) return false;
     TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
@@ -662,10 +762,10 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(sx, sy));
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(g, MoverOf<T>(g, s, WB), s, x, WB);
+        LazyMover<T> mover{g, s, WB};
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, mover, s, x, WB);
     }
-    const Mover mover = MoverOf<T>(g, s, WB);
+    LazyMover<T> mover{g, s, WB};
     int rays[2];
     if (dy < dx) rays[0] = LineDirection(sx, -1), rays[1] = LineDirection(sx, 1);
     else rays[0] = LineDirection(-1, sy), rays[1] = LineDirection(1, sy);
@@ -688,10 +788,10 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               TryCheck<T>(g, MoverOf<T>(g, s, WR), s, x, WR);
+        LazyMover<T> mover{g, s, WR};
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, mover, s, x, WR);
     }
-    const Mover mover = MoverOf<T>(g, s, WR);
+    LazyMover<T> mover{g, s, WR};
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
             !g.ClearToKing(t))
@@ -707,15 +807,17 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
     if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
-    const Mover mover = MoverOf<T>(g, q, WQ);
+    LazyMover<T> mover{g, q, WQ};
+    const auto& ray = board_geometry::kRayMasks.ray;
     if (entry & QUEEN_LINE_ALIGNED) {
-        int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
-        int blocker = -1, pieces = 0;
-        for (int t = q + step; t != g.king; t += step)
-            if (a[t]) ++pieces, blocker = t;
-        if (pieces == 1 && IsBlackPiece(a[blocker]) &&
+        // The men strictly between the queen and the king, from the occupied squares.
+        const int d = board_geometry::kLineTables.direction[q][g.king];
+        const uint64_t men = (ray[q][d] ^ ray[g.king][d]) & ~Bit(g.king) & g.occupied;
+        const int blocker = std::countr_zero(men);
+        if (men && !(men & (men - 1)) && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
+            !FlightLeft(mover.Get(), blocker) && !TakenAfterMove<T>(g, q, blocker) &&
+            !BlockedAfterMove<T>(g, q, blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
     // The list runs ray by ray outward from the queen: a square is a
@@ -724,7 +826,6 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // list leaves out the line through the queen and the king, so the reach
     // does too (of it only the one blocker could be met); the reach is read
     // only along the rays that hold a wanted square.
-    const auto& ray = board_geometry::kRayMasks.ray;
     uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
     if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
     uint64_t candidates = 0;
@@ -751,7 +852,7 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
     if (n == 0) return false;
-    const Mover mover = MoverOf<T>(g, s, WN);
+    LazyMover<T> mover{g, s, WN};
     for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
         if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(g, mover, s, y * 8 + x, WN)) return true;
@@ -920,7 +1021,12 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         men = MenWithCandidates<T>(g, allPieces);
     } else {
         pawnRanks |= (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u);
-        g.ReadKingLines();
+        if (b.m_bSlotsComplete) {
+            g.ReadKingReach();
+            g.ReadSlotScreens();
+        } else {
+            g.ReadKingLines();
+        }
     }
     // Over the white men in square order; the tests put the board back as they found it.
     for (; men; men &= men - 1) {

@@ -100,6 +100,33 @@ TEST(MateInOne, ChecksThatABlackManAttacks) {
     }
 }
 
+// Line checks that a black man might answer by stepping between: a mate
+// when that man is pinned, when it is the man taken, when its path stays
+// closed after the move (a pawn's double step through an occupied square) or
+// when the check is double; no mate when it may step there (also through the
+// square the checker left, or by a pawn's double step or promotion). Each is
+// checked against playing every move.
+TEST(MateInOne, ChecksThatABlackManMayBlock) {
+    const Case cases[] = {
+        {"the knight that could block is pinned", "7k/6np/8/8/8/8/1B6/R2K4 w - - 0 1", 1},
+        {"the rook taken on the check square blocks nothing", "3r3k/6pp/8/8/8/8/8/K2R4 w - - 0 1", 1},
+        {"the pawn's double step is stopped by a white pawn", "5N2/4p3/4P2p/7k/6pp/8/R7/2K5 w - - 0 1", 1},
+        {"the discovered double check is not met by blocking", "R2B3k/7p/8/8/8/8/K7/6r1 w - - 0 1", 1},
+        {"the queen takes the one man between, the knight that could block is pinned",
+         "Q2b3k/6np/8/8/8/8/1B6/K7 w - - 0 1", 1},
+        {"the queen takes the one man between, the knight blocks", "Q2b3k/6np/8/8/8/8/8/K7 w - - 0 1", 0},
+        {"the rook blocks through the square the bishop left", "6bk/7p/8/8/8/4B3/K7/4r3 w - - 0 1", 0},
+        {"the pawn blocks by its double step", "5N2/4p3/7p/7k/6pp/8/R7/2K5 w - - 0 1", 0},
+        {"the pawn blocks by promoting", "8/8/8/R7/8/6K1/4p3/7k w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
+        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
+    }
+}
+
 // Below every published problem (White's move and Black's reply) the mate
 // test agrees with playing every move.
 TEST(MateInOne, AgreesWithEveryMoveBelowThePublishedProblems) {
