@@ -607,7 +607,7 @@ template <class T> struct LazyMover {
     int from;
     uint8_t code;
     bool read = false;
-    Mover m;
+    Mover m{};
     const Mover& Get() {
         if (!read) m = MoverOf<T>(g, from, code), read = true;
         return m;
