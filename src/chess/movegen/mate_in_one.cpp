@@ -390,20 +390,26 @@ struct Geometry {
     bool TakenFreely(int from, int to) {
         if (!takersRead) ReadTakers();
         if ((stepTakes >> to) & 1) return true;
+        return LineManReaches(occupied & ~Bit(from), to, orthogonalTakers, diagonalTakers);
+    }
+
+    // The first man on one of the rook rays from x (the squares `occ`
+    // occupied) is one of `orthogonal`, or on a bishop ray one of `diagonal`:
+    // a line man of those sets reaches x.
+    static bool LineManReaches(uint64_t occ, int x, uint64_t orthogonal, uint64_t diagonal) {
         const auto& lines = board_geometry::kLineMasks;
         const auto& ray = board_geometry::kRayMasks.ray;
-        const uint64_t after = occupied & ~Bit(from);
-        if (lines.orthogonal[to] & orthogonalTakers)
+        if (lines.orthogonal[x] & orthogonal)
             for (int d = 0; d < 4; ++d) {
-                if (!(ray[to][d] & orthogonalTakers)) continue;
-                const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
-                if (s >= 0 && ((orthogonalTakers >> s) & 1)) return true;
+                if (!(ray[x][d] & orthogonal)) continue;
+                const int s = board_geometry::FirstOccupiedOnRay(occ, x, d);
+                if (s >= 0 && ((orthogonal >> s) & 1)) return true;
             }
-        if (lines.diagonal[to] & diagonalTakers)
+        if (lines.diagonal[x] & diagonal)
             for (int d = 4; d < 8; ++d) {
-                if (!(ray[to][d] & diagonalTakers)) continue;
-                const int s = board_geometry::FirstOccupiedOnRay(after, to, d);
-                if (s >= 0 && ((diagonalTakers >> s) & 1)) return true;
+                if (!(ray[x][d] & diagonal)) continue;
+                const int s = board_geometry::FirstOccupiedOnRay(occ, x, d);
+                if (s >= 0 && ((diagonal >> s) & 1)) return true;
             }
         return false;
     }
@@ -429,22 +435,8 @@ struct Geometry {
             if (kMateReach.knight[std::countr_zero(knights)] & between) return true;
         const uint64_t orthogonal = orthogonalTakers & kept, diagonal = diagonalTakers & kept;
         if (!(orthogonal | diagonal)) return false;
-        const auto& lines = board_geometry::kLineMasks;
-        for (uint64_t rest = between; rest; rest &= rest - 1) {
-            const int x = std::countr_zero(rest);
-            if (lines.orthogonal[x] & orthogonal)
-                for (int e = 0; e < 4; ++e) {
-                    if (!(ray[x][e] & orthogonal)) continue;
-                    const int s = board_geometry::FirstOccupiedOnRay(after, x, e);
-                    if (s >= 0 && ((orthogonal >> s) & 1)) return true;
-                }
-            if (lines.diagonal[x] & diagonal)
-                for (int e = 4; e < 8; ++e) {
-                    if (!(ray[x][e] & diagonal)) continue;
-                    const int s = board_geometry::FirstOccupiedOnRay(after, x, e);
-                    if (s >= 0 && ((diagonal >> s) & 1)) return true;
-                }
-        }
+        for (uint64_t rest = between; rest; rest &= rest - 1)
+            if (LineManReaches(after, std::countr_zero(rest), orthogonal, diagonal)) return true;
         return false;
     }
 
