@@ -198,6 +198,8 @@ struct Geometry {
     // line man of their line's kind, a man of that kind itself left out: the
     // men whose moves may uncover a check.
     uint64_t screens = 0;
+    // Set when ReadGuards has read the screens, as ReadSlotScreens would.
+    bool screensRead = false;
     // The squares the black king's lines reach, up to and with the first man on each.
     uint64_t kingReach = 0;
     // The flights that no white man guards now and no line opened through a
@@ -296,8 +298,8 @@ struct Geometry {
     // counts as guarded twice and no flight is ever taken as free. The read
     // stops when no open square is left, or none guarded less than twice once
     // the short-range men are read: no mover's flights can then be free, and
-    // the rest (each man's own guards, the openings) is read only for a mover
-    // with free flights.
+    // the rest (each man's own guards, the openings, and with them the
+    // screens) is read only for a mover with free flights.
     void ReadGuards() {
         const uint64_t zone = kMateReach.king[king];
         open = zone & ~(occupied & ~whiteMen);
@@ -328,14 +330,18 @@ struct Geometry {
             guardedOnce = once, guardedTwice = twice;
             return;
         }
+        // The walks keep their sets in locals: the byte stores of the
+        // openings might otherwise alias any member.
+        TGuardWalk w{occupied, occupied & ~Bit(king), open};
         for (int k = 0; k < 2; ++k) {
-            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
-            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
+            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(w, slots[SLOT_R0 + k], 0x0F)) : 0;
+            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(w, slots[SLOT_B0 + k], 0xF0)) : 0;
         }
-        slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
+        slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(w, slots[SLOT_Q], 0xFF)) : 0;
+        openings = w.count;
+        screens = w.shields, screensRead = true;
         guardedOnce = once, guardedTwice = twice;
-        uint64_t unguarded = open & ~once;
-        for (int i = 0; i < openings && unguarded; ++i) unguarded &= ~openingFlights[i];
+        const uint64_t unguarded = open & ~once & ~w.opened;
         if (unguarded) ReadCovers(unguarded);
     }
 
@@ -464,30 +470,44 @@ struct Geometry {
         freeFlights = flights;
     }
 
+    // What the line men's walks of ReadGuards gather besides their guards:
+    // the openings, the flights they open and the screens.
+    struct TGuardWalk {
+        uint64_t occupied, withoutKing, open;
+        uint64_t opened = 0, shields = 0;
+        int count = 0;
+    };
+
     // The squares the line man on s reaches along the line-table directions
-    // [first, last) that meet the king's squares `zone`, up to and with the
-    // first man on each; a white first man is noted with the flights beyond it.
-    uint64_t GuardReach(int s, int first, int last, uint64_t occupiedSquares, uint64_t zone) {
+    // `kinds` that meet the king's squares, up to and with the first man on
+    // each. A white first man is noted with the flights beyond it, and as a
+    // screen (as ReadSlotScreens finds them) when the king stands next on
+    // the ray and the man lacks the line's kind.
+    uint64_t GuardReach(TGuardWalk& w, int s, unsigned kinds) {
         // Most men's lines miss the king's squares altogether; the others meet them along one to three rays.
-        const unsigned rays = kZoneRays.rays[s][king] & ((1u << last) - (1u << first));
+        const unsigned rays = kZoneRays.rays[s][king] & kinds;
         if (!rays) return 0;
         const auto& ray = board_geometry::kRayMasks.ray;
-        const uint64_t withoutKing = occupiedSquares & ~Bit(king);
         uint64_t reach = 0;
         for (unsigned rest = rays; rest; rest &= rest - 1) {
             const int d = std::countr_zero(rest);
-            const int stop = board_geometry::FirstOccupiedOnRay(occupiedSquares, s, d);
+            const int stop = board_geometry::FirstOccupiedOnRay(w.occupied, s, d);
             if (stop < 0) {
                 reach |= ray[s][d];
                 continue;
             }
             reach |= ray[s][d] ^ ray[stop][d];
             if (!IsWhitePiece(a[stop])) continue;
-            const int next = board_geometry::FirstOccupiedOnRay(withoutKing, stop, d);
-            const uint64_t beyond = (next < 0 ? ray[stop][d] : ray[stop][d] ^ ray[next][d]) & open;
+            // The king read as lifted.
+            const int next = board_geometry::FirstOccupiedOnRay(w.withoutKing, stop, d);
+            if (((ray[stop][d] >> king) & 1) && (next < 0 || ((ray[king][d] >> next) & 1)) &&
+                !(a[stop] & (d < 4 ? ROOK : BISHOP)))
+                w.shields |= Bit(stop);
+            const uint64_t beyond = (next < 0 ? ray[stop][d] : ray[stop][d] ^ ray[next][d]) & w.open;
             if (beyond) {
-                openingMan[openings] = uint8_t(stop);
-                openingFlights[openings++] = beyond;
+                openingMan[w.count] = uint8_t(stop);
+                openingFlights[w.count++] = beyond;
+                w.opened |= beyond;
             }
         }
         return reach;
@@ -606,9 +626,10 @@ template <class T> struct LazyMover {
     }
 };
 
-// The candidate's test, after the pre-tests of the tests that ask for mate.
-template <class T> bool TryCheck(Geometry& g, LazyMover<T>& mover, int from, int to, uint8_t code) {
-    if (FlightLeft(mover.Get(), to) || TakenAfterMove<T>(g, from, to)) return false;
+// The candidate's test once the flight and take pre-tests have passed it:
+// out of line, as most candidates never get here, and the callers' loops
+// need not keep the registers of the make.
+template <class T> [[gnu::noinline]] bool TestCheck(Geometry& g, int from, int to, uint8_t code) {
     if (code != WN && BlockedAfterMove<T>(g, from, to)) return false;
     TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
@@ -618,6 +639,15 @@ template <class T> bool TryCheck(Geometry& g, LazyMover<T>& mover, int from, int
     case WB: return T::Bishop(b, ff, fr, tf, tr);
     default: return T::Knight(b, ff, fr, tf, tr);
     }
+}
+
+// The candidate's test, after the pre-tests of the tests that ask for mate.
+// In its callers' loops: a call per candidate, most of them dropped at once,
+// cost more than the pre-tests themselves.
+template <class T>
+[[gnu::always_inline]] inline bool TryCheck(Geometry& g, LazyMover<T>& mover, int from, int to, uint8_t code) {
+    if (FlightLeft(mover.Get(), to) || TakenAfterMove<T>(g, from, to)) return false;
+    return TestCheck<T>(g, from, to, code);
 }
 
 // The listed moves in order; the plain ones pass the flight pre-test first.
@@ -887,36 +917,34 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
 // pawns on the seventh rank, those on the fifth beside a black pawn that has
 // just made its double step (en passant), the king on e1 (castling), the men
 // that may check (CoveringCheckSquares) and the screens. The rest would try nothing.
-// The king's reach is read only for the line men among them, the screens
-// from the slots' line men.
+// The king's reach is read only for the line men among them; the screens
+// come with the guards.
 template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
     const uint8_t* n = g.b.m_aPieceCounts;
     const uint8_t* slots = g.b.m_aWhitePieceSquares;
     const uint64_t* cover = g.coverFrom;
-    uint64_t men = g.whitePawns & 0x00FF000000000000ull, lineMen = 0, screens = 0;
+    uint64_t men = g.whitePawns & 0x00FF000000000000ull, lineMen = 0;
     const TMove& last = g.b.m_LastMove;
     if (g.b.m_pPrev && last.from == last.to + 16 && (last.to >> 3) == 4 && g.a[last.to] == BP)
         men |= g.whitePawns & (((Bit(last.to) & ~kFileA) >> 1) | ((Bit(last.to) & ~kFileH) << 1));
     uint64_t checkSquares = 0;
     auto lineMan = [&](int s, uint8_t code) {
-        screens |= g.ScreenBefore(s, code);
-        if (!allPieces) return;
         const uint64_t squares = CoveringCheckSquares(g, s, code, cover[Geometry::KindIndex(code)]);
         if (squares) lineMen |= Bit(s), checkSquares |= squares;
     };
-    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lineMan(slots[SLOT_R0 + k], WR);
-    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lineMan(slots[SLOT_B0 + k], WB);
-    if (n[CNT_WQ]) lineMan(slots[SLOT_Q], WQ);
-    if (allPieces)
+    if (allPieces) {
+        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lineMan(slots[SLOT_R0 + k], WR);
+        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lineMan(slots[SLOT_B0 + k], WB);
+        if (n[CNT_WQ]) lineMan(slots[SLOT_Q], WQ);
         for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
             const int s = slots[SLOT_N0 + k];
             if (CoveringCheckSquares(g, s, WN, cover[Geometry::KindIndex(WN)])) men |= Bit(s);
         }
-    if (allPieces && g.a[4] == WK) men |= Bit(4);
-    g.screens = screens;
+        if (g.a[4] == WK) men |= Bit(4);
+    }
     // The line men's tries read the king's reach only on their check squares.
     if (lineMen) g.ReadKingLines<false>(checkSquares);
-    return men | lineMen | screens;
+    return men | lineMen | g.screens;
 }
 
 } // namespace
@@ -1002,20 +1030,25 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     }
     Geometry g(b);
     if constexpr (T::kFlightPreTest) g.ReadGuards();
-    // The ranks from which a pawn may check at once: two below the king, the
-    // second under a king on the fourth, the fifth (en passant) and the
-    // seventh (promotions); elsewhere its direct checks have nothing to try.
-    // A pawn that checks guards none of the king's squares, so with a free
-    // flight only its en passant and promotions can mate.
-    unsigned pawnRanks = (1u << 4) | (1u << 6);
+    // The pawns whose direct checks have something to try: those on the fifth
+    // rank (en passant) and the seventh (promotions), and those that reach a
+    // square from which a pawn checks (a push onto an empty one, a double step
+    // over two, a capture of a black man there). Any other pawn's moves could
+    // only uncover a check. A pawn that checks guards none of the king's
+    // squares, so with a free flight only its en passant and promotions can mate.
+    uint64_t directPawns = g.whitePawns & 0x00FF00FF00000000ull;
     uint64_t men = g.whiteMen;
     if (T::kFlightPreTest && g.freeFlights) {
         men = MenWithCandidates<T>(g, allPieces);
     } else {
-        pawnRanks |= (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u);
+        const uint64_t king = Bit(g.king), empty = ~g.occupied, black = g.occupied & ~g.whiteMen;
+        const uint64_t checkSquares = ((king & ~kFileA) >> 9) | ((king & ~kFileH) >> 7);
+        const uint64_t pushes = (checkSquares & empty) >> 8, takes = checkSquares & black;
+        const uint64_t doubleSteps = ((pushes & empty & 0x0000000000FF0000ull) >> 8);
+        directPawns |= g.whitePawns & (pushes | doubleSteps | ((takes & ~kFileH) >> 7) | ((takes & ~kFileA) >> 9));
         if (b.m_bSlotsComplete) {
             g.ReadKingReach();
-            g.ReadSlotScreens();
+            if (!g.screensRead) g.ReadSlotScreens();
         } else {
             g.ReadKingLines();
         }
@@ -1024,7 +1057,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     for (; men; men &= men - 1) {
         const int s = std::countr_zero(men);
         const uint8_t code = b.m_aBoard[s];
-        const bool direct = code == WP ? ((pawnRanks >> (s >> 3)) & 1) != 0 : allPieces;
+        const bool direct = code == WP ? ((directPawns >> s) & 1) != 0 : allPieces;
         if (direct && DirectChecks<T>(g, s, code)) return 1;
         if (DiscoveredChecks<T>(g, s, code)) return 1;
     }
