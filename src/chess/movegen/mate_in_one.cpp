@@ -379,16 +379,46 @@ struct Geometry {
         }
         const uint64_t free = occupied & ~whiteMen & ~pinnable & ~Bit(king);
         if (!free) return;
-        const uint64_t pawns = n[CNT_BP] ? board_geometry::SquaresWithCode(a, BP) & free : 0;
+        // The free men are black, so the kind bits alone tell them apart.
+        const TKindSquares kinds = ReadKindSquares(a);
+        const uint64_t pawns = n[CNT_BP] ? kinds.blackPawns & free : 0;
         freePawns = pawns;
         stepTakes = ((pawns & ~kFileA) >> 9) | ((pawns & ~kFileH) >> 7);
         if (n[CNT_BN]) {
-            freeKnights = board_geometry::SquaresWithCode(a, BN) & free;
+            freeKnights = kinds.knights & free;
             for (uint64_t knights = freeKnights; knights; knights &= knights - 1)
                 stepTakes |= kMateReach.knight[std::countr_zero(knights)];
         }
-        if (n[CNT_BR] | n[CNT_BQ]) orthogonalTakers = board_geometry::SquaresWithBits(a, 0x88) & free;
-        if (n[CNT_BB] | n[CNT_BQ]) diagonalTakers = board_geometry::SquaresWithBits(a, 0x84) & free;
+        if (n[CNT_BR] | n[CNT_BQ]) orthogonalTakers = kinds.rooks & free;
+        if (n[CNT_BB] | n[CNT_BQ]) diagonalTakers = kinds.bishops & free;
+    }
+
+    // The black pawns (the blocked ones left out, as SquaresWithCode reads
+    // them) and the squares whose codes hold the knight, the rook and the
+    // bishop bit (a queen has both of the last two), in one pass over the
+    // board: shifts of each 16-bit lane by 3, 4 and 5 lift those bits to the
+    // tops of their bytes, which the byte-mask gather reads.
+    struct TKindSquares {
+        uint64_t blackPawns, knights, rooks, bishops;
+    };
+    static TKindSquares ReadKindSquares(const uint8_t* squares) {
+        static_assert(KNIGHT == 0x10 && ROOK == 0x08 && BISHOP == 0x04);
+#if defined(__SSE2__)
+        const __m128i pawn = _mm_set1_epi8(char(BP));
+        uint64_t pawns = 0, knights = 0, rooks = 0, bishops = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+            const int shift = 16 * i;
+            pawns |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pawn)))) << shift;
+            knights |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 3)))) << shift;
+            rooks |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4)))) << shift;
+            bishops |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 5)))) << shift;
+        }
+        return {pawns, knights, rooks, bishops};
+#else
+        return {board_geometry::SquaresWithCode(squares, BP), board_geometry::SquaresWithBits(squares, KNIGHT),
+                board_geometry::SquaresWithBits(squares, ROOK), board_geometry::SquaresWithBits(squares, BISHOP)};
+#endif
     }
 
     // A free black man (ReadTakers) could take on `to` once the man on

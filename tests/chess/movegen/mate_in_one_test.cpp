@@ -43,6 +43,8 @@ TEST(MateInOne, HandMadePositions) {
         {"smothered king", "6rk/6pp/8/6N1/8/8/8/K7 w - - 0 1", 1},
         {"flight guarded by two knights", "7k/4N1pp/5N2/8/8/8/8/R6K w - - 0 1", 1},
         {"flight guarded by two knights, a bishop blocks on g8", "7k/4N1pp/5N2/8/8/8/b7/R6K w - - 0 1", 0},
+        // The pawn's step onto d4 checks the walled-in king; only its double step gets there.
+        {"a pawn's double step", "8/8/3ppp2/3pkp2/4bb2/2P5/3P4/K7 w - - 0 1", 1},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
@@ -329,6 +331,51 @@ TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
         total.mates += s.mates;
     }
     EXPECT_GT(total.asked, 5000);
+    EXPECT_GT(total.mates, 150);
+}
+
+// Random positions with white pawns just below the black king (up to three
+// ranks down, up to two files aside), often a black man on a square from
+// which a pawn checks and often the king walled in by its own men: the
+// pawns' pushes, double steps and captures onto those squares, and the
+// checks they uncover, agree with playing every move.
+TEST(MateInOne, PawnChecksAgreeWithEveryMoveOnRandomPositions) {
+    std::mt19937 rng(5081);
+    auto attacked = [](const uint8_t* squares, uint8_t king, bool byWhite) {
+        for (int s = 0; s < 64; ++s)
+            if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
+        return true;
+    };
+    MateWalkStats total;
+    for (int n = 0; n < 20000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 5, 1 + n % 4);
+        if (n % 3 && !PutBlackKingOnEdge(rng, squares)) continue;
+        const int king = int(std::find(squares, squares + 64, BK) - squares), kf = king & 7, kr = king >> 3;
+        if (kr < 2) continue;
+        for (int i = 0, pawns = 1 + n % 3; i < pawns; ++i) {
+            const int f = kf - 2 + int(rng() % 5), r = kr - 1 - int(rng() % 3);
+            if (f >= 0 && f <= 7 && r >= 1 && !squares[r * 8 + f]) squares[r * 8 + f] = WP;
+        }
+        const int side = kf + (rng() % 2 ? 1 : -1);
+        const uint8_t blackMen[] = {BP, BN, BB, BR};
+        if (n % 2 && side >= 0 && side <= 7 && !squares[(kr - 1) * 8 + side])
+            squares[(kr - 1) * 8 + side] = blackMen[rng() % 4];
+        // Half of the kings are walled in by their own men, so that a single check often mates.
+        for (int z = 0; z < 64 && n % 4 >= 2; ++z)
+            if (std::abs((z & 7) - kf) <= 1 && std::abs((z >> 3) - kr) <= 1 && !squares[z] && rng() % 3)
+                squares[z] = (z >> 3) >= 1 && (z >> 3) <= 6 && rng() % 2 ? BP : BB;
+        if (attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 9;
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 0, s);
+        ASSERT_EQ(s.failures, 0) << n;
+        total.asked += s.asked;
+        total.mates += s.mates;
+    }
+    EXPECT_GT(total.asked, 5000) << total.mates;
     EXPECT_GT(total.mates, 150);
 }
 
