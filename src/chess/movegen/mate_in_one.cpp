@@ -680,6 +680,22 @@ template <class T>
     return TestCheck<T>(g, from, to, code);
 }
 
+// The move of `code` from `from` to `to` (promoting to `kind`, a piece kind
+// or 0) might check the black king: the piece on its new square stands on a
+// king line of its kind or a jump from it, or the square left is on a king
+// line, so that a line may open through it; a pawn's move always might.
+// Lines are read as unblocked. A move that gives no check cannot mate, and
+// most evasions of a white king in check give none.
+inline bool MayCheck(const Geometry& g, int from, int to, int kind, uint8_t code) {
+    const auto& lines = board_geometry::kLineMasks;
+    const uint64_t orthogonal = lines.orthogonal[g.king], diagonal = lines.diagonal[g.king];
+    if (((orthogonal | diagonal) >> from) & 1) return true;
+    const uint8_t piece = kind ? uint8_t(kind) : uint8_t(code & KIND_MASK);
+    if (piece == KNIGHT) return (kMateReach.knight[to] >> g.king) & 1;
+    if (piece == PAWN) return true;
+    return (((piece & ROOK) ? orthogonal : 0) | ((piece & BISHOP) ? diagonal : 0)) >> to & 1;
+}
+
 // The listed moves in order; the plain ones pass the flight pre-test first.
 // A man's moves come together, so its flight test is built once for them.
 template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
@@ -691,6 +707,8 @@ template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
         const bool enPassant = code == WP && !g.a[to] && ((from ^ to) & 7);
         const bool castling = code == WK && Abs((to & 7) - (from & 7)) == 2;
         if constexpr (T::kFlightPreTest) {
+            // En passant (two squares left) and castling (a rook's check) are always made.
+            if (!enPassant && !castling && !MayCheck(g, from, to, kind, code)) continue;
             if (!kind && !enPassant && !castling) {
                 if (!((g.CoverFrom<T>(code) >> to) & 1)) continue;
                 if (from != moverFrom) mover = MoverOf<T>(g, from, code), moverFrom = from;

@@ -45,6 +45,7 @@ TEST(MateInOne, HandMadePositions) {
         {"flight guarded by two knights, a bishop blocks on g8", "7k/4N1pp/5N2/8/8/8/b7/R6K w - - 0 1", 0},
         // The pawn's step onto d4 checks the walled-in king; only its double step gets there.
         {"a pawn's double step", "8/8/3ppp2/3pkp2/4bb2/2P5/3P4/K7 w - - 0 1", 1},
+        {"a pawn takes the checker with check", "6bk/6np/5P2/5K2/8/8/1B6/8 w - - 0 1", 1},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
@@ -377,6 +378,45 @@ TEST(MateInOne, PawnChecksAgreeWithEveryMoveOnRandomPositions) {
     }
     EXPECT_GT(total.asked, 5000) << total.mates;
     EXPECT_GT(total.mates, 150);
+}
+
+// Random positions with the white king in check, the black king on an edge
+// and often walled in by its own men, a white knight or two near it: the
+// evasions that mate (a knight's check, a line piece's, a line opened by the
+// man that moves, castling never) agree with playing every move.
+TEST(MateInOne, EvasionsAgreeWithEveryMoveOnRandomPositions) {
+    std::mt19937 rng(3907);
+    MateWalkStats total;
+    int inCheck = 0;
+    for (int n = 0; n < 200000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 5, 2 + n % 4);
+        if (!PutBlackKingOnEdge(rng, squares)) continue;
+        const int king = int(std::find(squares, squares + 64, BK) - squares), kf = king & 7, kr = king >> 3;
+        for (int i = 0, knights = 1 + n % 2; i < knights; ++i) {
+            const int f = kf - 3 + int(rng() % 7), r = kr - 3 + int(rng() % 7);
+            if (f >= 0 && f <= 7 && r >= 0 && r <= 7 && !squares[r * 8 + f]) squares[r * 8 + f] = WN;
+        }
+        for (int z = 0; z < 64 && n % 4; ++z)
+            if (std::abs((z & 7) - kf) <= 1 && std::abs((z >> 3) - kr) <= 1 && !squares[z] && rng() % 3)
+                squares[z] = (z >> 3) >= 1 && (z >> 3) <= 6 && rng() % 2 ? BP : BB;
+        if (!NaiveAttackers(squares, king, true, true).empty()) continue;
+        const int whiteKing = int(std::find(squares, squares + 64, WK) - squares);
+        const std::vector<int> checkers = NaiveAttackers(squares, whiteKing, false, false);
+        if (checkers.empty()) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 9;
+        root.m_chWhiteCheck = int8_t(checkers.size() > 1 ? 64 : checkers[0]);
+        ++inCheck;
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 0, s);
+        ASSERT_EQ(s.failures, 0) << n;
+        total.asked += s.asked;
+        total.mates += s.mates;
+    }
+    EXPECT_GT(inCheck, 20000);
+    EXPECT_GT(total.mates, 100) << total.asked;
 }
 
 // The leaf form records the first mating move it finds.
