@@ -896,8 +896,10 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // list leaves out the line through the queen and the king, so the reach
     // does too (of it only the one blocker could be met); the reach is read
     // only along the rays that hold a wanted square.
-    uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
+    const auto& lines = board_geometry::kLineMasks;
+    uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ) & (lines.orthogonal[q] | lines.diagonal[q]);
     if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
+    if (!wanted) return false;
     uint64_t candidates = 0;
     for (int d = 0; d < 8; ++d) {
         if (!(ray[q][d] & wanted)) continue;
