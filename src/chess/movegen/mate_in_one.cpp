@@ -25,7 +25,7 @@ using board_geometry::Sign;
 // The test that each candidate check undergoes, by search. Move: a move given
 // by squares and promotion kind; Coords: a move by coordinates; Rook, Bishop,
 // Knight: a check of that piece by coordinates (the mate tests judge quiet
-// ones in place); Queen: a queen move (the mate tests judge a quiet one in
+// ones in place, told whether the man screens a line to the king); Queen: a queen move (the mate tests judge a quiet one in
 // place); Castling: e1 to the target square. The recording forms write the
 // move found into the search data.
 template <CheckCandidateTest Test> struct CandidateTest;
@@ -34,12 +34,14 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
     static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingMove(b, ff, fr, tf, tr); }
-    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingRookCheck(b, ff, fr, tf, tr); }
-    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingBishopCheck(b, ff, fr, tf, tr);
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
+        return IsMatingRookCheck(b, ff, fr, tf, tr, mayUncover);
     }
-    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingKnightCheck(b, ff, fr, tf, tr);
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
+        return IsMatingBishopCheck(b, ff, fr, tf, tr, mayUncover);
+    }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
+        return IsMatingKnightCheck(b, ff, fr, tf, tr, mayUncover);
     }
     static bool Queen(TChessboard& b, int from, int to) { return IsMatingQueenMove(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastling(b, target); }
@@ -50,14 +52,14 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
     static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return StoreIfMatingMove(b, ff, fr, tf, tr); }
-    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return StoreIfMatingRookMove(b, ff, fr, tf, tr);
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
+        return StoreIfMatingRookMove(b, ff, fr, tf, tr, mayUncover);
     }
-    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return StoreIfMatingBishopMove(b, ff, fr, tf, tr);
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
+        return StoreIfMatingBishopMove(b, ff, fr, tf, tr, mayUncover);
     }
-    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return StoreIfMatingKnightMove(b, ff, fr, tf, tr);
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
+        return StoreIfMatingKnightMove(b, ff, fr, tf, tr, mayUncover);
     }
     static bool Queen(TChessboard& b, int from, int to) { return StoreIfMatingQueenMove(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return StoreIfMatingMove(b, 4, target, 0); }
@@ -79,9 +81,9 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
         return kind ? IsMatingCheckPromotion(b, from, to, kind) : IsMatingCheckSquares(b, from, to);
     }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
-    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
     static bool Queen(TChessboard& b, int from, int to) { return IsMatingCheckSquares(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) {
@@ -101,9 +103,9 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsCheckingMoveWithoutEscape(b, ff, fr, tf, tr);
     }
-    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
     static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
     static bool Castling(TChessboard& b, int target) { return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
@@ -115,9 +117,9 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsCheckmatingMove(b, ff, fr, tf, tr);
     }
-    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
-    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr, bool) { return Coords(b, ff, fr, tf, tr); }
     static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
     static bool Castling(TChessboard& b, int target) { return IsMatingWhiteMove(b, 4, target, 0); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
@@ -663,11 +665,13 @@ template <class T> [[gnu::noinline]] bool TestCheck(Geometry& g, int from, int t
     if (code != WN && BlockedAfterMove<T>(g, from, to)) return false;
     TChessboard& b = g.b;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+    // Only a screen's move may uncover a second check.
+    const bool mayUncover = (g.screens >> from) & 1;
     switch (code) {
     case WQ: return T::Queen(b, from, to);
-    case WR: return T::Rook(b, ff, fr, tf, tr);
-    case WB: return T::Bishop(b, ff, fr, tf, tr);
-    default: return T::Knight(b, ff, fr, tf, tr);
+    case WR: return T::Rook(b, ff, fr, tf, tr, mayUncover);
+    case WB: return T::Bishop(b, ff, fr, tf, tr, mayUncover);
+    default: return T::Knight(b, ff, fr, tf, tr, mayUncover);
     }
 }
 

@@ -437,6 +437,9 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
         {"queen rays in list order", "7k/6pp/8/4Q3/8/8/8/K7 w - - 0 1", "e5", "b8", 0},
         {"knight promotion", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7", "f8", PROMO_KNIGHT},
         {"evasion", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", "a8", "b8", 0},
+        // Ng6 mates by a double check (the knight may not be taken); the
+        // knight's uncovering moves f3, f5 and g2 mate too, after its own check.
+        {"the screen's double check first", "7k/6p1/8/4n3/7N/8/B7/2K4R w - - 0 1", "h4", "g6", 0},
     };
     for (const Record& c : cases) {
         TStandaloneBoard root;

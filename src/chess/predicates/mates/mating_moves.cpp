@@ -26,7 +26,7 @@ template <bool Store, bool SearchMoveMaker = false> bool MakesMate(TChessboard& 
 
 // A quiet check is judged in place on the node; a capture by MakesMate.
 template <UncoverKinds Uncovers, bool Store>
-bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
+bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr, bool mayUncover) {
     int from = fr * 8 + ff, to = tr * 8 + tf;
     if (b.m_aBoard[to]) return MakesMate<Store>(b, from, to, 0);
     if (MoveExposesWhiteKing(b, ff, fr, tf, tr)) return false;
@@ -39,8 +39,8 @@ bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
     b.m_aBoard[to] = code;
     slots[slot] = uint8_t(to);
     const uint8_t* n = b.m_aPieceCounts;
-    bool orth = Uncovers != kDiagonalOnly && (n[CNT_WR] | n[CNT_WQ]);
-    bool diag = Uncovers != kOrthogonalOnly && (n[CNT_WB] | n[CNT_WQ]);
+    bool orth = mayUncover && Uncovers != kDiagonalOnly && (n[CNT_WR] | n[CNT_WQ]);
+    bool diag = mayUncover && Uncovers != kOrthogonalOnly && (n[CNT_WB] | n[CNT_WQ]);
     int uncovered = check_state_detail::LinePieceThrough(b.m_aBoard, b.BlackKingSquare(), from, 0x48, 0x44,
                                                          orth, diag, to);
     b.m_chBlackCheck = int8_t(uncovered >= 0 ? 64 : to);
@@ -112,16 +112,16 @@ bool IsMatingMove(TChessboard& node, int ff, int fr, int tf, int tr) {
     return IsMatingMove(node, fr * 8 + ff, tr * 8 + tf, 0);
 }
 
-bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kDiagonalOnly, false>(node, ff, fr, tf, tr);
+bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover) {
+    return QuietCheckMates<kDiagonalOnly, false>(node, ff, fr, tf, tr, mayUncover);
 }
 
-bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kOrthogonalOnly, false>(node, ff, fr, tf, tr);
+bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover) {
+    return QuietCheckMates<kOrthogonalOnly, false>(node, ff, fr, tf, tr, mayUncover);
 }
 
-bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kEither, false>(node, ff, fr, tf, tr);
+bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover) {
+    return QuietCheckMates<kEither, false>(node, ff, fr, tf, tr, mayUncover);
 }
 
 bool IsMatingCastling(TChessboard& node, int target) {
@@ -144,14 +144,14 @@ bool StoreIfMatingMove(TChessboard& node, int ff, int fr, int tf, int tr) {
     return MakesMate<true>(node, fr * 8 + ff, tr * 8 + tf, 0);
 }
 
-bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kDiagonalOnly, true>(node, ff, fr, tf, tr);
+bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover) {
+    return QuietCheckMates<kDiagonalOnly, true>(node, ff, fr, tf, tr, mayUncover);
 }
 
-bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kOrthogonalOnly, true>(node, ff, fr, tf, tr);
+bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover) {
+    return QuietCheckMates<kOrthogonalOnly, true>(node, ff, fr, tf, tr, mayUncover);
 }
 
-bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kEither, true>(node, ff, fr, tf, tr);
+bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover) {
+    return QuietCheckMates<kEither, true>(node, ff, fr, tf, tr, mayUncover);
 }

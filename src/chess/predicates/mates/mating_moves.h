@@ -14,10 +14,12 @@ bool IsMatingMove(TChessboard& node, int from, int to);
 bool IsMatingMove(TChessboard& node, int from, int to, int kind);
 // A white rook, bishop or knight move that the caller knows to check from the
 // target; a quiet one is tested in place (no one-colour or king restriction)
-// and the node is restored.
-bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr);
-bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr);
-bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr);
+// and the node is restored. With mayUncover false the caller knows that the
+// man screens no white line to the black king, so no line is read for a
+// second check.
+bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover = true);
+bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover = true);
+bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover = true);
 // A white queen's move from `from` to `to`: a quiet one is tested in place,
 // as the restricted move-maker would play it, and the node is restored.
 bool IsMatingQueenMove(TChessboard& node, int from, int to);
@@ -39,9 +41,9 @@ bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile
 // or by coordinates.
 bool StoreIfMatingMove(TChessboard& node, int from, int to, int kind);
 bool StoreIfMatingMove(TChessboard& node, int ff, int fr, int tf, int tr);
-bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr);
-bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr);
-bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr);
+bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover = true);
+bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover = true);
+bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr, bool mayUncover = true);
 // The queen's form stores a quiet mate as from, to, promotion 0 and byte 3 0,
 // as the move-maker leaves a quiet move.
 bool StoreIfMatingQueenMove(TChessboard& node, int from, int to);
