@@ -89,25 +89,26 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     TPlyMovesLoan m_Published;
 
     TMove m_aMoves[kMaxLevelMoves + 1];
+    // The small state side by side, so that the level starts with few stores.
     uint8_t m_nCount = 0;
     bool m_bLegalReplyMade = false; // for the whole call, over every batch
     uint8_t m_nScan = 0;
     // The square whose piece's replies came first (the last refutation's), -1 none.
-    int m_nFirstSquare = -1;
+    int8_t m_nFirstSquare = -1;
     // The batch holds only the last refutation so far: the rest of its
     // piece's moves are generated when a later reply or the control needs them.
     bool m_bRefutationOnly = false;
     // SearchReply answered from the temporary register, not by a search.
     bool m_bRegisterAnswer = false;
+    bool m_bSummarized = false;
     // The node's lines for the making of its ordered replies, read when the
     // third of them is made: most levels end with their first replies.
     TMoveSummary m_Summary;
-    bool m_bSummarized = false;
 
     // Variant 1: the measures of the replies (the problem ranks them when the
-    // level ends) and what the top level remembers over its replies.
-    bool m_bTop = false;
-    // The solving search keeps no measures: no list is built for its nodes.
+    // level ends) and what the top level remembers over its replies. The
+    // solving search keeps none of it: no list is built for its nodes, and
+    // nothing is set up for them when a level starts.
     struct TNoStats {};
     std::conditional_t<kMeasures, std::vector<TDefenceRecord>, TNoStats> m_Stats;
     struct TMeasure {
@@ -116,27 +117,34 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
         uint32_t tick;
         uint8_t quick;
         bool open;
-    } m_Measure{};
-    bool m_bRefuted = false, m_bDoubtful = false, m_bRepeated = false;
+    };
+    struct TTopState {
+        TMeasure measure{};
+        bool top = false, refuted = false, doubtful = false, repeated = false;
+    };
+    std::conditional_t<kMeasures, TTopState, TNoStats> m_Top;
 
     int8_t RunReplies(bool inCheck);
     void StartMeasure(const TMove& reply) {
-        m_Measure = {reply, P->m_nNodes2.load(std::memory_order_relaxed), platform::TickCount(), 0, true};
+        m_Top.measure = {reply, P->m_nNodes2.load(std::memory_order_relaxed), platform::TickCount(), 0, true};
     }
     // Ends the open measure of the reply with its statistic.
     void RecordStat() {
         if constexpr (kMeasures) {
-            if (!m_Measure.open) return;
-            m_Measure.open = false;
-            const uint64_t nodes = P->m_nNodes2.load(std::memory_order_relaxed) - m_Measure.nodes;
-            const int32_t ms = int32_t(platform::TickCount() - m_Measure.tick);
-            m_Stats.push_back({m_Measure.move, nodes, ms, m_Measure.quick});
+            TMeasure& m = m_Top.measure;
+            if (!m.open) return;
+            m.open = false;
+            const uint64_t nodes = P->m_nNodes2.load(std::memory_order_relaxed) - m.nodes;
+            const int32_t ms = int32_t(platform::TickCount() - m.tick);
+            m_Stats.push_back({m.move, nodes, ms, m.quick});
         }
     }
     // A refutation empties the list: with a refutation on record nothing is ranked.
     void DropStats() {
-        if constexpr (kMeasures) m_Stats.clear();
-        m_Measure.open = false;
+        if constexpr (kMeasures) {
+            m_Stats.clear();
+            m_Top.measure.open = false;
+        }
     }
     void ReportRefutation(const TMove& reply);
     // Steps after a reply's search that did not prove mate (variant 1): kLevelGoOn
@@ -177,7 +185,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
     if constexpr (!kMeasures) {
         return RunReplies(inCheck);
     } else {
-        m_bTop = p == uint16_t(sd.m_shBestDefenceRootPlies);
+        m_Top.top = p == uint16_t(sd.m_shBestDefenceRootPlies);
         const int8_t r = RunReplies(inCheck);
         if (!m_Stats.empty()) P->PickBestDefence(m_Stats);
         return r;
@@ -196,7 +204,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             const uint8_t king = uint8_t(b.BlackKingSquare());
             m_aMoves[m_nCount++] = TMove{king, king, 0, 0};
         }
-        Publish();
+        // The batch is published in front of each reply (and of a wait on
+        // the control): most levels end with their first one.
         for (int k = 0;; ++k) {
             if (k >= m_nCount) {
                 if (!m_bRefutationOnly) break;
@@ -211,10 +220,10 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             TChessboard* child = &ChildOnNextRecord(b);
             TMove reply = m_aMoves[k];
             if constexpr (kMeasures) {
-                if (m_bTop && P->HasBestDefences()) {
+                if (m_Top.top && P->HasBestDefences()) {
                     const int8_t known = KnownVerdict(reply);
                     if (known == 0) {
-                        m_bRefuted = true; // refutes since an earlier run: not searched again
+                        m_Top.refuted = true; // refutes since an earlier run: not searched again
                         continue;
                     }
                     if (known == 1) P->RemoveFlaggedMove(reply);
@@ -238,9 +247,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 } else {
                     P->SetMoveFlag(m_aMoves[k], false);
                     DropStats();
-                    if (!m_bTop) return RESULT_NO_MATE;
+                    if (!m_Top.top) return RESULT_NO_MATE;
                     // The top level reports it after its search, with the other refutations.
-                    m_bRefuted = true;
+                    m_Top.refuted = true;
                 }
             }
             m_bLegalReplyMade = true;
@@ -269,18 +278,21 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             }
             return r;
         }
-        int last = m_nCount;
-        if (HandleControl(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) {
-            DropStats();
-            return RESULT_NO_MATE;
+        if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
+            int last = m_nCount;
+            Publish();
+            if (HandleControlRequest(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) {
+                DropStats();
+                return RESULT_NO_MATE;
+            }
         }
         if (!more) break;
     }
     if constexpr (kMeasures) {
-        if (m_bTop) {
-            if (m_bRefuted) return RESULT_NO_MATE;
-            if (m_bDoubtful) return kTopDoubtful;
-            if (m_bRepeated) return kTopRepetition;
+        if (m_Top.top) {
+            if (m_Top.refuted) return RESULT_NO_MATE;
+            if (m_Top.doubtful) return kTopDoubtful;
+            if (m_Top.repeated) return kTopRepetition;
         }
     }
     // Every reply mated, or checkmate; no legal reply out of check is stalemate.
@@ -311,9 +323,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
             P->SetMoveFlag(reply, false);
             DropStats();
             ReportRefutation(reply);
-            m_bRefuted = true;
+            m_Top.refuted = true;
         }
-        if (!m_bTop) {
+        if (!m_Top.top) {
             RecordStat();
             return RESULT_NO_MATE;
         }
@@ -326,10 +338,10 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
     }
     DropStats();
     if (r == RESULT_REPETITION)
-        m_bRepeated = true;
+        m_Top.repeated = true;
     else
-        m_bDoubtful = true;
-    return m_bTop ? kLevelGoOn : r;
+        m_Top.doubtful = true;
+    return m_Top.top ? kLevelGoOn : r;
 }
 
 // With two plies left every reply is answered by the mate-in-one test alone:
@@ -376,6 +388,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::CompleteRefutationBatch() {
 template <int V, bool L> TControlOutcome TDefenderLevel<V, L>::ControlBeforeReply(int& k) {
     if (P->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
     if (m_bRefutationOnly) CompleteRefutationBatch();
+    Publish();
     return HandleControlRequest(b, m_aMoves, m_nCount, k, true);
 }
 
@@ -399,7 +412,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
             const TMove refutation = sd.m_TwoPlyRefutation;
             const int from = refutation.from;
             if (from < 64 && IsBlackPiece(b.m_aBoard[from])) {
-                m_nFirstSquare = from;
+                m_nFirstSquare = int8_t(from);
                 if (IsPlainBlackPieceMove(b, refutation)) {
                     TakeRefutationAlone();
                     return true; // the scan from a1 follows
@@ -552,7 +565,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
                 quicker = LookForQuickerMateWithAdditionalMoves(&child);
             } else {
                 quicker = LookForBoundedQuickerMate<kProbeVariant>(&child);
-                if (quicker) m_Measure.quick = 1;
+                if constexpr (kMeasures) {
+                    if (quicker) m_Top.measure.quick = 1;
+                }
             }
         }
         if (quicker) {
@@ -607,7 +622,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboa
             if (shortest > 0) length = shortest;
         }
         if (length <= ((b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES) ? 13 : 11)) {
-            m_Measure.quick = 1;
+            m_Top.measure.quick = 1;
         } else if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !(child.m_nColorPlay & 3) &&
                    LookForBoundedQuickerMate<kProbeVariant>(&child)) {
             return false; // the quicker-mate gate proves it and marks it quick
