@@ -1,6 +1,7 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
 #include <atomic>
+#include <bit>
 #include <type_traits>
 #include <vector>
 
@@ -423,12 +424,21 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
                 m_nCount = 0;
             }
         }
-        while (m_nScan < 64 && m_nCount == 0) {
-            if (m_nScan != m_nFirstSquare && IsBlackPiece(b.m_aBoard[m_nScan]))
-                m_nCount = GenerateBlackPieceMoves(b, m_nScan, m_aMoves);
-            ++m_nScan;
+        // The scan goes on from m_nScan over Black's men, the first
+        // refutation's square passed over: the squares from a bit mask.
+        if (m_nScan >= 64) return false;
+        uint64_t men = board_geometry::BlackSquares(b.m_aBoard) & (~uint64_t(0) << m_nScan);
+        if (m_nFirstSquare >= 0) men &= ~(uint64_t(1) << m_nFirstSquare);
+        for (; men; men &= men - 1) {
+            const int square = std::countr_zero(men);
+            m_nCount = GenerateBlackPieceMoves(b, square, m_aMoves);
+            if (m_nCount != 0) {
+                m_nScan = uint8_t(square + 1);
+                return m_nScan < 64;
+            }
         }
-        return m_nScan < 64;
+        m_nScan = 64;
+        return false;
     }
     m_nCount = GenerateAllBlackMoves(b, m_aMoves);
     if (g_bPlainDefenceOrder.load(std::memory_order_relaxed)) {
