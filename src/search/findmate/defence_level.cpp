@@ -66,10 +66,10 @@ constexpr int8_t kTopDoubtful = int8_t(255), kTopRepetition = int8_t(253);
 // each reply, reports and keeps the refutations in the problem, skips the
 // replies already known to refute, and ranks the measures to mark Black's
 // best defence.
-template <int Variant, bool LogMoves> class TDefenderLevel {
+template <int Variant, bool LogMoves, bool TwoPly> class TDefenderLevel {
   public:
     explicit TDefenderLevel(TChessboard& node)
-        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_Published(sd, p) {}
+        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), m_nPlies(node.m_nPlies), m_Published(sd, m_nPlies) {}
 
     int8_t Run();
 
@@ -85,7 +85,14 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     TChessboard& b;
     TChessProblem* P;
     TSearchData& sd;
-    const uint16_t p;
+    const uint16_t m_nPlies;
+    // The node's plies; a constant for the two-ply levels, which answer each
+    // reply with the mate-in-one test of the attacker node below and are
+    // most of the levels of a search.
+    uint16_t Plies() const {
+        if constexpr (TwoPly) return 2;
+        return m_nPlies;
+    }
     // The node's ply entry names m_aMoves while the level runs.
     TPlyMovesLoan m_Published;
 
@@ -154,8 +161,10 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     int8_t KnownVerdict(const TMove& reply) const;
     bool AcceptRegisterMate(TChessboard& child);
 
-    // One batch of replies; false when no further batch follows.
-    bool GenerateBatch(bool first, int8_t& verdict);
+    // One batch of replies; false when no further batch follows. In line:
+    // the two-ply levels take their one reply from it, and a frame of its own
+    // costs them more than the tests their constant plies save.
+    [[gnu::always_inline]] bool GenerateBatch(bool first, int8_t& verdict);
     bool RefutationFirstApplies() const;
     bool PutRefutationFirst();
     void TakeRefutationAlone();
@@ -176,24 +185,24 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     }
 };
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::Run() {
     while (sd.m_nSuspendState.load() != 0) {
         if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
         platform::SleepUntilFlagChanges(sd.m_nSuspendState, 1, 10); // a resumption wakes it at once
     }
     const bool inCheck = b.m_chBlackCheck != -1;
-    if (p == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;
+    if (Plies() == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;
     if constexpr (!kMeasures) {
         return RunReplies(inCheck);
     } else {
-        m_Top.top = p == uint16_t(sd.m_shBestDefenceRootPlies);
+        m_Top.top = Plies() == uint16_t(sd.m_shBestDefenceRootPlies);
         const int8_t r = RunReplies(inCheck);
         if (!m_Stats.empty()) P->PickBestDefence(m_Stats);
         return r;
     }
 }
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool inCheck) {
     for (bool first = true;; first = false) {
         int8_t verdict = kLevelGoOn;
         const bool more = GenerateBatch(first, verdict);
@@ -231,7 +240,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 }
             }
             // The ordering made every reply it kept once: their legality is known.
-            const bool vouched = p > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
+            const bool vouched = Plies() > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
             if (vouched && k >= 2 && !m_bSummarized) {
                 SummarizeMoves(m_Summary, b, false);
                 m_bSummarized = true;
@@ -254,7 +263,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 }
             }
             m_bLegalReplyMade = true;
-            sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(k);
+            sd.m_aMoveIndex[Plies()] = sd.m_aMoveIndex2[Plies()] = uint8_t(k);
             m_bRegisterAnswer = false;
             const int8_t r = SearchReply(*child);
             if (r == kLevelGoOn) {
@@ -266,7 +275,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 RecordStat();
                 continue;
             }
-            if (r == RESULT_NO_MATE && p == 2) sd.m_TwoPlyRefutation = m_aMoves[k];
+            if (r == RESULT_NO_MATE && Plies() == 2) sd.m_TwoPlyRefutation = m_aMoves[k];
             if constexpr (kMeasures) {
                 if (m_bRegisterAnswer) {
                     // Known from the register: the level ends at once, without a report.
@@ -300,11 +309,11 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
     return m_bLegalReplyMade || inCheck ? RESULT_MATE : RESULT_NO_MATE;
 }
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::KnownVerdict(const TMove& reply) const {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::KnownVerdict(const TMove& reply) const {
     return P->GetMoveFlag(reply);
 }
 
-template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove& reply) {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::ReportRefutation(const TMove& reply) {
     TKeyMoveCallback report = P->m_pfnOnRefutationsFound;
     if (!report) return;
     char text[8] = {};
@@ -312,7 +321,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove
     report(reply.AsU32(), text, P->m_nId, P->m_sDescription.c_str());
 }
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TMove& reply, int8_t r) {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::AfterUnmatedReply(const TMove& reply, int8_t r) {
     // A stop or pause for everybody cuts searches short: no refutation then.
     bool pending = false;
     if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
@@ -352,20 +361,20 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
 // level's answer does not depend on the order of the replies, and the reply
 // that refuted the last such level (the same defence tends to refute many of
 // White's tries) is tried first, its piece's batch before the scan.
-template <int V, bool L> bool TDefenderLevel<V, L>::RefutationFirstApplies() const {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::RefutationFirstApplies() const {
     const bool lookupForm = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves != 0;
-    return V == 0 && p == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !OneColourMode(b) &&
+    return V == 0 && Plies() == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !OneColourMode(b) &&
            !sd.m_TwoPlyRefutation.IsNull();
 }
 
 // Moves the last refutation to the front of the batch when the batch has it.
-template <int V, bool L> bool TDefenderLevel<V, L>::PutRefutationFirst() {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::PutRefutationFirst() {
     return MoveToFront(m_aMoves, m_nCount, sd.m_TwoPlyRefutation);
 }
 
 // Most levels that try the last refutation first end with it: the batch
 // holds it alone, as the generator writes it, until more is needed.
-template <int V, bool L> void TDefenderLevel<V, L>::TakeRefutationAlone() {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::TakeRefutationAlone() {
     const TMove& r = sd.m_TwoPlyRefutation;
     m_aMoves[0] = TMove{r.from, r.to, PROMO_NONE, 0};
     m_nCount = 1;
@@ -377,7 +386,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::TakeRefutationAlone() {
 // generator and the swap to the front give it.
 // The searches since may have recorded another refutation: the batch's own
 // first move is the one put in front.
-template <int V, bool L> void TDefenderLevel<V, L>::CompleteRefutationBatch() {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::CompleteRefutationBatch() {
     const TMove tried = m_aMoves[0];
     m_nCount = b.m_chBlackCheck != -1 ? GenerateBlackEvasions(b, m_aMoves)
                                       : GenerateBlackPieceMoves(b, tried.from, m_aMoves);
@@ -386,16 +395,16 @@ template <int V, bool L> void TDefenderLevel<V, L>::CompleteRefutationBatch() {
 }
 
 // The control handling in front of reply k: it reads the whole batch.
-template <int V, bool L> TControlOutcome TDefenderLevel<V, L>::ControlBeforeReply(int& k) {
+template <int V, bool L, bool T> TControlOutcome TDefenderLevel<V, L, T>::ControlBeforeReply(int& k) {
     if (P->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
     if (m_bRefutationOnly) CompleteRefutationBatch();
     Publish();
     return HandleControlRequest(b, m_aMoves, m_nCount, k, true);
 }
 
-template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::GenerateBatch(bool first, int8_t& verdict) {
     const bool inCheck = b.m_chBlackCheck != -1;
-    if (p < 4) {
+    if (Plies() < 4) {
         // Piece by piece, unordered: the first refuting piece ends the level early.
         if (inCheck) {
             // The evasions begin with the king's steps: a refuting step waits for nothing else.
@@ -442,7 +451,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
     }
     m_nCount = GenerateAllBlackMoves(b, m_aMoves);
     if (g_bPlainDefenceOrder.load(std::memory_order_relaxed)) {
-        if (p == b.m_nRootPlies - 1) RecordQueenHunt();
+        if (Plies() == b.m_nRootPlies - 1) RecordQueenHunt();
         return false;
     }
     // Variant 0 orders with the FindMate members, the top level of the
@@ -455,16 +464,16 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
         return false;
     }
     m_nCount = uint8_t(r);
-    if (p == b.m_nRootPlies - 1) RecordQueenHunt();
+    if (Plies() == b.m_nRootPlies - 1) RecordQueenHunt();
     return false;
 }
 
 // A negative answer of the reply ordering is the node's verdict.
-template <int V, bool L> int8_t TDefenderLevel<V, L>::OrderingVerdict(int r) {
-    if (HandOverApplies(b) && int(p) < int(P->m_shSkipPlyBound.load())) return RESULT_NO_MATE;
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::OrderingVerdict(int r) {
+    if (HandOverApplies(b) && int(Plies()) < int(P->m_shSkipPlyBound.load())) return RESULT_NO_MATE;
     if (r < RESULT_ABANDONED) {
-        if (p < sd.m_aDepthMark[p]) {
-            sd.m_aDepthMark[p + 1] = sd.m_aDepthMark[p];
+        if (Plies() < sd.m_aDepthMark[Plies()]) {
+            sd.m_aDepthMark[Plies() + 1] = sd.m_aDepthMark[Plies()];
             return int8_t(r);
         }
         return RESULT_DOUBTFUL;
@@ -476,7 +485,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::OrderingVerdict(int r) {
 // At the first defender level: a white queen three squares diagonally from the
 // black king pins a lone black rook next to it; the pinning square is marked
 // for the levels below and the queen-trap searches.
-template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::RecordQueenHunt() {
     const uint8_t* n = b.m_aPieceCounts;
     const int bk = b.BlackKingSquare(), q = b.m_LastMove.to;
     if (KingDistance(b.WhiteKingSquare(), bk) != 2 || b.m_chBlackCheck != -1 ||
@@ -499,7 +508,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
 
 // Bishops of opposite colours with nothing else that matters: the play goes on
 // the white bishop's colour and the black bishop leaves the board.
-template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlayRest(TChessboard& c) {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::SwitchToOneColourPlayRest(TChessboard& c) {
     const uint8_t* n = c.m_aPieceCounts;
     if (!c.m_bSlotsComplete || (c.m_nColorPlay & 3) || !(b.m_pPrev || P->m_bFromPlayedPosition) || c.m_nPlies <= 12)
         return;
@@ -533,7 +542,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlayRest(TC
 // The handling of one reply made on the child: kLevelGoOn when the reply is
 // known mated without a search (go on with the next one), RESULT_MATE when
 // it was proven mated here, else the level's result.
-template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& child) {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::SearchReply(TChessboard& child) {
     if ((child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !IsSameAsReferenceExceptPawns(child, sd)) {
         child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         RecomputeSubproblemKey(child);
@@ -546,7 +555,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
 
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
     bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
-    if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
+    if (Plies() > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
         IsPositionDeterminedByBoard(child)) {
         const int8_t r = ProbeTemporaryRegister(child, child.m_nPlies, 0);
         if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
@@ -590,7 +599,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
     }
 
     int8_t r;
-    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 6 && sd.m_bUnblockRelaxed &&
+    if (Plies() >= 17 && int(b.m_nRootPlies) - int(Plies()) <= 6 && sd.m_bUnblockRelaxed &&
         TestListedPiecesNextToLastMoveSquare(child)) {
         THeuristicsRestore restore(child);
         child.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
@@ -610,9 +619,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         LogResult(child, r);
         return r;
     }
-    const uint16_t mark = sd.m_aDepthMark[p];
-    if (mark <= p) return b.m_nRelaxStage == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE;
-    sd.m_aDepthMark[p + 1] = mark;
+    const uint16_t mark = sd.m_aDepthMark[Plies()];
+    if (mark <= Plies()) return b.m_nRelaxStage == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE;
+    sd.m_aDepthMark[Plies() + 1] = mark;
     return r;
 }
 
@@ -620,7 +629,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
 // searched after all. The best-defence analysis measures every reply: a
 // mate stands only for a position whose analysis is on record, whose cost
 // the lookup then counts.
-template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboard& child) {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::AcceptRegisterMate(TChessboard& child) {
     if (!P->m_bUseAnalysedPositions) return true;
     if constexpr (V == 1) {
         const uint16_t cp = child.m_nPlies;
@@ -645,8 +654,8 @@ template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboa
 // A promotion mated by taking the new piece at once: the other promotions of
 // the same pawn move lead to the same position after that capture, so they
 // are mated the same way.
-template <int V, bool L>
-void TDefenderLevel<V, L>::PassOverPromotionSiblings(int& k, const TChessboard& child) {
+template <int V, bool L, bool T>
+void TDefenderLevel<V, L, T>::PassOverPromotionSiblings(int& k, const TChessboard& child) {
     const TMove reply = m_aMoves[k];
     const bool taken = sd.m_pPromotionTakenAt == &child;
     sd.m_pPromotionTakenAt = nullptr;
@@ -673,7 +682,15 @@ void SetPlainDefenceOrder(bool plain) {
 }
 
 template <int Variant, bool LogMoves> int8_t FindDefenceLevel(TChessboard* node) {
-    findmate::TDefenderLevel<Variant, LogMoves> level(*node);
+    // The two-ply levels of the solving search, most of its levels, run
+    // with their plies a constant: the tests on them fold away.
+    if constexpr (Variant == 0) {
+        if (node->m_nPlies == 2) {
+            findmate::TDefenderLevel<Variant, LogMoves, true> level(*node);
+            return level.Run();
+        }
+    }
+    findmate::TDefenderLevel<Variant, LogMoves, false> level(*node);
     return level.Run();
 }
 
