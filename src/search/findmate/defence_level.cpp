@@ -203,6 +203,8 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::Run() {
 }
 
 template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool inCheck) {
+    // Every reply is made on the same record.
+    TChessboard& record = *NextStackRecord(b);
     for (bool first = true;; first = false) {
         int8_t verdict = kLevelGoOn;
         const bool more = GenerateBatch(first, verdict);
@@ -227,7 +229,7 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool
                 return RESULT_NO_MATE;
             }
             Publish();
-            TChessboard* child = &ChildOnNextRecord(b);
+            TChessboard* child = &ChildOnRecord(b, record);
             TMove reply = m_aMoves[k];
             if constexpr (kMeasures) {
                 if (m_Top.top && P->HasBestDefences()) {
@@ -245,7 +247,9 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool
                 SummarizeMoves(m_Summary, b, false);
                 m_bSummarized = true;
             }
-            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, m_bSummarized ? &m_Summary : nullptr);
+            // Only a vouched level summarizes itself: the others pass no summary.
+            const TMoveSummary* summary = vouched && m_bSummarized ? &m_Summary : nullptr;
+            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, summary);
             if (made == 0) continue;
             // A reply that leaves White no win is logged as a plain move.
             if constexpr (L) LogMoveLine(*child, reply, made > 0);
