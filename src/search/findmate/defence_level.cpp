@@ -178,7 +178,13 @@ template <int Variant, bool LogMoves, bool TwoPly> class TDefenderLevel {
     }
     void SwitchToOneColourPlayRest(TChessboard& child);
     int8_t SearchReply(TChessboard& child);
-    void PassOverPromotionSiblings(int& k, const TChessboard& child);
+    // In line for its first test: most mated replies are no promotions.
+    void PassOverPromotionSiblings(int& k, const TChessboard& child) {
+        const bool taken = sd.m_pPromotionTakenAt == &child;
+        sd.m_pPromotionTakenAt = nullptr;
+        if ((m_aMoves[k].promo & PROMO_KIND_MASK) && taken) PassOverTakenPromotionSiblings(k);
+    }
+    void PassOverTakenPromotionSiblings(int& k);
     void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
     void LogResult(const TChessboard& node, int result) {
         if constexpr (LogMoves) LogMoveResult(node, result);
@@ -659,11 +665,8 @@ template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::AcceptRegisterMat
 // the same pawn move lead to the same position after that capture, so they
 // are mated the same way.
 template <int V, bool L, bool T>
-void TDefenderLevel<V, L, T>::PassOverPromotionSiblings(int& k, const TChessboard& child) {
+void TDefenderLevel<V, L, T>::PassOverTakenPromotionSiblings(int& k) {
     const TMove reply = m_aMoves[k];
-    const bool taken = sd.m_pPromotionTakenAt == &child;
-    sd.m_pPromotionTakenAt = nullptr;
-    if (!(reply.promo & PROMO_KIND_MASK) || !taken) return;
     auto sameMove = [&](const TMove& m) { return m.from == reply.from && m.to == reply.to; };
     int next = k + 1;
     while (next < m_nCount && sameMove(m_aMoves[next]))
