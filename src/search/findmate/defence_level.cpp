@@ -106,7 +106,8 @@ template <int Variant, bool LogMoves, bool TwoPly> class TDefenderLevel {
     // The batch holds only the last refutation so far: the rest of its
     // piece's moves are generated when a later reply or the control needs them.
     bool m_bRefutationOnly = false;
-    // SearchReply answered from the temporary register, not by a search.
+    // SearchReply answered from the temporary register, not by a search
+    // (kept for the measuring variant, the one that reads it).
     bool m_bRegisterAnswer = false;
     bool m_bSummarized = false;
     // The node's lines for the making of its ordered replies, read when the
@@ -274,7 +275,7 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool
             }
             m_bLegalReplyMade = true;
             sd.m_aMoveIndex[Plies()] = sd.m_aMoveIndex2[Plies()] = uint8_t(k);
-            m_bRegisterAnswer = false;
+            if constexpr (kMeasures) m_bRegisterAnswer = false;
             const int8_t r = SearchReply(*child);
             if (r == kLevelGoOn) {
                 RecordStat();
@@ -574,7 +575,7 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::SearchReply(TCh
                     sd.m_nDoubtfulReason = r != 0 ? -1 : 0;
                     LogMoveResult(child, r);
                 }
-                m_bRegisterAnswer = true;
+                if constexpr (kMeasures) m_bRegisterAnswer = true;
                 return r;
             }
             knownMateToVerify = !AcceptRegisterMate(child);
