@@ -419,13 +419,14 @@ template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::GenerateBatch(boo
         // Piece by piece, unordered: the first refuting piece ends the level early.
         if (inCheck) {
             // The evasions begin with the king's steps: a refuting step waits for nothing else.
-            if (first && RefutationFirstApplies() && b.m_aBoard[sd.m_TwoPlyRefutation.from & 63] == BK &&
+            const bool refutationFirst = first && RefutationFirstApplies();
+            if (refutationFirst && b.m_aBoard[sd.m_TwoPlyRefutation.from & 63] == BK &&
                 IsPlainBlackPieceMove(b, sd.m_TwoPlyRefutation)) {
                 TakeRefutationAlone();
                 return false;
             }
             m_nCount = first ? GenerateBlackEvasions(b, m_aMoves) : 0;
-            if (first && RefutationFirstApplies()) PutRefutationFirst();
+            if (refutationFirst) PutRefutationFirst();
             return false;
         }
         m_nCount = 0;
