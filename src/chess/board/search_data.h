@@ -463,12 +463,16 @@ TMultithreadingLevel* FindMultithreadingLevel(TSearchData& state, uint16_t key);
 inline TChessboard* NextStackRecord(const TChessboard& node) {
     return node.m_pSearchData->NextRecord(node);
 }
+// A copy of `node` on `record`, its next stack record as NextStackRecord
+// found it (once for all the children of a node), linked back to it.
+inline TChessboard& ChildOnRecord(TChessboard& node, TChessboard& record) {
+    record = node;
+    record.m_pPrev = &node;
+    return record;
+}
 // A copy of `node` on its next stack record, linked back to it, ready for a move.
 inline TChessboard& ChildOnNextRecord(TChessboard& node) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
-    return child;
+    return ChildOnRecord(node, *NextStackRecord(node));
 }
 
 // The per-ply entry (count and list) of a node's ply, lent to a move list in

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
@@ -21,7 +22,8 @@ inline bool IsPlainBlackPieceMove(const TChessboard& board, const TMove& move) {
     const int from = move.from, to = move.to;
     if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
     if (board.m_aBoard[from] != BK) return IsPlainBlackManMove(board, move);
-    return KingDistance(from, to) == 1 && !(board.m_aBoard[to] & BLACK);
+    // The king's zone holds its own square too, which the colour test excludes.
+    return ((board_geometry::kStepMasks.kingZone[from] >> to) & 1) && !(board.m_aBoard[to] & BLACK);
 }
 // Every black move of the node: the evasions in check, else the moves of
 // every black piece from a1 to h8 (castling with the king). Room for 256.

@@ -1,6 +1,7 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
 #include <atomic>
+#include <bit>
 #include <type_traits>
 #include <vector>
 
@@ -65,10 +66,10 @@ constexpr int8_t kTopDoubtful = int8_t(255), kTopRepetition = int8_t(253);
 // each reply, reports and keeps the refutations in the problem, skips the
 // replies already known to refute, and ranks the measures to mark Black's
 // best defence.
-template <int Variant, bool LogMoves> class TDefenderLevel {
+template <int Variant, bool LogMoves, bool TwoPly> class TDefenderLevel {
   public:
     explicit TDefenderLevel(TChessboard& node)
-        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_Published(sd, p) {}
+        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), m_nPlies(node.m_nPlies), m_Published(sd, m_nPlies) {}
 
     int8_t Run();
 
@@ -84,30 +85,39 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     TChessboard& b;
     TChessProblem* P;
     TSearchData& sd;
-    const uint16_t p;
+    const uint16_t m_nPlies;
+    // The node's plies; a constant for the two-ply levels, which answer each
+    // reply with the mate-in-one test of the attacker node below and are
+    // most of the levels of a search.
+    uint16_t Plies() const {
+        if constexpr (TwoPly) return 2;
+        return m_nPlies;
+    }
     // The node's ply entry names m_aMoves while the level runs.
     TPlyMovesLoan m_Published;
 
     TMove m_aMoves[kMaxLevelMoves + 1];
+    // The small state side by side, so that the level starts with few stores.
     uint8_t m_nCount = 0;
     bool m_bLegalReplyMade = false; // for the whole call, over every batch
     uint8_t m_nScan = 0;
     // The square whose piece's replies came first (the last refutation's), -1 none.
-    int m_nFirstSquare = -1;
+    int8_t m_nFirstSquare = -1;
     // The batch holds only the last refutation so far: the rest of its
     // piece's moves are generated when a later reply or the control needs them.
     bool m_bRefutationOnly = false;
-    // SearchReply answered from the temporary register, not by a search.
+    // SearchReply answered from the temporary register, not by a search
+    // (kept for the measuring variant, the one that reads it).
     bool m_bRegisterAnswer = false;
+    bool m_bSummarized = false;
     // The node's lines for the making of its ordered replies, read when the
     // third of them is made: most levels end with their first replies.
     TMoveSummary m_Summary;
-    bool m_bSummarized = false;
 
     // Variant 1: the measures of the replies (the problem ranks them when the
-    // level ends) and what the top level remembers over its replies.
-    bool m_bTop = false;
-    // The solving search keeps no measures: no list is built for its nodes.
+    // level ends) and what the top level remembers over its replies. The
+    // solving search keeps none of it: no list is built for its nodes, and
+    // nothing is set up for them when a level starts.
     struct TNoStats {};
     std::conditional_t<kMeasures, std::vector<TDefenceRecord>, TNoStats> m_Stats;
     struct TMeasure {
@@ -116,27 +126,34 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
         uint32_t tick;
         uint8_t quick;
         bool open;
-    } m_Measure{};
-    bool m_bRefuted = false, m_bDoubtful = false, m_bRepeated = false;
+    };
+    struct TTopState {
+        TMeasure measure{};
+        bool top = false, refuted = false, doubtful = false, repeated = false;
+    };
+    std::conditional_t<kMeasures, TTopState, TNoStats> m_Top;
 
     int8_t RunReplies(bool inCheck);
     void StartMeasure(const TMove& reply) {
-        m_Measure = {reply, P->m_nNodes2.load(std::memory_order_relaxed), platform::TickCount(), 0, true};
+        m_Top.measure = {reply, P->m_nNodes2.load(std::memory_order_relaxed), platform::TickCount(), 0, true};
     }
     // Ends the open measure of the reply with its statistic.
     void RecordStat() {
         if constexpr (kMeasures) {
-            if (!m_Measure.open) return;
-            m_Measure.open = false;
-            const uint64_t nodes = P->m_nNodes2.load(std::memory_order_relaxed) - m_Measure.nodes;
-            const int32_t ms = int32_t(platform::TickCount() - m_Measure.tick);
-            m_Stats.push_back({m_Measure.move, nodes, ms, m_Measure.quick});
+            TMeasure& m = m_Top.measure;
+            if (!m.open) return;
+            m.open = false;
+            const uint64_t nodes = P->m_nNodes2.load(std::memory_order_relaxed) - m.nodes;
+            const int32_t ms = int32_t(platform::TickCount() - m.tick);
+            m_Stats.push_back({m.move, nodes, ms, m.quick});
         }
     }
     // A refutation empties the list: with a refutation on record nothing is ranked.
     void DropStats() {
-        if constexpr (kMeasures) m_Stats.clear();
-        m_Measure.open = false;
+        if constexpr (kMeasures) {
+            m_Stats.clear();
+            m_Top.measure.open = false;
+        }
     }
     void ReportRefutation(const TMove& reply);
     // Steps after a reply's search that did not prove mate (variant 1): kLevelGoOn
@@ -145,8 +162,10 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     int8_t KnownVerdict(const TMove& reply) const;
     bool AcceptRegisterMate(TChessboard& child);
 
-    // One batch of replies; false when no further batch follows.
-    bool GenerateBatch(bool first, int8_t& verdict);
+    // One batch of replies; false when no further batch follows. In line:
+    // the two-ply levels take their one reply from it, and a frame of its own
+    // costs them more than the tests their constant plies save.
+    [[gnu::always_inline]] bool GenerateBatch(bool first, int8_t& verdict);
     bool RefutationFirstApplies() const;
     bool PutRefutationFirst();
     void TakeRefutationAlone();
@@ -160,31 +179,39 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     }
     void SwitchToOneColourPlayRest(TChessboard& child);
     int8_t SearchReply(TChessboard& child);
-    void PassOverPromotionSiblings(int& k, const TChessboard& child);
+    // In line for its first test: most mated replies are no promotions.
+    void PassOverPromotionSiblings(int& k, const TChessboard& child) {
+        const bool taken = sd.m_pPromotionTakenAt == &child;
+        sd.m_pPromotionTakenAt = nullptr;
+        if ((m_aMoves[k].promo & PROMO_KIND_MASK) && taken) PassOverTakenPromotionSiblings(k);
+    }
+    void PassOverTakenPromotionSiblings(int& k);
     void Publish() { m_Published.Publish(m_nCount, m_aMoves); }
     void LogResult(const TChessboard& node, int result) {
         if constexpr (LogMoves) LogMoveResult(node, result);
     }
 };
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::Run() {
     while (sd.m_nSuspendState.load() != 0) {
         if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
         platform::SleepUntilFlagChanges(sd.m_nSuspendState, 1, 10); // a resumption wakes it at once
     }
     const bool inCheck = b.m_chBlackCheck != -1;
-    if (p == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;
+    if (Plies() == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;
     if constexpr (!kMeasures) {
         return RunReplies(inCheck);
     } else {
-        m_bTop = p == uint16_t(sd.m_shBestDefenceRootPlies);
+        m_Top.top = Plies() == uint16_t(sd.m_shBestDefenceRootPlies);
         const int8_t r = RunReplies(inCheck);
         if (!m_Stats.empty()) P->PickBestDefence(m_Stats);
         return r;
     }
 }
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool inCheck) {
+    // Every reply is made on the same record.
+    TChessboard& record = *NextStackRecord(b);
     for (bool first = true;; first = false) {
         int8_t verdict = kLevelGoOn;
         const bool more = GenerateBatch(first, verdict);
@@ -196,7 +223,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             const uint8_t king = uint8_t(b.BlackKingSquare());
             m_aMoves[m_nCount++] = TMove{king, king, 0, 0};
         }
-        Publish();
+        // The batch is published in front of each reply (and of a wait on
+        // the control): most levels end with their first one.
         for (int k = 0;; ++k) {
             if (k >= m_nCount) {
                 if (!m_bRefutationOnly) break;
@@ -208,25 +236,27 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 return RESULT_NO_MATE;
             }
             Publish();
-            TChessboard* child = &ChildOnNextRecord(b);
+            TChessboard* child = &ChildOnRecord(b, record);
             TMove reply = m_aMoves[k];
             if constexpr (kMeasures) {
-                if (m_bTop && P->HasBestDefences()) {
+                if (m_Top.top && P->HasBestDefences()) {
                     const int8_t known = KnownVerdict(reply);
                     if (known == 0) {
-                        m_bRefuted = true; // refutes since an earlier run: not searched again
+                        m_Top.refuted = true; // refutes since an earlier run: not searched again
                         continue;
                     }
                     if (known == 1) P->RemoveFlaggedMove(reply);
                 }
             }
             // The ordering made every reply it kept once: their legality is known.
-            const bool vouched = p > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
+            const bool vouched = Plies() > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
             if (vouched && k >= 2 && !m_bSummarized) {
                 SummarizeMoves(m_Summary, b, false);
                 m_bSummarized = true;
             }
-            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, m_bSummarized ? &m_Summary : nullptr);
+            // Only a vouched level summarizes itself: the others pass no summary.
+            const TMoveSummary* summary = vouched && m_bSummarized ? &m_Summary : nullptr;
+            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, summary);
             if (made == 0) continue;
             // A reply that leaves White no win is logged as a plain move.
             if constexpr (L) LogMoveLine(*child, reply, made > 0);
@@ -238,14 +268,14 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 } else {
                     P->SetMoveFlag(m_aMoves[k], false);
                     DropStats();
-                    if (!m_bTop) return RESULT_NO_MATE;
+                    if (!m_Top.top) return RESULT_NO_MATE;
                     // The top level reports it after its search, with the other refutations.
-                    m_bRefuted = true;
+                    m_Top.refuted = true;
                 }
             }
             m_bLegalReplyMade = true;
-            sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(k);
-            m_bRegisterAnswer = false;
+            sd.m_aMoveIndex[Plies()] = sd.m_aMoveIndex2[Plies()] = uint8_t(k);
+            if constexpr (kMeasures) m_bRegisterAnswer = false;
             const int8_t r = SearchReply(*child);
             if (r == kLevelGoOn) {
                 RecordStat();
@@ -256,7 +286,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 RecordStat();
                 continue;
             }
-            if (r == RESULT_NO_MATE && p == 2) sd.m_TwoPlyRefutation = m_aMoves[k];
+            if (r == RESULT_NO_MATE && Plies() == 2) sd.m_TwoPlyRefutation = m_aMoves[k];
             if constexpr (kMeasures) {
                 if (m_bRegisterAnswer) {
                     // Known from the register: the level ends at once, without a report.
@@ -269,29 +299,32 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             }
             return r;
         }
-        int last = m_nCount;
-        if (HandleControl(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) {
-            DropStats();
-            return RESULT_NO_MATE;
+        if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
+            int last = m_nCount;
+            Publish();
+            if (HandleControlRequest(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) {
+                DropStats();
+                return RESULT_NO_MATE;
+            }
         }
         if (!more) break;
     }
     if constexpr (kMeasures) {
-        if (m_bTop) {
-            if (m_bRefuted) return RESULT_NO_MATE;
-            if (m_bDoubtful) return kTopDoubtful;
-            if (m_bRepeated) return kTopRepetition;
+        if (m_Top.top) {
+            if (m_Top.refuted) return RESULT_NO_MATE;
+            if (m_Top.doubtful) return kTopDoubtful;
+            if (m_Top.repeated) return kTopRepetition;
         }
     }
     // Every reply mated, or checkmate; no legal reply out of check is stalemate.
     return m_bLegalReplyMade || inCheck ? RESULT_MATE : RESULT_NO_MATE;
 }
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::KnownVerdict(const TMove& reply) const {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::KnownVerdict(const TMove& reply) const {
     return P->GetMoveFlag(reply);
 }
 
-template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove& reply) {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::ReportRefutation(const TMove& reply) {
     TKeyMoveCallback report = P->m_pfnOnRefutationsFound;
     if (!report) return;
     char text[8] = {};
@@ -299,7 +332,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove
     report(reply.AsU32(), text, P->m_nId, P->m_sDescription.c_str());
 }
 
-template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TMove& reply, int8_t r) {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::AfterUnmatedReply(const TMove& reply, int8_t r) {
     // A stop or pause for everybody cuts searches short: no refutation then.
     bool pending = false;
     if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
@@ -311,9 +344,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
             P->SetMoveFlag(reply, false);
             DropStats();
             ReportRefutation(reply);
-            m_bRefuted = true;
+            m_Top.refuted = true;
         }
-        if (!m_bTop) {
+        if (!m_Top.top) {
             RecordStat();
             return RESULT_NO_MATE;
         }
@@ -326,10 +359,10 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
     }
     DropStats();
     if (r == RESULT_REPETITION)
-        m_bRepeated = true;
+        m_Top.repeated = true;
     else
-        m_bDoubtful = true;
-    return m_bTop ? kLevelGoOn : r;
+        m_Top.doubtful = true;
+    return m_Top.top ? kLevelGoOn : r;
 }
 
 // With two plies left every reply is answered by the mate-in-one test alone:
@@ -339,20 +372,20 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
 // level's answer does not depend on the order of the replies, and the reply
 // that refuted the last such level (the same defence tends to refute many of
 // White's tries) is tried first, its piece's batch before the scan.
-template <int V, bool L> bool TDefenderLevel<V, L>::RefutationFirstApplies() const {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::RefutationFirstApplies() const {
     const bool lookupForm = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves != 0;
-    return V == 0 && p == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !OneColourMode(b) &&
+    return V == 0 && Plies() == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !OneColourMode(b) &&
            !sd.m_TwoPlyRefutation.IsNull();
 }
 
 // Moves the last refutation to the front of the batch when the batch has it.
-template <int V, bool L> bool TDefenderLevel<V, L>::PutRefutationFirst() {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::PutRefutationFirst() {
     return MoveToFront(m_aMoves, m_nCount, sd.m_TwoPlyRefutation);
 }
 
 // Most levels that try the last refutation first end with it: the batch
 // holds it alone, as the generator writes it, until more is needed.
-template <int V, bool L> void TDefenderLevel<V, L>::TakeRefutationAlone() {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::TakeRefutationAlone() {
     const TMove& r = sd.m_TwoPlyRefutation;
     m_aMoves[0] = TMove{r.from, r.to, PROMO_NONE, 0};
     m_nCount = 1;
@@ -364,7 +397,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::TakeRefutationAlone() {
 // generator and the swap to the front give it.
 // The searches since may have recorded another refutation: the batch's own
 // first move is the one put in front.
-template <int V, bool L> void TDefenderLevel<V, L>::CompleteRefutationBatch() {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::CompleteRefutationBatch() {
     const TMove tried = m_aMoves[0];
     m_nCount = b.m_chBlackCheck != -1 ? GenerateBlackEvasions(b, m_aMoves)
                                       : GenerateBlackPieceMoves(b, tried.from, m_aMoves);
@@ -373,25 +406,27 @@ template <int V, bool L> void TDefenderLevel<V, L>::CompleteRefutationBatch() {
 }
 
 // The control handling in front of reply k: it reads the whole batch.
-template <int V, bool L> TControlOutcome TDefenderLevel<V, L>::ControlBeforeReply(int& k) {
+template <int V, bool L, bool T> TControlOutcome TDefenderLevel<V, L, T>::ControlBeforeReply(int& k) {
     if (P->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
     if (m_bRefutationOnly) CompleteRefutationBatch();
+    Publish();
     return HandleControlRequest(b, m_aMoves, m_nCount, k, true);
 }
 
-template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::GenerateBatch(bool first, int8_t& verdict) {
     const bool inCheck = b.m_chBlackCheck != -1;
-    if (p < 4) {
+    if (Plies() < 4) {
         // Piece by piece, unordered: the first refuting piece ends the level early.
         if (inCheck) {
             // The evasions begin with the king's steps: a refuting step waits for nothing else.
-            if (first && RefutationFirstApplies() && b.m_aBoard[sd.m_TwoPlyRefutation.from & 63] == BK &&
+            const bool refutationFirst = first && RefutationFirstApplies();
+            if (refutationFirst && b.m_aBoard[sd.m_TwoPlyRefutation.from & 63] == BK &&
                 IsPlainBlackPieceMove(b, sd.m_TwoPlyRefutation)) {
                 TakeRefutationAlone();
                 return false;
             }
             m_nCount = first ? GenerateBlackEvasions(b, m_aMoves) : 0;
-            if (first && RefutationFirstApplies()) PutRefutationFirst();
+            if (refutationFirst) PutRefutationFirst();
             return false;
         }
         m_nCount = 0;
@@ -399,7 +434,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
             const TMove refutation = sd.m_TwoPlyRefutation;
             const int from = refutation.from;
             if (from < 64 && IsBlackPiece(b.m_aBoard[from])) {
-                m_nFirstSquare = from;
+                m_nFirstSquare = int8_t(from);
                 if (IsPlainBlackPieceMove(b, refutation)) {
                     TakeRefutationAlone();
                     return true; // the scan from a1 follows
@@ -410,16 +445,25 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
                 m_nCount = 0;
             }
         }
-        while (m_nScan < 64 && m_nCount == 0) {
-            if (m_nScan != m_nFirstSquare && IsBlackPiece(b.m_aBoard[m_nScan]))
-                m_nCount = GenerateBlackPieceMoves(b, m_nScan, m_aMoves);
-            ++m_nScan;
+        // The scan goes on from m_nScan over Black's men, the first
+        // refutation's square passed over: the squares from a bit mask.
+        if (m_nScan >= 64) return false;
+        uint64_t men = board_geometry::BlackSquares(b.m_aBoard) & (~uint64_t(0) << m_nScan);
+        if (m_nFirstSquare >= 0) men &= ~(uint64_t(1) << m_nFirstSquare);
+        for (; men; men &= men - 1) {
+            const int square = std::countr_zero(men);
+            m_nCount = GenerateBlackPieceMoves(b, square, m_aMoves);
+            if (m_nCount != 0) {
+                m_nScan = uint8_t(square + 1);
+                return m_nScan < 64;
+            }
         }
-        return m_nScan < 64;
+        m_nScan = 64;
+        return false;
     }
     m_nCount = GenerateAllBlackMoves(b, m_aMoves);
     if (g_bPlainDefenceOrder.load(std::memory_order_relaxed)) {
-        if (p == b.m_nRootPlies - 1) RecordQueenHunt();
+        if (Plies() == b.m_nRootPlies - 1) RecordQueenHunt();
         return false;
     }
     // Variant 0 orders with the FindMate members, the top level of the
@@ -432,16 +476,16 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
         return false;
     }
     m_nCount = uint8_t(r);
-    if (p == b.m_nRootPlies - 1) RecordQueenHunt();
+    if (Plies() == b.m_nRootPlies - 1) RecordQueenHunt();
     return false;
 }
 
 // A negative answer of the reply ordering is the node's verdict.
-template <int V, bool L> int8_t TDefenderLevel<V, L>::OrderingVerdict(int r) {
-    if (HandOverApplies(b) && int(p) < int(P->m_shSkipPlyBound.load())) return RESULT_NO_MATE;
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::OrderingVerdict(int r) {
+    if (HandOverApplies(b) && int(Plies()) < int(P->m_shSkipPlyBound.load())) return RESULT_NO_MATE;
     if (r < RESULT_ABANDONED) {
-        if (p < sd.m_aDepthMark[p]) {
-            sd.m_aDepthMark[p + 1] = sd.m_aDepthMark[p];
+        if (Plies() < sd.m_aDepthMark[Plies()]) {
+            sd.m_aDepthMark[Plies() + 1] = sd.m_aDepthMark[Plies()];
             return int8_t(r);
         }
         return RESULT_DOUBTFUL;
@@ -453,7 +497,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::OrderingVerdict(int r) {
 // At the first defender level: a white queen three squares diagonally from the
 // black king pins a lone black rook next to it; the pinning square is marked
 // for the levels below and the queen-trap searches.
-template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::RecordQueenHunt() {
     const uint8_t* n = b.m_aPieceCounts;
     const int bk = b.BlackKingSquare(), q = b.m_LastMove.to;
     if (KingDistance(b.WhiteKingSquare(), bk) != 2 || b.m_chBlackCheck != -1 ||
@@ -476,7 +520,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
 
 // Bishops of opposite colours with nothing else that matters: the play goes on
 // the white bishop's colour and the black bishop leaves the board.
-template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlayRest(TChessboard& c) {
+template <int V, bool L, bool T> void TDefenderLevel<V, L, T>::SwitchToOneColourPlayRest(TChessboard& c) {
     const uint8_t* n = c.m_aPieceCounts;
     if (!c.m_bSlotsComplete || (c.m_nColorPlay & 3) || !(b.m_pPrev || P->m_bFromPlayedPosition) || c.m_nPlies <= 12)
         return;
@@ -510,7 +554,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlayRest(TC
 // The handling of one reply made on the child: kLevelGoOn when the reply is
 // known mated without a search (go on with the next one), RESULT_MATE when
 // it was proven mated here, else the level's result.
-template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& child) {
+template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::SearchReply(TChessboard& child) {
     if ((child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !IsSameAsReferenceExceptPawns(child, sd)) {
         child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         RecomputeSubproblemKey(child);
@@ -523,7 +567,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
 
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
     bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
-    if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
+    if (Plies() > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
         IsPositionDeterminedByBoard(child)) {
         const int8_t r = ProbeTemporaryRegister(child, child.m_nPlies, 0);
         if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
@@ -532,7 +576,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
                     sd.m_nDoubtfulReason = r != 0 ? -1 : 0;
                     LogMoveResult(child, r);
                 }
-                m_bRegisterAnswer = true;
+                if constexpr (kMeasures) m_bRegisterAnswer = true;
                 return r;
             }
             knownMateToVerify = !AcceptRegisterMate(child);
@@ -552,7 +596,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
                 quicker = LookForQuickerMateWithAdditionalMoves(&child);
             } else {
                 quicker = LookForBoundedQuickerMate<kProbeVariant>(&child);
-                if (quicker) m_Measure.quick = 1;
+                if constexpr (kMeasures) {
+                    if (quicker) m_Top.measure.quick = 1;
+                }
             }
         }
         if (quicker) {
@@ -565,7 +611,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
     }
 
     int8_t r;
-    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 6 && sd.m_bUnblockRelaxed &&
+    if (Plies() >= 17 && int(b.m_nRootPlies) - int(Plies()) <= 6 && sd.m_bUnblockRelaxed &&
         TestListedPiecesNextToLastMoveSquare(child)) {
         THeuristicsRestore restore(child);
         child.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
@@ -585,9 +631,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         LogResult(child, r);
         return r;
     }
-    const uint16_t mark = sd.m_aDepthMark[p];
-    if (mark <= p) return b.m_nRelaxStage == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE;
-    sd.m_aDepthMark[p + 1] = mark;
+    const uint16_t mark = sd.m_aDepthMark[Plies()];
+    if (mark <= Plies()) return b.m_nRelaxStage == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE;
+    sd.m_aDepthMark[Plies() + 1] = mark;
     return r;
 }
 
@@ -595,7 +641,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
 // searched after all. The best-defence analysis measures every reply: a
 // mate stands only for a position whose analysis is on record, whose cost
 // the lookup then counts.
-template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboard& child) {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::AcceptRegisterMate(TChessboard& child) {
     if (!P->m_bUseAnalysedPositions) return true;
     if constexpr (V == 1) {
         const uint16_t cp = child.m_nPlies;
@@ -607,7 +653,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboa
             if (shortest > 0) length = shortest;
         }
         if (length <= ((b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES) ? 13 : 11)) {
-            m_Measure.quick = 1;
+            m_Top.measure.quick = 1;
         } else if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !(child.m_nColorPlay & 3) &&
                    LookForBoundedQuickerMate<kProbeVariant>(&child)) {
             return false; // the quicker-mate gate proves it and marks it quick
@@ -620,12 +666,9 @@ template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboa
 // A promotion mated by taking the new piece at once: the other promotions of
 // the same pawn move lead to the same position after that capture, so they
 // are mated the same way.
-template <int V, bool L>
-void TDefenderLevel<V, L>::PassOverPromotionSiblings(int& k, const TChessboard& child) {
+template <int V, bool L, bool T>
+void TDefenderLevel<V, L, T>::PassOverTakenPromotionSiblings(int& k) {
     const TMove reply = m_aMoves[k];
-    const bool taken = sd.m_pPromotionTakenAt == &child;
-    sd.m_pPromotionTakenAt = nullptr;
-    if (!(reply.promo & PROMO_KIND_MASK) || !taken) return;
     auto sameMove = [&](const TMove& m) { return m.from == reply.from && m.to == reply.to; };
     int next = k + 1;
     while (next < m_nCount && sameMove(m_aMoves[next]))
@@ -648,7 +691,15 @@ void SetPlainDefenceOrder(bool plain) {
 }
 
 template <int Variant, bool LogMoves> int8_t FindDefenceLevel(TChessboard* node) {
-    findmate::TDefenderLevel<Variant, LogMoves> level(*node);
+    // The two-ply levels of the solving search, most of its levels, run
+    // with their plies a constant: the tests on them fold away.
+    if constexpr (Variant == 0) {
+        if (node->m_nPlies == 2) {
+            findmate::TDefenderLevel<Variant, LogMoves, true> level(*node);
+            return level.Run();
+        }
+    }
+    findmate::TDefenderLevel<Variant, LogMoves, false> level(*node);
     return level.Run();
 }
 

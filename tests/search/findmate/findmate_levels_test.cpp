@@ -12,6 +12,7 @@
 #include "problems/solving_control.h"
 #include "registers/aggregated_register.h"
 #include "search/findmate/findmate_levels.h"
+#include "search/findmate/level_support.h"
 #include "search/findmate/move_generation.h"
 #include "services/moves_log.h"
 #include "support/board_builder.h"
@@ -51,6 +52,38 @@ TEST(AttackerLevel, NoPlyEntryOutlivesTheLevels) {
     for (int ply = 0; ply < kStackRecords; ++ply) {
         EXPECT_EQ(f.data->m_apMoveList[ply], nullptr) << ply;
         EXPECT_EQ(f.data->m_aMoveCount[ply], 0) << ply;
+    }
+}
+
+// A defender level waiting on a pause in front of a reply names its batch in
+// its ply entry (the progress display shows it meanwhile), and gives the
+// entry back when the stop that ends the wait ends the level.
+struct TEntrySeen {
+    uint8_t count = 0;
+    const TMove* list = nullptr;
+};
+TEntrySeen g_EntrySeen;
+void SeeEntryAndStop(TChessboard& node, uint32_t) {
+    const TSearchData& sd = *node.m_pSearchData;
+    g_EntrySeen = {sd.m_aMoveCount[node.m_nPlies], sd.m_apMoveList[node.m_nPlies]};
+    node.m_pProblem->m_nControl = 3;
+}
+
+TEST(DefenderLevel, APausedLevelNamesItsBatchInItsPlyEntry) {
+    for (uint16_t plies : {uint16_t(2), uint16_t(4)}) {
+        TSearchFixture f;
+        f.SetRoot("k7/8/8/8/8/8/7R/3K4 b - - 0 1", plies);
+        f.problem.m_shControlThreadNo = -1;
+        f.problem.m_nControl = 1; // a pause for every thread
+        g_EntrySeen = {};
+        findmate::g_pfnControlWait = SeeEntryAndStop;
+        const int result = Defend(f.root);
+        findmate::g_pfnControlWait = nullptr;
+        EXPECT_EQ(result, 0) << plies; // the stop answers no mate
+        EXPECT_GT(g_EntrySeen.count, 0) << plies;
+        EXPECT_NE(g_EntrySeen.list, nullptr) << plies;
+        EXPECT_EQ(f.data->m_apMoveList[plies], nullptr) << plies;
+        EXPECT_EQ(f.data->m_aMoveCount[plies], 0) << plies;
     }
 }
 
