@@ -116,8 +116,9 @@ namespace {
 // The replies' count of escapes: Try makes one reply on the child slot and
 // tests it; the answer does not hang on the order of the replies. With
 // `threat` the mate that meets the reply is written there (the search
-// data's mating move is left as it was).
-struct TEscapeCount {
+// data's mating move is left as it was). With bMateOnly the first escape
+// decides: only whether every reply is mated is asked.
+template <bool bMateOnly> struct TEscapeCount {
     TChessboard& node;
     TMove& out;
     int escapes = 0;
@@ -140,7 +141,7 @@ struct TEscapeCount {
         } else if (IsMateInOne(child)) {
             return Mated;
         }
-        if (++escapes > 1) return Decided;
+        if (++escapes > (bMateOnly ? 0 : 1)) return Decided;
         out = reply;
         return Escape;
     }
@@ -199,19 +200,23 @@ class TParrySquares {
 
 } // namespace
 
-uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
+namespace {
+
+// FindOnlyBlackEscape; with bMateOnly its answer 1 never comes: the first
+// escape answers 0.
+template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& out) {
     if (node.m_nPlies < 2) return 0;
     // The replies come man by man, in the order of the whole list: the
     // second escape usually comes early, and the men after it are never
     // generated.
     TBlackReplyStream replies(node, TMove{});
-    TEscapeCount count{node, out};
+    TEscapeCount<bMateOnly> count{node, out};
     TMove threat{};
     bool mated = false;
     for (TMove reply; !mated && replies.Next(reply);) {
-        const TEscapeCount::Step step = count.Try(reply, &threat);
-        if (step == TEscapeCount::Decided) return 0;
-        mated = step == TEscapeCount::Mated;
+        const auto step = count.Try(reply, &threat);
+        if (step == count.Decided) return 0;
+        mated = step == count.Mated;
     }
     if (!mated) return count.Answer();
     // A reply met by a mate: White threatens one, and most replies may fall
@@ -225,9 +230,13 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     for (int i = 0; i < n; ++i) first[i] = parry.Holds(node, rest[i]);
     for (const bool round : {true, false})
         for (int i = 0; i < n; ++i)
-            if (first[i] == round && count.Try(rest[i]) == TEscapeCount::Decided) return 0;
+            if (first[i] == round && count.Try(rest[i]) == count.Decided) return 0;
     return count.Answer();
 }
+
+} // namespace
+
+uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) { return SearchBlackEscapes<false>(node, out); }
 
 namespace {
 
@@ -255,6 +264,13 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
         TMove move = m;
         if (!MakeWhiteMove(child, move)) continue;
         TMove escape{};
+        // With three plies or fewer the search below a single escape has
+        // one ply at most and finds nothing: only a mate of every reply
+        // counts, and the first escape settles the move.
+        if (b <= 3) {
+            if (SearchBlackEscapes<true>(child, escape) == 2) return true;
+            continue;
+        }
         const uint8_t answer = FindOnlyBlackEscape(child, escape);
         if (answer == 0) continue;
         if (answer == 2) return true;
