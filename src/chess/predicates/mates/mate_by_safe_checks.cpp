@@ -141,7 +141,11 @@ template <bool bMateOnly> struct TEscapeCount {
         } else if (IsMateInOne(child)) {
             return Mated;
         }
-        if (++escapes > (bMateOnly ? 0 : 1)) return Decided;
+        if (++escapes > 1 || bMateOnly) {
+            // The mate-only count keeps its escape: the caller tries it first next time.
+            if constexpr (bMateOnly) out = reply;
+            return Decided;
+        }
         out = reply;
         return Escape;
     }
@@ -202,14 +206,15 @@ class TParrySquares {
 
 namespace {
 
-// FindOnlyBlackEscape; with bMateOnly its answer 1 never comes: the first
-// escape answers 0.
-template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& out) {
+// FindOnlyBlackEscape, with `head` tried first when the node has it; with
+// bMateOnly its answer 1 never comes: the first escape answers 0 (and is
+// written to `out`).
+template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& out, const TMove& head) {
     if (node.m_nPlies < 2) return 0;
     // The replies come man by man, in the order of the whole list: the
     // second escape usually comes early, and the men after it are never
     // generated.
-    TBlackReplyStream replies(node, TMove{});
+    TBlackReplyStream replies(node, head);
     TEscapeCount<bMateOnly> count{node, out};
     TMove threat{};
     bool mated = false;
@@ -236,7 +241,7 @@ template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& o
 
 } // namespace
 
-uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) { return SearchBlackEscapes<false>(node, out); }
+uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) { return SearchBlackEscapes<false>(node, out, TMove{}); }
 
 namespace {
 
@@ -256,6 +261,10 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     TMove moves[256];
     const int n = AllMoves ? GenerateWhiteSearchMoves(node, moves) : GenerateWhiteChecks(node, moves);
     const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
+    // The escape from the last move tried: after most White moves the same
+    // reply escapes again, and the answers do not hang on the order of the
+    // replies.
+    TMove lastEscape{};
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
         const int to = m.to;
@@ -268,10 +277,12 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
         // one ply at most and finds nothing: only a mate of every reply
         // counts, and the first escape settles the move.
         if (b <= 3) {
-            if (SearchBlackEscapes<true>(child, escape) == 2) return true;
+            if (SearchBlackEscapes<true>(child, escape, lastEscape) == 2) return true;
+            if (!escape.IsNull()) lastEscape = escape;
             continue;
         }
-        const uint8_t answer = FindOnlyBlackEscape(child, escape);
+        const uint8_t answer = SearchBlackEscapes<false>(child, escape, lastEscape);
+        if (!escape.IsNull()) lastEscape = escape;
         if (answer == 0) continue;
         if (answer == 2) return true;
         if (escape.to == to) continue;
