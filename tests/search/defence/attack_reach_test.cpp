@@ -113,6 +113,12 @@ TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
     EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bd1"), Sq("d6")));  // down
     EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nf6"), Sq("d4"))); // diagonal
     EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), 64));
+    // Either of a pair, and a third knight that leaves White's slots incomplete.
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Na6 Nd7"), Sq("d2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 Na6"), Sq("d2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bg4 Bb6"), Sq("b2")));
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bg5 Bc6"), Sq("b2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Na1 Nb1 Nd7"), Sq("d2")));
 }
 
 TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
