@@ -226,16 +226,22 @@ template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& o
     if (!mated) return count.Answer();
     // A reply met by a mate: White threatens one, and most replies may fall
     // to it. The rest of the replies go in two rounds, those likeliest to
-    // parry that mate first.
-    TMove rest[256]; // as long as any black move list
-    int n = 0;
-    for (TMove reply; n < 256 && replies.Next(reply);) rest[n++] = reply;
+    // parry that mate first: these are tried as they come, so that the men
+    // after an escape among them are never generated, the others kept for
+    // the second round.
     const TParrySquares parry(node, threat);
-    bool first[256];
-    for (int i = 0; i < n; ++i) first[i] = parry.Holds(node, rest[i]);
-    for (const bool round : {true, false})
-        for (int i = 0; i < n; ++i)
-            if (first[i] == round && count.Try(rest[i]) == count.Decided) return 0;
+    TMove later[256]; // as long as any black move list
+    int n = 0;
+    TMove reply;
+    for (int seen = 0; seen < 256 && replies.Next(reply); ++seen) {
+        if (!parry.Holds(node, reply)) {
+            later[n++] = reply;
+            continue;
+        }
+        if (count.Try(reply) == count.Decided) return 0;
+    }
+    for (int i = 0; i < n; ++i)
+        if (count.Try(later[i]) == count.Decided) return 0;
     return count.Answer();
 }
 
