@@ -117,7 +117,7 @@ bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_
     return false;
 }
 
-uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
+uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
     const int tf = FileOf(target), tr = RankOf(target), pf = FileOf(piece), pr = RankOf(piece);
     const uint8_t code = node.m_aBoard[piece];
     uint64_t seen = 0;
