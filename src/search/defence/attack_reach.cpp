@@ -94,6 +94,18 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
 
 bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_t occupied) {
     if (square < 0 || square > 63) return false;
+    if (node.m_bSlotsComplete) {
+        // Most squares share no line with any white minor: the slots tell
+        // before the lines are read.
+        const uint8_t* n = node.m_aPieceCounts;
+        const uint8_t* slot = node.m_aWhitePieceSquares;
+        bool aligned = false;
+        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
+            aligned |= slot[SLOT_B0 + i] < 64 && board_geometry::OnSameRankOrFile(slot[SLOT_B0 + i], square);
+        for (int i = 0; i < n[CNT_WN] && i < 2; ++i)
+            aligned |= slot[SLOT_N0 + i] < 64 && board_geometry::OnSameRankOrFile(slot[SLOT_N0 + i], square);
+        if (!aligned) return false;
+    }
     // The first man of each line, read from the occupied squares as bits
     // (directions right, left, up and down of the line tables).
     for (int d : {1, 0, 3, 2}) {
@@ -105,7 +117,7 @@ bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_
     return false;
 }
 
-uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
+uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
     const int tf = FileOf(target), tr = RankOf(target), pf = FileOf(piece), pr = RankOf(piece);
     const uint8_t code = node.m_aBoard[piece];
     uint64_t seen = 0;

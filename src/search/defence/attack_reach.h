@@ -21,10 +21,48 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank);
 bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_t occupied);
 // The distinct squares within king distance 1 of `target` that the line
 // piece on `piece` reaches along the lines that pass near the target.
-uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece);
+inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece);
 // The black line piece that made the last move pins a white piece (not a
 // pawn, not a piece moving along that line) against the white king.
 bool DoesLastMovePinWhitePiece(const TChessboard& node);
 // A black knight can check the white king from a square, not attacked by
 // White, that also attacks the given square.
 bool CanBlackKnightForkSquare(const TChessboard& node, int square);
+
+namespace attack_reach_detail {
+
+// By target square, the squares from which a rook's file or rank (a
+// bishop's diagonals) passes through the target's 3x3 box: from anywhere
+// else a line piece's walk never starts.
+struct TLineBands {
+    uint64_t rook[64];
+    uint64_t bishop[64];
+};
+constexpr TLineBands BuildLineBands() {
+    TLineBands t{};
+    for (int target = 0; target < 64; ++target)
+        for (int piece = 0; piece < 64; ++piece) {
+            const int df = (target & 7) - (piece & 7), dr = (target >> 3) - (piece >> 3);
+            if (df >= -1 && df <= 1) t.rook[target] |= uint64_t(1) << piece;
+            if (dr >= -1 && dr <= 1) t.rook[target] |= uint64_t(1) << piece;
+            if (df - dr >= -2 && df - dr <= 2) t.bishop[target] |= uint64_t(1) << piece;
+            if (df + dr >= -2 && df + dr <= 2) t.bishop[target] |= uint64_t(1) << piece;
+        }
+    return t;
+}
+inline constexpr TLineBands kLineBands = BuildLineBands();
+
+// The walks of CountLineSquaresNextToSquare along the lines that pass near the target.
+uint8_t WalkLineSquaresNextToSquare(const TChessboard& node, int target, int piece);
+
+} // namespace attack_reach_detail
+
+// Most pieces stand on no line through the target's box: they are answered
+// here, before the call.
+inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
+    using attack_reach_detail::kLineBands;
+    const uint8_t code = node.m_aBoard[piece];
+    const uint64_t bands = ((code & ROOK) ? kLineBands.rook[target] : 0) | ((code & BISHOP) ? kLineBands.bishop[target] : 0);
+    if (!((bands >> piece) & 1)) return 0;
+    return attack_reach_detail::WalkLineSquaresNextToSquare(node, target, piece);
+}

@@ -113,6 +113,12 @@ TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
     EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bd1"), Sq("d6")));  // down
     EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nf6"), Sq("d4"))); // diagonal
     EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), 64));
+    // Either of a pair, and a third knight that leaves White's slots incomplete.
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Na6 Nd7"), Sq("d2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 Na6"), Sq("d2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bg4 Bb6"), Sq("b2")));
+    EXPECT_FALSE(MinorOnLines(BoardWithPieces("Kh1 kh8 Bg5 Bc6"), Sq("b2")));
+    EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Na1 Nb1 Nd7"), Sq("d2")));
 }
 
 TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
@@ -137,6 +143,35 @@ TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Ke1 kh8 Rd1"), Sq("e1"), Sq("d1")), 2);
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh2 kh8 Rd1"), Sq("e1"), Sq("d1")), 3);
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh2 kh8 Re2"), Sq("e1"), Sq("e2")), 2);
+    // Far from every line through the target's box: nothing.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra1"), Sq("e5"), Sq("a1")), 0);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Bb1"), Sq("e1"), Sq("b1")), 0);
+}
+
+// The bands that answer before the walk never drop a square the walk would
+// count: every target against each line piece of a few crowded boards, the
+// piece moved over every empty square.
+TEST(CountLineSquaresNextToSquare, BandsAgreeWithTheWalk) {
+    int counted = 0;
+    for (const char* pieces : {"Ke1 ke8 Rd4 Pd6 pf4 nc5", "Kg1 kb8 Bd4 Pe5 pc3 Nb2", "Kh1 ka8 Qe4 Pe6 pg4 rc4 Bb7"}) {
+        const TChessboard start = BoardWithPieces(pieces);
+        int from = -1;
+        for (int s = 0; s < 64 && from < 0; ++s)
+            if (start.m_aBoard[s] == WR || start.m_aBoard[s] == WB || start.m_aBoard[s] == WQ) from = s;
+        ASSERT_GE(from, 0) << pieces;
+        for (int piece = 0; piece < 64; ++piece) {
+            if (piece != from && start.m_aBoard[piece]) continue;
+            TChessboard b = start;
+            b.m_aBoard[piece] = start.m_aBoard[from];
+            if (piece != from) b.m_aBoard[from] = EMPTY;
+            for (int target = 0; target < 64; ++target) {
+                const uint8_t walked = attack_reach_detail::WalkLineSquaresNextToSquare(b, target, piece);
+                ASSERT_EQ(CountLineSquaresNextToSquare(b, target, piece), walked) << pieces << " " << piece << " " << target;
+                counted += walked != 0;
+            }
+        }
+    }
+    EXPECT_GT(counted, 1000);
 }
 
 TEST(DoesLastMovePinWhitePiece, ByTheScreeningPiece) {

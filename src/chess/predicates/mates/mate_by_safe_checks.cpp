@@ -116,8 +116,9 @@ namespace {
 // The replies' count of escapes: Try makes one reply on the child slot and
 // tests it; the answer does not hang on the order of the replies. With
 // `threat` the mate that meets the reply is written there (the search
-// data's mating move is left as it was).
-struct TEscapeCount {
+// data's mating move is left as it was). With bMateOnly the first escape
+// decides: only whether every reply is mated is asked.
+template <bool bMateOnly> struct TEscapeCount {
     TChessboard& node;
     TMove& out;
     int escapes = 0;
@@ -140,7 +141,11 @@ struct TEscapeCount {
         } else if (IsMateInOne(child)) {
             return Mated;
         }
-        if (++escapes > 1) return Decided;
+        if (++escapes > 1 || bMateOnly) {
+            // The mate-only count keeps its escape: the caller tries it first next time.
+            if constexpr (bMateOnly) out = reply;
+            return Decided;
+        }
         out = reply;
         return Escape;
     }
@@ -199,35 +204,50 @@ class TParrySquares {
 
 } // namespace
 
-uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
+namespace {
+
+// FindOnlyBlackEscape, with `head` tried first when the node has it; with
+// bMateOnly its answer 1 never comes: the first escape answers 0 (and is
+// written to `out`).
+template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& out, const TMove& head) {
     if (node.m_nPlies < 2) return 0;
     // The replies come man by man, in the order of the whole list: the
     // second escape usually comes early, and the men after it are never
     // generated.
-    TBlackReplyStream replies(node, TMove{});
-    TEscapeCount count{node, out};
+    TBlackReplyStream replies(node, head);
+    TEscapeCount<bMateOnly> count{node, out};
     TMove threat{};
     bool mated = false;
     for (TMove reply; !mated && replies.Next(reply);) {
-        const TEscapeCount::Step step = count.Try(reply, &threat);
-        if (step == TEscapeCount::Decided) return 0;
-        mated = step == TEscapeCount::Mated;
+        const auto step = count.Try(reply, &threat);
+        if (step == count.Decided) return 0;
+        mated = step == count.Mated;
     }
     if (!mated) return count.Answer();
     // A reply met by a mate: White threatens one, and most replies may fall
     // to it. The rest of the replies go in two rounds, those likeliest to
-    // parry that mate first.
-    TMove rest[256]; // as long as any black move list
-    int n = 0;
-    for (TMove reply; n < 256 && replies.Next(reply);) rest[n++] = reply;
+    // parry that mate first: these are tried as they come, so that the men
+    // after an escape among them are never generated, the others kept for
+    // the second round.
     const TParrySquares parry(node, threat);
-    bool first[256];
-    for (int i = 0; i < n; ++i) first[i] = parry.Holds(node, rest[i]);
-    for (const bool round : {true, false})
-        for (int i = 0; i < n; ++i)
-            if (first[i] == round && count.Try(rest[i]) == TEscapeCount::Decided) return 0;
+    TMove later[256]; // as long as any black move list
+    int n = 0;
+    TMove reply;
+    for (int seen = 0; seen < 256 && replies.Next(reply); ++seen) {
+        if (!parry.Holds(node, reply)) {
+            later[n++] = reply;
+            continue;
+        }
+        if (count.Try(reply) == count.Decided) return 0;
+    }
+    for (int i = 0; i < n; ++i)
+        if (count.Try(later[i]) == count.Decided) return 0;
     return count.Answer();
 }
+
+} // namespace
+
+uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) { return SearchBlackEscapes<false>(node, out, TMove{}); }
 
 namespace {
 
@@ -247,6 +267,10 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     TMove moves[256];
     const int n = AllMoves ? GenerateWhiteSearchMoves(node, moves) : GenerateWhiteChecks(node, moves);
     const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
+    // The escape from the last move tried: after most White moves the same
+    // reply escapes again, and the answers do not hang on the order of the
+    // replies.
+    TMove lastEscape{};
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
         const int to = m.to;
@@ -255,7 +279,16 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
         TMove move = m;
         if (!MakeWhiteMove(child, move)) continue;
         TMove escape{};
-        const uint8_t answer = FindOnlyBlackEscape(child, escape);
+        // With three plies or fewer the search below a single escape has
+        // one ply at most and finds nothing: only a mate of every reply
+        // counts, and the first escape settles the move.
+        if (b <= 3) {
+            if (SearchBlackEscapes<true>(child, escape, lastEscape) == 2) return true;
+            if (!escape.IsNull()) lastEscape = escape;
+            continue;
+        }
+        const uint8_t answer = SearchBlackEscapes<false>(child, escape, lastEscape);
+        if (!escape.IsNull()) lastEscape = escape;
         if (answer == 0) continue;
         if (answer == 2) return true;
         if (escape.to == to) continue;

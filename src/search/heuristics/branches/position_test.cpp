@@ -60,7 +60,6 @@ constexpr std::array<TBranchEntry, kSpecialHeuristicBranchCount> kSpecialHeurist
 // an entry never change (tests swap only routines), so the map is fixed.
 struct TBranchIndex {
     int8_t entryOfBit[32];
-    uint32_t allBits;
 };
 constexpr TBranchIndex BuildBranchIndex() {
     TBranchIndex x{};
@@ -71,11 +70,27 @@ constexpr TBranchIndex BuildBranchIndex() {
             if (kSpecialHeuristicBranches[i].bits & (uint32_t(1) << bit)) {
                 if (x.entryOfBit[bit] >= 0) throw "a bit in two branches";
                 x.entryOfBit[bit] = int8_t(i);
-                x.allBits |= uint32_t(1) << bit;
             }
     return x;
 }
 constexpr TBranchIndex kBranchIndex = BuildBranchIndex();
+
+// The entries of each byte of the word, as bits of their indices: a word's
+// entries are the four bytes' entries together.
+struct TEntriesOfBytes {
+    uint32_t entries[4][256];
+};
+constexpr TEntriesOfBytes BuildEntriesOfBytes() {
+    TEntriesOfBytes t{};
+    for (int byte = 0; byte < 4; ++byte)
+        for (int value = 0; value < 256; ++value)
+            for (int bit = 0; bit < 8; ++bit) {
+                const int entry = kBranchIndex.entryOfBit[8 * byte + bit];
+                if ((value >> bit & 1) && entry >= 0) t.entries[byte][value] |= uint32_t(1) << entry;
+            }
+    return t;
+}
+constexpr TEntriesOfBytes kEntriesOfBytes = BuildEntriesOfBytes();
 } // namespace
 
 std::array<TBranchEntry, kSpecialHeuristicBranchCount> g_aSpecialHeuristicBranches = kSpecialHeuristicBranches;
@@ -172,9 +187,8 @@ template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove
     if (word != 0 && node.m_nPlies != 0) {
         // The entries with a bit on, as bits of their indices: walked from the
         // lowest, they come in the table's order.
-        uint32_t entries = 0;
-        for (uint32_t bits = word & kBranchIndex.allBits; bits; bits &= bits - 1)
-            entries |= uint32_t(1) << kBranchIndex.entryOfBit[std::countr_zero(bits)];
+        uint32_t entries = kEntriesOfBytes.entries[0][word & 0xFF] | kEntriesOfBytes.entries[1][(word >> 8) & 0xFF] |
+                           kEntriesOfBytes.entries[2][(word >> 16) & 0xFF] | kEntriesOfBytes.entries[3][word >> 24];
         for (; entries; entries &= entries - 1) {
             const TBranchEntry& branch = g_aSpecialHeuristicBranches[std::countr_zero(entries)];
             if (!branch.run) continue;

@@ -1,5 +1,7 @@
 #include "search/heuristics/kings/surrounded_king_predicates.h"
 
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
@@ -34,6 +36,9 @@ bool Clear(const TChessboard& b, int a, int c) {
     return a == c || LineIsClear(b.m_aBoard, a, c);
 }
 
+constexpr uint64_t kFreeSquaresFileA = 0x0101010101010101ull;
+constexpr uint64_t kFreeSquaresEdge = 0xFF818181818181FFull;
+
 // The free squares of the black king (the king lifted by the caller), with
 // those on the board edge counted apart for the weighted count.
 struct TFreeSquares {
@@ -43,19 +48,19 @@ struct TFreeSquares {
 
     void List(const TChessboard& b) {
         const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = SquareOf(kf, kr);
-        count = edge = 0;
         // Asked of all the neighbours at once.
-        const uint64_t attacked = SquaresAttackedByWhiteThroughOwnPiece(
-            b, board_geometry::kStepMasks.kingZone[king] & ~(uint64_t(1) << king) &
-                   ~board_geometry::BlackSquares(b.m_aBoard));
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int f = kf + df, r = kr + dr;
-                if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(b.At(f, r))) continue;
-                if (attacked >> SquareOf(f, r) & 1) continue;
-                squares[count++] = uint8_t(SquareOf(f, r));
-                if (OnEdgeSquare(SquareOf(f, r))) ++edge;
-            }
+        const uint64_t open = board_geometry::kStepMasks.kingZone[king] & ~(uint64_t(1) << king) &
+                              ~board_geometry::BlackSquares(b.m_aBoard);
+        const uint64_t free = open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open);
+        // Listed file by file from the king's left, each file upwards: the
+        // order the tests of the squares read them in.
+        count = 0;
+        for (int f = kf - 1; f <= kf + 1; ++f) {
+            if (f < 0 || f > 7) continue;
+            for (uint64_t column = free & (kFreeSquaresFileA << f); column; column &= column - 1)
+                squares[count++] = uint8_t(std::countr_zero(column));
+        }
+        edge = std::popcount(free & kFreeSquaresEdge);
     }
     int Count(bool weighted) const { return weighted ? count - edge / 2 : count; }
 };
