@@ -11,6 +11,8 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
+struct TMoveSummary;
+
 namespace movegen_detail {
 
 // Writes bytes 0-2 of the record at the cursor, which then moves on; byte 3
@@ -258,5 +260,8 @@ template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessbo
 // Appends the castlings of the side whose king stands on its home square:
 // king side, then queen side, each only when fully legal.
 template <bool White> uint8_t AppendCastlings(const TChessboard& board, TMove* list, uint8_t n);
+// White's castlings as AppendCastlings<true> writes them, the squares the king
+// passes and lands on tested on a summary of White's moves that fits the board.
+uint8_t AppendWhiteCastlingsOnSummary(const TChessboard& board, TMove* list, uint8_t n, const TMoveSummary& summary);
 
 } // namespace movegen_detail

@@ -1,6 +1,7 @@
 #include "chess/movegen/movegen_white.h"
 
 #include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/movegen_common.h"
 #include "chess/predicates/checks/check_moves.h"
 
@@ -59,13 +60,31 @@ uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<true, false>(b, square, list, WhiteKingMoves, GenerateWhitePawnMoves);
 }
 
-uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
-    if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
+namespace {
+
+// White's moves out of check, the king's by `king` (board, file, rank, list).
+template <class KingFn> uint8_t AllWhiteMovesOutOfCheck(const TChessboard& b, TMove* list, KingFn king) {
     // Not in check: the pawns take their plain form at once.
-    return AllPieceMoves<true>(b, list, [](const TChessboard& node, int s, uint64_t occupied, TMove* at) {
+    return AllPieceMoves<true>(b, list, [king](const TChessboard& node, int s, uint64_t occupied, TMove* at) {
         // The pawn routine goes in as a call, not a pointer: it must inline in every build.
         auto pawns = [](const TChessboard& n, int f, int r, TMove* l) { return PawnMoves<true, false, false>(n, f, r, l); };
-        return PieceMoves<true, false>(node, s, at, WhiteKingMoves, pawns, [occupied] { return occupied; });
+        return PieceMoves<true, false>(node, s, at, king, pawns, [occupied] { return occupied; });
+    });
+}
+
+} // namespace
+
+uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
+    if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
+    return AllWhiteMovesOutOfCheck(b, list, WhiteKingMoves);
+}
+
+uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list, const TMoveSummary& summary) {
+    if (b.m_chWhiteCheck != -1 || !make_move_detail::SummaryFits(summary, b, WHITE)) return GenerateAllWhiteMoves(b, list);
+    return AllWhiteMovesOutOfCheck(b, list, [&summary](const TChessboard& node, int file, int rank, TMove* at) {
+        uint8_t n = KingSteps<true, false>(node, file, rank, at);
+        if (file == 4 && rank == 0) n = AppendWhiteCastlingsOnSummary(node, at, n, summary);
+        return n;
     });
 }
 
