@@ -40,7 +40,7 @@ constexpr std::array<std::array<uint64_t, 64>, 2> BuildPawnCheckSquares() {
 constexpr std::array<std::array<uint64_t, 64>, 2> kPawnCheckSquares = BuildPawnCheckSquares();
 
 // The nearest square of a ray's bits (odd directions step to higher squares).
-inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); }
+inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 ^ std::countl_zero(bits); }
 
 inline bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
 

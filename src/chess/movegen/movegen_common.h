@@ -111,7 +111,7 @@ template <bool White, bool CapturesOnly, int D>
     uint64_t empty = ray;
     int first = -1;
     if (blockers) {
-        first = (D & 1) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        first = (D & 1) ? std::countr_zero(blockers) : 63 ^ std::countl_zero(blockers);
         empty &= ~board_geometry::kRayMasks.ray[first][D] & ~(uint64_t(1) << first);
     }
     if constexpr (!CapturesOnly) {
@@ -119,7 +119,8 @@ template <bool White, bool CapturesOnly, int D>
             for (; empty; empty &= empty - 1) PutAt(at, square, std::countr_zero(empty));
         } else {
             while (empty) {
-                const int s = 63 - std::countl_zero(empty);
+                // 63 ^ the leading zeros (one bit scan), rather than 63 - them.
+                const int s = 63 ^ std::countl_zero(empty);
                 PutAt(at, square, s);
                 empty ^= uint64_t(1) << s;
             }
