@@ -251,11 +251,15 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
 
 // Every move of the pieces of colour `White` from a1 to h8, each piece's by
 // `piece` (board, square, occupied squares, list).
-template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
-    const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+// `occupied`: the board's occupied squares (OccupiedSquares), when the caller has them.
+template <bool White, class PieceFn>
+inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece, uint64_t occupied) {
     TMove* at = list;
     ForEachSquareOfColour(b, kOwn<White>, [&](int s) { at += piece(b, s, occupied, at); });
     return uint8_t(at - list);
+}
+template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
+    return AllPieceMoves<White>(b, list, piece, board_geometry::OccupiedSquares(b.m_aBoard));
 }
 
 // Appends the castlings of the side whose king stands on its home square:
