@@ -531,18 +531,21 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     // The refused moves are counted, not the made ones: a man's move of the
     // short lanes is always made, so its count needs no register in the run.
     int refused = 0;
-    int i = 0;
-    while (i < count) {
+    // The moves by a cursor, compared with the list's end and its last move
+    // (an index and the count would each take a register in the runs).
+    TMove* at = moves;
+    TMove* const end = moves + count;
+    TMove* const last = end - 1;
+    while (at < end) {
         // Word-sized, as the squares index the records: no widening for each move.
-        const std::size_t from = moves[i].from;
+        const std::size_t from = at->from;
         const uint8_t moving = a[from];
         // The run's moves are those from `from` on (its end found as the moves are made).
-        auto inRun = [&](int k) { return moves[k].from == from; };
         const bool pawn = moving == WP;
         if (((stop >> from) & 1) || !(pawn || moving == WN || moving == WB || moving == WR || moving == WQ)) {
-            for (; i < count && inRun(i); ++i) {
+            for (; at < end && at->from == from; ++at) {
                 exact();
-                TMove& mv = moves[i];
+                TMove& mv = *at;
                 const uint32_t word = mv.AsU32();
                 const bool king =
                     moving == WK && !((stop >> from) & 1) && !(word & (uint32_t(PROMO_KIND_MASK) << 16));
@@ -560,10 +563,6 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
         // or of a piece (its slot, which WhiteSlotOf always finds for one).
         auto run = [&]<bool Pawn>(const int slot) {
             const uint64_t checks = summary.m_aChecks[SummaryCheckIndex(moving)];
-            // The run's moves by a cursor, compared with the list's last move
-            // (the index and the count would each take a register).
-            TMove* at = moves + i;
-            TMove* const last = moves + count - 1;
             // One move of the run; the last of all is not taken back.
             auto one = [&]<bool Last>() {
                 TMove& mv = *at;
@@ -601,7 +600,6 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 one.template operator()<true>();
                 ++at;
             }
-            i = int(at - moves);
         };
         if (pawn) {
             run.template operator()<true>(-1);
@@ -610,7 +608,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
             if (slot < 0) __builtin_unreachable();
             run.template operator()<false>(slot);
         }
-        if (i < count) {
+        if (at < end) {
             child.m_aBoard[from] = moving;
             std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
         }
