@@ -108,11 +108,17 @@ template <bool White, bool CapturesOnly, int D>
 [[gnu::always_inline]] inline void SliderRay(const uint8_t* a, uint64_t occupied, int square, TMove*& at) {
     const uint64_t ray = board_geometry::kRayMasks.ray[square][D];
     const uint64_t blockers = ray & occupied;
+    // The ray's squares short of its first man (all of it without one), from
+    // the bits alone: below the lowest man when the ray rises, above the
+    // highest when it falls (2 shifted past bit 63 leaves no bit).
     uint64_t empty = ray;
     int first = -1;
-    if (blockers) {
-        first = (D & 1) ? std::countr_zero(blockers) : 63 ^ std::countl_zero(blockers);
-        empty &= ~board_geometry::kRayMasks.ray[first][D] & ~(uint64_t(1) << first);
+    if constexpr (D & 1) {
+        empty &= (blockers & (uint64_t(0) - blockers)) - 1;
+        if (blockers) first = std::countr_zero(blockers);
+    } else if (blockers) {
+        first = 63 ^ std::countl_zero(blockers);
+        empty &= ~((uint64_t(2) << first) - 1);
     }
     if constexpr (!CapturesOnly) {
         if constexpr (D & 1) {
