@@ -261,7 +261,9 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
 template <bool White, class PieceFn>
 inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece, uint64_t occupied) {
     TMove* at = list;
-    ForEachSquareOfColour(b, kOwn<White>, [&](int s) { at += piece(b, s, occupied, at); });
+    // The side's squares as bits, a1 the lowest: one pass over the board, then a bit scan per man.
+    uint64_t men = White ? board_geometry::WhiteSquares(b.m_aBoard) : board_geometry::BlackSquares(b.m_aBoard);
+    for (; men; men &= men - 1) at += piece(b, std::countr_zero(men), occupied, at);
     return uint8_t(at - list);
 }
 template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
