@@ -144,8 +144,10 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
         uint64_t seen = ray;
         if (bits) {
             const int first = Nearest(bits, d);
-            seen = ray & ~kRayMasks.ray[first][d];
-            slowFrom |= uint64_t(1) << first;
+            // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
+            const uint64_t man = uint64_t(1) << first;
+            seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
+            slowFrom |= man;
             if (Matches(a[first], d < 4 ? kOwnOrth : kOwnDiag)) slowFrom |= ray;
         }
         (d < 4 ? orthogonal : diagonal) |= seen;

@@ -533,6 +533,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     int refused = 0;
     // The moves by a cursor, compared with the list's end and its last move
     // (an index and the count would each take a register in the runs).
+    if (count <= 0) return 0;
     TMove* at = moves;
     TMove* const end = moves + count;
     TMove* const last = end - 1;
