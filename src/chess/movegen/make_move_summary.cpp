@@ -40,7 +40,7 @@ constexpr std::array<std::array<uint64_t, 64>, 2> BuildPawnCheckSquares() {
 constexpr std::array<std::array<uint64_t, 64>, 2> kPawnCheckSquares = BuildPawnCheckSquares();
 
 // The nearest square of a ray's bits (odd directions step to higher squares).
-inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); }
+inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 ^ std::countl_zero(bits); }
 
 inline bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
 
@@ -144,8 +144,10 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
         uint64_t seen = ray;
         if (bits) {
             const int first = Nearest(bits, d);
-            seen = ray & ~kRayMasks.ray[first][d];
-            slowFrom |= uint64_t(1) << first;
+            // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
+            const uint64_t man = uint64_t(1) << first;
+            seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
+            slowFrom |= man;
             if (Matches(a[first], d < 4 ? kOwnOrth : kOwnDiag)) slowFrom |= ray;
         }
         (d < 4 ? orthogonal : diagonal) |= seen;

@@ -94,7 +94,7 @@ inline bool BlackAttacksOnSummary(const TMoveSummary& s, uint64_t occupied, int 
         const uint64_t line = kRayMasks.ray[square][d];
         if (!(line & men)) return false;
         const uint64_t bits = line & occupied;
-        const int first = (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
+        const int first = (d & 1) ? std::countr_zero(bits) : 63 ^ std::countl_zero(bits);
         return ((men >> first) & 1) != 0;
     };
     if (diagonal && (ray(4, diagonal) || ray(5, diagonal) || ray(6, diagonal) || ray(7, diagonal))) return true;

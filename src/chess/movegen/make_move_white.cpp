@@ -247,10 +247,12 @@ template <WhiteForm F>
 // The end of every made white move once its check state is stored: the plies,
 // the full forms' follow-ups and the knights-only verdict; false when refused.
 // `InlineCapture`: the capture's follow-up inlined (the capture lane).
-// `CallerMarksDepth`: the caller clears the depth mark once for all the moves
-// it makes from one node (perft's counting entry). `NewBoardClear`: the caller
+// `Counted`: a move of perft's counting entry, whose caller clears the depth
+// mark once for all the moves it makes from one node, drops its list (byte 3
+// of the move is not written) and makes them out of check on copies of the
+// node (White's check state is already none). `NewBoardClear`: the caller
 // knows the board carries no new-board flag (the node it copied had none).
-template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false, bool NewBoardClear = false>
+template <WhiteForm F, bool InlineCapture = false, bool Counted = false, bool NewBoardClear = false>
 [[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
                                                    int promo, int kind) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
@@ -264,13 +266,14 @@ template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false
             if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
         // A move made with no ply left wraps the ply count: no depth mark to clear.
-        if constexpr (!CallerMarksDepth)
+        if constexpr (!Counted)
             if (b.m_nPlies < kStackRecords) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     }
     if constexpr (kBare) {
         if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return false;
     }
-    b.m_chWhiteCheck = -1;
+    if constexpr (Counted) assert(b.m_chWhiteCheck == -1);
+    else b.m_chWhiteCheck = -1;
     return true;
 }
 
@@ -373,28 +376,29 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
 // `moving` and `captured` the codes on the move's squares, `slot` the man's
 // (WhiteSlotOf).
-template <WhiteForm F, bool Capture, bool CallerMarksDepth = false, bool NewBoardClear = false>
-[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
-                                                       uint8_t moving, uint8_t captured, int slot) {
+template <WhiteForm F, bool Capture, bool Counted = false, bool NewBoardClear = false>
+[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, unsigned from,
+                                                       int8_t check, uint8_t moving, uint8_t captured, int slot) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
-    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const unsigned to = (word >> 8) & 0xFF;
     if constexpr (!Capture) captured = 0;
-    mv.score = 0;
+    if constexpr (!Counted) mv.score = 0;
     a[to] = moving;
     a[from] = 0;
     if (slot >= 0) b.m_aWhitePieceSquares[slot] = uint8_t(to);
     if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F, Capture, CallerMarksDepth, NewBoardClear>(b, captured, to, to, int(word >> 16) & 0xFF, 0)
+    return FinishWhiteMove<F, Capture, Counted, NewBoardClear>(b, captured, to, to, int(word >> 16) & 0xFF, 0)
                ? 1
                : 0;
 }
 template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
                                               uint8_t captured) {
-    return PlayWhiteManMove<F, true>(b, mv, word, check, moving, captured, WhiteSlotOf(b, moving, word & 0xFF));
+    const int from = word & 0xFF;
+    return PlayWhiteManMove<F, true>(b, mv, word, from, check, moving, captured, WhiteSlotOf(b, moving, from));
 }
 
 // A king's move off every line from the black king (it uncovers no check):
@@ -464,7 +468,7 @@ template <WhiteForm F>
         return PlayWhiteManCapture<F>(b, mv, word, CheckFromSummary(summary, moving, to), moving, captured);
     case TWhiteLane::Plain: break;
     }
-    return PlayWhiteManMove<F, false>(b, mv, word, CheckFromSummary(summary, moving, to), moving, 0,
+    return PlayWhiteManMove<F, false>(b, mv, word, from, CheckFromSummary(summary, moving, to), moving, 0,
                                       WhiteSlotOf(b, moving, from));
 }
 
@@ -524,22 +528,29 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                         reinterpret_cast<const unsigned char*>(&node) + kTail, sizeof(TChessboard) - kTail);
         }
     };
-    int made = 0;
-    int i = 0;
-    while (i < count) {
-        const int from = moves[i].from;
+    // The refused moves are counted, not the made ones: a man's move of the
+    // short lanes is always made, so its count needs no register in the run.
+    int refused = 0;
+    // The moves by a cursor, compared with the list's end and its last move
+    // (an index and the count would each take a register in the runs).
+    if (count <= 0) return 0;
+    TMove* at = moves;
+    TMove* const end = moves + count;
+    TMove* const last = end - 1;
+    while (at < end) {
+        // Word-sized, as the squares index the records: no widening for each move.
+        const std::size_t from = at->from;
         const uint8_t moving = a[from];
         // The run's moves are those from `from` on (its end found as the moves are made).
-        auto inRun = [&](int k) { return moves[k].from == from; };
         const bool pawn = moving == WP;
         if (((stop >> from) & 1) || !(pawn || moving == WN || moving == WB || moving == WR || moving == WQ)) {
-            for (; i < count && inRun(i); ++i) {
+            for (; at < end && at->from == from; ++at) {
                 exact();
-                TMove& mv = moves[i];
+                TMove& mv = *at;
                 const uint32_t word = mv.AsU32();
                 const bool king =
                     moving == WK && !((stop >> from) & 1) && !(word & (uint32_t(PROMO_KIND_MASK) << 16));
-                made += (king ? PlayWhiteKingMove<F>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) != 0;
+                refused += (king ? PlayWhiteKingMove<F>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) == 0;
                 state = TChildState::Whole;
             }
             continue;
@@ -555,9 +566,9 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
             const uint64_t checks = summary.m_aChecks[SummaryCheckIndex(moving)];
             // One move of the run; the last of all is not taken back.
             auto one = [&]<bool Last>() {
-                TMove& mv = moves[i];
+                TMove& mv = *at;
                 const uint32_t word = mv.AsU32();
-                const int to = (word >> 8) & 0xFF;
+                const unsigned to = (word >> 8) & 0xFF;
                 const uint8_t captured = a[to];
                 assert(ChildReadyForManMove(child, node, from));
                 if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (Pawn && !captured && ((from ^ to) & 7) != 0)) {
@@ -566,7 +577,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                     std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
                     state = TChildState::Tail;
                     exact();
-                    made += MakeWhiteMoveInFull<F>(child, mv) != 0;
+                    refused += MakeWhiteMoveInFull<F>(child, mv) == 0;
                     if (!Last) {
                         child = node;
                         child.m_pPrev = &node;
@@ -575,20 +586,20 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 }
                 const int8_t check = CheckOnSquares(checks, to);
                 if (captured) {
-                    made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, check, moving, captured, slot);
+                    refused += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, from, check, moving, captured, slot) == 0;
                     if (!Last) RestoreAfterManMove(child, node, from, to);
                     return;
                 }
-                made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, check, moving, 0, slot);
+                refused += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, from, check, moving, 0, slot) == 0;
                 if (Last) return;
                 child.m_aBoard[to] = 0;
                 ++child.m_nPlies;
                 if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
             };
-            for (; i < count - 1 && inRun(i); ++i) one.template operator()<false>();
-            if (i == count - 1 && inRun(i)) {
+            for (; at < last && at->from == from; ++at) one.template operator()<false>();
+            if (at == last && at->from == from) {
                 one.template operator()<true>();
-                ++i;
+                ++at;
             }
         };
         if (pawn) {
@@ -598,13 +609,13 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
             if (slot < 0) __builtin_unreachable();
             run.template operator()<false>(slot);
         }
-        if (i < count) {
+        if (at < end) {
             child.m_aBoard[from] = moving;
             std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
         }
         state = TChildState::Tail;
     }
-    return made;
+    return count - refused;
 }
 
 // The short lane needs a summary that fits the board, White out of check and

@@ -1,6 +1,7 @@
 // Castling as the generators write it: only when fully legal.
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/movegen_common.h"
 
 namespace movegen_detail {
@@ -96,7 +97,13 @@ inline bool FarBlackManReaches(const TChessboard& b, const TFarEnemies& far, uin
 
 } // namespace castling_far
 
-template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list, uint8_t n) {
+// The castlings of the side whose king stands on its home square, each when
+// its rook's corner may still castle, the squares between are empty and
+// `attacked` (square) answers false for the two squares the king passes and
+// lands on.
+template <bool White, class Attacked>
+[[gnu::always_inline]] inline uint8_t AppendCastlingsWith(const TChessboard& b, TMove* list, uint8_t n,
+                                                          Attacked attacked) {
     const int king = White ? 4 : 60;
     const uint8_t rook = White ? WR : BR;
     // In check, no castling at all.
@@ -105,6 +112,17 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
     const bool kingSide = a[king + 3] == rook && a[king + 1] == 0 && a[king + 2] == 0;
     const bool queenSide = a[king - 4] == rook && a[king - 1] == 0 && a[king - 2] == 0 && a[king - 3] == 0;
     if (!kingSide && !queenSide) return n;
+    // Both rights from one walk up the chain.
+    const uint8_t kept = CastlingCornersKept(b, king, uint8_t((kingSide ? 1 : 0) | (queenSide ? 2 : 0)));
+    // King side: the rook on h, f and g empty; the king passes f and lands on g.
+    if ((kept & 1) && !attacked(king + 1) && !attacked(king + 2)) Put(list, n, king, king + 2);
+    // Queen side: the rook on a, d, c and b empty; d and c must be safe, b need not be.
+    if ((kept & 2) && !attacked(king - 1) && !attacked(king - 2)) Put(list, n, king, king - 2);
+    return n;
+}
+
+template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list, uint8_t n) {
+    const uint8_t* a = b.m_aBoard;
     uint64_t occupied = 0;
     castling_far::TFarEnemies far;
     bool occupiedRead = false, farRead = false;
@@ -137,13 +155,14 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
         else
             return IsAttackedByWhite(b, occupied, file, rank) != 0;
     };
-    // Both rights from one walk up the chain.
-    const uint8_t kept = CastlingCornersKept(b, king, uint8_t((kingSide ? 1 : 0) | (queenSide ? 2 : 0)));
-    // King side: the rook on h, f and g empty; the king passes f and lands on g.
-    if ((kept & 1) && !attacked(king + 1) && !attacked(king + 2)) Put(list, n, king, king + 2);
-    // Queen side: the rook on a, d, c and b empty; d and c must be safe, b need not be.
-    if ((kept & 2) && !attacked(king - 1) && !attacked(king - 2)) Put(list, n, king, king - 2);
-    return n;
+    return AppendCastlingsWith<White>(b, list, n, attacked);
+}
+
+uint8_t AppendWhiteCastlingsOnSummary(const TChessboard& b, TMove* list, uint8_t n, const TMoveSummary& summary) {
+    // The king still stands on e1: the summary's board is the node's.
+    return AppendCastlingsWith<true>(b, list, n, [&summary](int square) {
+        return make_move_detail::BlackAttacksOnSummary(summary, summary.m_nOccupied, square);
+    });
 }
 
 template uint8_t AppendCastlings<true>(const TChessboard&, TMove*, uint8_t);

@@ -11,6 +11,8 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
+struct TMoveSummary;
+
 namespace movegen_detail {
 
 // Writes bytes 0-2 of the record at the cursor, which then moves on; byte 3
@@ -106,18 +108,25 @@ template <bool White, bool CapturesOnly, int D>
 [[gnu::always_inline]] inline void SliderRay(const uint8_t* a, uint64_t occupied, int square, TMove*& at) {
     const uint64_t ray = board_geometry::kRayMasks.ray[square][D];
     const uint64_t blockers = ray & occupied;
+    // The ray's squares short of its first man (all of it without one), from
+    // the bits alone: below the lowest man when the ray rises, above the
+    // highest when it falls (2 shifted past bit 63 leaves no bit).
     uint64_t empty = ray;
     int first = -1;
-    if (blockers) {
-        first = (D & 1) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-        empty &= ~board_geometry::kRayMasks.ray[first][D] & ~(uint64_t(1) << first);
+    if constexpr (D & 1) {
+        empty &= (blockers & (uint64_t(0) - blockers)) - 1;
+        if (blockers) first = std::countr_zero(blockers);
+    } else if (blockers) {
+        first = 63 ^ std::countl_zero(blockers);
+        empty &= ~((uint64_t(2) << first) - 1);
     }
     if constexpr (!CapturesOnly) {
         if constexpr (D & 1) {
             for (; empty; empty &= empty - 1) PutAt(at, square, std::countr_zero(empty));
         } else {
             while (empty) {
-                const int s = 63 - std::countl_zero(empty);
+                // 63 ^ the leading zeros (one bit scan), rather than 63 - them.
+                const int s = 63 ^ std::countl_zero(empty);
                 PutAt(at, square, s);
                 empty ^= uint64_t(1) << s;
             }
@@ -248,15 +257,24 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
 
 // Every move of the pieces of colour `White` from a1 to h8, each piece's by
 // `piece` (board, square, occupied squares, list).
-template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
-    const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+// `occupied`: the board's occupied squares (OccupiedSquares), when the caller has them.
+template <bool White, class PieceFn>
+inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece, uint64_t occupied) {
     TMove* at = list;
-    ForEachSquareOfColour(b, kOwn<White>, [&](int s) { at += piece(b, s, occupied, at); });
+    // The side's squares as bits, a1 the lowest: one pass over the board, then a bit scan per man.
+    uint64_t men = White ? board_geometry::WhiteSquares(b.m_aBoard) : board_geometry::BlackSquares(b.m_aBoard);
+    for (; men; men &= men - 1) at += piece(b, std::countr_zero(men), occupied, at);
     return uint8_t(at - list);
+}
+template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
+    return AllPieceMoves<White>(b, list, piece, board_geometry::OccupiedSquares(b.m_aBoard));
 }
 
 // Appends the castlings of the side whose king stands on its home square:
 // king side, then queen side, each only when fully legal.
 template <bool White> uint8_t AppendCastlings(const TChessboard& board, TMove* list, uint8_t n);
+// White's castlings as AppendCastlings<true> writes them, the squares the king
+// passes and lands on tested on a summary of White's moves that fits the board.
+uint8_t AppendWhiteCastlingsOnSummary(const TChessboard& board, TMove* list, uint8_t n, const TMoveSummary& summary);
 
 } // namespace movegen_detail

@@ -1,6 +1,7 @@
 #include "chess/movegen/movegen_white.h"
 
 #include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/movegen_common.h"
 #include "chess/predicates/checks/check_moves.h"
 
@@ -59,14 +60,39 @@ uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<true, false>(b, square, list, WhiteKingMoves, GenerateWhitePawnMoves);
 }
 
+namespace {
+
+// White's moves out of check, the king's by `king` (board, file, rank, list);
+// `occupied` the board's occupied squares.
+template <class KingFn>
+uint8_t AllWhiteMovesOutOfCheck(const TChessboard& b, TMove* list, KingFn king, uint64_t occupied) {
+    // Not in check: the pawns take their plain form at once.
+    return AllPieceMoves<true>(
+        b, list,
+        [king](const TChessboard& node, int s, uint64_t bits, TMove* at) {
+            // The pawn routine goes in as a call, not a pointer: it must inline in every build.
+            auto pawns = [](const TChessboard& n, int f, int r, TMove* l) {
+                return PawnMoves<true, false, false>(n, f, r, l);
+            };
+            return PieceMoves<true, false>(node, s, at, king, pawns, [bits] { return bits; });
+        },
+        occupied);
+}
+
+} // namespace
+
 uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
     if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
-    // Not in check: the pawns take their plain form at once.
-    return AllPieceMoves<true>(b, list, [](const TChessboard& node, int s, uint64_t occupied, TMove* at) {
-        // The pawn routine goes in as a call, not a pointer: it must inline in every build.
-        auto pawns = [](const TChessboard& n, int f, int r, TMove* l) { return PawnMoves<true, false, false>(n, f, r, l); };
-        return PieceMoves<true, false>(node, s, at, WhiteKingMoves, pawns, [occupied] { return occupied; });
-    });
+    return AllWhiteMovesOutOfCheck(b, list, WhiteKingMoves, board_geometry::OccupiedSquares(b.m_aBoard));
+}
+
+uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list, const TMoveSummary& summary) {
+    if (b.m_chWhiteCheck != -1 || !make_move_detail::SummaryFits(summary, b, WHITE)) return GenerateAllWhiteMoves(b, list);
+    return AllWhiteMovesOutOfCheck(b, list, [&summary](const TChessboard& node, int file, int rank, TMove* at) {
+        uint8_t n = KingSteps<true, false>(node, file, rank, at);
+        if (file == 4 && rank == 0) n = AppendWhiteCastlingsOnSummary(node, at, n, summary);
+        return n;
+    }, summary.m_nOccupied);
 }
 
 uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {

@@ -12,11 +12,17 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
+struct TMoveSummary;
+
 // The moves of the white piece on the square, by its exact code; 0 otherwise.
 uint8_t GenerateWhitePieceMoves(const TChessboard& board, int square, TMove* list);
 // Every white move of the node: the evasions in check, else the moves of
 // every white piece from a1 to h8 (castling with the king). Room for 256.
 uint8_t GenerateAllWhiteMoves(const TChessboard& board, TMove* list);
+// The same list, the castling squares' attack test read from a summary of
+// White's moves (make_move_summary.h) when it fits the board; a caller that
+// summarizes the node anyway (perft) saves the test's own pass over the board.
+uint8_t GenerateAllWhiteMoves(const TChessboard& board, TMove* list, const TMoveSummary& summary);
 
 // Steps south, south-west, south-east, north, north-west, north-east, west,
 // east; then, from e1, the king-side and the queen-side castling.

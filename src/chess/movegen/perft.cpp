@@ -5,21 +5,25 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_summary.h"
+#include "chess/movegen/movegen_white.h"
 
 uint64_t Perft(TChessboard& node, int depth, TPerftLastPly lastPly) {
     if (depth == 0) return 1;
     TMove list[248];
-    const int n = GenerateMovesOfSideToMove(node, list);
     const bool white = node.WhiteToMove();
-    if (depth == 1 && lastPly == TPerftLastPly::Filtered)
+    if (depth == 1 && lastPly == TPerftLastPly::Filtered) {
+        const int n = GenerateMovesOfSideToMove(node, list);
         return white ? FilterLegalWhiteMoves(node, list, uint8_t(n)) : FilterLegalBlackMoves(node, list, uint8_t(n));
+    }
     uint64_t leaves = 0;
     // All the node's moves are made from one position: summarized once, for
     // the side to move out of check (in check every move takes the full tests).
+    // White's castlings are generated on the summary too.
     TMoveSummary summary;
     const bool inCheck = (white ? node.m_chWhiteCheck : node.m_chBlackCheck) >= 0;
     if (!inCheck) SummarizeMoves(summary, node, white);
     const TMoveSummary* s = inCheck ? nullptr : &summary;
+    const int n = white && s ? GenerateAllWhiteMoves(node, list, summary) : GenerateMovesOfSideToMove(node, list);
     if (depth == 1)
         return uint64_t(white ? CountMadeWhiteMoves(node, list, n, s) : CountMadeBlackMoves(node, list, n, s));
     // Every child is built on the same record: the node's next one.

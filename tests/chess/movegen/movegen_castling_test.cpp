@@ -8,6 +8,7 @@
 #include <random>
 
 #include "chess/board/setup.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "support/board_builder.h"
@@ -33,6 +34,25 @@ std::vector<std::string> RuleCastlings(const uint8_t* s, bool white) {
         castlings.push_back("e" + rank + "g" + rank);
     if (s[king - 4] == rook && !s[king - 1] && !s[king - 2] && !s[king - 3] && safe(king - 1) && safe(king - 2))
         castlings.push_back("e" + rank + "c" + rank);
+    return castlings;
+}
+
+// White's castlings of the whole list generated on a summary of the node;
+// the list must equal, move for move, the one generated without it.
+std::vector<std::string> SummaryCastlings(const TChessboard& b) {
+    TMoveSummary summary;
+    SummarizeMoves(summary, b, true);
+    TMove plain[248], onSummary[248];
+    const int n = GenerateAllWhiteMoves(b, plain);
+    const int m = GenerateAllWhiteMoves(b, onSummary, summary);
+    std::vector<std::string> castlings, plainNames, summaryNames;
+    for (int i = 0; i < n; ++i) plainNames.push_back(MoveName(plain[i]));
+    for (int i = 0; i < m; ++i) {
+        summaryNames.push_back(MoveName(onSummary[i]));
+        if (onSummary[i].from == 4 && std::abs(onSummary[i].to - onSummary[i].from) == 2)
+            castlings.push_back(MoveName(onSummary[i]));
+    }
+    if (summaryNames != plainNames) castlings.push_back("lists differ");
     return castlings;
 }
 
@@ -70,6 +90,10 @@ TEST(MovegenCastling, CastlingsFollowThePlainRuleOnRandomPositions) {
                 if (std::abs(list[i].to - list[i].from) == 2) castlings.push_back(MoveName(list[i]));
             const std::vector<std::string> expected = RuleCastlings(s, white);
             ASSERT_EQ(castlings, expected) << "position " << n << (white ? " white" : " black");
+            if (white) {
+                // The whole list on a summary of the node, castlings included, as without it.
+                ASSERT_EQ(SummaryCastlings(b), expected) << "position " << n << " on the summary";
+            }
             written += int(expected.size());
             // The king side ready but for an attacked square passed or landed on.
             const uint8_t rook = white ? WR : BR;
@@ -113,6 +137,7 @@ TEST(MovegenCastling, FarBlackMenAsTheRuleSees) {
         for (int i = 0; i < count; ++i)
             if (std::abs(list[i].to - list[i].from) == 2) castlings.push_back(MoveName(list[i]));
         EXPECT_EQ(castlings, c.castlings) << c.fen;
+        EXPECT_EQ(SummaryCastlings(b), c.castlings) << c.fen << " on the summary";
     }
 }
 
