@@ -8,6 +8,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
@@ -163,6 +164,21 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
         return m_EarlierPositions.Occurrence(child);
     }
     bool m_bStartFailed = false; // a worker of this node could not be started
+
+    // Every move of the level is made from the same position: its lines are
+    // read once, at the first move made, for the move-maker's short lanes
+    // (it checks that the summary fits the board it is given).
+    const TMoveSummary* m_pLanes = nullptr; // null until read, or when not to be read
+    bool m_bLanesAsked = false;
+    TMoveSummary m_Lanes;
+    [[gnu::noinline]] const TMoveSummary* ReadLanes() {
+        m_bLanesAsked = true;
+        // In check or in one-colour play White's moves take the full tests.
+        if (b.m_chWhiteCheck >= 0 || (b.m_nColorPlay & 3)) return nullptr;
+        SummarizeMoves(m_Lanes, b, true);
+        return m_pLanes = &m_Lanes;
+    }
+    const TMoveSummary* Lanes() { return m_pLanes || m_bLanesAsked ? m_pLanes : ReadLanes(); }
 
     uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
     void PropagateMark() {
@@ -494,7 +510,7 @@ int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& s
         return kGoOn;
     }
     child = &ChildOnNextRecord(b);
-    if (!MakeWhiteMove(*child, move)) {
+    if (!MakeWhiteMove<true>(*child, move, Lanes())) {
         skip = true;
         return kGoOn;
     }

@@ -74,11 +74,12 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
         if (!difference.empty() && first.empty()) first = difference;
-        // Black's search form takes the summary too: the defender levels hand it
-        // theirs, with the legality of a legal move vouched for (in check as well).
-        if (!node.WhiteToMove() && first.empty()) {
+        // The search forms take the summary too: the attacker levels hand
+        // White's theirs, the defender levels Black's, with the legality of a
+        // legal move vouched for (in check as well).
+        if (first.empty()) {
             std::string searched = CompareForms(copy, list[i], &summary, true);
-            if (searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
+            if (!node.WhiteToMove() && searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
                 searched = CompareForms(copy, list[i], &summary, true, true);
             if (!searched.empty()) first = "search form, " + searched;
         }
