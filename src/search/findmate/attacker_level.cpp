@@ -206,12 +206,14 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int8_t SearchWithScheduler();
     bool StartScheduler();
     // The trial of move i: kGoOn with the child made and to be
-    // searched, 0 to skip it, or a result to return.
-    int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
+    // searched, 0 to skip it, or a result to return. (It and the result's
+    // handling run inside the move loops: a call for each move costs as much
+    // as their common path; the mate that ends a level stays out of line.)
+    [[gnu::always_inline]] inline int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
     int8_t SearchChild(TChessboard* child);
     // After the trial: kGoOn, or the level's result.
-    int8_t HandleResult(int8_t r, int moveIndex);
-    int8_t Mate(int moveIndex);
+    [[gnu::always_inline]] inline int8_t HandleResult(int8_t r, int moveIndex);
+    [[gnu::noinline]] int8_t Mate(int moveIndex);
     int8_t CollectSlots(bool more);
     // A worker's result as the node takes it; kGoOn, or the level's result.
     int8_t TakeWorkerResult(int slot, int8_t r);
