@@ -18,11 +18,12 @@
 struct TMoveSummary;
 
 // 1 the move was made, 0 refused. Byte 3 of the move becomes 1 for an
-// en-passant capture, else 0. The node needs at least one ply left. A replay
-// that makes many moves from one position (perft) may pass the replay form
-// its summary for White's moves (make_move_summary.h): the result is the
-// same, reached faster. The search form takes the full tests always: most of
-// the search's moves are evasions, king moves or single moves of a node.
+// en-passant capture, else 0. The node needs at least one ply left. A caller
+// that makes many moves from one position (perft, the attacker level of the
+// search) may pass its summary for White's moves (make_move_summary.h): the
+// result is the same, reached faster. Without one the full tests run: most
+// of the search's other White moves are evasions, king moves or single moves
+// of a node.
 template <bool bMaterialCuts>
 uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summary = nullptr);
 inline uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return MakeWhiteMove<true>(node, move); }

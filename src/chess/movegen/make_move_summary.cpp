@@ -134,9 +134,13 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     }
 
     // From the other king: the squares a line piece checks from (each ray up
-    // to its first man), the first men (whose move may uncover a check or open
-    // the ray to the square they go to), and a whole ray whose first man is a
-    // line piece of the mover's that attacks the king already.
+    // to its first man), the mover's first men whose move may uncover a check
+    // (a line piece of the mover's of the ray's kind right behind them), and a
+    // whole ray whose first man is a line piece of the mover's that attacks
+    // the king already. Any other first man of the mover's neither uncovers
+    // a check nor goes on along its ray giving one (only a line piece of the
+    // ray's kind could, and such a first man is the whole ray's case): its
+    // own check is the one its kind gives from the square it goes to.
     uint64_t orthogonal = 0, diagonal = 0, slowFrom = 0;
     for (int d = 0; d < 8; ++d) {
         const uint64_t ray = kRayMasks.ray[other][d];
@@ -144,11 +148,16 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
         uint64_t seen = ray;
         if (bits) {
             const int first = Nearest(bits, d);
-            // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
             const uint64_t man = uint64_t(1) << first;
+            // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
             seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
-            slowFrom |= man;
-            if (Matches(a[first], d < 4 ? kOwnOrth : kOwnDiag)) slowFrom |= ray;
+            const uint8_t line = d < 4 ? kOwnOrth : kOwnDiag;
+            if (Matches(a[first], line)) {
+                slowFrom |= ray;
+            } else if (a[first] & (White ? WHITE : BLACK)) {
+                const uint64_t rest = bits & ~man;
+                if (rest && Matches(a[Nearest(rest, d)], line)) slowFrom |= man;
+            }
         }
         (d < 4 ? orthogonal : diagonal) |= seen;
     }

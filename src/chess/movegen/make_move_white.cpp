@@ -668,8 +668,12 @@ void UpdateCountsForWhitePromotion(TChessboard& b, int to, int kind) {
 
 template <bool bMaterialCuts>
 uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summary) {
-    if constexpr (bMaterialCuts) return MakeWhiteMoveInFull<WhiteForm::Search>(node, move);
-    else return MakeWhiteMoveT<WhiteForm::Replay>(node, move, summary);
+    if constexpr (bMaterialCuts) {
+        if (summary) return MakeWhiteMoveT<WhiteForm::Search>(node, move, summary);
+        return MakeWhiteMoveInFull<WhiteForm::Search>(node, move);
+    } else {
+        return MakeWhiteMoveT<WhiteForm::Replay>(node, move, summary);
+    }
 }
 template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&, const TMoveSummary*);
 template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&, const TMoveSummary*);

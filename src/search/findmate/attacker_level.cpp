@@ -8,6 +8,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
@@ -164,6 +165,21 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     }
     bool m_bStartFailed = false; // a worker of this node could not be started
 
+    // Every move of the level is made from the same position: its lines are
+    // read once, at the first move made, for the move-maker's short lanes
+    // (it checks that the summary fits the board it is given).
+    const TMoveSummary* m_pLanes = nullptr; // null until read, or when not to be read
+    bool m_bLanesAsked = false;
+    TMoveSummary m_Lanes;
+    [[gnu::noinline]] const TMoveSummary* ReadLanes() {
+        m_bLanesAsked = true;
+        // In check or in one-colour play White's moves take the full tests.
+        if (b.m_chWhiteCheck >= 0 || (b.m_nColorPlay & 3)) return nullptr;
+        SummarizeMoves(m_Lanes, b, true);
+        return m_pLanes = &m_Lanes;
+    }
+    const TMoveSummary* Lanes() { return m_pLanes || m_bLanesAsked ? m_pLanes : ReadLanes(); }
+
     uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
     void PropagateMark() {
         if (sd.m_aDepthMark[p] > OwnMark()) OwnMark() = sd.m_aDepthMark[p];
@@ -190,12 +206,14 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int8_t SearchWithScheduler();
     bool StartScheduler();
     // The trial of move i: kGoOn with the child made and to be
-    // searched, 0 to skip it, or a result to return.
-    int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
+    // searched, 0 to skip it, or a result to return. (It and the result's
+    // handling run inside the move loops: a call for each move costs as much
+    // as their common path; the mate that ends a level stays out of line.)
+    [[gnu::always_inline]] inline int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
     int8_t SearchChild(TChessboard* child);
     // After the trial: kGoOn, or the level's result.
-    int8_t HandleResult(int8_t r, int moveIndex);
-    int8_t Mate(int moveIndex);
+    [[gnu::always_inline]] inline int8_t HandleResult(int8_t r, int moveIndex);
+    [[gnu::noinline]] int8_t Mate(int moveIndex);
     int8_t CollectSlots(bool more);
     // A worker's result as the node takes it; kGoOn, or the level's result.
     int8_t TakeWorkerResult(int slot, int8_t r);
@@ -494,7 +512,7 @@ int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& s
         return kGoOn;
     }
     child = &ChildOnNextRecord(b);
-    if (!MakeWhiteMove(*child, move)) {
+    if (!MakeWhiteMove<true>(*child, move, Lanes())) {
         skip = true;
         return kGoOn;
     }

@@ -74,11 +74,12 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
         if (!difference.empty() && first.empty()) first = difference;
-        // Black's search form takes the summary too: the defender levels hand it
-        // theirs, with the legality of a legal move vouched for (in check as well).
-        if (!node.WhiteToMove() && first.empty()) {
+        // The search forms take the summary too: the attacker levels hand
+        // White's theirs, the defender levels Black's, with the legality of a
+        // legal move vouched for (in check as well).
+        if (first.empty()) {
             std::string searched = CompareForms(copy, list[i], &summary, true);
-            if (searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
+            if (!node.WhiteToMove() && searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
                 searched = CompareForms(copy, list[i], &summary, true, true);
             if (!searched.empty()) first = "search form, " + searched;
         }
@@ -172,6 +173,49 @@ TEST(MoveSummary, KingMovesAsTheFullTests) {
         EXPECT_EQ(Make(root, Mv("e1", c.to), &summary, false).result, c.result) << c.fen << " " << c.to;
         TMove move = Mv("e1", c.to);
         EXPECT_EQ(CountMade(root, &move, 1, &summary), c.result) << c.fen << " " << c.to;
+    }
+}
+
+// A man that is the first on a line from the other king: with a line piece
+// of its side and of the line's kind right behind it, its move uncovers a
+// check (or gives two); with the other side's man between, or with nothing
+// behind, its move gives only its own check. A castling whose rook stands
+// first on a diagonal from the black king. Each move as the full tests answer
+// it, in both forms, check state included.
+TEST(MoveSummary, FirstMenOfTheLinesAsTheFullTests) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        int check; // the other king's check state after the move
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/4N3/8/8/4R1K1 w - - 0 1", "e4", "c5", SquareOf(4, 0)},
+        {"4k3/8/8/8/4N3/8/8/4R1K1 w - - 0 1", "e4", "d6", 64},
+        {"4k3/8/8/8/4N3/8/4p3/4R1K1 w - - 0 1", "e4", "c5", -1},
+        {"4k3/8/8/8/4N3/8/4p3/4R1K1 w - - 0 1", "e4", "d6", SquareOf(3, 5)},
+        {"4k3/8/8/8/4N3/8/8/6K1 w - - 0 1", "e4", "f6", SquareOf(5, 5)},
+        {"7k/8/8/8/3K4/8/1B6/8 w - - 0 1", "d4", "d3", SquareOf(1, 1)},
+        {"7k/8/8/8/3K4/8/1N6/8 w - - 0 1", "d4", "d3", -1},
+        {"7k/8/8/8/8/2P5/1Q6/K7 w - - 0 1", "c3", "c4", SquareOf(1, 1)},
+        {"7k/8/8/8/8/2P5/1R6/K7 w - - 0 1", "c3", "c4", -1},
+        {"k7/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", -1},
+        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", SquareOf(5, 0)},
+        {"1k6/8/8/8/4n3/8/8/R3K3 b - - 0 1", "e4", "c3", -1},
+        {"4K3/8/8/8/4n3/8/8/4r1k1 b - - 0 1", "e4", "c5", SquareOf(4, 0)},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        const bool white = std::string(c.fen).find(" w ") != std::string::npos;
+        SetRootFromFEN(root, c.fen, white ? 11 : 10);
+        TMoveSummary summary;
+        SummarizeMoves(summary, root, white);
+        for (const bool search : {false, true}) {
+            EXPECT_EQ(CompareForms(root, Mv(c.from, c.to), &summary, search), "") << c.fen << " " << c.to;
+            const Made m = Make(root, Mv(c.from, c.to), &summary, search);
+            ASSERT_EQ(m.result, 1) << c.fen << " " << c.to;
+            EXPECT_EQ(int(white ? m.child.m_chBlackCheck : m.child.m_chWhiteCheck), c.check) << c.fen << " " << c.to;
+        }
     }
 }
 

@@ -22,6 +22,8 @@ namespace {
 bool OnBorderRing(int f, int r) {
     return f == 0 || f == 7 || r == 0 || r == 7;
 }
+// The squares of the board's border ring.
+constexpr uint64_t kBorderRingSquares = 0xFF818181818181FFull;
 
 // The king's squares in the order the counts walk them (file by file, rank
 // by rank within a file), and each square's ring of eight on the board as
@@ -153,19 +155,34 @@ struct TFlights {
     int border = 0;
     bool complete = true; // false when List stopped at its cap
 
+    // The flight squares as bits: open, free of black men and not attacked
+    // (asked of all of them at once).
+    static uint64_t FlightBits(const TChessboard& b, int kf, int kr) {
+        const uint64_t candidates = OpenKingSquares(b, SquareOf(kf, kr)) & ~board_geometry::BlackSquares(b.m_aBoard);
+        return candidates & ~SquaresAttackedByWhiteThroughOwnPiece(b, candidates);
+    }
+    // Count(halving) of all the flight squares `flights`.
+    // (Eight squares at most: a clearing loop, where the build's popcount is a library call.)
+    static int CountOf(uint64_t flights, bool halving) {
+        auto bits = [](uint64_t x) {
+            int n = 0;
+            for (; x; x &= x - 1) ++n;
+            return n;
+        };
+        const int all = bits(flights);
+        return halving ? all - bits(flights & kBorderRingSquares) / 2 : all;
+    }
     // Lists the flight squares; stops once Count(halving) exceeds `cap` (the
     // count only grows square by square, so the answer "above cap" is then decided).
     void List(const TChessboard& b, int kf, int kr, bool halving, int cap) {
+        List(b, kf, kr, halving, cap, FlightBits(b, kf, kr));
+    }
+    void List(const TChessboard& b, int kf, int kr, bool halving, int cap, uint64_t flights) {
         count = border = 0;
         complete = true;
-        const uint64_t open = OpenKingSquares(b, SquareOf(kf, kr));
-        // Asked of all the open squares at once.
-        const uint64_t attacked =
-            SquaresAttackedByWhiteThroughOwnPiece(b, open & ~board_geometry::BlackSquares(b.m_aBoard));
         for (const auto& d : kCutRuleKingSteps) {
             const int f = kf + d[0], r = kr + d[1], s = SquareOf(f, r);
-            if (!(open >> (s & 63) & 1) || IsBlackPiece(b.m_aBoard[s])) continue;
-            if (attacked >> s & 1) continue;
+            if (!(flights >> (s & 63) & 1)) continue;
             squares[count++] = uint8_t(s);
             if (OnBorderRing(f, r)) ++border;
             if (Count(halving) > cap && count < 8) {
@@ -294,7 +311,12 @@ uint8_t CountKingMoves(TChessboard& b, int allowed, int mode, bool halving) {
         // Above `allowed` the first count matters only as "4 against 3"; any
         // other answer comes from the recount.
         const bool fourAgainstThree = allowed == 3 && n[CNT_WQ] + n[CNT_WR];
-        fl.List(b, kf, kr, halving, fourAgainstThree ? 4 : allowed);
+        // Most counts stay within `allowed`: the whole count answers them
+        // (the list would stop at no square), with no list.
+        const uint64_t flights = TFlights::FlightBits(b, kf, kr);
+        const int all = TFlights::CountOf(flights, halving);
+        if (all <= allowed) return uint8_t(all);
+        fl.List(b, kf, kr, halving, fourAgainstThree ? 4 : allowed, flights);
         k = fl.Count(halving);
         if (k > allowed) {
             if (k == 4 && fourAgainstThree && fl.complete &&
