@@ -204,7 +204,13 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int8_t SearchBatch();
     int8_t SearchSerially();
     int8_t SearchWithScheduler();
-    bool StartScheduler();
+    // The gate of StartScheduler, asked of every batch: most levels stand
+    // too far from the root for the scheduler and go on at once.
+    bool StartScheduler() {
+        if (P->m_nSchedulerLevels == 0 || !(p > 16 || (p > 14 && !(b.m_nFlags112 & F112_LONG_PROBLEM)))) return true;
+        return StartSchedulerPastGate();
+    }
+    [[gnu::noinline]] bool StartSchedulerPastGate();
     // The trial of move i: kGoOn with the child made and to be
     // searched, 0 to skip it, or a result to return. (It and the result's
     // handling run inside the move loops: a call for each move costs as much
@@ -443,12 +449,11 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchBatch() {
     return SearchSerially();
 }
 
-// The scheduler gate and its wait; true when the level may go on (with or
-// without a scheduler object), false when it must return 0.
-template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartScheduler() {
+// The scheduler gate past its first test, and its wait; true when the level
+// may go on (with or without a scheduler object), false when it must return 0.
+template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartSchedulerPastGate() {
     const int below = int(b.m_nRootPlies) - int(p);
     const int levels = P->m_nMultithreadingLevels, scheduled = P->m_nSchedulerLevels;
-    if (scheduled == 0 || !(p > 16 || (p > 14 && !(b.m_nFlags112 & F112_LONG_PROBLEM)))) return true;
     if (!(below <= 2 * (levels + scheduled) - 2 || (P->m_bCustomScheduler && m_nMarked > 1))) return true;
     if (below <= 2 * levels - 2) return true;
     if (sd.m_nQuickerMateNesting || P->m_bCoreMarker.load(std::memory_order_relaxed) ||
