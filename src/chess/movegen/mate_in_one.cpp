@@ -358,7 +358,7 @@ struct Geometry {
     // The free pawns and knights themselves, for the blocks of BlockedFreely.
     uint64_t freePawns = 0, freeKnights = 0;
 
-    void ReadTakers() {
+    [[gnu::noinline]] void ReadTakers() {
         takersRead = true;
         const auto& ray = board_geometry::kRayMasks.ray;
         const uint8_t* n = b.m_aPieceCounts;
@@ -425,7 +425,7 @@ struct Geometry {
 
     // A free black man (ReadTakers) could take on `to` once the man on
     // `from` has left it.
-    bool TakenFreely(int from, int to) {
+    [[gnu::always_inline]] bool TakenFreely(int from, int to) {
         if (!takersRead) ReadTakers();
         if ((stepTakes >> to) & 1) return true;
         return LineManReaches(occupied & ~Bit(from), to, orthogonalTakers, diagonalTakers);
