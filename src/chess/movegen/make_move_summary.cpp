@@ -134,9 +134,13 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     }
 
     // From the other king: the squares a line piece checks from (each ray up
-    // to its first man), the first men (whose move may uncover a check or open
-    // the ray to the square they go to), and a whole ray whose first man is a
-    // line piece of the mover's that attacks the king already.
+    // to its first man), the first men whose move may uncover a check (those
+    // with a line piece of the mover's of the ray's kind right behind them),
+    // and a whole ray whose first man is such a line piece, which attacks the
+    // king already and may move along the ray. Any other first man leaves the
+    // ray (a man of another kind cannot move along it, or stays its first man)
+    // and opens it only to squares no man of the mover's then strikes from:
+    // the summary's squares of check still answer for its move.
     uint64_t orthogonal = 0, diagonal = 0, slowFrom = 0;
     for (int d = 0; d < 8; ++d) {
         const uint64_t ray = kRayMasks.ray[other][d];
@@ -147,8 +151,13 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
             // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
             const uint64_t man = uint64_t(1) << first;
             seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
-            slowFrom |= man;
-            if (Matches(a[first], d < 4 ? kOwnOrth : kOwnDiag)) slowFrom |= ray;
+            const uint8_t own = d < 4 ? kOwnOrth : kOwnDiag;
+            if (Matches(a[first], own)) {
+                slowFrom |= ray;
+            } else {
+                const uint64_t behind = bits & ~man;
+                if (behind && Matches(a[Nearest(behind, d)], own)) slowFrom |= man;
+            }
         }
         (d < 4 ? orthogonal : diagonal) |= seen;
     }
