@@ -134,13 +134,13 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     }
 
     // From the other king: the squares a line piece checks from (each ray up
-    // to its first man), the mover's first men whose move may uncover a check
-    // (a line piece of the mover's of the ray's kind right behind them), and a
-    // whole ray whose first man is a line piece of the mover's that attacks
-    // the king already. Any other first man of the mover's neither uncovers
-    // a check nor goes on along its ray giving one (only a line piece of the
-    // ray's kind could, and such a first man is the whole ray's case): its
-    // own check is the one its kind gives from the square it goes to.
+    // to its first man), the first men whose move may uncover a check (those
+    // with a line piece of the mover's of the ray's kind right behind them),
+    // and a whole ray whose first man is such a line piece, which attacks the
+    // king already and may move along the ray. Any other first man leaves the
+    // ray (a man of another kind cannot move along it, or stays its first man)
+    // and opens it only to squares no man of the mover's then strikes from:
+    // the summary's squares of check still answer for its move.
     uint64_t orthogonal = 0, diagonal = 0, slowFrom = 0;
     for (int d = 0; d < 8; ++d) {
         const uint64_t ray = kRayMasks.ray[other][d];
@@ -148,15 +148,15 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
         uint64_t seen = ray;
         if (bits) {
             const int first = Nearest(bits, d);
-            const uint64_t man = uint64_t(1) << first;
             // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
+            const uint64_t man = uint64_t(1) << first;
             seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
-            const uint8_t line = d < 4 ? kOwnOrth : kOwnDiag;
-            if (Matches(a[first], line)) {
+            const uint8_t own = d < 4 ? kOwnOrth : kOwnDiag;
+            if (Matches(a[first], own)) {
                 slowFrom |= ray;
-            } else if (a[first] & (White ? WHITE : BLACK)) {
-                const uint64_t rest = bits & ~man;
-                if (rest && Matches(a[Nearest(rest, d)], line)) slowFrom |= man;
+            } else {
+                const uint64_t behind = bits & ~man;
+                if (behind && Matches(a[Nearest(behind, d)], own)) slowFrom |= man;
             }
         }
         (d < 4 ? orthogonal : diagonal) |= seen;

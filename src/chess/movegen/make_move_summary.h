@@ -27,7 +27,7 @@ struct alignas(16) TMoveSummary {
     uint32_t m_nKings;      // ... and the king fields (white file, rank, black file, rank)
     uint8_t m_nSide;        // WHITE or BLACK: whose moves it summarizes; 0 none (a king off the board)
     uint64_t m_nPinned;     // the mover's men whose leaving may expose their king (a superset)
-    uint64_t m_nSlowFrom;   // the mover's men whose move may uncover a check, or whose own check the sets below miss
+    uint64_t m_nSlowFrom;   // the men whose move may uncover a check, or who check along a line already (a superset)
     uint64_t m_aChecks[9];  // by kind (SummaryCheckIndex): the squares from which a man of it checks the other king
     uint64_t m_nOccupied;   // the occupied squares of the key's board
     // For White's moves (0 for Black's): the squares the black king, pawns and
