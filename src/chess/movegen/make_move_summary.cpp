@@ -42,51 +42,68 @@ constexpr std::array<std::array<uint64_t, 64>, 2> kPawnCheckSquares = BuildPawnC
 // The nearest square of a ray's bits (odd directions step to higher squares).
 inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 ^ std::countl_zero(bits); }
 
-inline bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
+// The board's men as bit sets, each gathered in one pass over its four
+// 16-byte quarters: a code's bit k lifted to the top of its byte by a shift of
+// each 16-bit lane by 7 - k, where SSE2 reads it. A set of two bits (a white
+// rook or queen: WHITE and the rook's line bit) is the AND of their sets,
+// what (code & mask) == mask tests square by square.
+struct TManSets {
+    uint64_t occupied, white, black, orthogonal, diagonal;
+    uint64_t pawnBit, blackKnights; // for White's moves only: the pawn kind's bit and the black knights
+};
+static_assert(WHITE == 0x40 && BLACK == 0x80 && (WR & KIND_MASK) == 0x08 && (WB & KIND_MASK) == 0x04 &&
+              (WP & KIND_MASK) == 0x02 && (WQ & KIND_MASK) == 0x0C);
+template <bool White> inline TManSets GatherManSets(const uint8_t* a) {
+    TManSets m{};
+#if defined(__SSE2__)
+    uint64_t empty = 0;
+    const __m128i zero = _mm_setzero_si128(), knight = _mm_set1_epi8(char(BN));
+    auto bits = [](__m128i v, int i) { return uint64_t(uint32_t(_mm_movemask_epi8(v))) << (16 * i); };
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
+        empty |= bits(_mm_cmpeq_epi8(v, zero), i);
+        m.black |= bits(v, i);
+        m.white |= bits(_mm_slli_epi16(v, 1), i);
+        m.orthogonal |= bits(_mm_slli_epi16(v, 4), i);
+        m.diagonal |= bits(_mm_slli_epi16(v, 5), i);
+        if constexpr (White) {
+            m.pawnBit |= bits(_mm_slli_epi16(v, 6), i);
+            m.blackKnights |= bits(_mm_cmpeq_epi8(v, knight), i);
+        }
+    }
+    m.occupied = ~empty;
+#else
+    for (int q = 0; q < 64; ++q) {
+        const uint64_t bit = uint64_t(1) << q;
+        if (a[q]) m.occupied |= bit;
+        if (a[q] & BLACK) m.black |= bit;
+        if (a[q] & WHITE) m.white |= bit;
+        if (a[q] & 0x08) m.orthogonal |= bit;
+        if (a[q] & 0x04) m.diagonal |= bit;
+        if (a[q] & 0x02) m.pawnBit |= bit;
+        if (a[q] == BN) m.blackKnights |= bit;
+    }
+#endif
+    return m;
+}
 
 // The black men's sets of a summary of White's moves, as the black attack
 // test reads the board: the king's squares (its own included), the squares a
 // pawn (marked as blocked or not) below the last rank takes on, the knights'
 // jumps while the counts hold a knight, and the line pieces while the counts
 // hold one of the line's kinds.
-// `diagonal` and `orthogonal` receive the black line pieces of each line's
-// kind as the board holds them, whatever the counts say.
-void SummarizeBlackAttackers(TMoveSummary& s, const TChessboard& b, int blackKing, uint64_t& diagonal,
-                             uint64_t& orthogonal) {
-    const uint8_t* a = b.m_aBoard;
+void SummarizeBlackAttackers(TMoveSummary& s, const TChessboard& b, const TManSets& m, int blackKing) {
     const uint8_t* n = b.m_aPieceCounts;
-    uint64_t pawns = 0, knights = 0;
-    diagonal = orthogonal = 0;
-#if defined(__SSE2__)
-    const __m128i pawnBits = _mm_set1_epi8(char(BP)), diagonalBits = _mm_set1_epi8(char(0x84)),
-                  orthogonalBits = _mm_set1_epi8(char(0x88)), knight = _mm_set1_epi8(char(BN));
-    auto matching = [](__m128i v, __m128i bits) {
-        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, bits), bits))));
-    };
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
-        pawns |= matching(v, pawnBits) << (16 * i);
-        diagonal |= matching(v, diagonalBits) << (16 * i);
-        orthogonal |= matching(v, orthogonalBits) << (16 * i);
-        knights |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, knight)))) << (16 * i);
-    }
-#else
-    for (int q = 0; q < 64; ++q) {
-        pawns |= uint64_t(Matches(a[q], BP)) << q;
-        diagonal |= uint64_t(Matches(a[q], 0x84)) << q;
-        orthogonal |= uint64_t(Matches(a[q], 0x88)) << q;
-        knights |= uint64_t(a[q] == BN) << q;
-    }
-#endif
     constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7, kRank8 = 0xFFull << 56;
-    pawns &= ~kRank8;
+    const uint64_t pawns = m.black & m.pawnBit & ~kRank8;
     uint64_t near = board_geometry::kStepMasks.kingZone[blackKing];
     near |= ((pawns & ~kFileH) >> 7) | ((pawns & ~kFileA) >> 9);
     if (n[CNT_BN])
-        for (; knights; knights &= knights - 1) near |= kKnightSquares[std::countr_zero(knights)];
+        for (uint64_t knights = m.blackKnights; knights; knights &= knights - 1)
+            near |= kKnightSquares[std::countr_zero(knights)];
     s.m_nBlackNear = near;
-    s.m_nBlackDiagonal = n[CNT_BQ] + n[CNT_BB] != 0 ? diagonal : 0;
-    s.m_nBlackOrthogonal = n[CNT_BQ] + n[CNT_BR] != 0 ? orthogonal : 0;
+    s.m_nBlackDiagonal = n[CNT_BQ] + n[CNT_BB] != 0 ? m.black & m.diagonal : 0;
+    s.m_nBlackOrthogonal = n[CNT_BQ] + n[CNT_BR] != 0 ? m.black & m.orthogonal : 0;
 }
 
 template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
@@ -98,39 +115,40 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     const int otherFile = White ? b.m_chBlackKingFile : b.m_chWhiteKingFile;
     const int otherRank = White ? b.m_chBlackKingRank : b.m_chWhiteKingRank;
     if (!OnBoard(ownFile, ownRank) || !OnBoard(otherFile, otherRank)) return;
-    // Line pieces of the mover (they check) and of the other side (they pin).
-    constexpr uint8_t kOwnOrth = White ? 0x48 : 0x88, kOwnDiag = White ? 0x44 : 0x84;
-    constexpr uint8_t kOtherOrth = White ? 0x88 : 0x48, kOtherDiag = White ? 0x84 : 0x44;
-    const uint8_t* a = b.m_aBoard;
-    const uint64_t occupied = board_geometry::OccupiedSquares(a);
+    const TManSets m = GatherManSets<White>(b.m_aBoard);
+    const uint64_t occupied = m.occupied;
+    const uint64_t ownMen = White ? m.white : m.black, otherMen = White ? m.black : m.white;
+    // Line pieces of the mover (they check) and of the other side (they pin),
+    // as the board holds them: by the line's kind, ranks and files first.
+    const uint64_t checkers[2] = {ownMen & m.orthogonal, ownMen & m.diagonal};
+    const uint64_t pinners[2] = {otherMen & m.orthogonal, otherMen & m.diagonal};
     const int own = ownRank * 8 + ownFile, other = otherRank * 8 + otherFile;
-    // For White's moves the black sets come first: a ray from the white king
-    // with no black line piece of its kind on it pins nothing.
-    uint64_t pinners[2] = {~uint64_t(0), ~uint64_t(0)}; // along ranks and files, along diagonals
     s.m_nBlackNear = s.m_nBlackDiagonal = s.m_nBlackOrthogonal = 0;
-    if constexpr (White) SummarizeBlackAttackers(s, b, other, pinners[1], pinners[0]);
+    if constexpr (White) SummarizeBlackAttackers(s, b, m, other);
 
     // A man can expose its king only as the first man of a ray from the king
     // with an enemy line piece of the ray's kind right behind it; a ray whose
     // first man is such a piece attacks the king already, and all of it counts.
-    // For White's moves a line with no black line piece of its kind pins
-    // nothing: its four rays are not walked.
+    // A ray (or a whole line) with no enemy line piece of its kind on it pins
+    // nothing and is not walked.
     using board_geometry::kLineMasks;
-    const bool orthogonalPinners = (kLineMasks.orthogonal[own] & pinners[0]) != 0;
-    const bool diagonalPinners = (kLineMasks.diagonal[own] & pinners[1]) != 0;
+    const bool linePinners[2] = {(kLineMasks.orthogonal[own] & pinners[0]) != 0,
+                                 (kLineMasks.diagonal[own] & pinners[1]) != 0};
+    const uint64_t* const ownRays = kRayMasks.ray[own];
     uint64_t pinned = 0;
+#pragma GCC unroll 8
     for (int d = 0; d < 8; ++d) {
-        if (!(d < 4 ? orthogonalPinners : diagonalPinners)) continue;
-        const uint64_t bits = kRayMasks.ray[own][d] & occupied;
-        if (!(bits & pinners[d >= 4])) continue;
-        const uint8_t mask = d < 4 ? kOtherOrth : kOtherDiag;
+        const uint64_t enemy = pinners[d >= 4];
+        if (!linePinners[d >= 4]) continue;
+        const uint64_t bits = ownRays[d] & occupied;
+        if (!(bits & enemy)) continue;
         const int first = Nearest(bits, d);
-        if (Matches(a[first], mask)) {
-            pinned |= kRayMasks.ray[own][d];
+        if ((enemy >> first) & 1) {
+            pinned |= ownRays[d];
             continue;
         }
         const uint64_t rest = bits & ~(uint64_t(1) << first);
-        if (rest && Matches(a[Nearest(rest, d)], mask)) pinned |= uint64_t(1) << first;
+        if ((enemy >> Nearest(rest, d)) & 1) pinned |= uint64_t(1) << first;
     }
 
     // From the other king: the squares a line piece checks from (each ray up
@@ -140,10 +158,13 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     // king already and may move along the ray. Any other first man leaves the
     // ray (a man of another kind cannot move along it, or stays its first man)
     // and opens it only to squares no man of the mover's then strikes from:
-    // the summary's squares of check still answer for its move.
+    // the summary's squares of check still answer for its move. A ray with no
+    // line piece of the mover's of its kind uncovers nothing.
+    const uint64_t* const otherRays = kRayMasks.ray[other];
     uint64_t orthogonal = 0, diagonal = 0, slowFrom = 0;
+#pragma GCC unroll 8
     for (int d = 0; d < 8; ++d) {
-        const uint64_t ray = kRayMasks.ray[other][d];
+        const uint64_t ray = otherRays[d];
         const uint64_t bits = ray & occupied;
         uint64_t seen = ray;
         if (bits) {
@@ -151,12 +172,10 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
             // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
             const uint64_t man = uint64_t(1) << first;
             seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
-            const uint8_t own = d < 4 ? kOwnOrth : kOwnDiag;
-            if (Matches(a[first], own)) {
-                slowFrom |= ray;
-            } else {
-                const uint64_t behind = bits & ~man;
-                if (behind && Matches(a[Nearest(behind, d)], own)) slowFrom |= man;
+            const uint64_t mine = bits & checkers[d >= 4];
+            if (mine) {
+                if (mine & man) slowFrom |= ray;
+                else if ((mine >> Nearest(bits & ~man, d)) & 1) slowFrom |= man;
             }
         }
         (d < 4 ? orthogonal : diagonal) |= seen;
