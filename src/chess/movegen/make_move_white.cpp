@@ -149,8 +149,10 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
 // (occupied, square) answers the attack test of the king's new square as
 // IsSquareAttackedByBlack answers it on the board after the move.
 // (Inlined into the king's lane, where the call's register saves cost as much
-// as the steps around the attack test; the rest calls them.)
-template <WhiteForm F, class Attacked>
+// as the steps around the attack test; the rest calls them.) `CornerKnown`:
+// the castling comes from the generator's list of this very node, which
+// wrote it only after the same walk up the chain found its corner kept.
+template <WhiteForm F, bool CornerKnown = false, class Attacked>
 [[gnu::always_inline]] inline bool MoveWhiteKingSteps(TChessboard& b, int from, int to, uint64_t occupied,
                                                       Attacked attacked) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
@@ -158,7 +160,8 @@ template <WhiteForm F, class Attacked>
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
     if (Abs(tf - ff) == 2) {
         int corner = tf == 6 ? 7 : 0, rookTo = tf == 6 ? 5 : 3;
-        if (!CastlingCornerKept(b, corner)) return false;
+        if constexpr (CornerKnown) assert(CastlingCornerKept(b, corner));
+        else if (!CastlingCornerKept(b, corner)) return false;
         a[corner] = 0;
         a[rookTo] = WR;
         uint8_t* s = b.m_aWhitePieceSquares;
@@ -405,8 +408,9 @@ template <WhiteForm F>
 // the steps of MakeWhiteMoveInFull on the summary's occupied squares. A
 // castling from e1 takes them too when its rook's corner is off those lines
 // and the black king off the first rank, where the rook's check is the
-// summary's; any other castling goes the full way.
-template <WhiteForm F>
+// summary's; any other castling goes the full way. `CornerKnown`: the move is
+// one of the generator's list for this node (see MoveWhiteKingSteps).
+template <WhiteForm F, bool CornerKnown = false>
 [[gnu::noinline]] uint8_t PlayWhiteKingMove(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary& summary) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
@@ -429,7 +433,7 @@ template <WhiteForm F>
     a[from] = 0;
     // The summary's sets of Black's men answer the attack test of the new square.
     auto attacked = [&summary](uint64_t bits, int square) { return BlackAttacksOnSummary(summary, bits, square); };
-    if (!MoveWhiteKingSteps<F>(b, from, to, occupied, attacked)) return 0;
+    if (!MoveWhiteKingSteps<F, CornerKnown>(b, from, to, occupied, attacked)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
@@ -550,7 +554,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 const uint32_t word = mv.AsU32();
                 const bool king =
                     moving == WK && !((stop >> from) & 1) && !(word & (uint32_t(PROMO_KIND_MASK) << 16));
-                refused += (king ? PlayWhiteKingMove<F>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) == 0;
+                refused += (king ? PlayWhiteKingMove<F, true>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) == 0;
                 state = TChildState::Whole;
             }
             continue;
