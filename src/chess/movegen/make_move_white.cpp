@@ -575,7 +575,9 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 const unsigned to = (word >> 8) & 0xFF;
                 const uint8_t captured = a[to];
                 assert(ChildReadyForManMove(child, node, from));
-                if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (Pawn && !captured && ((from ^ to) & 7) != 0)) {
+                // Only a pawn's move may promote: a piece's run never asks.
+                assert(Pawn || !(word & (uint32_t(PROMO_KIND_MASK) << 16)));
+                if (Pawn && ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (!captured && ((from ^ to) & 7) != 0))) {
                     // A promotion or en passant: the full way on the node's copy.
                     child.m_aBoard[from] = moving;
                     std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
