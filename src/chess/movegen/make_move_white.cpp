@@ -411,9 +411,11 @@ template <WhiteForm F>
 // the steps of MakeWhiteMoveInFull on the summary's occupied squares. A
 // castling from e1 takes them too when its rook's corner is off those lines
 // and the black king off the first rank, where the rook's check is the
-// summary's; any other castling goes the full way. `CornerKnown`: the move is
-// one of the generator's list for this node (see MoveWhiteKingSteps).
-template <WhiteForm F, bool CornerKnown = false>
+// summary's; any other castling goes the full way. `Counted`: a move of
+// perft's counting entry (see FinishWhiteMove), from the generator's list for
+// this node, whose castlings need no walk for their corners (see
+// MoveWhiteKingSteps) and whose score bytes are clear.
+template <WhiteForm F, bool Counted = false>
 [[gnu::noinline]] uint8_t PlayWhiteKingMove(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary& summary) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
@@ -431,16 +433,17 @@ template <WhiteForm F, bool CornerKnown = false>
         occupied = (occupied & ~(uint64_t(1) << corner)) | (uint64_t(1) << rookTo);
     }
     const uint8_t captured = a[to];
-    mv.score = 0;
+    if constexpr (!Counted) mv.score = 0;
     a[to] = WK;
     a[from] = 0;
     // The summary's sets of Black's men answer the attack test of the new square.
     auto attacked = [&summary](uint64_t bits, int square) { return BlackAttacksOnSummary(summary, bits, square); };
-    if (!MoveWhiteKingSteps<F, CornerKnown>(b, from, to, occupied, attacked)) return 0;
+    if (!MoveWhiteKingSteps<F, Counted>(b, from, to, occupied, attacked)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
-    StoreLastMove(b, word & 0xFFFFFF);
+    assert(!Counted || (word >> 24) == 0);
+    StoreLastMove(b, Counted ? word : word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+    return FinishWhiteMove<F, false, Counted>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 
 // The lanes of a white move on a board that the summary fits, White out of
@@ -705,7 +708,8 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
                                                : CountWhiteMovesOnSummary<true>(node, child, moves, count, *summary);
     // Every move of this form that is made clears the same depth mark, and
     // every one that gets that far is made: cleared once here for the men's
-    // plain moves and captures, which leave it to this place.
+    // plain moves and captures and the king's moves, which leave it to this
+    // place.
     if (made && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
         node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;
