@@ -391,10 +391,7 @@ template <WhiteForm F, bool Capture, bool Counted = false, bool NewBoardClear = 
     a[from] = 0;
     if (slot >= 0) b.m_aWhitePieceSquares[slot] = uint8_t(to);
     if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
-    // The counting entry's moves come straight from the generator, which
-    // clears their score byte: the word is stored as it was read.
-    assert(!Counted || (word >> 24) == 0);
-    StoreLastMove(b, Counted ? word : word & 0xFFFFFF);
+    StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
     return FinishWhiteMove<F, Capture, Counted, NewBoardClear>(b, captured, to, to, int(word >> 16) & 0xFF, 0)
                ? 1
