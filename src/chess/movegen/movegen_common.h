@@ -15,15 +15,14 @@ struct TMoveSummary;
 
 namespace movegen_detail {
 
-// Writes the record at the cursor, which then moves on: its squares and
-// promotion, and byte 3 (the ordering score, the caller's to set) cleared,
-// all in one four-byte store (two stores, squares and promotion, cost an
-// instruction more for each move written). The loops that write many records keep a cursor rather than an
+// Writes bytes 0-2 of the record at the cursor, which then moves on; byte 3
+// belongs to the caller (ordering scores). The squares go in one two-byte
+// store. The loops that write many records keep a cursor rather than an
 // index, which would be widened again for each record.
 inline void PutAt(TMove*& at, int from, int to, uint8_t promo = PROMO_NONE) {
-    // One store for the whole record, its score byte cleared.
-    const uint32_t word = uint32_t(from) | (uint32_t(to) << 8) | (uint32_t(promo) << 16);
-    std::memcpy(at, &word, 4);
+    const uint16_t squares = uint16_t(from | (to << 8));
+    std::memcpy(&at->from, &squares, 2);
+    at->promo = promo;
     ++at;
 }
 // The same at list[n], n counting it.
