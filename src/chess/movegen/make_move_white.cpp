@@ -411,7 +411,7 @@ template <WhiteForm F>
 // summary's; any other castling goes the full way. `Counted`: a move of
 // perft's counting entry (see FinishWhiteMove), from the generator's list for
 // this node, whose castlings need no walk for their corners (see
-// MoveWhiteKingSteps) and whose score bytes are clear.
+// MoveWhiteKingSteps).
 template <WhiteForm F, bool Counted = false>
 [[gnu::noinline]] uint8_t PlayWhiteKingMove(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary& summary) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
@@ -437,8 +437,7 @@ template <WhiteForm F, bool Counted = false>
     auto attacked = [&summary](uint64_t bits, int square) { return BlackAttacksOnSummary(summary, bits, square); };
     if (!MoveWhiteKingSteps<F, Counted>(b, from, to, occupied, attacked)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
-    assert(!Counted || (word >> 24) == 0);
-    StoreLastMove(b, Counted ? word : word & 0xFFFFFF);
+    StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
     return FinishWhiteMove<F, false, Counted>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
