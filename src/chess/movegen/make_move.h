@@ -46,7 +46,8 @@ inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKno
 // and returns how many were made (Black's -1 counts as made): perft's last
 // ply, the summary's fit tested once for all the moves. The records are left
 // as the last move made them; byte 3 of White's moves (the en-passant mark)
-// may be left as it was, the caller dropping the list.
+// may be left as it was, the caller dropping the list. White's list is the
+// generator's for this node: a castling's corner is not walked for again.
 int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary);
 int CountMadeBlackMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary);
 

@@ -149,8 +149,10 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
 // (occupied, square) answers the attack test of the king's new square as
 // IsSquareAttackedByBlack answers it on the board after the move.
 // (Inlined into the king's lane, where the call's register saves cost as much
-// as the steps around the attack test; the rest calls them.)
-template <WhiteForm F, class Attacked>
+// as the steps around the attack test; the rest calls them.) `CornerKnown`:
+// the castling comes from the generator's list of this very node, which
+// wrote it only after the same walk up the chain found its corner kept.
+template <WhiteForm F, bool CornerKnown = false, class Attacked>
 [[gnu::always_inline]] inline bool MoveWhiteKingSteps(TChessboard& b, int from, int to, uint64_t occupied,
                                                       Attacked attacked) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
@@ -158,7 +160,8 @@ template <WhiteForm F, class Attacked>
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
     if (Abs(tf - ff) == 2) {
         int corner = tf == 6 ? 7 : 0, rookTo = tf == 6 ? 5 : 3;
-        if (!CastlingCornerKept(b, corner)) return false;
+        if constexpr (CornerKnown) assert(CastlingCornerKept(b, corner));
+        else if (!CastlingCornerKept(b, corner)) return false;
         a[corner] = 0;
         a[rookTo] = WR;
         uint8_t* s = b.m_aWhitePieceSquares;
@@ -405,8 +408,11 @@ template <WhiteForm F>
 // the steps of MakeWhiteMoveInFull on the summary's occupied squares. A
 // castling from e1 takes them too when its rook's corner is off those lines
 // and the black king off the first rank, where the rook's check is the
-// summary's; any other castling goes the full way.
-template <WhiteForm F>
+// summary's; any other castling goes the full way. `Counted`: a move of
+// perft's counting entry (see FinishWhiteMove), from the generator's list for
+// this node, whose castlings need no walk for their corners (see
+// MoveWhiteKingSteps).
+template <WhiteForm F, bool Counted = false>
 [[gnu::noinline]] uint8_t PlayWhiteKingMove(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary& summary) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
@@ -424,16 +430,16 @@ template <WhiteForm F>
         occupied = (occupied & ~(uint64_t(1) << corner)) | (uint64_t(1) << rookTo);
     }
     const uint8_t captured = a[to];
-    mv.score = 0;
+    if constexpr (!Counted) mv.score = 0;
     a[to] = WK;
     a[from] = 0;
     // The summary's sets of Black's men answer the attack test of the new square.
     auto attacked = [&summary](uint64_t bits, int square) { return BlackAttacksOnSummary(summary, bits, square); };
-    if (!MoveWhiteKingSteps<F>(b, from, to, occupied, attacked)) return 0;
+    if (!MoveWhiteKingSteps<F, Counted>(b, from, to, occupied, attacked)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+    return FinishWhiteMove<F, false, Counted>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 
 // The lanes of a white move on a board that the summary fits, White out of
@@ -550,7 +556,7 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 const uint32_t word = mv.AsU32();
                 const bool king =
                     moving == WK && !((stop >> from) & 1) && !(word & (uint32_t(PROMO_KIND_MASK) << 16));
-                refused += (king ? PlayWhiteKingMove<F>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) == 0;
+                refused += (king ? PlayWhiteKingMove<F, true>(child, mv, word, summary) : MakeWhiteMoveInFull<F>(child, mv)) == 0;
                 state = TChildState::Whole;
             }
             continue;
@@ -571,7 +577,9 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 const unsigned to = (word >> 8) & 0xFF;
                 const uint8_t captured = a[to];
                 assert(ChildReadyForManMove(child, node, from));
-                if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (Pawn && !captured && ((from ^ to) & 7) != 0)) {
+                // Only a pawn's move may promote: a piece's run never asks.
+                assert(Pawn || !(word & (uint32_t(PROMO_KIND_MASK) << 16)));
+                if (Pawn && ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (!captured && ((from ^ to) & 7) != 0))) {
                     // A promotion or en passant: the full way on the node's copy.
                     child.m_aBoard[from] = moving;
                     std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, slots, 8);
@@ -696,7 +704,8 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
                                                : CountWhiteMovesOnSummary<true>(node, child, moves, count, *summary);
     // Every move of this form that is made clears the same depth mark, and
     // every one that gets that far is made: cleared once here for the men's
-    // plain moves and captures, which leave it to this place.
+    // plain moves and captures and the king's moves, which leave it to this
+    // place.
     if (made && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
         node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;

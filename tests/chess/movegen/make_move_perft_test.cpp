@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chess/movegen/perft.h"
+#include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
@@ -40,6 +41,32 @@ TEST(MoveMakerPerft, EndgameToDepthFour) {
     TStandaloneBoard root;
     SetRootFromFEN(root, p.fen, 11);
     EXPECT_EQ(Perft(root, 4), p.counts[3]);
+}
+
+// A rook or king that went away and came back has lost its castling though
+// the board is the root's again: the last ply, counted by making every move
+// and from the filtered list, leaves that castling out. The root has 26
+// moves: 10 for the a1 rook, 9 for the h1 rook, 5 king steps and both
+// castlings.
+TEST(MoveMakerPerft, CastlingLostOnTheWayIsNotCounted) {
+    struct Case {
+        const char* moves[4];
+        uint64_t count;
+    };
+    const Case cases[] = {
+        {{"h1-h2", "a8-a7", "h2-h1", "a7-a8"}, 25},
+        {{"a1-a2", "h8-h7", "a2-a1", "h7-h8"}, 25},
+        {{"e1-d1", "e8-d8", "d1-e1", "d8-e8"}, 24},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 11);
+        ASSERT_EQ(Perft(root, 1), 26u);
+        TChessboard* node = &root;
+        for (const char* move : c.moves) node = &PlayByHand(*node, move);
+        EXPECT_EQ(Perft(*node, 1), c.count) << c.moves[0];
+        EXPECT_EQ(Perft(*node, 1, TPerftLastPly::Filtered), c.count) << c.moves[0];
+    }
 }
 
 } // namespace
