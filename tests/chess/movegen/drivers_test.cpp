@@ -102,8 +102,9 @@ TEST(Drivers, ReplyStreamGivesEveryReplyOnceWithTheAskedOneFirst) {
                     std::multiset<uint32_t> given;
                     bool firstChecked = false;
                     for (TMove m; stream.Next(m);) {
-                        if (!firstChecked && !hint.IsNull() && expected.count(key(hint)))
+                        if (!firstChecked && !hint.IsNull() && expected.count(key(hint))) {
                             EXPECT_EQ(key(m), key(hint)) << row.id;
+                        }
                         firstChecked = true;
                         given.insert(key(m));
                     }
@@ -177,7 +178,9 @@ TEST(Drivers, ReplyStreamKeepsTheWholeBatchOrder) {
             TBlackReplyStream firstOnly(node, hint);
             TMove m;
             ASSERT_EQ(firstOnly.Next(m), !expected.empty()) << where;
-            if (!expected.empty()) ASSERT_EQ(bytes(m), bytes(expected[0])) << where << " hint " << MoveName(hint);
+            if (!expected.empty()) {
+                ASSERT_EQ(bytes(m), bytes(expected[0])) << where << " hint " << MoveName(hint);
+            }
         }
     };
     std::mt19937 rng(8107);

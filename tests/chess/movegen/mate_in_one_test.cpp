@@ -304,6 +304,14 @@ bool PutBlackKingOnEdge(std::mt19937& rng, uint8_t* squares) {
     return apart;
 }
 
+// Whether the given king is attacked by the given side; a board without
+// that king counts as attacked, so that it is skipped.
+bool KingAttacked(const uint8_t* squares, uint8_t king, bool byWhite) {
+    for (int s = 0; s < 64; ++s)
+        if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
+    return true;
+}
+
 } // namespace
 
 // Random positions (neither king attacked, White to move), the black king
@@ -311,16 +319,11 @@ bool PutBlackKingOnEdge(std::mt19937& rng, uint8_t* squares) {
 // screens read from the occupied squares agree with playing every move.
 TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
     std::mt19937 rng(2718);
-    auto attacked = [](const uint8_t* squares, uint8_t king, bool byWhite) {
-        for (int s = 0; s < 64; ++s)
-            if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
-        return true;
-    };
     MateWalkStats total;
     for (int n = 0; n < 12000; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 2 + n % 5, 1 + n % 4);
-        if (!PutBlackKingOnEdge(rng, squares) || attacked(squares, BK, true) || attacked(squares, WK, false))
+        if (!PutBlackKingOnEdge(rng, squares) || KingAttacked(squares, BK, true) || KingAttacked(squares, WK, false))
             continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);
@@ -342,11 +345,6 @@ TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
 // checks they uncover, agree with playing every move.
 TEST(MateInOne, PawnChecksAgreeWithEveryMoveOnRandomPositions) {
     std::mt19937 rng(5081);
-    auto attacked = [](const uint8_t* squares, uint8_t king, bool byWhite) {
-        for (int s = 0; s < 64; ++s)
-            if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
-        return true;
-    };
     MateWalkStats total;
     for (int n = 0; n < 20000; ++n) {
         uint8_t squares[64];
@@ -366,7 +364,7 @@ TEST(MateInOne, PawnChecksAgreeWithEveryMoveOnRandomPositions) {
         for (int z = 0; z < 64 && n % 4 >= 2; ++z)
             if (std::abs((z & 7) - kf) <= 1 && std::abs((z >> 3) - kr) <= 1 && !squares[z] && rng() % 3)
                 squares[z] = (z >> 3) >= 1 && (z >> 3) <= 6 && rng() % 2 ? BP : BB;
-        if (attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
+        if (KingAttacked(squares, BK, true) || KingAttacked(squares, WK, false)) continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);
         root.m_nPlies = root.m_nRootPlies = 9;
@@ -467,11 +465,6 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
 // common, often more than one), White in check or not.
 TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
     std::mt19937 rng(4711);
-    auto kingAttacked = [](const uint8_t* squares, uint8_t king, bool byWhite) {
-        for (int s = 0; s < 64; ++s)
-            if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
-        return true;
-    };
     auto matingMoves = [](TChessboard& node) {
         int count = 0;
         for (TMove m : PseudoLegalMoves(node)) {
@@ -489,7 +482,7 @@ TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 4 + n % 7, 1 + n % 4);
         if (n % 2 && !PutBlackKingOnEdge(rng, squares)) continue;
-        if (kingAttacked(squares, BK, true)) continue;
+        if (KingAttacked(squares, BK, true)) continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);
         root.m_nPlies = root.m_nRootPlies = 1;
