@@ -30,6 +30,16 @@ struct Case {
     int expected;
 };
 
+// Each position judged by the test and by playing every move, both against the expected answer.
+template <size_t N> void ExpectJudgedAsEveryMoveJudges(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
+        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
+    }
+}
+
 TEST(MateInOne, HandMadePositions) {
     const Case cases[] = {
         {"knight promotion only", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", 1},
@@ -47,12 +57,7 @@ TEST(MateInOne, HandMadePositions) {
         {"a pawn's double step", "8/8/3ppp2/3pkp2/4bb2/2P5/3P4/K7 w - - 0 1", 1},
         {"a pawn takes the checker with check", "6bk/6np/5P2/5K2/8/8/1B6/8 w - - 0 1", 1},
     };
-    for (const Case& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 9);
-        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
-        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
-    }
+    ExpectJudgedAsEveryMoveJudges(cases);
 }
 
 // Mates whose last flight is covered only once the move is made: through the
@@ -72,12 +77,7 @@ TEST(MateInOne, FlightsCoveredAfterTheMove) {
         {"the other rook keeps its rank while one mates", "7k/1R6/8/8/8/8/8/R5K1 w - - 0 1", 1},
         {"the uncovered rank reaches past the king", "R2N2k1/5ppp/8/8/8/8/8/K7 w - - 0 1", 1},
     };
-    for (const Case& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 9);
-        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
-        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
-    }
+    ExpectJudgedAsEveryMoveJudges(cases);
 }
 
 // Checks whose square a black man attacks: a mate when that man is pinned
@@ -95,12 +95,7 @@ TEST(MateInOne, ChecksThatABlackManAttacks) {
         {"the knight that could take the pawn is pinned", "1R2n2k/5K1p/2b3P1/8/8/8/8/8 w - - 0 1", 1},
         {"the free knight takes the rook", "7k/6pp/5n2/8/8/8/8/K3R3 w - - 0 1", 0},
     };
-    for (const Case& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 9);
-        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
-        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
-    }
+    ExpectJudgedAsEveryMoveJudges(cases);
 }
 
 // Line checks that a black man might answer by stepping between: a mate
@@ -122,12 +117,7 @@ TEST(MateInOne, ChecksThatABlackManMayBlock) {
         {"the pawn blocks by its double step", "5N2/4p3/7p/7k/6pp/8/R7/2K5 w - - 0 1", 0},
         {"the pawn blocks by promoting", "8/8/8/R7/8/6K1/4p3/7k w - - 0 1", 0},
     };
-    for (const Case& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 9);
-        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
-        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
-    }
+    ExpectJudgedAsEveryMoveJudges(cases);
 }
 
 // Below every published problem (White's move and Black's reply) the mate
