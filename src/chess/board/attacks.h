@@ -267,6 +267,17 @@ inline int FirstOccupiedOnRay(uint64_t occupied, int square, int d) {
     return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
 }
 
+// The squares a line piece on `square` strikes in line-table direction d:
+// the ray up to its first occupied square, that one included. The ray from
+// the first man on is cut off; from h8 no rising ray and from a1 no falling
+// one leads anywhere, so those squares stand in when the ray is empty.
+inline uint64_t RayReach(uint64_t occupied, int square, int d) {
+    const uint64_t ray = kRayMasks.ray[square][d];
+    const uint64_t bits = ray & occupied;
+    const int first = (d & 1) ? std::countr_zero(bits | (uint64_t(1) << 63)) : 63 ^ std::countl_zero(bits | 1);
+    return ray ^ kRayMasks.ray[first][d];
+}
+
 // Squares strictly between a and b are empty; a and b share a rank, file or diagonal.
 inline bool LineIsClear(const uint8_t* squares, int a, int b) {
     int d = kLineTables.direction[a][b];

@@ -50,6 +50,11 @@ inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKno
 // generator's for this node: a castling's corner is not walked for again.
 int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary);
 int CountMadeBlackMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary);
+// The same for every move of White's generator (GenerateAllWhiteMoves, on
+// the summary when one is given), generated here: with a summary that opens
+// the short lane, a piece that can be neither pinned nor uncover a check
+// makes its moves as its squares of reach are found, without a list.
+int CountMadeWhiteMovesOfNode(TChessboard& node, const TMoveSummary* summary);
 
 // The white move-maker of the mate-in-one tests: of the special heuristics it
 // applies only one-colour play, the separated black bishop's squares and the

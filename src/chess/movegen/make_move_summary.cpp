@@ -186,6 +186,7 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     const uint64_t pawn = kPawnCheckSquares[White ? 0 : 1][other];
 
     s.m_nOccupied = occupied;
+    s.m_nWhiteMen = m.white;
     s.m_nPinned = pinned;
     s.m_nSlowFrom = slowFrom;
     for (uint64_t& c : s.m_aChecks) c = 0;

@@ -9,6 +9,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
+#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 
 namespace {
@@ -512,7 +513,7 @@ inline bool ChildReadyForManMove(const TChessboard& child, const TChessboard& no
 
 template <bool NewBoardClear>
 int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves, int count,
-                             const TMoveSummary& summary) {
+                             const TMoveSummary& summary, TChildState state = TChildState::Whole) {
     constexpr WhiteForm F = WhiteForm::Replay;
     constexpr std::size_t kTail = offsetof(TChessboard, m_LastMove);
     constexpr std::size_t kSlots = offsetof(TChessboard, m_aWhitePieceSquares);
@@ -523,7 +524,6 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     // The slots as a plain move's run finds them: the node's, read where they
     // are put back (a value kept for the whole loop would take a register).
     const unsigned char* slots = reinterpret_cast<const unsigned char*>(&node) + kSlots;
-    TChildState state = TChildState::Whole;
     // The child as the node's copy, for a move of another lane.
     auto exact = [&] {
         if (state == TChildState::Whole) {
@@ -626,6 +626,66 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     return count - refused;
 }
 
+// The moves of the white knights, bishops, rooks and queens on `pieces`, none
+// of them among the summary's pinned or slow men, made one after another on
+// the child, the node's copy but perhaps for the fields from the last move on
+// (TChildState::Tail), which it is again when they are done. Such a man's
+// moves are all its squares of reach not held by a white man, each a plain
+// move or a capture the summary answers, and each is made: the generator's
+// list of them would only be read back. Returns the count made.
+template <bool NewBoardClear>
+int MakeWhitePieceMovesOnSummary(TChessboard& node, TChessboard& child, const TMoveSummary& summary, uint64_t pieces) {
+    constexpr WhiteForm F = WhiteForm::Replay;
+    constexpr std::size_t kSlots = offsetof(TChessboard, m_aWhitePieceSquares);
+    using board_geometry::RayReach;
+    const uint8_t* a = node.m_aBoard;
+    const uint64_t occupied = summary.m_nOccupied, open = ~summary.m_nWhiteMen;
+    // Read by no move of the counting entry (see FinishWhiteMove).
+    TMove unused{};
+    int made = 0;
+    for (; pieces; pieces &= pieces - 1) {
+        const unsigned from = unsigned(std::countr_zero(pieces));
+        const uint8_t moving = a[from];
+        uint64_t reach;
+        switch (moving) {
+        case WN: reach = board_geometry::kStepMasks.knight[from]; break;
+        case WB: reach = RayReach(occupied, from, 4) | RayReach(occupied, from, 5) | RayReach(occupied, from, 6) |
+                         RayReach(occupied, from, 7); break;
+        case WR: reach = RayReach(occupied, from, 0) | RayReach(occupied, from, 1) | RayReach(occupied, from, 2) |
+                         RayReach(occupied, from, 3); break;
+        case WQ:
+            reach = RayReach(occupied, from, 0) | RayReach(occupied, from, 1) | RayReach(occupied, from, 2) |
+                    RayReach(occupied, from, 3) | RayReach(occupied, from, 4) | RayReach(occupied, from, 5) |
+                    RayReach(occupied, from, 6) | RayReach(occupied, from, 7);
+            break;
+        default: __builtin_unreachable();
+        }
+        reach &= open;
+        const int slot = WhiteSlotOf(node, moving, from);
+        if (slot < 0) __builtin_unreachable();
+        const uint64_t checks = summary.m_aChecks[SummaryCheckIndex(moving)];
+        for (uint64_t quiet = reach & ~occupied; quiet; quiet &= quiet - 1) {
+            const unsigned to = unsigned(std::countr_zero(quiet));
+            assert(ChildReadyForManMove(child, node, int(from)));
+            made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, unused, from | (to << 8), from,
+                                                                     CheckOnSquares(checks, int(to)), moving, 0, slot);
+            child.m_aBoard[to] = 0;
+            ++child.m_nPlies;
+            if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
+        }
+        for (uint64_t taken = reach & occupied; taken; taken &= taken - 1) {
+            const unsigned to = unsigned(std::countr_zero(taken));
+            assert(ChildReadyForManMove(child, node, int(from)));
+            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from,
+                                                                    CheckOnSquares(checks, int(to)), moving, a[to], slot);
+            RestoreAfterManMove(child, node, int(from), int(to));
+        }
+        child.m_aBoard[from] = moving;
+        std::memcpy(reinterpret_cast<unsigned char*>(&child) + kSlots, reinterpret_cast<const unsigned char*>(&node) + kSlots, 8);
+    }
+    return made;
+}
+
 // The short lane needs a summary that fits the board, White out of check and
 // no one-colour play.
 template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSummary* summary) {
@@ -706,6 +766,41 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
     // every one that gets that far is made: cleared once here for the men's
     // plain moves and captures and the king's moves, which leave it to this
     // place.
+    if (made && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
+        node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
+    return made;
+}
+
+int CountMadeWhiteMovesOfNode(TChessboard& node, const TMoveSummary* summary) {
+    constexpr WhiteForm F = WhiteForm::Replay;
+    TMove list[248];
+    if (!WhiteLaneOpen<F>(node, summary)) {
+        const int n = summary ? GenerateAllWhiteMoves(node, list, *summary) : GenerateAllWhiteMoves(node, list);
+        return CountMadeWhiteMoves(node, list, n, summary);
+    }
+    // The knights, bishops, rooks and queens that may neither be pinned nor
+    // uncover a check make their moves straight from their squares of reach;
+    // the rest of the men (pawns, the king, the others) from the generator's
+    // list of their moves.
+    const TMoveSummary& s = *summary;
+    const uint8_t* a = node.m_aBoard;
+    uint64_t pieces = 0;
+    for (uint64_t men = s.m_nWhiteMen & ~(s.m_nPinned | s.m_nSlowFrom); men; men &= men - 1) {
+        const int square = std::countr_zero(men);
+        const uint8_t code = a[square];
+        if (code == WN || code == WB || code == WR || code == WQ) pieces |= uint64_t(1) << square;
+    }
+    const uint64_t rest = s.m_nWhiteMen & ~pieces;
+    TChessboard& child = *NextStackRecord(node);
+    child = node;
+    child.m_pPrev = &node;
+    const int n = GenerateWhiteMovesOfMen(node, list, s, rest);
+    const bool clear = !(node.m_nFlags114 & F114_NEW_BOARD);
+    int made = clear ? MakeWhitePieceMovesOnSummary<true>(node, child, s, pieces)
+                     : MakeWhitePieceMovesOnSummary<false>(node, child, s, pieces);
+    made += clear ? CountWhiteMovesOnSummary<true>(node, child, list, n, s, TChildState::Tail)
+                  : CountWhiteMovesOnSummary<false>(node, child, list, n, s, TChildState::Tail);
+    // As CountMadeWhiteMoves clears it for the moves it leaves it to.
     if (made && node.m_nPlies >= 1 && node.m_nPlies - 1 < kStackRecords)
         node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;

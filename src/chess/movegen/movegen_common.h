@@ -258,13 +258,18 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
 // Every move of the pieces of colour `White` from a1 to h8, each piece's by
 // `piece` (board, square, occupied squares, list).
 // `occupied`: the board's occupied squares (OccupiedSquares), when the caller has them.
+// `men`: the squares of the men whose moves are wanted, a1 the lowest.
 template <bool White, class PieceFn>
-inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece, uint64_t occupied) {
+inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece, uint64_t occupied, uint64_t men) {
     TMove* at = list;
-    // The side's squares as bits, a1 the lowest: one pass over the board, then a bit scan per man.
-    uint64_t men = White ? board_geometry::WhiteSquares(b.m_aBoard) : board_geometry::BlackSquares(b.m_aBoard);
     for (; men; men &= men - 1) at += piece(b, std::countr_zero(men), occupied, at);
     return uint8_t(at - list);
+}
+template <bool White, class PieceFn>
+inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece, uint64_t occupied) {
+    // The side's squares as bits: one pass over the board, then a bit scan per man.
+    const uint64_t men = White ? board_geometry::WhiteSquares(b.m_aBoard) : board_geometry::BlackSquares(b.m_aBoard);
+    return AllPieceMoves<White>(b, list, piece, occupied, men);
 }
 template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
     return AllPieceMoves<White>(b, list, piece, board_geometry::OccupiedSquares(b.m_aBoard));

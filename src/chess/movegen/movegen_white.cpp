@@ -1,5 +1,7 @@
 #include "chess/movegen/movegen_white.h"
 
+#include <cassert>
+
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/movegen_common.h"
@@ -63,36 +65,46 @@ uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
 namespace {
 
 // White's moves out of check, the king's by `king` (board, file, rank, list);
-// `occupied` the board's occupied squares.
+// `occupied` the board's occupied squares, `men` the squares of the white
+// men whose moves are wanted.
 template <class KingFn>
-uint8_t AllWhiteMovesOutOfCheck(const TChessboard& b, TMove* list, KingFn king, uint64_t occupied) {
+uint8_t AllWhiteMovesOutOfCheck(const TChessboard& b, TMove* list, KingFn king, uint64_t occupied, uint64_t men) {
     // Not in check: the pawns take their plain form at once.
-    return AllPieceMoves<true>(
-        b, list,
-        [king](const TChessboard& node, int s, uint64_t bits, TMove* at) {
-            // The pawn routine goes in as a call, not a pointer: it must inline in every build.
-            auto pawns = [](const TChessboard& n, int f, int r, TMove* l) {
-                return PawnMoves<true, false, false>(n, f, r, l);
-            };
-            return PieceMoves<true, false>(node, s, at, king, pawns, [bits] { return bits; });
-        },
-        occupied);
+    auto piece = [king](const TChessboard& node, int s, uint64_t bits, TMove* at) {
+        // The pawn routine goes in as a call, not a pointer: it must inline in every build.
+        auto pawns = [](const TChessboard& n, int f, int r, TMove* l) {
+            return PawnMoves<true, false, false>(n, f, r, l);
+        };
+        return PieceMoves<true, false>(node, s, at, king, pawns, [bits] { return bits; });
+    };
+    return AllPieceMoves<true>(b, list, piece, occupied, men);
+}
+
+// The king's moves with the castlings tested on the summary.
+auto KingMovesOnSummary(const TMoveSummary& summary) {
+    return [&summary](const TChessboard& node, int file, int rank, TMove* at) {
+        uint8_t n = KingSteps<true, false>(node, file, rank, at);
+        if (file == 4 && rank == 0) n = AppendWhiteCastlingsOnSummary(node, at, n, summary);
+        return n;
+    };
 }
 
 } // namespace
 
 uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
     if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
-    return AllWhiteMovesOutOfCheck(b, list, WhiteKingMoves, board_geometry::OccupiedSquares(b.m_aBoard));
+    return AllWhiteMovesOutOfCheck(b, list, WhiteKingMoves, board_geometry::OccupiedSquares(b.m_aBoard),
+                                   board_geometry::WhiteSquares(b.m_aBoard));
 }
 
 uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list, const TMoveSummary& summary) {
     if (b.m_chWhiteCheck != -1 || !make_move_detail::SummaryFits(summary, b, WHITE)) return GenerateAllWhiteMoves(b, list);
-    return AllWhiteMovesOutOfCheck(b, list, [&summary](const TChessboard& node, int file, int rank, TMove* at) {
-        uint8_t n = KingSteps<true, false>(node, file, rank, at);
-        if (file == 4 && rank == 0) n = AppendWhiteCastlingsOnSummary(node, at, n, summary);
-        return n;
-    }, summary.m_nOccupied);
+    return AllWhiteMovesOutOfCheck(b, list, KingMovesOnSummary(summary), summary.m_nOccupied, summary.m_nWhiteMen);
+}
+
+uint8_t GenerateWhiteMovesOfMen(const TChessboard& b, TMove* list, const TMoveSummary& summary, uint64_t men) {
+    assert(b.m_chWhiteCheck == -1 && make_move_detail::SummaryFits(summary, b, WHITE));
+    return AllWhiteMovesOutOfCheck(b, list, KingMovesOnSummary(summary), summary.m_nOccupied, men);
 }
 
 uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {

@@ -23,6 +23,9 @@ uint8_t GenerateAllWhiteMoves(const TChessboard& board, TMove* list);
 // White's moves (make_move_summary.h) when it fits the board; a caller that
 // summarizes the node anyway (perft) saves the test's own pass over the board.
 uint8_t GenerateAllWhiteMoves(const TChessboard& board, TMove* list, const TMoveSummary& summary);
+// The moves of that list whose men stand on `men` (white men's squares), in
+// its order, for a board that the summary fits with White out of check.
+uint8_t GenerateWhiteMovesOfMen(const TChessboard& board, TMove* list, const TMoveSummary& summary, uint64_t men);
 
 // Steps south, south-west, south-east, north, north-west, north-east, west,
 // east; then, from e1, the king-side and the queen-side castling.

@@ -23,9 +23,10 @@ uint64_t Perft(TChessboard& node, int depth, TPerftLastPly lastPly) {
     const bool inCheck = (white ? node.m_chWhiteCheck : node.m_chBlackCheck) >= 0;
     if (!inCheck) SummarizeMoves(summary, node, white);
     const TMoveSummary* s = inCheck ? nullptr : &summary;
+    if (depth == 1 && white) return uint64_t(CountMadeWhiteMovesOfNode(node, s));
     const int n = white && s ? GenerateAllWhiteMoves(node, list, summary) : GenerateMovesOfSideToMove(node, list);
     if (depth == 1)
-        return uint64_t(white ? CountMadeWhiteMoves(node, list, n, s) : CountMadeBlackMoves(node, list, n, s));
+        return uint64_t(CountMadeBlackMoves(node, list, n, s));
     // Every child is built on the same record: the node's next one.
     TChessboard& child = *NextStackRecord(node);
     for (int i = 0; i < n; ++i) {

@@ -57,7 +57,7 @@ int CountMade(TChessboard& node, TMove* list, int n, const TMoveSummary* summary
 }
 
 // Walks the tree to `depth` with the replay form, comparing every move (a
-// black one in the search form as well), and the counting entry with the
+// black one in the search form as well), and the counting entries with the
 // moves made one by one without the summary.
 void WalkComparing(TChessboard& node, int depth, int& compared, std::string& first) {
     TMove list[248];
@@ -70,6 +70,13 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
     for (int i = 0; i < n; ++i) oneByOne += Make(copy, list[i], nullptr, false).result != 0;
     if (CountMade(node, list, n, &summary) != oneByOne && first.empty())
         first = "the counting entry differs from the moves made one by one";
+    // White's entry that generates the moves itself, with the summary and without.
+    if (node.WhiteToMove() && first.empty()) {
+        if (CountMadeWhiteMovesOfNode(node, &summary) != oneByOne)
+            first = "the generating counting entry differs from the moves made one by one";
+        else if (CountMadeWhiteMovesOfNode(node, nullptr) != oneByOne)
+            first = "the generating counting entry without a summary differs from the moves made one by one";
+    }
     for (int i = 0; i < n; ++i) {
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
