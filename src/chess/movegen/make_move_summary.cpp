@@ -187,6 +187,7 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
 
     s.m_nOccupied = occupied;
     s.m_nWhiteMen = m.white;
+    s.m_nWhitePawns = White ? m.white & m.pawnBit : 0;
     s.m_nPinned = pinned;
     s.m_nSlowFrom = slowFrom;
     for (uint64_t& c : s.m_aChecks) c = 0;

@@ -31,6 +31,7 @@ struct alignas(16) TMoveSummary {
     uint64_t m_aChecks[9];  // by kind (SummaryCheckIndex): the squares from which a man of it checks the other king
     uint64_t m_nOccupied;   // the occupied squares of the key's board
     uint64_t m_nWhiteMen;   // the squares of its white men
+    uint64_t m_nWhitePawns; // for White's moves (0 for Black's): the squares of the white pawns
     // For White's moves (0 for Black's): the squares the black king, pawns and
     // knights attack, and the black men that attack along diagonals and along
     // ranks and files, each kind left out when its counts have none.

@@ -686,6 +686,49 @@ int MakeWhitePieceMovesOnSummary(TChessboard& node, TChessboard& child, const TM
     return made;
 }
 
+// The same for the white pawns on `pawns`, none of them among the summary's
+// pinned or slow men, none on the seventh rank and none that may take en
+// passant: their pushes, double steps and captures, found for all of them at
+// once.
+template <bool NewBoardClear>
+int MakeWhitePawnMovesOnSummary(TChessboard& node, TChessboard& child, const TMoveSummary& summary, uint64_t pawns) {
+    constexpr WhiteForm F = WhiteForm::Replay;
+    constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7, kRank3 = 0xFFull << 16;
+    const uint8_t* a = node.m_aBoard;
+    const uint64_t occupied = summary.m_nOccupied, black = occupied & ~summary.m_nWhiteMen;
+    const uint64_t checks = summary.m_aChecks[SummaryCheckIndex(WP)];
+    TMove unused{};
+    int made = 0;
+    // `back`: how far behind its target each pawn of `targets` stands.
+    auto plain = [&](uint64_t targets, unsigned back) {
+        for (; targets; targets &= targets - 1) {
+            const unsigned to = unsigned(std::countr_zero(targets)), from = to - back;
+            assert(ChildReadyForManMove(child, node, int(from)));
+            made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, unused, from | (to << 8), from,
+                                                                     CheckOnSquares(checks, int(to)), WP, 0, -1);
+            child.m_aBoard[to] = 0;
+            child.m_aBoard[from] = WP;
+            ++child.m_nPlies;
+            if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
+        }
+    };
+    auto captures = [&](uint64_t targets, unsigned back) {
+        for (; targets; targets &= targets - 1) {
+            const unsigned to = unsigned(std::countr_zero(targets)), from = to - back;
+            assert(ChildReadyForManMove(child, node, int(from)));
+            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from,
+                                                                    CheckOnSquares(checks, int(to)), WP, a[to], -1);
+            RestoreAfterManMove(child, node, int(from), int(to));
+        }
+    };
+    const uint64_t pushes = (pawns << 8) & ~occupied;
+    plain(pushes, 8);
+    plain(((pushes & kRank3) << 8) & ~occupied, 16);
+    captures(((pawns & ~kFileA) << 7) & black, 7);
+    captures(((pawns & ~kFileH) << 9) & black, 9);
+    return made;
+}
+
 // The short lane needs a summary that fits the board, White out of check and
 // no one-colour play.
 template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSummary* summary) {
@@ -778,19 +821,22 @@ int CountMadeWhiteMovesOfNode(TChessboard& node, const TMoveSummary* summary) {
         const int n = summary ? GenerateAllWhiteMoves(node, list, *summary) : GenerateAllWhiteMoves(node, list);
         return CountMadeWhiteMoves(node, list, n, summary);
     }
-    // The knights, bishops, rooks and queens that may neither be pinned nor
-    // uncover a check make their moves straight from their squares of reach;
-    // the rest of the men (pawns, the king, the others) from the generator's
-    // list of their moves.
+    // The men that may neither be pinned nor uncover a check make their
+    // moves straight from their squares of reach: the knights, bishops, rooks
+    // and queens (White's men but the pawns and the king), and the pawns that
+    // neither promote nor may take en passant. The rest of the men (the king,
+    // the others) make theirs from the generator's list.
+    constexpr uint64_t kRank5 = 0xFFull << 32, kRank7 = 0xFFull << 48;
     const TMoveSummary& s = *summary;
     const uint8_t* a = node.m_aBoard;
-    uint64_t pieces = 0;
-    for (uint64_t men = s.m_nWhiteMen & ~(s.m_nPinned | s.m_nSlowFrom); men; men &= men - 1) {
-        const int square = std::countr_zero(men);
-        const uint8_t code = a[square];
-        if (code == WN || code == WB || code == WR || code == WQ) pieces |= uint64_t(1) << square;
-    }
-    const uint64_t rest = s.m_nWhiteMen & ~pieces;
+    const uint64_t free = s.m_nWhiteMen & ~(s.m_nPinned | s.m_nSlowFrom);
+    const uint64_t king = uint64_t(1) << (node.m_chWhiteKingRank * 8 + node.m_chWhiteKingFile);
+    const uint64_t pieces = free & ~(s.m_nWhitePawns | king);
+    // En passant needs a black pawn's double step just made, as the generator reads it.
+    const TMove last = node.m_LastMove;
+    const bool doubleStep = node.m_pPrev && last.from == last.to + 16 && a[last.to] == BP;
+    const uint64_t pawns = free & s.m_nWhitePawns & ~kRank7 & (doubleStep ? ~kRank5 : ~uint64_t(0));
+    const uint64_t rest = s.m_nWhiteMen & ~(pieces | pawns);
     TChessboard& child = *NextStackRecord(node);
     child = node;
     child.m_pPrev = &node;
@@ -798,6 +844,8 @@ int CountMadeWhiteMovesOfNode(TChessboard& node, const TMoveSummary* summary) {
     const bool clear = !(node.m_nFlags114 & F114_NEW_BOARD);
     int made = clear ? MakeWhitePieceMovesOnSummary<true>(node, child, s, pieces)
                      : MakeWhitePieceMovesOnSummary<false>(node, child, s, pieces);
+    made += clear ? MakeWhitePawnMovesOnSummary<true>(node, child, s, pawns)
+                  : MakeWhitePawnMovesOnSummary<false>(node, child, s, pawns);
     made += clear ? CountWhiteMovesOnSummary<true>(node, child, list, n, s, TChildState::Tail)
                   : CountWhiteMovesOnSummary<false>(node, child, list, n, s, TChildState::Tail);
     // As CountMadeWhiteMoves clears it for the moves it leaves it to.
