@@ -256,17 +256,22 @@ template <WhiteForm F>
 // of the move is not written) and makes them out of check on copies of the
 // node (White's check state is already none). `NewBoardClear`: the caller
 // knows the board carries no new-board flag (the node it copied had none).
-template <WhiteForm F, bool InlineCapture = false, bool Counted = false, bool NewBoardClear = false>
+// `RunPrepared`: a plain counted move (no capture, promotion or mark) whose
+// caller has counted the plies down and cleared the new-board flag on the
+// record once for a run of such moves.
+template <WhiteForm F, bool InlineCapture = false, bool Counted = false, bool NewBoardClear = false,
+          bool RunPrepared = false>
 [[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
                                                    int promo, int kind) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
-    --b.m_nPlies;
+    static_assert(!RunPrepared || Counted);
+    if constexpr (!RunPrepared) --b.m_nPlies;
     if constexpr (kFull) {
         if (captured && !(InlineCapture ? FollowWhiteCaptureSteps<F>(b, captured, captureSquare, to)
                                         : FollowWhiteCapture<F>(b, captured, captureSquare, to)))
             return false;
-        if constexpr (!NewBoardClear)
+        if constexpr (!NewBoardClear && !RunPrepared)
             if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
         // A move made with no ply left wraps the ply count: no depth mark to clear.
@@ -379,22 +384,24 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
 // `moving` and `captured` the codes on the move's squares, `slot` the man's
-// (WhiteSlotOf).
-template <WhiteForm F, bool Capture, bool Counted = false, bool NewBoardClear = false>
+// (WhiteSlotOf). `RunPrepared`: a plain move of a run of the man's whose
+// caller has emptied its square and done FinishWhiteMove's part for the run.
+template <WhiteForm F, bool Capture, bool Counted = false, bool NewBoardClear = false, bool RunPrepared = false>
 [[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, unsigned from,
                                                        int8_t check, uint8_t moving, uint8_t captured, int slot) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    static_assert(!RunPrepared || !Capture);
     uint8_t* a = b.m_aBoard;
     const unsigned to = (word >> 8) & 0xFF;
     if constexpr (!Capture) captured = 0;
     if constexpr (!Counted) mv.score = 0;
     a[to] = moving;
-    a[from] = 0;
+    if constexpr (!RunPrepared) a[from] = 0;
     if (slot >= 0) b.m_aWhitePieceSquares[slot] = uint8_t(to);
     if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F, Capture, Counted, NewBoardClear>(b, captured, to, to, int(word >> 16) & 0xFF, 0)
+    return FinishWhiteMove<F, Capture, Counted, NewBoardClear, RunPrepared>(b, captured, to, to, int(word >> 16) & 0xFF, 0)
                ? 1
                : 0;
 }
@@ -626,6 +633,23 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
     return count - refused;
 }
 
+// The child just made, handed on as if a caller read it. Nothing reads a
+// counted move's child, and each move of a run writes the same fields again:
+// without this the compiler would keep only the last move's writes and the
+// run's moves would be counted, not made.
+[[gnu::always_inline]] inline void HandOnMadeChild(const TChessboard& child) { asm volatile("" : : "m"(child)); }
+
+// FinishWhiteMove's part of a run of plain counted moves (RunPrepared), done
+// once on the child before the run, and put back after it.
+template <bool NewBoardClear> [[gnu::always_inline]] inline void PrepareRun(TChessboard& child, const TChessboard& node) {
+    child.m_nPlies = uint16_t(node.m_nPlies - 1);
+    if constexpr (!NewBoardClear) child.m_nFlags114 = uint16_t(node.m_nFlags114 & ~F114_NEW_BOARD);
+}
+template <bool NewBoardClear> [[gnu::always_inline]] inline void EndRun(TChessboard& child, const TChessboard& node) {
+    child.m_nPlies = node.m_nPlies;
+    if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
+}
+
 // The moves of the white knights, bishops, rooks and queens on `pieces`, none
 // of them among the summary's pinned or slow men, made one after another on
 // the child, the node's copy but perhaps for the fields from the last move on
@@ -664,20 +688,24 @@ int MakeWhitePieceMovesOnSummary(TChessboard& node, TChessboard& child, const TM
         const int slot = WhiteSlotOf(node, moving, from);
         if (slot < 0) __builtin_unreachable();
         const uint64_t checks = summary.m_aChecks[SummaryCheckIndex(moving)];
+        assert(ChildReadyForManMove(child, node, int(from)));
+        // What every plain move of the man writes alike, written once for them.
+        child.m_aBoard[from] = 0;
+        PrepareRun<NewBoardClear>(child, node);
         for (uint64_t quiet = reach & ~occupied; quiet; quiet &= quiet - 1) {
             const unsigned to = unsigned(std::countr_zero(quiet));
-            assert(ChildReadyForManMove(child, node, int(from)));
-            made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, unused, from | (to << 8), from,
-                                                                     CheckOnSquares(checks, int(to)), moving, 0, slot);
+            made += PlayWhiteManMove<F, false, true, NewBoardClear, true>(child, unused, from | (to << 8), from,
+                                                                           CheckOnSquares(checks, int(to)), moving, 0, slot);
+            HandOnMadeChild(child);
             child.m_aBoard[to] = 0;
-            ++child.m_nPlies;
-            if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
         }
+        EndRun<NewBoardClear>(child, node);
         for (uint64_t taken = reach & occupied; taken; taken &= taken - 1) {
             const unsigned to = unsigned(std::countr_zero(taken));
             assert(ChildReadyForManMove(child, node, int(from)));
             made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from,
                                                                     CheckOnSquares(checks, int(to)), moving, a[to], slot);
+            HandOnMadeChild(child);
             RestoreAfterManMove(child, node, int(from), int(to));
         }
         child.m_aBoard[from] = moving;
@@ -701,16 +729,18 @@ int MakeWhitePawnMovesOnSummary(TChessboard& node, TChessboard& child, const TMo
     int made = 0;
     // `back`: how far behind its target each pawn of `targets` stands.
     auto plain = [&](uint64_t targets, unsigned back) {
+        assert(ChildReadyForManMove(child, node, 0));
+        PrepareRun<NewBoardClear>(child, node);
         for (; targets; targets &= targets - 1) {
             const unsigned to = unsigned(std::countr_zero(targets)), from = to - back;
-            assert(ChildReadyForManMove(child, node, int(from)));
-            made += PlayWhiteManMove<F, false, true, NewBoardClear>(child, unused, from | (to << 8), from,
-                                                                     CheckOnSquares(checks, int(to)), WP, 0, -1);
+            child.m_aBoard[from] = 0;
+            made += PlayWhiteManMove<F, false, true, NewBoardClear, true>(child, unused, from | (to << 8), from,
+                                                                           CheckOnSquares(checks, int(to)), WP, 0, -1);
+            HandOnMadeChild(child);
             child.m_aBoard[to] = 0;
             child.m_aBoard[from] = WP;
-            ++child.m_nPlies;
-            if constexpr (!NewBoardClear) child.m_nFlags114 = node.m_nFlags114;
         }
+        EndRun<NewBoardClear>(child, node);
     };
     auto captures = [&](uint64_t targets, unsigned back) {
         for (; targets; targets &= targets - 1) {
@@ -718,6 +748,7 @@ int MakeWhitePawnMovesOnSummary(TChessboard& node, TChessboard& child, const TMo
             assert(ChildReadyForManMove(child, node, int(from)));
             made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from,
                                                                     CheckOnSquares(checks, int(to)), WP, a[to], -1);
+            HandOnMadeChild(child);
             RestoreAfterManMove(child, node, int(from), int(to));
         }
     };
