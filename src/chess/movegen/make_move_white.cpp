@@ -384,15 +384,16 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
 // `moving` and `captured` the codes on the move's squares, `slot` the man's
-// (WhiteSlotOf). `RunPrepared`: a plain move of a run of the man's whose
+// (WhiteSlotOf), `from` and `to` the squares of the move word. `RunPrepared`: a plain move of a run of the man's whose
 // caller has emptied its square and done FinishWhiteMove's part for the run.
 template <WhiteForm F, bool Capture, bool Counted = false, bool NewBoardClear = false, bool RunPrepared = false>
 [[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, unsigned from,
-                                                       int8_t check, uint8_t moving, uint8_t captured, int slot) {
+                                                       unsigned to, int8_t check, uint8_t moving, uint8_t captured,
+                                                       int slot) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     static_assert(!RunPrepared || !Capture);
+    assert(from == (word & 0xFF) && to == ((word >> 8) & 0xFF));
     uint8_t* a = b.m_aBoard;
-    const unsigned to = (word >> 8) & 0xFF;
     if constexpr (!Capture) captured = 0;
     if constexpr (!Counted) mv.score = 0;
     a[to] = moving;
@@ -409,7 +410,8 @@ template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
                                               uint8_t captured) {
     const int from = word & 0xFF;
-    return PlayWhiteManMove<F, true>(b, mv, word, from, check, moving, captured, WhiteSlotOf(b, moving, from));
+    return PlayWhiteManMove<F, true>(b, mv, word, from, (word >> 8) & 0xFF, check, moving, captured,
+                                     WhiteSlotOf(b, moving, from));
 }
 
 // A king's move off every line from the black king (it uncovers no check):
@@ -482,7 +484,7 @@ template <WhiteForm F>
         return PlayWhiteManCapture<F>(b, mv, word, CheckFromSummary(summary, moving, to), moving, captured);
     case TWhiteLane::Plain: break;
     }
-    return PlayWhiteManMove<F, false>(b, mv, word, from, CheckFromSummary(summary, moving, to), moving, 0,
+    return PlayWhiteManMove<F, false>(b, mv, word, from, to, CheckFromSummary(summary, moving, to), moving, 0,
                                       WhiteSlotOf(b, moving, from));
 }
 
@@ -601,11 +603,11 @@ int CountWhiteMovesOnSummary(TChessboard& node, TChessboard& child, TMove* moves
                 }
                 const int8_t check = CheckOnSquares(checks, to);
                 if (captured) {
-                    refused += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, from, check, moving, captured, slot) == 0;
+                    refused += PlayWhiteManMove<F, true, true, NewBoardClear>(child, mv, word, from, to, check, moving, captured, slot) == 0;
                     if (!Last) RestoreAfterManMove(child, node, from, to);
                     return;
                 }
-                refused += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, from, check, moving, 0, slot) == 0;
+                refused += PlayWhiteManMove<F, false, true, NewBoardClear>(child, mv, word, from, to, check, moving, 0, slot) == 0;
                 if (Last) return;
                 child.m_aBoard[to] = 0;
                 ++child.m_nPlies;
@@ -694,7 +696,7 @@ int MakeWhitePieceMovesOnSummary(TChessboard& node, TChessboard& child, const TM
         PrepareRun<NewBoardClear>(child, node);
         for (uint64_t quiet = reach & ~occupied; quiet; quiet &= quiet - 1) {
             const unsigned to = unsigned(std::countr_zero(quiet));
-            made += PlayWhiteManMove<F, false, true, NewBoardClear, true>(child, unused, from | (to << 8), from,
+            made += PlayWhiteManMove<F, false, true, NewBoardClear, true>(child, unused, from | (to << 8), from, to,
                                                                            CheckOnSquares(checks, int(to)), moving, 0, slot);
             HandOnMadeChild(child);
             child.m_aBoard[to] = 0;
@@ -703,7 +705,7 @@ int MakeWhitePieceMovesOnSummary(TChessboard& node, TChessboard& child, const TM
         for (uint64_t taken = reach & occupied; taken; taken &= taken - 1) {
             const unsigned to = unsigned(std::countr_zero(taken));
             assert(ChildReadyForManMove(child, node, int(from)));
-            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from,
+            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from, to,
                                                                     CheckOnSquares(checks, int(to)), moving, a[to], slot);
             HandOnMadeChild(child);
             RestoreAfterManMove(child, node, int(from), int(to));
@@ -734,7 +736,7 @@ int MakeWhitePawnMovesOnSummary(TChessboard& node, TChessboard& child, const TMo
         for (; targets; targets &= targets - 1) {
             const unsigned to = unsigned(std::countr_zero(targets)), from = to - back;
             child.m_aBoard[from] = 0;
-            made += PlayWhiteManMove<F, false, true, NewBoardClear, true>(child, unused, from | (to << 8), from,
+            made += PlayWhiteManMove<F, false, true, NewBoardClear, true>(child, unused, from | (to << 8), from, to,
                                                                            CheckOnSquares(checks, int(to)), WP, 0, -1);
             HandOnMadeChild(child);
             child.m_aBoard[to] = 0;
@@ -746,7 +748,7 @@ int MakeWhitePawnMovesOnSummary(TChessboard& node, TChessboard& child, const TMo
         for (; targets; targets &= targets - 1) {
             const unsigned to = unsigned(std::countr_zero(targets)), from = to - back;
             assert(ChildReadyForManMove(child, node, int(from)));
-            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from,
+            made += PlayWhiteManMove<F, true, true, NewBoardClear>(child, unused, from | (to << 8), from, to,
                                                                     CheckOnSquares(checks, int(to)), WP, a[to], -1);
             HandOnMadeChild(child);
             RestoreAfterManMove(child, node, int(from), int(to));
