@@ -1106,6 +1106,15 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         } else {
             g.ReadKingLines();
         }
+        // The men that have something to try: with allPieces every piece
+        // and the king on e1 (castling), the pawns above and the screens.
+        // A pawn or king else neither checks nor uncovers a check.
+        if (allPieces) {
+            const int whiteKing = b.WhiteKingSquare();
+            men = (g.whiteMen & ~g.whitePawns & ~(whiteKing == 4 ? 0 : Bit(whiteKing))) | directPawns | g.screens;
+        } else {
+            men = directPawns | g.screens;
+        }
     }
     // Over the white men in square order; the tests put the board back as they found it.
     for (; men; men &= men - 1) {
