@@ -188,7 +188,7 @@ struct Geometry {
     // The guards of the black king's squares, read before the candidates of
     // the tests that ask for mate: the squares no black man holds, those one
     // white man guards and those two or more guard, and each slot man's own
-    // (written whenever some square is guarded less than twice, the only
+    // (written whenever an open square is guarded less than twice, the only
     // time GuardsNow reads them, so left unset here).
     uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
     uint64_t slotGuards[7];
@@ -1115,8 +1115,8 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             g.ReadKingLines();
         }
         // The men that have something to try: with allPieces every piece
-        // and the king on e1 (castling), the pawns above and the screens.
-        // A pawn or king else neither checks nor uncovers a check.
+        // and the king on e1 (castling), the pawns of directPawns and the
+        // screens. Any other pawn or king neither checks nor uncovers a check.
         if (allPieces) {
             const int whiteKing = b.WhiteKingSquare();
             men = (g.whiteMen & ~g.whitePawns & ~(whiteKing == 4 ? 0 : Bit(whiteKing))) | directPawns | g.screens;
