@@ -187,9 +187,11 @@ struct Geometry {
     uint64_t occupied, whiteMen, whitePawns;
     // The guards of the black king's squares, read before the candidates of
     // the tests that ask for mate: the squares no black man holds, those one
-    // white man guards and those two or more guard, and each slot man's own.
+    // white man guards and those two or more guard, and each slot man's own
+    // (written whenever an open square is guarded less than twice, the only
+    // time GuardsNow reads them, so left unset here).
     uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
-    uint64_t slotGuards[7] = {};
+    uint64_t slotGuards[7];
     // The white men that stand first on a white line man's ray into the
     // king's squares, each with the flights the line would reach were it to
     // step off (the king read as lifted); a man may appear more than once.
@@ -559,12 +561,18 @@ inline bool GuardsAfterMove(uint8_t code, int to, int f, uint64_t occupied) {
     return ClearAlong(occupied, to, f, d);
 }
 
+// The first slot of each piece kind, by Geometry::KindIndex (a table, not a
+// chain of tests: the kind of the next mover is hard to foresee).
+constexpr uint8_t kFirstSlot[16] = {0, 0, SLOT_B0, 0, SLOT_R0, 0, SLOT_Q, 0, SLOT_N0, 0, 0, 0, 0, 0, 0, 0};
+static_assert(kFirstSlot[Geometry::KindIndex(WQ)] == SLOT_Q && kFirstSlot[Geometry::KindIndex(WR)] == SLOT_R0 &&
+              kFirstSlot[Geometry::KindIndex(WB)] == SLOT_B0 && kFirstSlot[Geometry::KindIndex(WN)] == SLOT_N0);
+
 // The black king's squares that the white man `code` on `from` guards now.
 inline uint64_t GuardsNow(const Geometry& g, int from, uint8_t code) {
     if (code == WP) return PawnGuards(from);
     if (code == WK) return kMateReach.king[from];
     const uint8_t* slots = g.b.m_aWhitePieceSquares;
-    const int base = code == WQ ? SLOT_Q : code == WR ? SLOT_R0 : code == WB ? SLOT_B0 : SLOT_N0;
+    const int base = kFirstSlot[Geometry::KindIndex(code)];
     return g.slotGuards[slots[base] == from ? base : base + 1];
 }
 
@@ -1105,6 +1113,15 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             if (!g.screensRead) g.ReadSlotScreens();
         } else {
             g.ReadKingLines();
+        }
+        // The men that have something to try: with allPieces every piece
+        // and the king on e1 (castling), the pawns of directPawns and the
+        // screens. Any other pawn or king neither checks nor uncovers a check.
+        if (allPieces) {
+            const int whiteKing = b.WhiteKingSquare();
+            men = (g.whiteMen & ~g.whitePawns & ~(whiteKing == 4 ? 0 : Bit(whiteKing))) | directPawns | g.screens;
+        } else {
+            men = directPawns | g.screens;
         }
     }
     // Over the white men in square order; the tests put the board back as they found it.

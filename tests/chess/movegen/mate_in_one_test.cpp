@@ -418,6 +418,8 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
     };
     const Record cases[] = {
         {"castling", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", "e1", "g1", 0},
+        // Every flight guarded (g2 by the bishop): castling comes before Rf1, which mates too.
+        {"castling, no free flight", "8/8/8/8/4ppp1/4pkpB/8/2N1K2R w K - 0 1", "e1", "g1", 0},
         {"queen before rook", "7k/P5pp/8/8/8/8/8/K7 w - - 0 1", "a7", "a8", PROMO_QUEEN},
         {"lowest square first", "7k/6pp/8/8/8/8/R7/KR6 w - - 0 1", "b1", "b8", 0},
         {"quiet queen check", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", "c1", "c8", 0},
