@@ -293,5 +293,11 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     if (SomeSquareSafeFromWhiteOn(b, occupied, steps)) return 1;
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
     if (!single) return 0;
+    // Most checkers stand next to the king or jump: nothing can step between,
+    // and only a pawn that has just made its double step can be taken en
+    // passant. Those are told apart here, before the call saves its registers.
+    const bool between = board_geometry::kLineTables.direction[king][check] >= 0 &&
+                         !((board_geometry::kStepMasks.kingZone[king] >> check) & 1);
+    if (!between && !((check >> 3) == 3 && a[check] == WP)) return 0;
     return BlackBlocksTheChecker(b, onBoard, check);
 }
