@@ -148,7 +148,9 @@ template <uint8_t Mask> bool RayHitsThroughOwn(const uint8_t* a, int square, int
 // The squares a slot line piece on `piece` reaches along line-table
 // direction d passing over at most `Passes` passable white men: up to the
 // first man of the ray and, when that one may be passed, on up to the next.
-template <int Passes> uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, int piece, int d) {
+// In line: a call would cost about as much as the walk of a ray.
+template <int Passes>
+[[gnu::always_inline]] inline uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, int piece, int d) {
     auto nearest = [d](uint64_t bits) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); };
     const uint64_t ray = kRayMasks.ray[piece][d];
     uint64_t blockers = ray & occupied;
