@@ -4,6 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
+#include "chess/board/finder_scan.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -275,8 +276,11 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     uint64_t onBoard = 0;
     if (single) {
         onBoard = board_geometry::OccupiedSquares(a);
+        // FindBlackCapturer's walk in line: most calls find no capturer, and
+        // the call's register saves would cost about as much as that walk.
         uint8_t capturer = 0;
-        if (FindBlackCapturer(b, onBoard, check & 7, check >> 3, capturer)) return 1;
+        constexpr finder_scan::FinderRules kCapturers{.pin = finder_scan::PinRule::Skip};
+        if (finder_scan::FindOne<false, kCapturers>(b, onBoard, check & 7, check >> 3, capturer)) return 1;
     }
     // The king is lifted against a line checker, so that it cannot shelter
     // behind itself: its square leaves the occupied squares (the attack test
