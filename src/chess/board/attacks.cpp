@@ -25,16 +25,20 @@ bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogon
 
 template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
 bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diagonal, bool orthogonal) {
+    // The square's row of the ray table and unsigned first squares, as the finders read them.
+    const uint64_t* rays = kRayMasks.ray[square];
+    auto first = [&](int d, uint8_t mask) {
+        const uint64_t blockers = rays[d] & occupied;
+        if (!blockers) return false;
+        const unsigned s = (d & 1) ? unsigned(std::countr_zero(blockers)) : 63u ^ unsigned(std::countl_zero(blockers));
+        return Matches(a[s], mask);
+    };
     if (diagonal)
-        for (int d = 4; d < 8; ++d) {
-            const int s = FirstOccupiedOnRay(occupied, square, d);
-            if (s >= 0 && Matches(a[s], DiagonalMask)) return true;
-        }
+        for (int d = 4; d < 8; ++d)
+            if (first(d, DiagonalMask)) return true;
     if (orthogonal)
-        for (int d = 0; d < 4; ++d) {
-            const int s = FirstOccupiedOnRay(occupied, square, d);
-            if (s >= 0 && Matches(a[s], OrthogonalMask)) return true;
-        }
+        for (int d = 0; d < 4; ++d)
+            if (first(d, OrthogonalMask)) return true;
     return false;
 }
 
