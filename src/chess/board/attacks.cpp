@@ -25,16 +25,20 @@ bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogon
 
 template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
 bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diagonal, bool orthogonal) {
+    // The square's row of the ray table and unsigned first squares, as the finders read them.
+    const uint64_t* rays = kRayMasks.ray[square];
+    auto first = [&](int d, uint8_t mask) {
+        const uint64_t blockers = rays[d] & occupied;
+        if (!blockers) return false;
+        const unsigned s = (d & 1) ? unsigned(std::countr_zero(blockers)) : 63u ^ unsigned(std::countl_zero(blockers));
+        return Matches(a[s], mask);
+    };
     if (diagonal)
-        for (int d = 4; d < 8; ++d) {
-            const int s = FirstOccupiedOnRay(occupied, square, d);
-            if (s >= 0 && Matches(a[s], DiagonalMask)) return true;
-        }
+        for (int d = 4; d < 8; ++d)
+            if (first(d, DiagonalMask)) return true;
     if (orthogonal)
-        for (int d = 0; d < 4; ++d) {
-            const int s = FirstOccupiedOnRay(occupied, square, d);
-            if (s >= 0 && Matches(a[s], OrthogonalMask)) return true;
-        }
+        for (int d = 0; d < 4; ++d)
+            if (first(d, OrthogonalMask)) return true;
     return false;
 }
 
@@ -148,7 +152,9 @@ template <uint8_t Mask> bool RayHitsThroughOwn(const uint8_t* a, int square, int
 // The squares a slot line piece on `piece` reaches along line-table
 // direction d passing over at most `Passes` passable white men: up to the
 // first man of the ray and, when that one may be passed, on up to the next.
-template <int Passes> uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, int piece, int d) {
+// In line: a call would cost about as much as the walk of a ray.
+template <int Passes>
+[[gnu::always_inline]] inline uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, int piece, int d) {
     auto nearest = [d](uint64_t bits) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); };
     const uint64_t ray = kRayMasks.ray[piece][d];
     uint64_t blockers = ray & occupied;
@@ -211,18 +217,41 @@ uint8_t IsAttackedByWhite(const TChessboard& b, uint64_t occupied, int file, int
     return IsAttackedByWhiteLinePiece(b, occupied, square);
 }
 
+namespace {
+
+// The line part of IsAttackedByWhite on complete slots, written to branch
+// as little as it can: which slot piece stands on a line through the square
+// is data that no predictor learns, so the pieces on such lines are gathered
+// as bits, and only they read the occupied squares.
+[[gnu::always_inline]] inline uint8_t WhiteLinesFromSlots(const TChessboard& b, int square) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint8_t* slot = b.m_aWhitePieceSquares;
+    // The slot pieces that stand on a line through the square, as bits; a
+    // slot beyond the piece count holds no piece.
+    auto men = [slot](int index, bool counted) { return counted ? uint64_t(1) << (slot[index] & 63) : 0; };
+    const uint64_t queen = men(SLOT_Q, n[CNT_WQ] != 0);
+    const uint64_t orthogonal = queen | men(SLOT_R0, n[CNT_WR] > 0) | men(SLOT_R1, n[CNT_WR] > 1);
+    const uint64_t diagonal = queen | men(SLOT_B0, n[CNT_WB] > 0) | men(SLOT_B1, n[CNT_WB] > 1);
+    uint64_t lined = (orthogonal & kLineMasks.orthogonal[square]) | (diagonal & kLineMasks.diagonal[square]);
+    if (!lined) return 0;
+    const uint64_t occupied = OccupiedSquares(a);
+    const auto& ray = kRayMasks.ray;
+    for (; lined; lined &= lined - 1) {
+        const int p = std::countr_zero(lined);
+        const int d = kLineTables.direction[square][p];
+        const uint64_t between = ray[square][d] ^ ray[p][d] ^ (uint64_t(1) << p);
+        if (!(between & occupied)) return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
     if (WhiteShortRange<true>(b, file, rank, square)) return 1;
-    if (b.m_bSlotsComplete) {
-        uint64_t occupied = 0;
-        bool read = false;
-        auto lazy = [&] {
-            if (!read) occupied = OccupiedSquares(b.m_aBoard), read = true;
-            return occupied;
-        };
-        return WhiteLineFromSlots<0>(b, lazy, square);
-    }
+    if (b.m_bSlotsComplete) return WhiteLinesFromSlots(b, square);
     return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
 }
 

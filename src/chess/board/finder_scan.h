@@ -164,10 +164,15 @@ template <bool White, FinderRules R, class Sink, class Occupied>
     } else {
         if (!diagonalPieces && !orthogonalPieces) return;
         const uint64_t onBoard = bits();
+        // The square's row of the ray table, and the first piece's square
+        // as an unsigned index: no address or sign arithmetic repeated per ray.
+        const uint64_t* rays = board_geometry::kRayMasks.ray[square];
         // The first piece of the line, offered when it is of the kind.
         auto first = [&](int d, uint8_t mask) {
-            const int s = board_geometry::FirstOccupiedOnRay(onBoard, square, d);
-            return s >= 0 && (a[s] & mask) == mask && offer(s, 0);
+            const uint64_t blockers = rays[d] & onBoard;
+            if (!blockers) return false;
+            const unsigned s = (d & 1) ? unsigned(std::countr_zero(blockers)) : 63u ^ unsigned(std::countl_zero(blockers));
+            return (a[s] & mask) == mask && offer(int(s), 0);
         };
         if (diagonalPieces) {
             const int* order = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;

@@ -4,6 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
+#include "chess/board/finder_scan.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -275,8 +276,11 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     uint64_t onBoard = 0;
     if (single) {
         onBoard = board_geometry::OccupiedSquares(a);
+        // FindBlackCapturer's walk in line: most calls find no capturer, and
+        // the call's register saves would cost about as much as that walk.
         uint8_t capturer = 0;
-        if (FindBlackCapturer(b, onBoard, check & 7, check >> 3, capturer)) return 1;
+        constexpr finder_scan::FinderRules kCapturers{.pin = finder_scan::PinRule::Skip};
+        if (finder_scan::FindOne<false, kCapturers>(b, onBoard, check & 7, check >> 3, capturer)) return 1;
     }
     // The king is lifted against a line checker, so that it cannot shelter
     // behind itself: its square leaves the occupied squares (the attack test
@@ -293,5 +297,11 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     if (SomeSquareSafeFromWhiteOn(b, occupied, steps)) return 1;
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
     if (!single) return 0;
+    // Most checkers stand next to the king or jump: nothing can step between,
+    // and only a pawn that has just made its double step can be taken en
+    // passant. Those are told apart here, before the call saves its registers.
+    const bool between = board_geometry::kLineTables.direction[king][check] >= 0 &&
+                         !((board_geometry::kStepMasks.kingZone[king] >> check) & 1);
+    if (!between && !((check >> 3) == 3 && a[check] == WP)) return 0;
     return BlackBlocksTheChecker(b, onBoard, check);
 }

@@ -31,21 +31,25 @@ uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<false, false>(b, square, list, BlackKingMoves, GenerateBlackPawnMoves);
 }
 
-bool IsPlainBlackManMove(const TChessboard& b, const TMove& move) {
-    const int from = move.from, to = move.to;
-    if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
+bool IsPlainBlackManMove(const TChessboard& b, int from, int to) {
     const uint8_t* a = b.m_aBoard;
     const uint8_t target = a[to];
     const uint8_t piece = a[from];
+    // No man moves onto a man of its own side (every code but the empty square has a colour).
+    if (target & BLACK) return false;
     switch (piece) {
     case BN:
-        return ((board_geometry::kStepMasks.knight[from] >> to) & 1) && !(target & BLACK);
+        return (board_geometry::kStepMasks.knight[from] >> to) & 1;
     case BB:
     case BR:
     case BQ: {
         const int d = board_geometry::kLineTables.direction[from][to];
-        if (d < 0 || (piece == BB && d < 4) || (piece == BR && d >= 4)) return false;
-        return (target == EMPTY || (target & WHITE)) && board_geometry::LineIsClear(a, from, to);
+        // Ranks and files are the directions 0..3, the diagonals 4..7.
+        if (d < 0 || !(piece & (d < 4 ? ROOK : BISHOP))) return false;
+        const int step = board_geometry::kLineTables.step[d];
+        for (int s = from + step; s != to; s += step)
+            if (a[s]) return false;
+        return true;
     }
     case BP:
     case BP | BLOCKED_PAWN_MARK: {

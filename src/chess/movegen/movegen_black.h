@@ -11,8 +11,9 @@
 // The moves of the black piece on the square, by its exact code (a pawn
 // marked as blocked gives its captures only); 0 otherwise.
 uint8_t GenerateBlackPieceMoves(const TChessboard& board, int square, TMove* list);
-// IsPlainBlackPieceMove for the men other than the king (false for the king).
-bool IsPlainBlackManMove(const TChessboard& board, const TMove& move);
+// IsPlainBlackPieceMove for the men other than the king (false for the
+// king), asked with both squares on the board and no promotion.
+bool IsPlainBlackManMove(const TChessboard& board, int from, int to);
 // The move is one of GenerateBlackPieceMoves' moves of its from-square (the
 // same move as IsSameMove reads it), and a plain one: false for every
 // castling, promotion and capture en passant, which only the list answers.
@@ -21,7 +22,7 @@ bool IsPlainBlackManMove(const TChessboard& board, const TMove& move);
 inline bool IsPlainBlackPieceMove(const TChessboard& board, const TMove& move) {
     const int from = move.from, to = move.to;
     if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
-    if (board.m_aBoard[from] != BK) return IsPlainBlackManMove(board, move);
+    if (board.m_aBoard[from] != BK) return IsPlainBlackManMove(board, from, to);
     // The king's zone holds its own square too, which the colour test excludes.
     return ((board_geometry::kStepMasks.kingZone[from] >> to) & 1) && !(board.m_aBoard[to] & BLACK);
 }
