@@ -176,10 +176,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     TMoveSummary m_Lanes;
     [[gnu::noinline]] const TMoveSummary* ReadLanes() {
         m_bLanesAsked = true;
-        // In check or in one-colour play White's moves take the full tests.
-        if (b.m_chWhiteCheck >= 0 || (b.m_nColorPlay & 3)) return nullptr;
-        SummarizeMoves(m_Lanes, b, true);
-        return m_pLanes = &m_Lanes;
+        return m_pLanes = SummarizeWhiteLanes(m_Lanes, b);
     }
     const TMoveSummary* Lanes() { return m_pLanes || m_bLanesAsked ? m_pLanes : ReadLanes(); }
 

@@ -67,6 +67,9 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
     const int n = GenerateMovesOfSideToMove(node, list);
     TMoveSummary summary;
     SummarizeMoves(summary, node, node.WhiteToMove());
+    // The search's own summary of White's moves, none where its lanes stay shut.
+    TMoveSummary searchSummary;
+    const TMoveSummary* lanes = node.WhiteToMove() ? SummarizeWhiteLanes(searchSummary, node) : nullptr;
     TChessboard copy = node;
     copy.m_pPrev = &node;
     int oneByOne = 0;
@@ -78,15 +81,14 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         ++compared;
         if (!difference.empty() && first.empty()) first = difference;
         // The search forms take the summary too: the attacker levels hand
-        // White's theirs, its fit vouched for out of check, the defender
-        // levels Black's, with the legality of a legal move vouched for (in
-        // check as well).
+        // White's theirs (SummarizeWhiteLanes), its fit vouched for, the
+        // defender levels Black's, with the legality of a legal move vouched
+        // for (in check as well).
         if (first.empty()) {
             std::string searched = CompareForms(copy, list[i], &summary, true);
             if (!node.WhiteToMove() && searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
                 searched = CompareForms(copy, list[i], &summary, true, true);
-            if (node.WhiteToMove() && searched.empty() && node.m_chWhiteCheck < 0)
-                searched = CompareForms(copy, list[i], &summary, true, true);
+            if (lanes && searched.empty()) searched = CompareForms(copy, list[i], lanes, true, true);
             if (!searched.empty()) first = "search form, " + searched;
         }
         if (depth == 1) continue;
