@@ -307,7 +307,8 @@ uint8_t CountKingMoves(TChessboard& b, int allowed, int mode, bool halving) {
     TFlights fl;
     int k;
     {
-        TLiftedPiece king(b, SquareOf(kf, kr));
+        // A king has no count or slot: lifting it empties its square alone.
+        TRawSquareLift king(b, SquareOf(kf, kr));
         const uint8_t* n = b.m_aPieceCounts;
         // Above `allowed` the first count matters only as "4 against 3"; any
         // other answer comes from the recount.
