@@ -23,8 +23,11 @@ struct TMoveSummary;
 // search) may pass its summary for White's moves (make_move_summary.h): the
 // result is the same, reached faster. Without one the full tests run: most
 // of the search's other White moves are evasions, king moves or single moves
-// of a node.
-template <bool bMaterialCuts>
+// of a node. bSummaryFits: the caller vouches that a summary it passes was
+// made of the node's board and opens the short lane (White out of check, no
+// one-colour play), as the attacker level's summary does for the copies of
+// its node; the maker then does not compare it with the board again.
+template <bool bMaterialCuts, bool bSummaryFits = false>
 uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summary = nullptr);
 inline uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return MakeWhiteMove<true>(node, move); }
 

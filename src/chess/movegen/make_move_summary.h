@@ -41,6 +41,17 @@ struct alignas(16) TMoveSummary {
 // Summarizes the node's position for the moves of the side `white`.
 void SummarizeMoves(TMoveSummary& summary, const TChessboard& node, bool white);
 
+// The summary of White's moves for the search's move-maker, made in
+// `summary`, when its short lanes can open at the node (White out of check,
+// no one-colour play; else the full tests run and null is returned). A caller
+// that makes each move on a fresh copy of the unchanged node may vouch for
+// the fit (MakeWhiteMove<true, true>).
+inline const TMoveSummary* SummarizeWhiteLanes(TMoveSummary& summary, const TChessboard& node) {
+    if (node.m_chWhiteCheck >= 0 || (node.m_nColorPlay & 3)) return nullptr;
+    SummarizeMoves(summary, node, true);
+    return &summary;
+}
+
 namespace make_move_detail {
 
 // The index into m_aChecks of a man's code: its kind bits halved (1 pawn,

@@ -769,8 +769,16 @@ template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSumma
     return summary && !(!kBare && (b.m_nColorPlay & 3)) && b.m_chWhiteCheck < 0 && SummaryFits(*summary, b, WHITE);
 }
 
-template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
-    if (!WhiteLaneOpen<F>(b, summary)) return MakeWhiteMoveInFull<F>(b, mv);
+// `Fits`: the caller vouches that a summary it passes opens the short lane
+// for the board (see MakeWhiteMove).
+template <WhiteForm F, bool Fits = false>
+uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
+    if constexpr (Fits) {
+        assert(!summary || WhiteLaneOpen<F>(b, summary));
+        if (!summary) return MakeWhiteMoveInFull<F>(b, mv);
+    } else {
+        if (!WhiteLaneOpen<F>(b, summary)) return MakeWhiteMoveInFull<F>(b, mv);
+    }
     return MakeWhiteMoveOnSummary<F>(b, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
 }
 
@@ -810,16 +818,17 @@ void UpdateCountsForWhitePromotion(TChessboard& b, int to, int kind) {
     }
 }
 
-template <bool bMaterialCuts>
+template <bool bMaterialCuts, bool bSummaryFits>
 uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summary) {
     if constexpr (bMaterialCuts) {
-        if (summary) return MakeWhiteMoveT<WhiteForm::Search>(node, move, summary);
+        if (summary) return MakeWhiteMoveT<WhiteForm::Search, bSummaryFits>(node, move, summary);
         return MakeWhiteMoveInFull<WhiteForm::Search>(node, move);
     } else {
-        return MakeWhiteMoveT<WhiteForm::Replay>(node, move, summary);
+        return MakeWhiteMoveT<WhiteForm::Replay, bSummaryFits>(node, move, summary);
     }
 }
 template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&, const TMoveSummary*);
+template uint8_t MakeWhiteMove<true, true>(TChessboard&, TMove&, const TMoveSummary*);
 template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&, const TMoveSummary*);
 
 int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary) {

@@ -1,5 +1,6 @@
 // The attacker level of the FindMate search (White to move).
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <mutex>
 
@@ -166,17 +167,16 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     bool m_bStartFailed = false; // a worker of this node could not be started
 
     // Every move of the level is made from the same position: its lines are
-    // read once, at the first move made, for the move-maker's short lanes
-    // (it checks that the summary fits the board it is given).
+    // read once, at the first move made, for the move-maker's short lanes.
+    // Each move is made on a fresh copy of the node, which no search below
+    // it changes for good: the summary fits every copy, and the maker is
+    // told so rather than comparing it with each (a debug build still does).
     const TMoveSummary* m_pLanes = nullptr; // null until read, or when not to be read
     bool m_bLanesAsked = false;
     TMoveSummary m_Lanes;
     [[gnu::noinline]] const TMoveSummary* ReadLanes() {
         m_bLanesAsked = true;
-        // In check or in one-colour play White's moves take the full tests.
-        if (b.m_chWhiteCheck >= 0 || (b.m_nColorPlay & 3)) return nullptr;
-        SummarizeMoves(m_Lanes, b, true);
-        return m_pLanes = &m_Lanes;
+        return m_pLanes = SummarizeWhiteLanes(m_Lanes, b);
     }
     const TMoveSummary* Lanes() { return m_pLanes || m_bLanesAsked ? m_pLanes : ReadLanes(); }
 
@@ -215,7 +215,8 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     // searched, 0 to skip it, or a result to return. (It and the result's
     // handling run inside the move loops: a call for each move costs as much
     // as their common path; the mate that ends a level stays out of line.)
-    [[gnu::always_inline]] inline int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
+    // `record`: the node's next stack record (the same for all its children).
+    [[gnu::always_inline]] inline int8_t PrepareMove(int& i, TChessboard& record, TChessboard*& child, bool& skip);
     int8_t SearchChild(TChessboard* child);
     // After the trial: kGoOn, or the level's result.
     [[gnu::always_inline]] inline int8_t HandleResult(int8_t r, int moveIndex);
@@ -496,7 +497,7 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartSchedulerPas
 }
 
 template <int V, bool L, bool M>
-int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
+int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard& record, TChessboard*& child, bool& skip) {
     skip = false;
     switch (HandleControl(b, m_aMoves, m_nCount, i, false)) {
     case TControlOutcome::ReturnNoMate:
@@ -516,8 +517,9 @@ int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& s
         skip = true;
         return kGoOn;
     }
-    child = &ChildOnNextRecord(b);
-    if (!MakeWhiteMove<true>(*child, move, Lanes())) {
+    assert(&record == NextStackRecord(b));
+    child = &ChildOnRecord(b, record);
+    if (!MakeWhiteMove<true, true>(*child, move, Lanes())) {
         skip = true;
         return kGoOn;
     }
@@ -601,14 +603,19 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::HandleResult(in
 }
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchSerially() {
+    // Read once: the byte stores of each move would make the compiler read
+    // the level's fields again after them.
+    TChessboard& record = *NextStackRecord(b);
+    uint8_t* const index = &sd.m_aMoveIndex[p];
+    uint8_t* const index2 = &sd.m_aMoveIndex2[p];
     for (int i = 0; i < m_nCount; ++i) {
         if constexpr (V == 2) sd.m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
         TChessboard* child = nullptr;
         bool skip;
-        int8_t r = PrepareMove(i, child, skip);
+        int8_t r = PrepareMove(i, record, child, skip);
         if (r != kGoOn) return r;
         if (skip) continue;
-        sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(i);
+        *index = *index2 = uint8_t(i);
         r = HandleResult(SearchChild(child), i);
         if (r != kGoOn) return r;
     }
@@ -638,10 +645,11 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::CollectSlots(bo
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithScheduler() {
     TMultithreadingLevel* level = m_pScheduler.get();
     m_bStartFailed = false;
+    TChessboard& record = *NextStackRecord(b);
     for (int i = 0; i < m_nCount; ++i) {
         TChessboard* child = nullptr;
         bool skip;
-        int8_t r = PrepareMove(i, child, skip);
+        int8_t r = PrepareMove(i, record, child, skip);
         if (r != kGoOn) return r;
         if (skip) continue;
         // The progress display names the lowest move still being searched.

@@ -13,7 +13,6 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "search/findmate/level_support.h"
 #include "chess/board/piece_kinds.h"
 #include "chess/board/officer_counts.h"
@@ -188,7 +187,8 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     }
     if (BlackOfficers(child) == 0 && whitePieces > 2) k += (captured & 0xDF) == BP ? 2 : 1;
     const int q = n[CNT_WQ] + (n[CNT_WR] ? 1 : 0);
-    const int r = q >= 2 ? 1 : q == 1 ? (HasSafeWhitePromotion(child) ? 1 : 0) : 0;
+    // With one heavy piece the promotion's test waits for a count above k.
+    const int r = q >= 2 ? 1 : q == 1 ? kKingMovesBySafePromotion : 0;
     const int m = CountBlackKingMoves(child, k, r);
     if (m <= k || JustWonBlackQueen(node, child)) return 0;
     if (k < 3 && m == k + 1 && n[CNT_WR] && edge == 1 && RookCanCutKingOff(child) &&

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 
 namespace findmate {
 
@@ -22,10 +23,19 @@ uint8_t KeptNodeBlackKingFlights(TChessboard& node);
 // (the child's word or flags may have been changed), else the flag of the
 // heuristic whose rule cut it.
 // The gate is inline: most moves are made outside a heuristic pass or under
-// heuristics without cut rules, and the level asks it after every move.
+// heuristics without cut rules, and the level asks it after every move. Past
+// the word's test it asks what RunCutRules asks first: a word that holds
+// neither the sweeping rook, nor the surrounded king, nor the edge with the
+// main diagonal, after a black move the special-heuristics test did not mark,
+// meets no rule.
 uint32_t RunCutRules(TChessboard& node, TChessboard& child);
 inline uint32_t ApplyCutRules(TChessboard& node, TChessboard& child) {
-    if (child.m_nRelaxStage != 1 || !(child.m_nHeuristics & kCutRuleHeuristics)) return 0;
+    const uint32_t w = child.m_nHeuristics;
+    if (child.m_nRelaxStage != 1 || !(w & kCutRuleHeuristics)) return 0;
+    constexpr uint32_t kEdgeAndDiagonal = SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL;
+    if (!(w & (SH_SWEEPINGWHITEROOK | SH_ASSERTBLACKKINGSURROUNDED)) && (w & kEdgeAndDiagonal) != kEdgeAndDiagonal &&
+        !(node.m_LastMove.promo & MOVE_MARK_80))
+        return 0;
     return RunCutRules(node, child);
 }
 

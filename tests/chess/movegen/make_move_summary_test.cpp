@@ -25,12 +25,15 @@ struct Made {
     TMove move;
     int result;
 };
-// `vouched`: Black's search form is told the move is legal (its caller knows).
+// `vouched`: Black's search form is told the move is legal, White's that the
+// summary fits the board (their callers know).
 Made Make(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search,
           bool vouched = false) {
     Made m{board, move, 0};
     if (board.WhiteToMove())
-        m.result = search ? MakeWhiteMove<true>(m.child, m.move, summary) : MakeWhiteMove<false>(m.child, m.move, summary);
+        m.result = !search   ? MakeWhiteMove<false>(m.child, m.move, summary)
+                   : vouched ? MakeWhiteMove<true, true>(m.child, m.move, summary)
+                             : MakeWhiteMove<true>(m.child, m.move, summary);
     else
         m.result = search ? MakeBlackMove<true>(m.child, m.move, vouched ? 1 : 0, summary)
                           : MakeBlackMove<false>(m.child, m.move, 0, summary);
@@ -64,6 +67,9 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
     const int n = GenerateMovesOfSideToMove(node, list);
     TMoveSummary summary;
     SummarizeMoves(summary, node, node.WhiteToMove());
+    // The search's own summary of White's moves, none where its lanes stay shut.
+    TMoveSummary searchSummary;
+    const TMoveSummary* lanes = node.WhiteToMove() ? SummarizeWhiteLanes(searchSummary, node) : nullptr;
     TChessboard copy = node;
     copy.m_pPrev = &node;
     int oneByOne = 0;
@@ -82,12 +88,14 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         ++compared;
         if (!difference.empty() && first.empty()) first = difference;
         // The search forms take the summary too: the attacker levels hand
-        // White's theirs, the defender levels Black's, with the legality of a
-        // legal move vouched for (in check as well).
+        // White's theirs (SummarizeWhiteLanes), its fit vouched for, the
+        // defender levels Black's, with the legality of a legal move vouched
+        // for (in check as well).
         if (first.empty()) {
             std::string searched = CompareForms(copy, list[i], &summary, true);
             if (!node.WhiteToMove() && searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
                 searched = CompareForms(copy, list[i], &summary, true, true);
+            if (lanes && searched.empty()) searched = CompareForms(copy, list[i], lanes, true, true);
             if (!searched.empty()) first = "search form, " + searched;
         }
         if (depth == 1) continue;

@@ -139,7 +139,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
         TraceSquareAfterFirstMove(n, s);
         if (IsBlackPiece(code) && code != BK) CameFromBlackPawnNotAfterQueenLoss(n, s);
     }
-    for (int mode : {0, 1, -1, 254}) {
+    for (int mode : {0, 1, -1, 254, kKingMovesBySafePromotion}) {
         CountBlackKingMoves(n, 2, mode);
         CountBlackKingMovesHalvingEdges(n, 1, mode);
     }

@@ -14,6 +14,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
 #include "chess/predicates/kings/black_king_neighbourhood.h"
 
@@ -306,7 +307,8 @@ uint8_t CountKingMoves(TChessboard& b, int allowed, int mode, bool halving) {
     TFlights fl;
     int k;
     {
-        TLiftedPiece king(b, SquareOf(kf, kr));
+        // A king has no count or slot: lifting it empties its square alone.
+        TRawSquareLift king(b, SquareOf(kf, kr));
         const uint8_t* n = b.m_aPieceCounts;
         // Above `allowed` the first count matters only as "4 against 3"; any
         // other answer comes from the recount.
@@ -326,7 +328,9 @@ uint8_t CountKingMoves(TChessboard& b, int allowed, int mode, bool halving) {
             k = fl.Count(halving);
         }
     }
-    if (k <= allowed || mode == 0) return uint8_t(k);
+    if (k <= allowed) return uint8_t(k);
+    if (mode == kKingMovesBySafePromotion) mode = HasSafeWhitePromotion(b) ? 1 : 0;
+    if (mode == 0) return uint8_t(k);
     bool deadEnds;
     if (mode == 1)
         deadEnds = true;

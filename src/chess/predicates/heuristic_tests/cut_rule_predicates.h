@@ -38,7 +38,10 @@ bool MoveListContains(const uint8_t* list, const TMove& move);
 // mode 0 returns the count; mode 1, mode -1 (when a white line piece, queen
 // or rook hems the king in) and any other mode (one or two too many with a
 // white queen close by) return 0 when every flight square is a dead end with
-// no more than `allowed` squares beyond it.
+// no more than `allowed` squares beyond it. Mode kKingMovesBySafePromotion is
+// mode 1 when White has a safe promotion (HasSafeWhitePromotion), else mode 0,
+// asked only once the count is above `allowed`.
+constexpr int kKingMovesBySafePromotion = 2;
 uint8_t CountBlackKingMoves(TChessboard& node, int allowed, int mode);
 uint8_t CountBlackKingMovesHalvingEdges(TChessboard& node, int allowed, int mode);
 // For its lifetime, takes off the board the black pieces next to the black

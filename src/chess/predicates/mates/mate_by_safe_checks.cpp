@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/white_checks.h"
@@ -271,13 +272,22 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     // reply escapes again, and the answers do not hang on the order of the
     // replies.
     TMove lastEscape{};
+    // Every move is made on a fresh copy of the node: its summary, made at
+    // the first move tried, serves them all.
+    TMoveSummary summary;
+    const TMoveSummary* lanes = nullptr;
+    bool summarized = false;
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
         const int to = m.to;
         if (IsOfferingWhiteMove(node, occupied, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
-        if (!MakeWhiteMove(child, move)) continue;
+        if (!summarized) {
+            summarized = true;
+            lanes = SummarizeWhiteLanes(summary, node);
+        }
+        if (!MakeWhiteMove<true, true>(child, move, lanes)) continue;
         TMove escape{};
         // With three plies or fewer the search below a single escape has
         // one ply at most and finds nothing: only a mate of every reply

@@ -7,6 +7,7 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
@@ -98,11 +99,14 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
     TMove white[kListRoom];
     const int n = GenerateFirstMoves<F>(b, white);
     TKeptRefutations kept;
+    // Every move is made on a fresh copy of `b`: its summary serves them all.
+    TMoveSummary summary;
+    const TMoveSummary* lanes = n > 0 ? SummarizeWhiteLanes(summary, b) : nullptr;
     for (int i = 0; i < n; ++i) {
         TChessboard& child = childRecord ? *childRecord : *NextStackRecord(b);
         child = b;
         child.m_pPrev = &b;
-        if (!MakeWhiteMove(child, white[i])) continue;
+        if (!MakeWhiteMove<true, true>(child, white[i], lanes)) continue;
         bool legalReply = false, continued = false;
         const bool refuted = RefutedWithKeptFirst(child, kept, [&](TMove black) {
             TChessboard& reply = replyRecord ? *replyRecord : *NextStackRecord(child);

@@ -15,6 +15,7 @@
 #include "chess/board/square_lists.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/black_king_neighbourhood.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
@@ -209,6 +210,9 @@ TEST(BlackKingMobility, CountsAgreeWithThePlainWalksOnRandomPositions) {
                     else
                         ASSERT_TRUE(m == plain || m == 0) << i << " " << allowed << " " << mode;
                 }
+                // The mode the safe promotion picks, asked only above the allowance.
+                ASSERT_EQ(count(kKingMovesBySafePromotion), count(HasSafeWhitePromotion(b) ? 1 : 0))
+                    << i << " " << allowed << " " << halving;
             }
         for (int n = 0; n <= 8; ++n)
             ASSERT_EQ(HasMoreBlackKingFlightSquares(b, n), PlainMoreFlightSquares(b, n)) << i << " " << n;
