@@ -53,26 +53,6 @@ void LastBishopSquares(const TChessboard& c, int& whiteBishop, int& blackBishop)
     }
 }
 
-// A king step as the move-maker takes it (castling and the null move aside).
-bool IsBlackKingStep(const TChessboard& c, const TMove& m) {
-    const int df = (m.to & 7) - (m.from & 7);
-    return c.m_aBoard[m.from] == BK && m.from != m.to && df >= -1 && df <= 1 && !(m.promo & PROMO_KIND_MASK);
-}
-
-// The move-maker's own test of a king step, asked on the node before the
-// child is copied: the two squares as the maker has them when it asks, then
-// put back. Many of the steps a two-ply level tries walk into an attack.
-bool BlackKingStepIntoAttack(TChessboard& c, const TMove& m) {
-    uint8_t* a = c.m_aBoard;
-    const uint8_t target = a[m.to];
-    a[m.to] = BK;
-    a[m.from] = EMPTY;
-    const bool attacked = IsAttackedByWhite(c, m.to & 7, m.to >> 3) != 0;
-    a[m.from] = BK;
-    a[m.to] = target;
-    return attacked;
-}
-
 // The result bytes of the best-defence top level for a doubtful reply and a
 // repetition.
 constexpr int8_t kTopDoubtful = int8_t(255), kTopRepetition = int8_t(253);
@@ -256,14 +236,6 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool
                 return RESULT_NO_MATE;
             }
             Publish();
-            // A two-ply level tests its king steps before it copies the child.
-            bool stepTested = false;
-            if constexpr (T) {
-                if (IsBlackKingStep(b, m_aMoves[k])) {
-                    if (BlackKingStepIntoAttack(b, m_aMoves[k])) continue;
-                    stepTested = true;
-                }
-            }
             TChessboard* child = &ChildOnRecord(b, record);
             TMove reply = m_aMoves[k];
             if constexpr (kMeasures) {
@@ -284,7 +256,7 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool
             }
             // Only a vouched level summarizes itself: the others pass no summary.
             const TMoveSummary* summary = vouched && m_bSummarized ? &m_Summary : nullptr;
-            const int8_t made = MakeBlackMove<true>(*child, reply, vouched || stepTested ? 1 : 0, summary);
+            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, summary);
             if (made == 0) continue;
             // A reply that leaves White no win is logged as a plain move.
             if constexpr (L) LogMoveLine(*child, reply, made > 0);
