@@ -225,6 +225,29 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
     return FinishBlackMove<F>(b, from, to, moving, captured, kind);
 }
 
+// A piece's move or capture (no king, no pawn) with the full tests:
+// MakeBlackOtherMove's steps for that move alone, the commonest move of the
+// levels that make their replies without a summary. Without the rarer moves'
+// branches and calls it keeps its values in registers.
+template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackPieceMove(TChessboard& b, TMove& mv, bool legalityKnown) {
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const uint8_t moving = a[from];
+    const uint8_t captured = a[to];
+    // Read before the move's byte stores, as MakeBlackOtherMove reads them.
+    uint64_t occ = board_geometry::OccupiedSquares(a);
+    mv.score = 0;
+    a[to] = moving;
+    a[from] = 0;
+    if (captured) RecordBlackCapture(b, captured, to, mv);
+    occ = (occ & ~(uint64_t(1) << from)) | (uint64_t(1) << to);
+    TLazyOccupied occupied(occ);
+    if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, -1)) return 0;
+    b.m_LastMove = mv;
+    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, false);
+    return FinishBlackMove<F>(b, from, to, moving, captured, 0);
+}
+
 // Every black move the common lane of MakeBlackMoveT leaves: the null move,
 // king moves, promotions, en passant, Black in check or a mover that may be
 // pinned (legality not vouched for), and positions without a summary. King
@@ -232,8 +255,14 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
 template <BlackForm F>
 [[gnu::always_inline]] inline int8_t MakeBlackMoveInFull(TChessboard& b, TMove& mv, bool legalityKnown) {
     const int from = mv.from, to = mv.to;
-    if (b.m_aBoard[from] == BK && from != to && Abs((to & 7) - (from & 7)) <= 1 && !(mv.promo & PROMO_KIND_MASK))
-        return MakeBlackKingStep<F>(b, mv, legalityKnown);
+    const uint8_t moving = b.m_aBoard[from];
+    const bool promotes = (mv.promo & PROMO_KIND_MASK) != 0;
+    if (moving == BK) {
+        if (from != to && Abs((to & 7) - (from & 7)) <= 1 && !promotes) return MakeBlackKingStep<F>(b, mv, legalityKnown);
+    } else if constexpr (F == BlackForm::Search) {
+        // A piece's move; pawns (en passant, promotions) and the null move go the full way.
+        if ((moving & KIND_MASK) != PAWN && from != to && !promotes) return MakeBlackPieceMove<F>(b, mv, legalityKnown);
+    }
     return MakeBlackOtherMove<F>(b, mv, legalityKnown);
 }
 

@@ -559,7 +559,8 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::SearchReply(TCh
         child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         RecomputeSubproblemKey(child);
     }
-    SwitchToOneColourPlay(child);
+    // The switch wants more than twelve plies: a two-ply level's child has one.
+    if constexpr (!T) SwitchToOneColourPlay(child);
     // Only a mate the child's own level finds may tell that it took the
     // promoted piece: a mark left by any other search would pass over
     // promotions never searched.
