@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/white_checks.h"
@@ -267,6 +268,16 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     TMove moves[256];
     const int n = AllMoves ? GenerateWhiteSearchMoves(node, moves) : GenerateWhiteChecks(node, moves);
     const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
+    // Every move is made from the same position: its lines are read once for
+    // the move-maker's short lanes, as the attacker level reads them (in
+    // check or in one-colour play the moves take the full tests). The offer
+    // test moves White's slots only, which the summary does not hold.
+    TMoveSummary summary;
+    const TMoveSummary* lanes = nullptr;
+    if (n > 0 && node.m_chWhiteCheck < 0 && !(node.m_nColorPlay & 3)) {
+        SummarizeMoves(summary, node, true);
+        lanes = &summary;
+    }
     // The escape from the last move tried: after most White moves the same
     // reply escapes again, and the answers do not hang on the order of the
     // replies.
@@ -277,7 +288,7 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
         if (IsOfferingWhiteMove(node, occupied, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
-        if (!MakeWhiteMove(child, move)) continue;
+        if (!MakeWhiteMove<true>(child, move, lanes)) continue;
         TMove escape{};
         // With three plies or fewer the search below a single escape has
         // one ply at most and finds nothing: only a mate of every reply
