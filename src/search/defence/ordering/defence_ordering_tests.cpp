@@ -149,9 +149,14 @@ void SortShortRun(TSortWork& w, int first) {
         place[i] = uint8_t(n);
     }
 #endif
+    // The places are read eight at a time from two words, not byte by byte.
+    uint64_t places[2];
+    std::memcpy(places, place, sizeof(places));
     alignas(16) TMove sorted[16];
-    for (int i = 0; i < 16; ++i)
-        sorted[place[i]] = w.move[first + i];
+    const TMove* from = w.move + first;
+    for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < 8; ++i)
+            sorted[(places[half] >> (8 * i)) & 0xFF] = from[8 * half + i];
     std::memcpy(w.move + first, sorted, sizeof(sorted));
 #if defined(__SSE2__)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w.score + first), LoadScores(sorted));
