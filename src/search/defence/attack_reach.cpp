@@ -1,6 +1,7 @@
 #include "search/defence/attack_reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
@@ -117,46 +118,57 @@ bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_
     return false;
 }
 
-uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
-    const int tf = FileOf(target), tr = RankOf(target), pf = FileOf(piece), pr = RankOf(piece);
+namespace {
+
+// The line-table direction of a step (df, dr), indexed [df + 1][dr + 1] (the
+// null step has none).
+constexpr int8_t kDirectionOfStep[3][3] = {{4, 0, 5}, {2, 0, 3}, {6, 1, 7}};
+
+// The squares that the piece on `piece` reaches in line-table direction d:
+// the ray up to and with its first man. A ray with no man reads a stand-in
+// past its far end (h8 for the rays that climb, a1 for the others), whose
+// own ray is empty.
+uint64_t RayUpToFirstMan(uint64_t occupied, int piece, int d) {
+    const auto& ray = board_geometry::kRayMasks.ray;
+    const uint64_t line = ray[piece][d], men = line & occupied;
+    const int up = std::countr_zero(men | uint64_t(1) << 63), down = 63 - std::countl_zero(men | 1);
+    return line ^ ray[(d & 1) ? up : down][d];
+}
+
+// The bits of a box (nine at most), counted without the library's bit count
+// or a branch per bit.
+int CountBoxBits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+
+} // namespace
+
+// A line crosses the target's 3x3 box in one stretch, so each walk is the
+// ray from the piece up to and with its first man, read from the occupied
+// squares, and cut to the box: no branch on the squares. A walk with no step
+// (a rook level with the target's rank or file, a bishop on the target)
+// stands on the piece's own square instead.
+uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target,
+                                                         int piece) {
     const uint8_t code = node.m_aBoard[piece];
+    const int df = FileOf(target) - FileOf(piece), dr = RankOf(target) - RankOf(piece);
+    const int sf = Sign(df), sr = Sign(dr);
     uint64_t seen = 0;
-    // A line crosses the target's 3x3 box in one stretch: once the walk has
-    // left it again, nothing further along counts.
-    auto walk = [&](int sf, int sr) {
-        // A rook level with the target's rank (or file) walks with no step
-        // along the other line: it stands on its one square, which counts
-        // when it is next to the target.
-        if (!sf && !sr) {
-            if (std::abs(pf - tf) <= 1 && std::abs(pr - tr) <= 1) seen |= uint64_t(1) << piece;
-            return;
-        }
-        bool entered = false;
-        for (int f = pf + sf, r = pr + sr; OnBoard(f, r); f += sf, r += sr) {
-            if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) {
-                seen |= uint64_t(1) << (r * 8 + f);
-                entered = true;
-            } else if (entered) {
-                return;
-            }
-            if (node.m_aBoard[r * 8 + f]) break;
-        }
+    const auto walk = [&](int wf, int wr) {
+        seen |= (wf | wr) ? RayUpToFirstMan(occupied, piece, kDirectionOfStep[wf + 1][wr + 1]) : uint64_t(1) << piece;
     };
     if (code & ROOK) {
-        if (std::abs(pf - tf) <= 1) walk(0, Sign(tr - pr));
-        if (std::abs(pr - tr) <= 1) walk(Sign(tf - pf), 0);
+        if (std::abs(df) <= 1) walk(0, sr);
+        if (std::abs(dr) <= 1) walk(sf, 0);
     }
     if (code & BISHOP) {
-        const int df = tf - pf, dr = tr - pr;
-        if (std::abs(df - dr) <= 2) walk(df ? Sign(df) : Sign(dr), dr ? Sign(dr) : Sign(df));
-        if (std::abs(df + dr) <= 2) walk(df ? Sign(df) : -Sign(dr), dr ? Sign(dr) : -Sign(df));
+        if (std::abs(df - dr) <= 2) walk(df ? sf : sr, dr ? sr : sf);
+        if (std::abs(df + dr) <= 2) walk(df ? sf : -sr, dr ? sr : -sf);
     }
-    // A handful of squares at most: cleared one by one, cheaper here than
-    // the library's bit count on machines without its instruction.
-    uint8_t count = 0;
-    for (; seen; seen &= seen - 1)
-        ++count;
-    return count;
+    return uint8_t(CountBoxBits(seen & board_geometry::kStepMasks.kingZone[target]));
 }
 
 bool DoesLastMovePinWhitePiece(const TChessboard& node) {

@@ -20,8 +20,9 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank);
 // board's occupied squares (the rook stage reads them once for its lines).
 bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_t occupied);
 // The distinct squares within king distance 1 of `target` that the line
-// piece on `piece` reaches along the lines that pass near the target.
-inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece);
+// piece on `piece` reaches along the lines that pass near the target;
+// `occupied` holds the node's occupied squares.
+inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target, int piece);
 // The black line piece that made the last move pins a white piece (not a
 // pawn, not a piece moving along that line) against the white king.
 bool DoesLastMovePinWhitePiece(const TChessboard& node);
@@ -53,16 +54,16 @@ constexpr TLineBands BuildLineBands() {
 inline constexpr TLineBands kLineBands = BuildLineBands();
 
 // The walks of CountLineSquaresNextToSquare along the lines that pass near the target.
-uint8_t WalkLineSquaresNextToSquare(const TChessboard& node, int target, int piece);
+uint8_t WalkLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target, int piece);
 
 } // namespace attack_reach_detail
 
 // Most pieces stand on no line through the target's box: they are answered
 // here, before the call.
-inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
+inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target, int piece) {
     using attack_reach_detail::kLineBands;
     const uint8_t code = node.m_aBoard[piece];
     const uint64_t bands = ((code & ROOK) ? kLineBands.rook[target] : 0) | ((code & BISHOP) ? kLineBands.bishop[target] : 0);
     if (!((bands >> piece) & 1)) return 0;
-    return attack_reach_detail::WalkLineSquaresNextToSquare(node, target, piece);
+    return attack_reach_detail::WalkLineSquaresNextToSquare(node, occupied, target, piece);
 }

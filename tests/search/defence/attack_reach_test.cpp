@@ -1,6 +1,8 @@
 // Attack and reach tests of a black piece.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "chess/board/attacks.h"
@@ -121,38 +123,87 @@ TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
     EXPECT_TRUE(MinorOnLines(BoardWithPieces("Kh1 kh8 Na1 Nb1 Nd7"), Sq("d2")));
 }
 
-TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra1"), Sq("c2"), Sq("a1")), 3);
-    // A piece ends the walk after being counted.
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra1 nc1"), Sq("c2"), Sq("a1")), 2);
-    // Down the target's file: c3, c2 and c1.
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Rc8"), Sq("c2"), Sq("c8")), 3);
-    // Bishop a1 towards c3's neighbourhood: b2, c3, d4.
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ba1"), Sq("c3"), Sq("a1")), 3);
-    // A bishop level with the target: the two walks pass it above and below (b4, b2).
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ba3"), Sq("c3"), Sq("a3")), 2);
-    // A queen makes both kinds of walk; squares met twice count once.
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Qa3"), Sq("c3"), Sq("a3")), 5);
-    // Targets in the corners and on the edge: the box is cut by the board.
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra8"), Sq("a1"), Sq("a8")), 2);
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ba1"), Sq("h8"), Sq("a1")), 2);
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra1"), Sq("h1"), Sq("a1")), 2);
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra4"), Sq("h4"), Sq("a4")), 2);
-    // A rook beside the target on its rank: the file walk has no step and
-    // counts the rook's own square (d1), the rank walk e1 (and f1 when e1 is empty).
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Ke1 kh8 Rd1"), Sq("e1"), Sq("d1")), 2);
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh2 kh8 Rd1"), Sq("e1"), Sq("d1")), 3);
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh2 kh8 Re2"), Sq("e1"), Sq("e2")), 2);
-    // Far from every line through the target's box: nothing.
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra1"), Sq("e5"), Sq("a1")), 0);
-    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Bb1"), Sq("e1"), Sq("b1")), 0);
+// The count for the line piece on `piece`, read on the board of `pieces`.
+int LineSquares(const char* pieces, const char* target, const char* piece) {
+    const TChessboard b = BoardWithPieces(pieces);
+    return CountLineSquaresNextToSquare(b, board_geometry::OccupiedSquares(b.m_aBoard), Sq(target), Sq(piece));
 }
 
-// The bands that answer before the walk never drop a square the walk would
-// count: every target against each line piece of a few crowded boards, the
-// piece moved over every empty square.
-TEST(CountLineSquaresNextToSquare, BandsAgreeWithTheWalk) {
+// The count as the squares' walk gives it: from the piece along each line
+// that passes near the target, towards it, every square of the box up to
+// and with the first man.
+int WalkedLineSquares(const TChessboard& b, int target, int piece) {
+    const int tf = target % 8, tr = target / 8, pf = piece % 8, pr = piece / 8;
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const auto near = [&](int f, int r) { return std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1; };
+    std::set<int> seen;
+    const auto walk = [&](int sf, int sr) {
+        if (sf == 0 && sr == 0) {
+            if (near(pf, pr)) seen.insert(piece);
+            return;
+        }
+        for (int f = pf + sf, r = pr + sr; f >= 0 && f < 8 && r >= 0 && r < 8; f += sf, r += sr) {
+            if (near(f, r)) seen.insert(r * 8 + f);
+            if (b.m_aBoard[r * 8 + f]) break;
+        }
+    };
+    const uint8_t code = b.m_aBoard[piece];
+    const int df = tf - pf, dr = tr - pr;
+    if (code & ROOK) {
+        if (std::abs(df) <= 1) walk(0, sign(dr));
+        if (std::abs(dr) <= 1) walk(sign(df), 0);
+    }
+    if (code & BISHOP) {
+        if (std::abs(df - dr) <= 2) walk(df ? sign(df) : sign(dr), dr ? sign(dr) : sign(df));
+        if (std::abs(df + dr) <= 2) walk(df ? sign(df) : -sign(dr), dr ? sign(dr) : -sign(df));
+    }
+    return int(seen.size());
+}
+
+TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
+    EXPECT_EQ(LineSquares("Kh8 kh6 Ra1", "c2", "a1"), 3);
+    // A piece ends the walk after being counted.
+    EXPECT_EQ(LineSquares("Kh8 kh6 Ra1 nc1", "c2", "a1"), 2);
+    // Down the target's file: c3, c2 and c1.
+    EXPECT_EQ(LineSquares("Kh8 kh6 Rc8", "c2", "c8"), 3);
+    // Bishop a1 towards c3's neighbourhood: b2, c3, d4.
+    EXPECT_EQ(LineSquares("Kh8 kh6 Ba1", "c3", "a1"), 3);
+    // A bishop level with the target: the two walks pass it above and below (b4, b2).
+    EXPECT_EQ(LineSquares("Kh8 kh6 Ba3", "c3", "a3"), 2);
+    // A queen makes both kinds of walk; squares met twice count once.
+    EXPECT_EQ(LineSquares("Kh8 kh6 Qa3", "c3", "a3"), 5);
+    // Targets in the corners and on the edge: the box is cut by the board.
+    EXPECT_EQ(LineSquares("Kh8 kh6 Ra8", "a1", "a8"), 2);
+    EXPECT_EQ(LineSquares("Kc8 kc6 Ba1", "h8", "a1"), 2);
+    EXPECT_EQ(LineSquares("Kc8 kc6 Ra1", "h1", "a1"), 2);
+    EXPECT_EQ(LineSquares("Kc8 kc6 Ra4", "h4", "a4"), 2);
+    // A rook beside the target on its rank: the file walk has no step and
+    // counts the rook's own square (d1), the rank walk e1 (and f1 when e1 is empty).
+    EXPECT_EQ(LineSquares("Ke1 kh8 Rd1", "e1", "d1"), 2);
+    EXPECT_EQ(LineSquares("Kh2 kh8 Rd1", "e1", "d1"), 3);
+    EXPECT_EQ(LineSquares("Kh2 kh8 Re2", "e1", "e2"), 2);
+    // Far from every line through the target's box: nothing.
+    EXPECT_EQ(LineSquares("Kh8 kh6 Ra1", "e5", "a1"), 0);
+    EXPECT_EQ(LineSquares("Kh8 kh6 Bb1", "e1", "b1"), 0);
+}
+
+// The count (the bands that answer before the walk, then the rays read from
+// the occupied squares) agrees with the squares' walk: every target against
+// each line piece of a few crowded boards, the piece moved over every empty
+// square, and on random boards.
+TEST(CountLineSquaresNextToSquare, AgreesWithTheSquaresWalk) {
     int counted = 0;
+    const auto compare = [&](const TChessboard& b, int piece, const std::string& what) {
+        const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+        for (int target = 0; target < 64; ++target) {
+            const int walked = WalkedLineSquares(b, target, piece);
+            if (walked != 0)
+                ASSERT_EQ(attack_reach_detail::WalkLineSquaresNextToSquare(b, occupied, target, piece), walked)
+                    << what << " " << piece << " " << target;
+            ASSERT_EQ(CountLineSquaresNextToSquare(b, occupied, target, piece), walked) << what << " " << piece << " " << target;
+            counted += walked != 0;
+        }
+    };
     for (const char* pieces : {"Ke1 ke8 Rd4 Pd6 pf4 nc5", "Kg1 kb8 Bd4 Pe5 pc3 Nb2", "Kh1 ka8 Qe4 Pe6 pg4 rc4 Bb7"}) {
         const TChessboard start = BoardWithPieces(pieces);
         int from = -1;
@@ -164,14 +215,31 @@ TEST(CountLineSquaresNextToSquare, BandsAgreeWithTheWalk) {
             TChessboard b = start;
             b.m_aBoard[piece] = start.m_aBoard[from];
             if (piece != from) b.m_aBoard[from] = EMPTY;
-            for (int target = 0; target < 64; ++target) {
-                const uint8_t walked = attack_reach_detail::WalkLineSquaresNextToSquare(b, target, piece);
-                ASSERT_EQ(CountLineSquaresNextToSquare(b, target, piece), walked) << pieces << " " << piece << " " << target;
-                counted += walked != 0;
-            }
+            compare(b, piece, pieces);
         }
     }
-    EXPECT_GT(counted, 1000);
+    // Random boards: a black line piece on every square in turn, among up to
+    // twenty men of any kind (the walks read only the squares).
+    uint32_t state = 2024;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const uint8_t men[] = {WP, WN, WB, WR, WQ, BP, BN, BB, BR, BQ};
+    const uint8_t liners[] = {BR, BB, BQ, WR, WB, WQ};
+    for (int round = 0; round < 300; ++round) {
+        TChessboard b = BoardWithPieces("Ka1 kh8");
+        const int crowd = int(next() % 21);
+        for (int k = 0; k < crowd; ++k) {
+            const int s = int(next() % 64);
+            if (b.m_aBoard[s] == EMPTY) b.m_aBoard[s] = men[next() % 10];
+        }
+        const int piece = int(next() % 64);
+        if (b.m_aBoard[piece] == WK || b.m_aBoard[piece] == BK) continue;
+        b.m_aBoard[piece] = liners[next() % 6];
+        compare(b, piece, "random board " + std::to_string(round));
+    }
+    EXPECT_GT(counted, 5000);
 }
 
 TEST(DoesLastMovePinWhitePiece, ByTheScreeningPiece) {

@@ -273,7 +273,9 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     // replies.
     TMove lastEscape{};
     // Every move is made on a fresh copy of the node: its summary, made at
-    // the first move tried, serves them all.
+    // the first move tried, serves them all (in check or in one-colour play
+    // the moves take the full tests). The offer test moves White's slots
+    // only, which the summary does not hold.
     TMoveSummary summary;
     const TMoveSummary* lanes = nullptr;
     bool summarized = false;

@@ -61,75 +61,165 @@ namespace {
 
 bool ScoreBelow(const TMove& x, const TMove& y) { return x.SignedScore() < y.SignedScore(); }
 
-// Sixteen moves or fewer by score, equal scores kept in their order: each
-// move goes to the place given by the moves that precede it (a lower score,
-// or the same score earlier in the list), with no branch on the scores.
+// The sort works on a copy of the list with the scores beside it, one byte
+// each, so that a partition and a short run read sixteen scores at a load.
+// Past the list the scores read 127, the highest: a short run may read the
+// lanes after its end, which hold the runs after it, already in their final
+// order, or that padding; neither moves a lane of the run (see SortShortRun).
+constexpr int kSortRoom = 256;
+constexpr int kSortPadding = 64;
+// The padding's byte: as a move's fourth byte it scores 127.
+constexpr uint8_t kPaddingByte = 0x7F;
+struct TSortWork {
+    alignas(16) TMove move[kSortRoom + kSortPadding];
+    alignas(16) int8_t score[kSortRoom + kSortPadding];
+};
+
+void SwapEntries(TSortWork& w, int a, int b) {
+    std::swap(w.move[a], w.move[b]);
+    std::swap(w.score[a], w.score[b]);
+}
+
+// The scores of the sixteen moves from `moves` (the fourth byte, signed).
 #if defined(__SSE2__)
-// Row j: all ones in the lanes after j (the moves that move j precedes on an equal score).
-struct TLaterLanes {
+__m128i LoadScores(const TMove* moves) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(moves);
+    const __m128i a = _mm_srai_epi32(_mm_loadu_si128(p), 24), b = _mm_srai_epi32(_mm_loadu_si128(p + 1), 24);
+    const __m128i c = _mm_srai_epi32(_mm_loadu_si128(p + 2), 24), d = _mm_srai_epi32(_mm_loadu_si128(p + 3), 24);
+    return _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+}
+
+// Row r: all ones in the lanes i with i + r >= 16, where the lane r places
+// further on, counted round the end, stands before i.
+struct TWrappedLanes {
     alignas(16) uint8_t row[16][16];
 };
-constexpr TLaterLanes BuildLaterLanes() {
-    TLaterLanes t{};
-    for (int j = 0; j < 16; ++j)
-        for (int i = j + 1; i < 16; ++i) t.row[j][i] = 0xFF;
+constexpr TWrappedLanes BuildWrappedLanes() {
+    TWrappedLanes t{};
+    for (int r = 0; r < 16; ++r)
+        for (int i = 16 - r; i < 16; ++i) t.row[r][i] = 0xFF;
     return t;
 }
-constexpr TLaterLanes kLaterLanes = BuildLaterLanes();
+constexpr TWrappedLanes kWrappedLanes = BuildWrappedLanes();
+
+// For each lane i: whether the lane j = (i + R) mod 16 precedes it, a lower
+// score or the same score at a lower lane (all ones or none).
+template <int R> __m128i PrecedingLane(__m128i s) {
+    const __m128i other = _mm_or_si128(_mm_srli_si128(s, R), _mm_slli_si128(s, 16 - R));
+    const __m128i wrapped = _mm_load_si128(reinterpret_cast<const __m128i*>(kWrappedLanes.row[R]));
+    return _mm_or_si128(_mm_cmpgt_epi8(s, other), _mm_and_si128(_mm_cmpeq_epi8(s, other), wrapped));
+}
+
+// Of two lanes one precedes the other: the answer for lane j about lane
+// j - R is the negation of the answer for lane j - R about j. Each of the
+// rotations 1 to 7 thus counts for two, the 8th for its own: the count of
+// lane i is 7 - p8 + the sum over R of (pR at lane i - R) - pR, the answers
+// read as 0 and -1.
+template <int R> __m128i PairTerms(__m128i s) {
+    const __m128i p = PrecedingLane<R>(s);
+    const __m128i back = _mm_or_si128(_mm_slli_si128(p, R), _mm_srli_si128(p, 16 - R));
+    return _mm_sub_epi8(back, p);
+}
+
+template <size_t... R> __m128i CountPrecedingLanes(__m128i s, std::index_sequence<R...>) {
+    __m128i before = _mm_sub_epi8(_mm_set1_epi8(7), PrecedingLane<8>(s));
+    ((before = _mm_add_epi8(before, PairTerms<int(R) + 1>(s))), ...);
+    return before;
+}
 #endif
 
-void SortShortRunByScore(TMove* moves, int count) {
-    alignas(16) int8_t score[16] = {};
+// Sixteen or fewer moves by score, equal scores kept in their order: each of
+// the sixteen lanes from `first` goes to the place given by the lanes that
+// precede it, with no branch on the scores or the count. The lanes past the
+// run score no less than any of its moves and stand in order already (the
+// runs after it are done, and the padding scores the highest), so each keeps
+// its own place: all sixteen are written back.
+void SortShortRun(TSortWork& w, int first) {
     alignas(16) uint8_t place[16];
-    for (int i = 0; i < count; ++i)
-        score[i] = moves[i].SignedScore();
 #if defined(__SSE2__)
-    const __m128i scores = _mm_load_si128(reinterpret_cast<const __m128i*>(score));
-    __m128i before = _mm_setzero_si128();
-    for (int j = 0; j < count; ++j) {
-        const __m128i sj = _mm_set1_epi8(score[j]);
-        const __m128i later = _mm_load_si128(reinterpret_cast<const __m128i*>(kLaterLanes.row[j]));
-        const __m128i precedes = _mm_or_si128(_mm_cmpgt_epi8(scores, sj), _mm_and_si128(_mm_cmpeq_epi8(scores, sj), later));
-        before = _mm_sub_epi8(before, precedes);
-    }
-    _mm_store_si128(reinterpret_cast<__m128i*>(place), before);
+    _mm_store_si128(reinterpret_cast<__m128i*>(place),
+                    CountPrecedingLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w.score + first)),
+                                        std::make_index_sequence<7>{}));
 #else
-    for (int i = 0; i < count; ++i) {
+    const int8_t* s = w.score + first;
+    for (int i = 0; i < 16; ++i) {
         int n = 0;
-        for (int j = 0; j < count; ++j)
-            n += score[j] < score[i] || (score[j] == score[i] && j < i);
+        for (int j = 0; j < 16; ++j)
+            n += s[j] < s[i] || (s[j] == s[i] && j < i);
         place[i] = uint8_t(n);
     }
 #endif
-    TMove sorted[16];
-    for (int i = 0; i < count; ++i)
-        sorted[place[i]] = moves[i];
-    std::memcpy(moves, sorted, sizeof(TMove) * size_t(count));
+    // The places are read eight at a time from two words, not byte by byte.
+    uint64_t places[2];
+    std::memcpy(places, place, sizeof(places));
+    alignas(16) TMove sorted[16];
+    const TMove* from = w.move + first;
+    for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < 8; ++i)
+            sorted[(places[half] >> (8 * i)) & 0xFF] = from[8 * half + i];
+    std::memcpy(w.move + first, sorted, sizeof(sorted));
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w.score + first), LoadScores(sorted));
+#else
+    for (int i = 0; i < 16; ++i)
+        w.score[first + i] = sorted[i].SignedScore();
+#endif
 }
 
-// The median of a, b and c swapped onto `result`.
-void MoveMedianOfThree(TMove* result, TMove* a, TMove* b, TMove* c) {
-    if (ScoreBelow(*a, *b)) {
-        if (ScoreBelow(*b, *c)) std::swap(*result, *b);
-        else if (ScoreBelow(*a, *c)) std::swap(*result, *c);
-        else std::swap(*result, *a);
-    } else if (ScoreBelow(*a, *c)) std::swap(*result, *a);
-    else if (ScoreBelow(*b, *c)) std::swap(*result, *c);
-    else std::swap(*result, *b);
+// The median of the scores at a, b and c swapped onto `first`.
+void MoveMedianToFirst(TSortWork& w, int first, int a, int b, int c) {
+    const int8_t* s = w.score;
+    int median;
+    if (s[a] < s[b]) median = s[b] < s[c] ? b : s[a] < s[c] ? c : a;
+    else median = s[a] < s[c] ? a : s[b] < s[c] ? c : b;
+    SwapEntries(w, first, median);
 }
 
-// Around the pivot's score: on return every move before the cut scores no
-// more than the pivot and every move from it no less.
-TMove* PartitionAroundPivot(TMove* first, TMove* last, const TMove* pivot) {
+// The partition of [first + 1, last) around the score on `first`, as the
+// library's unguarded partition swaps it; returns the cut. Up to 64 moves the
+// stops of both scans are read from bit masks of the scores: the left scan
+// stops at the next score no lower than the pivot, the right one at the next
+// no higher; a swap leaves a stop for each scan where the other one stood.
+int PartitionAroundFirst(TSortWork& w, int first, int last) {
+    const int8_t pivot = w.score[first];
+    const int base = first + 1, m = last - base;
+    if (m <= 64) {
+        uint64_t below = 0, above = 0;
+#if defined(__SSE2__)
+        const __m128i p = _mm_set1_epi8(pivot);
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.score + base + 16 * k));
+            below |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(p, v)))) << (16 * k);
+            above |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(v, p)))) << (16 * k);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            below |= uint64_t(w.score[base + i] < pivot) << i;
+            above |= uint64_t(w.score[base + i] > pivot) << i;
+        }
+#endif
+        const uint64_t inRange = m == 64 ? ~uint64_t(0) : (uint64_t(1) << m) - 1;
+        uint64_t leftStops = ~below & inRange, rightStops = ~above & inRange;
+        int x = std::countr_zero(leftStops), y = 63 - std::countl_zero(rightStops);
+        while (x < y) {
+            SwapEntries(w, base + x, base + y);
+            leftStops = (leftStops | uint64_t(1) << y) & (~uint64_t(0) << x << 1);
+            rightStops = (rightStops | uint64_t(1) << x) & ((uint64_t(1) << y) - 1);
+            x = std::countr_zero(leftStops);
+            y = 63 - std::countl_zero(rightStops);
+        }
+        return base + x;
+    }
+    int i = base, j = last;
     for (;;) {
-        while (ScoreBelow(*first, *pivot))
-            ++first;
-        --last;
-        while (ScoreBelow(*pivot, *last))
-            --last;
-        if (!(first < last)) return first;
-        std::swap(*first, *last);
-        ++first;
+        while (w.score[i] < pivot)
+            ++i;
+        --j;
+        while (pivot < w.score[j])
+            --j;
+        if (!(i < j)) return i;
+        SwapEntries(w, i, j);
+        ++i;
     }
 }
 
@@ -137,20 +227,21 @@ TMove* PartitionAroundPivot(TMove* first, TMove* last, const TMove* pivot) {
 // the heap sort once the depth runs out), so that equal scores end where
 // std::sort leaves them; the runs of sixteen or fewer it leaves to its final
 // insertion sort get their stable order at once.
-void SortRunByScore(TMove* first, TMove* last, int depth) {
+void SortRunByScore(TSortWork& w, int first, int last, int depth) {
     while (last - first > 16) {
         if (depth == 0) {
-            std::partial_sort(first, last, last, ScoreBelow);
+            std::partial_sort(w.move + first, w.move + last, w.move + last, ScoreBelow);
+            for (int i = first; i < last; ++i)
+                w.score[i] = w.move[i].SignedScore();
             return;
         }
         --depth;
-        TMove* mid = first + (last - first) / 2;
-        MoveMedianOfThree(first, first + 1, mid, last - 1);
-        TMove* cut = PartitionAroundPivot(first + 1, last, first);
-        SortRunByScore(cut, last, depth);
+        MoveMedianToFirst(w, first, first + 1, first + (last - first) / 2, last - 1);
+        const int cut = PartitionAroundFirst(w, first, last);
+        SortRunByScore(w, cut, last, depth);
         last = cut;
     }
-    SortShortRunByScore(first, int(last - first));
+    SortShortRun(w, first);
 }
 
 } // namespace
@@ -163,7 +254,25 @@ void SortRunByScore(TMove* first, TMove* last, int depth) {
 void SortMovesByScore(TMove* begin, TMove* end) {
     const long n = end - begin;
     if (n <= 1) return;
-    SortRunByScore(begin, end, 2 * (std::bit_width(static_cast<unsigned long>(n)) - 1));
+    if (n > kSortRoom) {
+        std::sort(begin, end, ScoreBelow);
+        return;
+    }
+    TSortWork w;
+    std::memcpy(w.move, begin, sizeof(TMove) * size_t(n));
+    // The moves past the list: a short run carries them along, and its
+    // scores are read back from them.
+    std::memset(w.move + n, kPaddingByte, sizeof(TMove) * 16);
+#if defined(__SSE2__)
+    for (int k = 0; k < n; k += 16)
+        _mm_store_si128(reinterpret_cast<__m128i*>(w.score + k), LoadScores(w.move + k));
+#else
+    for (int k = 0; k < n; ++k)
+        w.score[k] = w.move[k].SignedScore();
+#endif
+    std::memset(w.score + n, kPaddingByte, kSortPadding);
+    SortRunByScore(w, 0, int(n), 2 * (std::bit_width(static_cast<unsigned long>(n)) - 1));
+    std::memcpy(begin, w.move, sizeof(TMove) * size_t(n));
 }
 
 uint8_t FindReachingSquareWithout(TChessboard& node, int file, int rank, uint8_t& out, int emptied) {

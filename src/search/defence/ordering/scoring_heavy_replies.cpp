@@ -22,7 +22,8 @@ using board_geometry::Sign;
 
 // The node-side count of a king line, computed once per from-square and pass.
 uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {
-    if (cache[from] == 0xFF) cache[from] = CountLineSquaresNextToSquare(node, king, from);
+    if (cache[from] == 0xFF)
+        cache[from] = CountLineSquaresNextToSquare(node, board_geometry::OccupiedSquares(node.m_aBoard), king, from);
     return cache[from];
 }
 
@@ -130,17 +131,17 @@ bool QueenLossTest(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
 
 } // namespace
 
-int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts,
-                        const TDefenceReplyInfo& reply) {
+int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
+                        uint64_t occupied) {
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
     uint8_t before = CachedLineCount(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
-    uint8_t after = CountLineSquaresNextToSquare(child, child.WhiteKingSquare(), to);
+    uint8_t after = CountLineSquaresNextToSquare(child, occupied, child.WhiteKingSquare(), to);
     if (facts.m_nWhiteLinePieces > 2) {
         before = uint8_t(before + CachedLineCount(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
                                                   from));
-        after = uint8_t(after + CountLineSquaresNextToSquare(child, child.BlackKingSquare(), to));
+        after = uint8_t(after + CountLineSquaresNextToSquare(child, occupied, child.BlackKingSquare(), to));
     }
     return int(before) - int(after);
 }
@@ -182,7 +183,7 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
     // Without a white bishop or knight the lines hold no minor to find.
     if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && HasUndefendedWhiteMinorOnLines(child, to, occupied))
         AddFine(f, -1);
-    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply));
+    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
 }
 
 template <bool bSmall>
@@ -206,7 +207,7 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
             AddCoarse(f, -q);
         else if (b > 2 * a && a < 5)
             AddCoarse(f, -1);
-        AddFine(f, KingLineSquaresTerm(f, facts, reply));
+        AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
     }
 }
 

@@ -28,9 +28,10 @@ void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const
 // the white king (and, with three or more white line pieces, next to the
 // black king) that the piece's lines reach from its from-square in the node
 // (cached per from-square for the pass in the facts) less those it reaches
-// from its to-square in the child. Positive when the piece sees fewer.
-int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts,
-                        const TDefenceReplyInfo& reply);
+// from its to-square in the child (whose occupied squares `occupied` holds).
+// Positive when the piece sees fewer.
+int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
+                        uint64_t occupied);
 
 #define ROOK_REPLY_EXTERN(K, S)                                                                              \
     extern template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&,                      \

@@ -110,20 +110,12 @@ bool IsBlackQueenTrapped(TChessboard& node, int square) {
     return true;
 }
 
-uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
+uint8_t material_cutoffs_detail::ApplyCutoffTests(TChessboard& node, int* code) {
     const auto verdict = [code](int c, uint8_t v) {
         if (code) *code = c;
         return v;
     };
-    if (code) *code = 0;
     const uint8_t* n = node.m_aPieceCounts;
-    // Every rule below needs White without rooks, or with one rook and no
-    // other officer; with rooks gone, a queen passes every rule but -13's.
-    if (n[CNT_WR] != 0) {
-        if (n[CNT_WR] > 1 || n[CNT_WQ] || n[CNT_WB] || n[CNT_WN]) return SHTEST_PASSED;
-    } else if (n[CNT_WQ] != 0) {
-        if (n[CNT_WQ] != 1 || n[CNT_WP] || n[CNT_WB] || n[CNT_WN] || !n[CNT_BQ]) return SHTEST_PASSED;
-    }
     const int plies = node.m_nPlies;
     const int m = (plies + 1) / 2;
     const int bk = node.BlackKingSquare();

@@ -6,11 +6,29 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "search/heuristics/branches/position_test.h"
+
+namespace material_cutoffs_detail {
+// The tests of ApplyMaterialCutoffs past its material gate.
+uint8_t ApplyCutoffTests(TChessboard& node, int* code);
+} // namespace material_cutoffs_detail
 
 // SHTEST_MATEIMPOSSIBLE, SHTEST_DOUBTFUL or SHTEST_PASSED when no test fires;
 // `code` (when given) receives the firing test's code (-2 .. -13), 0 when none.
-// The board is unchanged on return.
-uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code);
+// The board is unchanged on return. Asked after most replies and passed at
+// once for most material: the gate is read in line.
+inline uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
+    if (code) *code = 0;
+    const uint8_t* n = node.m_aPieceCounts;
+    // Every test needs White without rooks, or with one rook and no other
+    // officer; with rooks gone, a queen passes every test but -13's.
+    if (n[CNT_WR] != 0) {
+        if (n[CNT_WR] > 1 || n[CNT_WQ] || n[CNT_WB] || n[CNT_WN]) return SHTEST_PASSED;
+    } else if (n[CNT_WQ] != 0) {
+        if (n[CNT_WQ] != 1 || n[CNT_WP] || n[CNT_WB] || n[CNT_WN] || !n[CNT_BQ]) return SHTEST_PASSED;
+    }
+    return material_cutoffs_detail::ApplyCutoffTests(node, code);
+}
 
 // Black officers (queens, rooks, bishops, knights) on the squares next to the
 // black king.

@@ -189,19 +189,27 @@ template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove
         // lowest, they come in the table's order.
         uint32_t entries = kEntriesOfBytes.entries[0][word & 0xFF] | kEntriesOfBytes.entries[1][(word >> 8) & 0xFF] |
                            kEntriesOfBytes.entries[2][(word >> 16) & 0xFF] | kEntriesOfBytes.entries[3][word >> 24];
-        for (; entries; entries &= entries - 1) {
+        // The lowest entry left runs and leaves the walk; HandOn goes on.
+        const auto runLowest = [&]() [[gnu::always_inline]] {
             const TBranchEntry& branch = g_aSpecialHeuristicBranches[std::countr_zero(entries)];
-            if (!branch.run) continue;
-            switch (branch.run(node, reply, undecided)) {
-            case TBranchVerdict::Cut:
-                note(CutReasonOfBranch(branch.bits));
-                return SHTEST_DOUBTFUL;
-            case TBranchVerdict::Accept:
-                return SHTEST_PASSED;
-            case TBranchVerdict::HandOn:
-                break;
-            }
-        }
+            entries &= entries - 1;
+            if (!branch.run) return TBranchVerdict::HandOn;
+            const TBranchVerdict verdict = branch.run(node, reply, undecided);
+            if (verdict == TBranchVerdict::Cut) note(CutReasonOfBranch(branch.bits));
+            return verdict;
+        };
+        // The first, second and third entries of the word are each called
+        // from a call of their own: the word stays the same through a search,
+        // so each call keeps going to the same branch, where a single call
+        // for all of them mispredicts at every change of branch.
+        TBranchVerdict verdict = TBranchVerdict::HandOn;
+        if (entries) verdict = runLowest();
+        if (verdict == TBranchVerdict::HandOn && entries) verdict = runLowest();
+        if (verdict == TBranchVerdict::HandOn && entries) verdict = runLowest();
+        while (verdict == TBranchVerdict::HandOn && entries)
+            verdict = runLowest();
+        if (verdict == TBranchVerdict::Cut) return SHTEST_DOUBTFUL;
+        if (verdict == TBranchVerdict::Accept) return SHTEST_PASSED;
     }
 
     if (word != 0 || node.m_nRootPlies >= 6) {

@@ -121,6 +121,35 @@ TEST(SortMovesByScore, SameOrderAsTheLibrarySortTiesIncluded) {
     EXPECT_EQ(lists, 257 * 5 + 6 * 5);
 }
 
+// Lists shaped like a node's scored replies: scores bunched near zero, a
+// few far out, dropped replies (127) anywhere, lengths around those of a
+// node with a queen; many seeds, so that every way the partitions and the
+// short runs meet ties is met.
+TEST(SortMovesByScore, SameOrderAsTheLibrarySortOnReplyLists) {
+    uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int lists = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int length = 2 + int(next() % 80);
+        const int width = 1 + int(next() % 12);
+        const int dropped = int(next() % 4);
+        std::vector<int> scores(static_cast<size_t>(length));
+        for (int& v : scores) {
+            const uint32_t r = next();
+            if (int(r % 16) < dropped) v = 127;
+            else if (r % 23 == 0) v = int(next() % 256) - 128;
+            else v = int(next() % unsigned(2 * width + 1)) - width;
+        }
+        const std::vector<TMove> moves = MovesWithScores(scores);
+        ASSERT_EQ(SortedOrder(moves), LibraryOrder(moves)) << "round " << round << " length " << length;
+        ++lists;
+    }
+    EXPECT_EQ(lists, 20000);
+}
+
 TEST(FindUncoveredWhiteAttacks, PawnsNeverKnightOnlyAwayFromTheKing) {
     TStandaloneBoard b;
     uint8_t targets[16], attackers[16];

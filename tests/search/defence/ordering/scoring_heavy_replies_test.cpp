@@ -1,6 +1,7 @@
 // The piece stage of rook and queen replies in the defence ordering.
 #include <gtest/gtest.h>
 
+#include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "scoring_piece_replies_fixture.h"
 #include "search/defence/ordering/sort_defence_moves.h"
@@ -8,6 +9,9 @@
 namespace search_defence_ordering_scoring_heavy_replies_test {
 
 namespace {
+
+// The occupied squares of the child the reply was made on.
+uint64_t ChildOccupied(const TScoringStageRun& run) { return board_geometry::OccupiedSquares(run.reply.m_pChild->m_aBoard); }
 
 // Rook a4-g4: White attacks g4 with the bishop e2 and the knight f2, Black
 // defends it with the bishop d7 only. With the king on g1 the rook checks.
@@ -162,15 +166,15 @@ TEST(OrderingHeavyReply, KingLineTermCachesTheFromSquare) {
     TScoringStageRun run("q6k/8/8/8/8/8/P6K/8 w - - 0 1", 20, "a2a3");
     ClearLineCaches(run);
     run.Make("a8d8");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply), 2);
+    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 2);
     EXPECT_EQ(run.facts.m_aWhiteKingLineCache[Sq("a8")], 2);
     EXPECT_EQ(run.facts.m_aBlackKingLineCache[Sq("a8")], 255); // fewer than three white line pieces
     // A second reply of the same piece reads the node's count from the cache.
     run.facts.m_aWhiteKingLineCache[Sq("a8")] = 5;
     run.Make("a8e8");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply), 5);
+    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 5);
     run.Make("a8b7");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply), 5 - 2);
+    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 5 - 2);
 }
 
 TEST(OrderingHeavyReply, KingLineTermWithThreeWhiteLinePieces) {
@@ -180,7 +184,7 @@ TEST(OrderingHeavyReply, KingLineTermWithThreeWhiteLinePieces) {
     ClearLineCaches(run);
     run.facts.m_nWhiteLinePieces = 3;
     run.Make("a8a5");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply), 4);
+    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 4);
     EXPECT_EQ(run.facts.m_aWhiteKingLineCache[Sq("a8")], 2);
     EXPECT_EQ(run.facts.m_aBlackKingLineCache[Sq("a8")], 2);
 }

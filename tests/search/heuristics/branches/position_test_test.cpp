@@ -294,6 +294,40 @@ TEST(SpecialHeuristicsTest, BranchesRunInTableOrderForEveryWord) {
     g_aSpecialHeuristicBranches = saved;
 }
 
+// The entry whose noting routine answers g_Verdict; the others hand on.
+int g_nDecidingEntry = -1;
+TBranchVerdict g_Verdict = TBranchVerdict::HandOn;
+template <int Entry> TBranchVerdict DecidingBranch(TChessboard&, TMove*, bool&) {
+    g_aCalledEntries.push_back(Entry);
+    return Entry == g_nDecidingEntry ? g_Verdict : TBranchVerdict::HandOn;
+}
+template <int... I> void InstallDecidingBranches(std::integer_sequence<int, I...>) {
+    ((g_aSpecialHeuristicBranches[I].run = &DecidingBranch<I>), ...);
+}
+
+// A cut or an acceptance from the word's first, second, ... sixth entry
+// ends the walk there with its answer; the entries after it never run.
+TEST(SpecialHeuristicsTest, CutOrAcceptanceEndsTheWalkAtAnyEntry) {
+    const auto saved = g_aSpecialHeuristicBranches;
+    InstallDecidingBranches(std::make_integer_sequence<int, kSpecialHeuristicBranchCount>{});
+    const int entries[] = {1, 4, 6, 9, 13, 19};
+    uint32_t word = 0;
+    for (int e : entries)
+        word |= saved[size_t(e)].bits;
+    TestNode node("k7/8/8/8/8/8/8/1R5K w - - 0 1", 5, word);
+    for (const TBranchVerdict verdict : {TBranchVerdict::Cut, TBranchVerdict::Accept}) {
+        for (int k = 0; k < 6; ++k) {
+            g_nDecidingEntry = entries[k];
+            g_Verdict = verdict;
+            g_aCalledEntries.clear();
+            EXPECT_EQ(node.Test(), verdict == TBranchVerdict::Cut ? SHTEST_DOUBTFUL : SHTEST_PASSED) << k;
+            EXPECT_EQ(g_aCalledEntries, std::vector<int>(entries, entries + k + 1)) << k;
+        }
+    }
+    g_nDecidingEntry = -1;
+    g_aSpecialHeuristicBranches = saved;
+}
+
 TEST(HasFlaggedBlackReply, ReplyThatMatesWhiteIsFlagged) {
     TStandaloneBoard mating;
     SetRootFromFEN(mating, "6k1/8/8/8/8/8/r4PPP/6K1 b - - 0 1", 4); // Ra1 mates
