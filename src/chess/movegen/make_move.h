@@ -37,7 +37,11 @@ inline uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return MakeWhiteM
 // from a square to itself is Black's null move. Unlike White's, both forms
 // take a summary of the node for Black's moves: a defender node makes each
 // reply twice (ordered, then searched) and summarizes itself once for each.
-template <bool bMaterialCuts>
+// bSummaryFits: the caller vouches that a summary it passes was made of the
+// node's board (SummarizeBlackLanes), as a defender node's summary is for the
+// fresh copies of it its replies are made on; the maker then does not compare
+// it with the board again.
+template <bool bMaterialCuts, bool bSummaryFits = false>
 int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown = 0, const TMoveSummary* summary = nullptr);
 inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {
     return MakeBlackMove<true>(node, move, bLegalityKnown);

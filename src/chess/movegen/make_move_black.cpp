@@ -1,3 +1,5 @@
+#include <cassert>
+
 #include "chess/board/attacks.h"
 #include "chess/board/check_state.h"
 #include "chess/board/heuristic_bits.h"
@@ -326,16 +328,24 @@ inline uint64_t BlackLaneStop(const TMoveSummary& summary, bool legalityKnown) {
 // With a summary that fits the board, a man's plain move or capture, Black
 // not in check (or the legality vouched for), the man on no line the summary
 // marks, takes the short lane; everything else the full way.
-template <BlackForm F>
+// `Fits`: the caller vouches that a summary it passes fits the board (see
+// MakeBlackMove); only Black's check state is still read.
+template <BlackForm F, bool Fits = false>
 int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMoveSummary* summary) {
-    if (!BlackLaneOpen(b, legalityKnown, summary)) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    if constexpr (Fits) {
+        assert(!summary || SummaryFits(*summary, b, BLACK));
+        if (!summary || !(legalityKnown || b.m_chBlackCheck < 0)) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    } else {
+        if (!BlackLaneOpen(b, legalityKnown, summary)) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    }
     return MakeBlackMoveOnSummary<F>(b, mv, legalityKnown, *summary, BlackLaneStop(*summary, legalityKnown));
 }
 
 // The search form's maker for a caller that summarized the node.
+template <bool Fits>
 [[gnu::noinline]] int8_t MakeSummarizedBlackMove(TChessboard& b, TMove& mv, bool legalityKnown,
                                                  const TMoveSummary& summary) {
-    return MakeBlackMoveT<BlackForm::Search>(b, mv, legalityKnown, &summary);
+    return MakeBlackMoveT<BlackForm::Search, Fits>(b, mv, legalityKnown, &summary);
 }
 
 } // namespace
@@ -346,20 +356,21 @@ void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
     if (index >= 0 && index != CNT_BP) ++b.m_aPieceCounts[index];
 }
 
-template <bool bMaterialCuts>
+template <bool bMaterialCuts, bool bSummaryFits>
 int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown, const TMoveSummary* summary) {
     if constexpr (bMaterialCuts) {
         // The common call has no summary: it keeps the full maker's lane to itself.
         if (!summary) return MakeBlackMoveInFull<BlackForm::Search>(node, move, bLegalityKnown != 0);
-        return MakeSummarizedBlackMove(node, move, bLegalityKnown != 0, *summary);
+        return MakeSummarizedBlackMove<bSummaryFits>(node, move, bLegalityKnown != 0, *summary);
     }
-    else return MakeBlackMoveT<BlackForm::Replay>(node, move, false, summary);
+    else return MakeBlackMoveT<BlackForm::Replay, bSummaryFits>(node, move, false, summary);
 }
 
 uint8_t MakeWindowBlackMove(TChessboard& node, TMove& move) {
     return uint8_t(MakeBlackMoveInFull<BlackForm::Window>(node, move, false));
 }
 template int8_t MakeBlackMove<true>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);
+template int8_t MakeBlackMove<true, true>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);
 template int8_t MakeBlackMove<false>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);
 
 int CountMadeBlackMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary) {

@@ -52,6 +52,15 @@ inline const TMoveSummary* SummarizeWhiteLanes(TMoveSummary& summary, const TChe
     return &summary;
 }
 
+// The summary of Black's moves for the search's move-maker, made in
+// `summary`; null when a king is off the board (no short lane opens). A
+// caller that makes each reply on a fresh copy of the unchanged node may
+// vouch for the fit (MakeBlackMove<true, true>).
+inline const TMoveSummary* SummarizeBlackLanes(TMoveSummary& summary, const TChessboard& node) {
+    SummarizeMoves(summary, node, false);
+    return summary.m_nSide ? &summary : nullptr;
+}
+
 namespace make_move_detail {
 
 // The index into m_aChecks of a man's code: its kind bits halved (1 pawn,

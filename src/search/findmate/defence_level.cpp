@@ -111,8 +111,12 @@ template <int Variant, bool LogMoves, bool TwoPly> class TDefenderLevel {
     bool m_bRegisterAnswer = false;
     bool m_bSummarized = false;
     // The node's lines for the making of its ordered replies, read when the
-    // third of them is made: most levels end with their first replies.
+    // third of them is made: most levels end with their first replies. Each
+    // reply is made on a fresh copy of the node, which no search below it
+    // changes for good: the summary fits every copy, and the maker is told so
+    // rather than comparing it with each (a debug build still does).
     TMoveSummary m_Summary;
+    const TMoveSummary* m_pLanes = nullptr; // null until read, or with a king off the board
 
     // Variant 1: the measures of the replies (the problem ranks them when the
     // level ends) and what the top level remembers over its replies. The
@@ -251,12 +255,12 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool
             // The ordering made every reply it kept once: their legality is known.
             const bool vouched = Plies() > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
             if (vouched && k >= 2 && !m_bSummarized) {
-                SummarizeMoves(m_Summary, b, false);
+                m_pLanes = SummarizeBlackLanes(m_Summary, b);
                 m_bSummarized = true;
             }
             // Only a vouched level summarizes itself: the others pass no summary.
-            const TMoveSummary* summary = vouched && m_bSummarized ? &m_Summary : nullptr;
-            const int8_t made = MakeBlackMove<true>(*child, reply, vouched ? 1 : 0, summary);
+            const TMoveSummary* summary = vouched ? m_pLanes : nullptr;
+            const int8_t made = MakeBlackMove<true, true>(*child, reply, vouched ? 1 : 0, summary);
             if (made == 0) continue;
             // A reply that leaves White no win is logged as a plain move.
             if constexpr (L) LogMoveLine(*child, reply, made > 0);

@@ -111,6 +111,8 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     TBlackKingStepVerdicts kingSteps(*node);
     // Every reply is made from the same position: its lines are read once,
     // when enough men's moves (the king's steps go their own way) repay it.
+    // Each reply is made on a fresh copy of the node, which the scoring below
+    // it leaves as it was: the maker is told the summary fits.
     TMoveSummary summary;
     const TMoveSummary* lanes = nullptr;
     {
@@ -119,8 +121,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
         for (int i = 0; i < count && men < kSummarizedReplies; ++i)
             men += moves[i].from != king;
         if (men >= kSummarizedReplies) {
-            SummarizeMoves(summary, *node, false);
-            lanes = &summary;
+            lanes = SummarizeBlackLanes(summary, *node);
         }
     }
     for (;;) { // at most two passes
@@ -145,7 +146,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
             }
             TChessboard& child = ChildOnNextRecord(*node);
             f.m_pChild = &child;
-            const int8_t made = MakeBlackMove<true>(child, reply, stepVerdict > 0 ? 1 : 0, lanes);
+            const int8_t made = MakeBlackMove<true, true>(child, reply, stepVerdict > 0 ? 1 : 0, lanes);
             if (made < 0) {
                 moves[0] = moves[i];
                 return 1;
