@@ -26,25 +26,28 @@ struct Made {
     int result;
 };
 // `vouched`: Black's search form is told the move is legal, White's that the
-// summary fits the board (their callers know).
+// summary fits the board; `fits`: Black's that the summary fits the board
+// (their callers know).
 Made Make(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search,
-          bool vouched = false) {
+          bool vouched = false, bool fits = false) {
     Made m{board, move, 0};
     if (board.WhiteToMove())
         m.result = !search   ? MakeWhiteMove<false>(m.child, m.move, summary)
                    : vouched ? MakeWhiteMove<true, true>(m.child, m.move, summary)
                              : MakeWhiteMove<true>(m.child, m.move, summary);
+    else if (!search)
+        m.result = MakeBlackMove<false>(m.child, m.move, 0, summary);
     else
-        m.result = search ? MakeBlackMove<true>(m.child, m.move, vouched ? 1 : 0, summary)
-                          : MakeBlackMove<false>(m.child, m.move, 0, summary);
+        m.result = fits ? MakeBlackMove<true, true>(m.child, m.move, vouched ? 1 : 0, summary)
+                        : MakeBlackMove<true>(m.child, m.move, vouched ? 1 : 0, summary);
     return m;
 }
 
 // Empty when the move made with the summary gives the answer, the move record
 // and (made) the child that the full tests give; else what differs.
 std::string CompareForms(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search,
-                         bool vouched = false) {
-    const Made with = Make(board, move, summary, search, vouched);
+                         bool vouched = false, bool fits = false) {
+    const Made with = Make(board, move, summary, search, vouched, fits);
     const Made without = Make(board, move, nullptr, search, vouched);
     const std::string name = MoveToString(move, board.m_aBoard[move.from], board.m_aBoard[move.to] != 0);
     if (with.result != without.result) return name + ": the answers differ";
@@ -67,9 +70,10 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
     const int n = GenerateMovesOfSideToMove(node, list);
     TMoveSummary summary;
     SummarizeMoves(summary, node, node.WhiteToMove());
-    // The search's own summary of White's moves, none where its lanes stay shut.
+    // The search's own summary of the mover's moves, none where its lanes stay shut.
     TMoveSummary searchSummary;
-    const TMoveSummary* lanes = node.WhiteToMove() ? SummarizeWhiteLanes(searchSummary, node) : nullptr;
+    const TMoveSummary* lanes = node.WhiteToMove() ? SummarizeWhiteLanes(searchSummary, node)
+                                                   : SummarizeBlackLanes(searchSummary, node);
     TChessboard copy = node;
     copy.m_pPrev = &node;
     int oneByOne = 0;
@@ -89,13 +93,16 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
         if (!difference.empty() && first.empty()) first = difference;
         // The search forms take the summary too: the attacker levels hand
         // White's theirs (SummarizeWhiteLanes), its fit vouched for, the
-        // defender levels Black's, with the legality of a legal move vouched
-        // for (in check as well).
+        // defender levels Black's (SummarizeBlackLanes), its fit vouched for,
+        // with the legality of a legal move vouched for or not (in check as
+        // well).
         if (first.empty()) {
+            const bool white = node.WhiteToMove();
+            const bool legal = !white && Make(copy, list[i], nullptr, true).result != 0;
             std::string searched = CompareForms(copy, list[i], &summary, true);
-            if (!node.WhiteToMove() && searched.empty() && Make(copy, list[i], nullptr, true).result != 0)
-                searched = CompareForms(copy, list[i], &summary, true, true);
-            if (lanes && searched.empty()) searched = CompareForms(copy, list[i], lanes, true, true);
+            if (legal && searched.empty()) searched = CompareForms(copy, list[i], &summary, true, true);
+            if (lanes && searched.empty()) searched = CompareForms(copy, list[i], lanes, true, white, !white);
+            if (lanes && legal && searched.empty()) searched = CompareForms(copy, list[i], lanes, true, true, true);
             if (!searched.empty()) first = "search form, " + searched;
         }
         if (depth == 1) continue;
