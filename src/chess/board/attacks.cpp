@@ -30,8 +30,7 @@ bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diag
     auto first = [&](int d, uint8_t mask) {
         const uint64_t blockers = rays[d] & occupied;
         if (!blockers) return false;
-        const unsigned s = (d & 1) ? unsigned(std::countr_zero(blockers)) : 63u ^ unsigned(std::countl_zero(blockers));
-        return Matches(a[s], mask);
+        return Matches(a[NearestOnRay(blockers, d)], mask);
     };
     if (diagonal)
         for (int d = 4; d < 8; ++d)
@@ -155,15 +154,14 @@ template <uint8_t Mask> bool RayHitsThroughOwn(const uint8_t* a, int square, int
 // In line: a call would cost about as much as the walk of a ray.
 template <int Passes>
 [[gnu::always_inline]] inline uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, int piece, int d) {
-    auto nearest = [d](uint64_t bits) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); };
     const uint64_t ray = kRayMasks.ray[piece][d];
     uint64_t blockers = ray & occupied;
     if (!blockers) return ray;
-    const int first = nearest(blockers);
+    const int first = NearestOnRay(blockers, d);
     if (Passes == 0 || !PassableWhitePiece(a[first])) return ray & ~kRayMasks.ray[first][d];
     blockers &= kRayMasks.ray[first][d];
     if (!blockers) return ray;
-    return ray & ~kRayMasks.ray[nearest(blockers)][d];
+    return ray & ~kRayMasks.ray[NearestOnRay(blockers, d)][d];
 }
 
 // The squares of `open` that the slot piece on `piece` reaches along the

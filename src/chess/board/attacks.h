@@ -259,12 +259,19 @@ inline uint64_t WhitePawnTakes(uint64_t pawns) {
     return ((pawns & ~kFileA) << 7) | ((pawns & ~kFileH) << 9);
 }
 
+// The nearest square of `bits` (not empty), all on ray d from one square:
+// the odd directions step to higher squares. 63 ^ the leading zeros is one
+// bit scan, as an unsigned index it needs no sign arithmetic.
+[[gnu::always_inline]] inline unsigned NearestOnRay(uint64_t bits, int d) {
+    return (d & 1) ? unsigned(std::countr_zero(bits)) : 63u ^ unsigned(std::countl_zero(bits));
+}
+
 // The first occupied square from `square` in line-table direction d, or -1:
 // the answer of a walk along the ray, read from the occupied bits.
 inline int FirstOccupiedOnRay(uint64_t occupied, int square, int d) {
     const uint64_t bits = kRayMasks.ray[square][d] & occupied;
     if (!bits) return -1;
-    return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
+    return int(NearestOnRay(bits, d));
 }
 
 // The squares a line piece on `square` strikes in line-table direction d:
@@ -274,7 +281,7 @@ inline int FirstOccupiedOnRay(uint64_t occupied, int square, int d) {
 inline uint64_t RayReach(uint64_t occupied, int square, int d) {
     const uint64_t ray = kRayMasks.ray[square][d];
     const uint64_t bits = ray & occupied;
-    const int first = (d & 1) ? std::countr_zero(bits | (uint64_t(1) << 63)) : 63 ^ std::countl_zero(bits | 1);
+    const unsigned first = NearestOnRay(bits | ((d & 1) ? uint64_t(1) << 63 : uint64_t(1)), d);
     return ray ^ kRayMasks.ray[first][d];
 }
 

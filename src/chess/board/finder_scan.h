@@ -171,7 +171,7 @@ template <bool White, FinderRules R, class Sink, class Occupied>
         auto first = [&](int d, uint8_t mask) {
             const uint64_t blockers = rays[d] & onBoard;
             if (!blockers) return false;
-            const unsigned s = (d & 1) ? unsigned(std::countr_zero(blockers)) : 63u ^ unsigned(std::countl_zero(blockers));
+            const unsigned s = board_geometry::NearestOnRay(blockers, d);
             return (a[s] & mask) == mask && offer(int(s), 0);
         };
         if (diagonalPieces) {

@@ -39,8 +39,7 @@ constexpr std::array<std::array<uint64_t, 64>, 2> BuildPawnCheckSquares() {
 }
 constexpr std::array<std::array<uint64_t, 64>, 2> kPawnCheckSquares = BuildPawnCheckSquares();
 
-// The nearest square of a ray's bits (odd directions step to higher squares).
-inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 ^ std::countl_zero(bits); }
+using board_geometry::NearestOnRay;
 
 // The board's men as bit sets, each gathered in one pass over its four
 // 16-byte quarters: a code's bit k lifted to the top of its byte by a shift of
@@ -142,13 +141,13 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
         if (!linePinners[d >= 4]) continue;
         const uint64_t bits = ownRays[d] & occupied;
         if (!(bits & enemy)) continue;
-        const int first = Nearest(bits, d);
+        const int first = NearestOnRay(bits, d);
         if ((enemy >> first) & 1) {
             pinned |= ownRays[d];
             continue;
         }
         const uint64_t rest = bits & ~(uint64_t(1) << first);
-        if ((enemy >> Nearest(rest, d)) & 1) pinned |= uint64_t(1) << first;
+        if ((enemy >> NearestOnRay(rest, d)) & 1) pinned |= uint64_t(1) << first;
     }
 
     // From the other king: the squares a line piece checks from (each ray up
@@ -168,14 +167,14 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
         const uint64_t bits = ray & occupied;
         uint64_t seen = ray;
         if (bits) {
-            const int first = Nearest(bits, d);
+            const int first = NearestOnRay(bits, d);
             // Up to the first man, from the bits: a rising ray's below it, a falling one's above.
             const uint64_t man = uint64_t(1) << first;
             seen = ray & ((d & 1) ? man ^ (man - 1) : uint64_t(0) - man);
             const uint64_t mine = bits & checkers[d >= 4];
             if (mine) {
                 if (mine & man) slowFrom |= ray;
-                else if ((mine >> Nearest(bits & ~man, d)) & 1) slowFrom |= man;
+                else if ((mine >> NearestOnRay(bits & ~man, d)) & 1) slowFrom |= man;
             }
         }
         (d < 4 ? orthogonal : diagonal) |= seen;

@@ -116,8 +116,7 @@ inline bool BlackAttacksOnSummary(const TMoveSummary& s, uint64_t occupied, int 
         const uint64_t line = kRayMasks.ray[square][d];
         if (!(line & men)) return false;
         const uint64_t bits = line & occupied;
-        const int first = (d & 1) ? std::countr_zero(bits) : 63 ^ std::countl_zero(bits);
-        return ((men >> first) & 1) != 0;
+        return ((men >> board_geometry::NearestOnRay(bits, d)) & 1) != 0;
     };
     if (diagonal && (ray(4, diagonal) || ray(5, diagonal) || ray(6, diagonal) || ray(7, diagonal))) return true;
     return orthogonal && (ray(0, orthogonal) || ray(1, orthogonal) || ray(2, orthogonal) || ray(3, orthogonal));

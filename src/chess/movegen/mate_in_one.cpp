@@ -166,10 +166,7 @@ constexpr int LineDirection(int df, int dr) {
 static_assert(LineDirection(-1, 0) == 0 && LineDirection(0, 1) == 3 && LineDirection(-1, 1) == 5 &&
               LineDirection(1, -1) == 6);
 
-// The nearest square of `bits`, all on ray d from some square.
-inline int NearestOnRay(uint64_t bits, int d) {
-    return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
-}
+using board_geometry::NearestOnRay;
 
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;

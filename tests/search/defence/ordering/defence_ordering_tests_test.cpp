@@ -80,12 +80,17 @@ std::vector<int> WorstPartitionScores(int n) {
     return value;
 }
 
-TEST(SortMovesByScore, SameOrderAsTheLibrarySortTiesIncluded) {
-    uint32_t state = 12345;
-    auto next = [&state] {
+// A small linear congruential generator: the same lists on every run.
+struct TScoreDraws {
+    uint32_t state;
+    uint32_t operator()() {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
-    };
+    }
+};
+
+TEST(SortMovesByScore, SameOrderAsTheLibrarySortTiesIncluded) {
+    TScoreDraws next{12345};
     int lists = 0;
     // Random lists of every length a node can have, with few or many distinct
     // scores (ties everywhere, or almost none), and a tail of dropped replies.
@@ -126,11 +131,7 @@ TEST(SortMovesByScore, SameOrderAsTheLibrarySortTiesIncluded) {
 // node with a queen; many seeds, so that every way the partitions and the
 // short runs meet ties is met.
 TEST(SortMovesByScore, SameOrderAsTheLibrarySortOnReplyLists) {
-    uint32_t state = 777;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
+    TScoreDraws next{777};
     int lists = 0;
     for (int round = 0; round < 20000; ++round) {
         const int length = 2 + int(next() % 80);
