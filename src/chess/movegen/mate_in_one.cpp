@@ -705,6 +705,63 @@ inline bool MayCheck(const Geometry& g, int from, int to, int kind, uint8_t code
     return (((piece & ROOK) ? orthogonal : 0) | ((piece & BISHOP) ? diagonal : 0)) >> to & 1;
 }
 
+// White, in check, has an evasion that might check, or an en passant
+// capture: read from the men's lines alone (blocks and pins ignored), so a
+// false answer is exact. Only a screen's move may uncover a check, and in a
+// double check only the king moves. Otherwise a man must land on the checker
+// or between it and the white king: a pawn there always counts, as does a
+// screen, and any other piece must land on a square its kind checks from.
+// The screens are read into the geometry (the slots complete).
+inline bool EvasionMayCheck(Geometry& g) {
+    const TChessboard& b = g.b;
+    if (!b.m_bSlotsComplete) return true;
+    g.ReadSlotScreens();
+    const uint64_t screens = g.screens;
+    const auto& lines = board_geometry::kLineMasks;
+    const uint64_t orthogonal = lines.orthogonal[g.king], diagonal = lines.diagonal[g.king];
+    const uint64_t kingLines = orthogonal | diagonal;
+    const int whiteKing = b.WhiteKingSquare();
+    if ((screens >> whiteKing) & 1) return true;
+    const int checker = b.m_chWhiteCheck;
+    if (checker >= 64) return false;
+    const TMove& last = b.m_LastMove;
+    const uint64_t pawns = g.whitePawns;
+    if (b.m_pPrev && last.from == last.to + 16 && g.a[last.to] == BP &&
+        (pawns & (((Bit(last.to) & ~kFileA) >> 1) | ((Bit(last.to) & ~kFileH) << 1))))
+        return true;
+    const auto& ray = board_geometry::kRayMasks.ray;
+    uint64_t targets = Bit(checker);
+    const int d = board_geometry::kLineTables.direction[whiteKing][checker];
+    if (d >= 0) targets |= ray[whiteKing][d] ^ ray[checker][d];
+    const uint64_t empty = ~g.occupied, pushes = (pawns << 8) & empty;
+    if (((pushes | ((pushes & 0x0000000000FF0000ull) << 8)) & empty & targets) |
+        (((pawns & ~kFileH) << 9 | (pawns & ~kFileA) << 7) & Bit(checker)))
+        return true;
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint8_t* slots = b.m_aWhitePieceSquares;
+    // The landing squares a man on s may check from, by the lines of its kind.
+    auto lands = [&](int s, uint64_t reach, uint64_t checks) {
+        return (reach & targets & (((screens >> s) & 1) ? ~uint64_t(0) : checks)) != 0;
+    };
+    for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
+        const int s = slots[SLOT_N0 + k];
+        if (lands(s, kMateReach.knight[s], kMateReach.knight[g.king])) return true;
+    }
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
+        const int s = slots[SLOT_R0 + k];
+        if (lands(s, lines.orthogonal[s], orthogonal)) return true;
+    }
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
+        const int s = slots[SLOT_B0 + k];
+        if (lands(s, lines.diagonal[s], diagonal)) return true;
+    }
+    if (n[CNT_WQ]) {
+        const int s = slots[SLOT_Q];
+        if (lands(s, lines.orthogonal[s] | lines.diagonal[s], kingLines)) return true;
+    }
+    return false;
+}
+
 // The listed moves in order; the plain ones pass the flight pre-test first.
 // A man's moves come together, so its flight test is built once for them.
 template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
@@ -1048,9 +1105,12 @@ uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uin
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& b) {
     using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
+        Geometry g(b);
+        // Without a check among the evasions there is nothing to make.
+        if constexpr (T::kFlightPreTest)
+            if (!EvasionMayCheck(g)) return 0;
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
-        Geometry g(b);
         // Any man on the black king's lines counts as a screen here, which
         // spares the read of the king's lines for the few evasions.
         if constexpr (T::kFlightPreTest) {
