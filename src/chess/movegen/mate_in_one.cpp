@@ -691,14 +691,14 @@ template <class T>
 
 // The move of `code` from `from` to `to` (promoting to `kind`, a piece kind
 // or 0) might check the black king: the piece on its new square stands on a
-// king line of its kind or a jump from it, or the square left is on a king
-// line, so that a line may open through it; a pawn's move always might.
+// king line of its kind or a jump from it, or the man is a screen, so that a
+// line may open through the square left; a pawn's move always might.
 // Lines are read as unblocked. A move that gives no check cannot mate, and
 // most evasions of a white king in check give none.
 inline bool MayCheck(const Geometry& g, int from, int to, int kind, uint8_t code) {
     const auto& lines = board_geometry::kLineMasks;
     const uint64_t orthogonal = lines.orthogonal[g.king], diagonal = lines.diagonal[g.king];
-    if (((orthogonal | diagonal) >> from) & 1) return true;
+    if ((g.screens >> from) & 1) return true;
     const uint8_t piece = kind ? uint8_t(kind) : uint8_t(code & KIND_MASK);
     if (piece == KNIGHT) return (kMateReach.knight[to] >> g.king) & 1;
     if (piece == PAWN) return true;
@@ -1111,11 +1111,12 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             if (!EvasionMayCheck(g)) return 0;
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
-        // Any man on the black king's lines counts as a screen here, which
-        // spares the read of the king's lines for the few evasions.
+        // The screens were read with the slots complete; otherwise any man
+        // on the black king's lines counts as one.
         if constexpr (T::kFlightPreTest) {
             g.ReadGuards();
-            g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
+            if (!b.m_bSlotsComplete)
+                g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
         }
         return TryList<T>(g, list, count) ? 1 : 0;
     }
