@@ -208,12 +208,18 @@ struct Geometry {
     // For each kind (indexed by KindIndex), the squares from which a man of
     // that kind could guard them all, lines read as unblocked; a plain move
     // to any other square leaves a flight, so its candidates are dropped
-    // before they are read. Set only when such flights exist.
+    // before they are read. Set only when such flights exist; `cover` points
+    // to them then, else to a table of every square, so that the read takes
+    // no branch (whether a position has free flights is hard to foresee).
     uint64_t freeFlights = 0;
     uint64_t coverFrom[9];
+    static constexpr uint64_t kEverySquare[9] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
+                                                 ~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
+                                                 ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+    const uint64_t* cover = kEverySquare;
     static constexpr int KindIndex(uint8_t code) { return (code >> 1) & 15; }
     template <class T> uint64_t CoverFrom(uint8_t code) const {
-        if constexpr (T::kFlightPreTest) return freeFlights ? coverFrom[KindIndex(code)] : ~uint64_t(0);
+        if constexpr (T::kFlightPreTest) return cover[KindIndex(code)];
         return ~uint64_t(0);
     }
     // The three square sets are read together, so that the board is loaded once.
@@ -499,6 +505,7 @@ struct Geometry {
         coverFrom[KindIndex(WP)] = ~uint64_t(0);
         coverFrom[KindIndex(WK)] = ~uint64_t(0);
         freeFlights = flights;
+        cover = coverFrom;
     }
 
     // What the line men's walks of ReadGuards gather besides their guards:
