@@ -718,11 +718,12 @@ inline bool MayCheck(const Geometry& g, int from, int to, int kind, uint8_t code
 // double check only the king moves. Otherwise a man must land on the checker
 // or between it and the white king: a pawn there always counts, as does a
 // screen, and any other piece must land on a square its kind checks from.
-// The screens are read into the geometry (the slots complete).
-inline bool EvasionMayCheck(Geometry& g) {
+// A piece's landing square must also be one from which its kind could guard
+// every free flight, as the flight pre-test asks of each plain move (all
+// squares before the guards are read). The slots are complete and the
+// screens read.
+template <class T> bool EvasionMayCheck(const Geometry& g) {
     const TChessboard& b = g.b;
-    if (!b.m_bSlotsComplete) return true;
-    g.ReadSlotScreens();
     const uint64_t screens = g.screens;
     const auto& lines = board_geometry::kLineMasks;
     const uint64_t orthogonal = lines.orthogonal[g.king], diagonal = lines.diagonal[g.king];
@@ -752,19 +753,19 @@ inline bool EvasionMayCheck(Geometry& g) {
     };
     for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
         const int s = slots[SLOT_N0 + k];
-        if (lands(s, kMateReach.knight[s], kMateReach.knight[g.king])) return true;
+        if (lands(s, kMateReach.knight[s] & g.CoverFrom<T>(WN), kMateReach.knight[g.king])) return true;
     }
     for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
         const int s = slots[SLOT_R0 + k];
-        if (lands(s, lines.orthogonal[s], orthogonal)) return true;
+        if (lands(s, lines.orthogonal[s] & g.CoverFrom<T>(WR), orthogonal)) return true;
     }
     for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
         const int s = slots[SLOT_B0 + k];
-        if (lands(s, lines.diagonal[s], diagonal)) return true;
+        if (lands(s, lines.diagonal[s] & g.CoverFrom<T>(WB), diagonal)) return true;
     }
     if (n[CNT_WQ]) {
         const int s = slots[SLOT_Q];
-        if (lands(s, lines.orthogonal[s] | lines.diagonal[s], kingLines)) return true;
+        if (lands(s, (lines.orthogonal[s] | lines.diagonal[s]) & g.CoverFrom<T>(WQ), kingLines)) return true;
     }
     return false;
 }
@@ -1113,18 +1114,23 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
         Geometry g(b);
-        // Without a check among the evasions there is nothing to make.
-        if constexpr (T::kFlightPreTest)
-            if (!EvasionMayCheck(g)) return 0;
-        TMove list[248];
-        const int count = GenerateWhiteEvasions(b, list);
-        // The screens were read with the slots complete; otherwise any man
-        // on the black king's lines counts as one.
+        // Without a check among the evasions there is nothing to make: asked
+        // before the guards are read, and again with the free flights. With
+        // the slots incomplete any man on the black king's lines counts as a
+        // screen.
         if constexpr (T::kFlightPreTest) {
+            if (b.m_bSlotsComplete) {
+                g.ReadSlotScreens();
+                if (!EvasionMayCheck<T>(g)) return 0;
+            }
             g.ReadGuards();
             if (!b.m_bSlotsComplete)
                 g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
+            else if (g.freeFlights && !EvasionMayCheck<T>(g))
+                return 0;
         }
+        TMove list[248];
+        const int count = GenerateWhiteEvasions(b, list);
         return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;
