@@ -195,6 +195,8 @@ struct Geometry {
     int openings = 0;
     uint8_t openingMan[24];
     uint64_t openingFlights[24];
+    // The men of the openings, as bits: most movers are none of them.
+    uint64_t openingMen = 0;
     // The white men that stand alone between the black king and a white
     // line man of their line's kind, a man of that kind itself left out: the
     // men whose moves may uncover a check.
@@ -345,7 +347,7 @@ struct Geometry {
             slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(w, slots[SLOT_B0 + k], 0xF0)) : 0;
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(w, slots[SLOT_Q], 0xFF)) : 0;
-        openings = w.count;
+        openings = w.count, openingMen = w.men;
         screens = w.shields, screensRead = true;
         guardedOnce = once, guardedTwice = twice;
         const uint64_t unguarded = open & ~once & ~w.opened;
@@ -512,7 +514,7 @@ struct Geometry {
     // the openings, the flights they open and the screens.
     struct TGuardWalk {
         uint64_t occupied, withoutKing, open;
-        uint64_t opened = 0, shields = 0;
+        uint64_t opened = 0, shields = 0, men = 0;
         int count = 0;
     };
 
@@ -545,6 +547,7 @@ struct Geometry {
             if (beyond) {
                 openingMan[w.count] = uint8_t(stop);
                 openingFlights[w.count++] = beyond;
+                w.men |= Bit(stop);
                 w.opened |= beyond;
             }
         }
@@ -605,8 +608,9 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
         uint64_t flights = g.open & ~g.guardedTwice;
         if (flights) {
             flights &= ~g.guardedOnce | GuardsNow(g, from, code);
-            for (int i = 0; i < g.openings; ++i)
-                if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
+            if ((g.openingMen >> from) & 1)
+                for (int i = 0; i < g.openings; ++i)
+                    if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
         }
         m.flights = flights;
         m.cover = g.CoverFrom<T>(code);
