@@ -195,6 +195,8 @@ struct Geometry {
     int openings = 0;
     uint8_t openingMan[24];
     uint64_t openingFlights[24];
+    // The men of the openings, as bits: most movers are none of them.
+    uint64_t openingMen = 0;
     // The white men that stand alone between the black king and a white
     // line man of their line's kind, a man of that kind itself left out: the
     // men whose moves may uncover a check.
@@ -208,12 +210,18 @@ struct Geometry {
     // For each kind (indexed by KindIndex), the squares from which a man of
     // that kind could guard them all, lines read as unblocked; a plain move
     // to any other square leaves a flight, so its candidates are dropped
-    // before they are read. Set only when such flights exist.
+    // before they are read. Set only when such flights exist; `cover` points
+    // to them then, else to a table of every square, so that the read takes
+    // no branch (whether a position has free flights is hard to foresee).
     uint64_t freeFlights = 0;
     uint64_t coverFrom[9];
+    static constexpr uint64_t kEverySquare[9] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
+                                                 ~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
+                                                 ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+    const uint64_t* cover = kEverySquare;
     static constexpr int KindIndex(uint8_t code) { return (code >> 1) & 15; }
     template <class T> uint64_t CoverFrom(uint8_t code) const {
-        if constexpr (T::kFlightPreTest) return freeFlights ? coverFrom[KindIndex(code)] : ~uint64_t(0);
+        if constexpr (T::kFlightPreTest) return cover[KindIndex(code)];
         return ~uint64_t(0);
     }
     // The three square sets are read together, so that the board is loaded once.
@@ -339,7 +347,7 @@ struct Geometry {
             slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(w, slots[SLOT_B0 + k], 0xF0)) : 0;
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(w, slots[SLOT_Q], 0xFF)) : 0;
-        openings = w.count;
+        openings = w.count, openingMen = w.men;
         screens = w.shields, screensRead = true;
         guardedOnce = once, guardedTwice = twice;
         const uint64_t unguarded = open & ~once & ~w.opened;
@@ -499,13 +507,14 @@ struct Geometry {
         coverFrom[KindIndex(WP)] = ~uint64_t(0);
         coverFrom[KindIndex(WK)] = ~uint64_t(0);
         freeFlights = flights;
+        cover = coverFrom;
     }
 
     // What the line men's walks of ReadGuards gather besides their guards:
     // the openings, the flights they open and the screens.
     struct TGuardWalk {
         uint64_t occupied, withoutKing, open;
-        uint64_t opened = 0, shields = 0;
+        uint64_t opened = 0, shields = 0, men = 0;
         int count = 0;
     };
 
@@ -538,6 +547,7 @@ struct Geometry {
             if (beyond) {
                 openingMan[w.count] = uint8_t(stop);
                 openingFlights[w.count++] = beyond;
+                w.men |= Bit(stop);
                 w.opened |= beyond;
             }
         }
@@ -598,8 +608,9 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
         uint64_t flights = g.open & ~g.guardedTwice;
         if (flights) {
             flights &= ~g.guardedOnce | GuardsNow(g, from, code);
-            for (int i = 0; i < g.openings; ++i)
-                if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
+            if ((g.openingMen >> from) & 1)
+                for (int i = 0; i < g.openings; ++i)
+                    if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
         }
         m.flights = flights;
         m.cover = g.CoverFrom<T>(code);
@@ -691,18 +702,76 @@ template <class T>
 
 // The move of `code` from `from` to `to` (promoting to `kind`, a piece kind
 // or 0) might check the black king: the piece on its new square stands on a
-// king line of its kind or a jump from it, or the square left is on a king
-// line, so that a line may open through it; a pawn's move always might.
+// king line of its kind or a jump from it, or the man is a screen, so that a
+// line may open through the square left; a pawn's move always might.
 // Lines are read as unblocked. A move that gives no check cannot mate, and
 // most evasions of a white king in check give none.
 inline bool MayCheck(const Geometry& g, int from, int to, int kind, uint8_t code) {
     const auto& lines = board_geometry::kLineMasks;
     const uint64_t orthogonal = lines.orthogonal[g.king], diagonal = lines.diagonal[g.king];
-    if (((orthogonal | diagonal) >> from) & 1) return true;
+    if ((g.screens >> from) & 1) return true;
     const uint8_t piece = kind ? uint8_t(kind) : uint8_t(code & KIND_MASK);
     if (piece == KNIGHT) return (kMateReach.knight[to] >> g.king) & 1;
     if (piece == PAWN) return true;
     return (((piece & ROOK) ? orthogonal : 0) | ((piece & BISHOP) ? diagonal : 0)) >> to & 1;
+}
+
+// White, in check, has an evasion that might check, or an en passant
+// capture: read from the men's lines alone (blocks and pins ignored), so a
+// false answer is exact. Only a screen's move may uncover a check, and in a
+// double check only the king moves. Otherwise a man must land on the checker
+// or between it and the white king: a pawn there always counts, as does a
+// screen, and any other piece must land on a square its kind checks from.
+// A piece's landing square must also be one from which its kind could guard
+// every free flight, as the flight pre-test asks of each plain move (all
+// squares before the guards are read). The slots are complete and the
+// screens read.
+template <class T> bool EvasionMayCheck(const Geometry& g) {
+    const TChessboard& b = g.b;
+    const uint64_t screens = g.screens;
+    const auto& lines = board_geometry::kLineMasks;
+    const uint64_t orthogonal = lines.orthogonal[g.king], diagonal = lines.diagonal[g.king];
+    const uint64_t kingLines = orthogonal | diagonal;
+    const int whiteKing = b.WhiteKingSquare();
+    if ((screens >> whiteKing) & 1) return true;
+    const int checker = b.m_chWhiteCheck;
+    if (checker >= 64) return false;
+    const TMove& last = b.m_LastMove;
+    const uint64_t pawns = g.whitePawns;
+    if (b.m_pPrev && last.from == last.to + 16 && g.a[last.to] == BP &&
+        (pawns & (((Bit(last.to) & ~kFileA) >> 1) | ((Bit(last.to) & ~kFileH) << 1))))
+        return true;
+    const auto& ray = board_geometry::kRayMasks.ray;
+    uint64_t targets = Bit(checker);
+    const int d = board_geometry::kLineTables.direction[whiteKing][checker];
+    if (d >= 0) targets |= ray[whiteKing][d] ^ ray[checker][d];
+    const uint64_t empty = ~g.occupied, pushes = (pawns << 8) & empty;
+    if (((pushes | ((pushes & 0x0000000000FF0000ull) << 8)) & empty & targets) |
+        (((pawns & ~kFileH) << 9 | (pawns & ~kFileA) << 7) & Bit(checker)))
+        return true;
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint8_t* slots = b.m_aWhitePieceSquares;
+    // The landing squares a man on s may check from, by the lines of its kind.
+    auto lands = [&](int s, uint64_t reach, uint64_t checks) {
+        return (reach & targets & (((screens >> s) & 1) ? ~uint64_t(0) : checks)) != 0;
+    };
+    for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
+        const int s = slots[SLOT_N0 + k];
+        if (lands(s, kMateReach.knight[s] & g.CoverFrom<T>(WN), kMateReach.knight[g.king])) return true;
+    }
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
+        const int s = slots[SLOT_R0 + k];
+        if (lands(s, lines.orthogonal[s] & g.CoverFrom<T>(WR), orthogonal)) return true;
+    }
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
+        const int s = slots[SLOT_B0 + k];
+        if (lands(s, lines.diagonal[s] & g.CoverFrom<T>(WB), diagonal)) return true;
+    }
+    if (n[CNT_WQ]) {
+        const int s = slots[SLOT_Q];
+        if (lands(s, (lines.orthogonal[s] | lines.diagonal[s]) & g.CoverFrom<T>(WQ), kingLines)) return true;
+    }
+    return false;
 }
 
 // The listed moves in order; the plain ones pass the flight pre-test first.
@@ -1048,15 +1117,24 @@ uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uin
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& b) {
     using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
+        Geometry g(b);
+        // Without a check among the evasions there is nothing to make: asked
+        // before the guards are read, and again with the free flights. With
+        // the slots incomplete any man on the black king's lines counts as a
+        // screen.
+        if constexpr (T::kFlightPreTest) {
+            if (b.m_bSlotsComplete) {
+                g.ReadSlotScreens();
+                if (!EvasionMayCheck<T>(g)) return 0;
+            }
+            g.ReadGuards();
+            if (!b.m_bSlotsComplete)
+                g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
+            else if (g.freeFlights && !EvasionMayCheck<T>(g))
+                return 0;
+        }
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
-        Geometry g(b);
-        // Any man on the black king's lines counts as a screen here, which
-        // spares the read of the king's lines for the few evasions.
-        if constexpr (T::kFlightPreTest) {
-            g.ReadGuards();
-            g.screens = board_geometry::kLineMasks.orthogonal[g.king] | board_geometry::kLineMasks.diagonal[g.king];
-        }
         return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;

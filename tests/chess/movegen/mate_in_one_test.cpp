@@ -407,6 +407,22 @@ TEST(MateInOne, EvasionsAgreeWithEveryMoveOnRandomPositions) {
     EXPECT_GT(total.mates, 100) << total.asked;
 }
 
+// White in check, mated only by an evasion that checks through a line it
+// opens and lands on no square a piece checks from: the king's step off the
+// rook's file (a pawn checks it), and a pawn's en passant capture of the
+// checking pawn that opens the rook's file. Judged as playing every move does.
+TEST(MateInOne, EvasionsThatCheckOnlyByUncovering) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6rk/6p1/8/6p1/7K/8/8/7R w - - 0 1", 9);
+    ASSERT_GE(root.m_chWhiteCheck, 0);
+    EXPECT_EQ(IsMateInOne(root), 1) << "the king uncovers the rook";
+    EXPECT_TRUE(MateByEveryMove(root)) << "the king uncovers the rook";
+    AfterMove line("3rkr2/3p1p2/1N6/4P3/2K5/8/8/4R3 b - - 0 1", "d7-d5");
+    ASSERT_GE(line.node->m_chWhiteCheck, 0);
+    EXPECT_EQ(IsMateInOne(*line.node), 1) << "en passant opens the rook's file";
+    EXPECT_TRUE(MateByEveryMove(*line.node)) << "en passant opens the rook's file";
+}
+
 // The leaf form records the first mating move it finds.
 TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
     struct Record {
