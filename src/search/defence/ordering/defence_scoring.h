@@ -42,7 +42,7 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     // (each stage still makes its test: the gate only saves the call).
     const TChessboard& child = *reply.m_pChild;
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
-    if (child.m_chWhiteCheck != -1 || facts.m_bNoWhiteMaterialEdge)
+    if (child.m_chWhiteCheck != -1 || (facts.m_bNoWhiteMaterialEdge && PinTermMayApply(child)))
         ScoreCheckingReply(frame, facts, reply);
     else
         frame.m_bDiscoveredCheck = 0;
