@@ -180,8 +180,11 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
     const int x = (FileOf(from) == wkf || RankOf(from) == wkr) ? 1 : 0;
     const int y = (FileOf(to) == wkf || RankOf(to) == wkr) ? 1 : 0;
     AddFine(f, x - y - (b - a) / 4);
-    // Without a white bishop or knight the lines hold no minor to find.
-    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && HasUndefendedWhiteMinorOnLines(child, to, occupied))
+    // Without a white bishop or knight the lines hold no minor to find; a
+    // rook that took nothing sees the node's minors, whose lines the facts hold.
+    const bool minorAligned = reply.m_chCapturedKind != 0 || ((facts.m_nWhiteMinorLines >> to) & 1);
+    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && minorAligned &&
+        HasUndefendedWhiteMinorOnLines(child, to, occupied))
         AddFine(f, -1);
     if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
 }
