@@ -35,7 +35,7 @@
 // `facts` are the node's facts of the call and the pass, `reply` the facts of
 // the reply made on reply.m_pChild, `slot` its record in the list.
 template <EDefenceKind Kind, bool bSmall>
-inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+[[gnu::always_inline]] inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                                           const TDefenceReplyInfo& reply, TMove& /*slot*/) {
     // Several stages have nothing to say for most replies; their own first
     // test is read here as well, so that a reply they pass over costs no call
