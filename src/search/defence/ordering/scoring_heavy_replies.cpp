@@ -20,11 +20,21 @@ constexpr int kAttackerListSize = 32;
 
 using board_geometry::Sign;
 
-// The node-side count of a king line, computed once per from-square and pass.
-uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {
+// The node-side count of a king line of the piece `Piece` on `from`,
+// computed once per from-square and pass (the board read only for a walk).
+template <uint8_t Piece> uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {
     if (cache[from] == 0xFF)
-        cache[from] = CountLineSquaresNextToSquare(node, board_geometry::OccupiedSquares(node.m_aBoard), king, from);
+        cache[from] = IsOnLineNearSquare(Piece, king, from)
+                          ? attack_reach_detail::WalkLineSquaresNextToSquare(
+                                node, board_geometry::OccupiedSquares(node.m_aBoard), king, from)
+                          : 0;
     return cache[from];
+}
+
+// The child-side count: the moved piece stands on `to`.
+template <uint8_t Piece> uint8_t ChildLineCount(const TChessboard& child, uint64_t occupied, int king, int to) {
+    return IsOnLineNearSquare(Piece, king, to) ? attack_reach_detail::WalkLineSquaresNextToSquare(child, occupied, king, to)
+                                               : 0;
 }
 
 // The node-side count of a black line piece's moves from its square, computed
@@ -131,17 +141,20 @@ bool QueenLossTest(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
 
 } // namespace
 
+// The piece is known from the stage that asks: its line tests fold to one
+// table read each.
+template <uint8_t Piece>
 int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
                         uint64_t occupied) {
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
-    uint8_t before = CachedLineCount(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
-    uint8_t after = CountLineSquaresNextToSquare(child, occupied, child.WhiteKingSquare(), to);
+    uint8_t before = CachedLineCount<Piece>(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
+    uint8_t after = ChildLineCount<Piece>(child, occupied, child.WhiteKingSquare(), to);
     if (facts.m_nWhiteLinePieces > 2) {
-        before = uint8_t(before + CachedLineCount(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
-                                                  from));
-        after = uint8_t(after + CountLineSquaresNextToSquare(child, occupied, child.BlackKingSquare(), to));
+        before = uint8_t(before + CachedLineCount<Piece>(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
+                                                         from));
+        after = uint8_t(after + ChildLineCount<Piece>(child, occupied, child.BlackKingSquare(), to));
     }
     return int(before) - int(after);
 }
@@ -186,7 +199,7 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
     if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && minorAligned &&
         HasUndefendedWhiteMinorOnLines(child, to, occupied))
         AddFine(f, -1);
-    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
+    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm<BR>(f, facts, reply, occupied));
 }
 
 template <bool bSmall>
@@ -210,7 +223,7 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
             AddCoarse(f, -q);
         else if (b > 2 * a && a < 5)
             AddCoarse(f, -1);
-        AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
+        AddFine(f, KingLineSquaresTerm<BQ>(f, facts, reply, occupied));
     }
 }
 
@@ -218,5 +231,9 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 EVERY_DEFENCE_KIND_AND_SHAPE(ROOK_REPLY_DEFINE)
 #undef ROOK_REPLY_DEFINE
+template int KingLineSquaresTerm<BR>(const TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                    uint64_t);
+template int KingLineSquaresTerm<BQ>(const TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                    uint64_t);
 template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -166,15 +166,15 @@ TEST(OrderingHeavyReply, KingLineTermCachesTheFromSquare) {
     TScoringStageRun run("q6k/8/8/8/8/8/P6K/8 w - - 0 1", 20, "a2a3");
     ClearLineCaches(run);
     run.Make("a8d8");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 2);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 2);
     EXPECT_EQ(run.facts.m_aWhiteKingLineCache[Sq("a8")], 2);
     EXPECT_EQ(run.facts.m_aBlackKingLineCache[Sq("a8")], 255); // fewer than three white line pieces
     // A second reply of the same piece reads the node's count from the cache.
     run.facts.m_aWhiteKingLineCache[Sq("a8")] = 5;
     run.Make("a8e8");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 5);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 5);
     run.Make("a8b7");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 5 - 2);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 5 - 2);
 }
 
 TEST(OrderingHeavyReply, KingLineTermWithThreeWhiteLinePieces) {
@@ -184,7 +184,7 @@ TEST(OrderingHeavyReply, KingLineTermWithThreeWhiteLinePieces) {
     ClearLineCaches(run);
     run.facts.m_nWhiteLinePieces = 3;
     run.Make("a8a5");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 4);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 4);
     EXPECT_EQ(run.facts.m_aWhiteKingLineCache[Sq("a8")], 2);
     EXPECT_EQ(run.facts.m_aBlackKingLineCache[Sq("a8")], 2);
 }
