@@ -157,6 +157,7 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     std::memset(facts.m_aWhiteKingLineCache, 0xFF, sizeof facts.m_aWhiteKingLineCache);
     std::memset(facts.m_aBlackRookMovesCache, 0xFF, sizeof facts.m_aBlackRookMovesCache);
     std::memset(facts.m_aBlackBishopMovesCache, 0xFF, sizeof facts.m_aBlackBishopMovesCache);
+    facts.m_nOccupied = board_geometry::OccupiedSquares(node.m_aBoard);
     facts.m_nWhiteMinorLines = ~uint64_t(0);
     if (node.m_bSlotsComplete) {
         const uint8_t* slot = node.m_aWhitePieceSquares;

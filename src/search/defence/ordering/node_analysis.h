@@ -74,6 +74,8 @@ struct TDefenceNodeFacts {
     // (every reply of one rook or queen starts from the same square).
     mutable uint8_t m_aBlackRookMovesCache[64];
     mutable uint8_t m_aBlackBishopMovesCache[64];
+    // The node's occupied squares: a reply of one man changes two of them.
+    uint64_t m_nOccupied = 0;
     // The squares on a rank or file of a white bishop or knight of the
     // node's slots (their own squares with them), every square while the
     // slots are incomplete: a rook that takes nothing and lands elsewhere

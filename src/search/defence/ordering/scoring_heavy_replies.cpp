@@ -22,13 +22,19 @@ using board_geometry::Sign;
 
 // The node-side count of a king line of the piece `Piece` on `from`,
 // computed once per from-square and pass (the board read only for a walk).
-template <uint8_t Piece> uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {
+template <uint8_t Piece>
+uint8_t CachedLineCount(uint8_t* cache, const TDefenceNodeFacts& facts, const TChessboard& node, int king, int from) {
     if (cache[from] == 0xFF)
         cache[from] = IsOnLineNearSquare(Piece, king, from)
-                          ? attack_reach_detail::WalkLineSquaresNextToSquare(
-                                node, board_geometry::OccupiedSquares(node.m_aBoard), king, from)
+                          ? attack_reach_detail::WalkLineSquaresNextToSquare(node, facts.m_nOccupied, king, from)
                           : 0;
     return cache[from];
+}
+
+// The child's occupied squares after a rook or queen reply, read off the
+// node's: the from-square empties, the to-square is taken.
+uint64_t ChildOccupiedAfterPieceMove(const TDefenceNodeFacts& facts, const TMove& m) {
+    return (facts.m_nOccupied & ~(uint64_t(1) << m.from)) | uint64_t(1) << m.to;
 }
 
 // The child-side count: the moved piece stands on `to`.
@@ -149,10 +155,10 @@ int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts, 
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
-    uint8_t before = CachedLineCount<Piece>(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
+    uint8_t before = CachedLineCount<Piece>(facts.m_aWhiteKingLineCache, facts, node, node.WhiteKingSquare(), from);
     uint8_t after = ChildLineCount<Piece>(child, occupied, child.WhiteKingSquare(), to);
     if (facts.m_nWhiteLinePieces > 2) {
-        before = uint8_t(before + CachedLineCount<Piece>(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
+        before = uint8_t(before + CachedLineCount<Piece>(facts.m_aBlackKingLineCache, facts, node, node.BlackKingSquare(),
                                                          from));
         after = uint8_t(after + ChildLineCount<Piece>(child, occupied, child.BlackKingSquare(), to));
     }
@@ -185,8 +191,8 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
         AddCoarse(f, -3);
         return;
     }
-    // The child's occupied squares, read once for its rook lines and the minor pieces on them.
-    const uint64_t occupied = board_geometry::OccupiedSquares(child.m_aBoard);
+    // The child's occupied squares (from the node's) for its rook lines and the minor pieces on them.
+    const uint64_t occupied = ChildOccupiedAfterPieceMove(facts, reply.m_Move);
     const int a = CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false),
               b = CountLineMovesFromSquare(child, occupied, to, false, BLACK);
     const int wkf = node.m_chWhiteKingFile, wkr = node.m_chWhiteKingRank;
@@ -215,7 +221,7 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     if (reply.m_chCapturedKind == 0) {
         const int a = uint8_t(CachedMoveCount(facts.m_aBlackBishopMovesCache, node, from, true) +
                               CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false));
-        const uint64_t occupied = board_geometry::OccupiedSquares(child.m_aBoard);
+        const uint64_t occupied = ChildOccupiedAfterPieceMove(facts, reply.m_Move);
         const int b = uint8_t(CountLineMovesFromSquare(child, occupied, to, true, BLACK) +
                               CountLineMovesFromSquare(child, occupied, to, false, BLACK));
         const int q = a <= 3 ? (b - a) / 4 : (b - a) / 6;
