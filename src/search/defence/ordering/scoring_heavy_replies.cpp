@@ -37,10 +37,12 @@ uint64_t ChildOccupiedAfterPieceMove(const TDefenceNodeFacts& facts, const TMove
     return (facts.m_nOccupied & ~(uint64_t(1) << m.from)) | uint64_t(1) << m.to;
 }
 
-// The child-side count: the moved piece stands on `to`.
-template <uint8_t Piece> uint8_t ChildLineCount(const TChessboard& child, uint64_t occupied, int king, int to) {
-    return IsOnLineNearSquare(Piece, king, to) ? attack_reach_detail::WalkLineSquaresNextToSquare(child, occupied, king, to)
-                                               : 0;
+// The child-side count, asked of every reply: the moved piece stands on
+// `to`, and its walk runs in line.
+template <uint8_t Piece> uint8_t ChildLineCount(uint64_t occupied, int king, int to) {
+    return IsOnLineNearSquare(Piece, king, to)
+               ? attack_reach_detail::WalkLinesOfKinds<uint8_t(Piece & (ROOK | BISHOP))>(occupied, king, to)
+               : 0;
 }
 
 // The node-side count of a black line piece's moves from its square, computed
@@ -156,11 +158,11 @@ int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts, 
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
     uint8_t before = CachedLineCount<Piece>(facts.m_aWhiteKingLineCache, facts, node, node.WhiteKingSquare(), from);
-    uint8_t after = ChildLineCount<Piece>(child, occupied, child.WhiteKingSquare(), to);
+    uint8_t after = ChildLineCount<Piece>(occupied, child.WhiteKingSquare(), to);
     if (facts.m_nWhiteLinePieces > 2) {
         before = uint8_t(before + CachedLineCount<Piece>(facts.m_aBlackKingLineCache, facts, node, node.BlackKingSquare(),
                                                          from));
-        after = uint8_t(after + ChildLineCount<Piece>(child, occupied, child.BlackKingSquare(), to));
+        after = uint8_t(after + ChildLineCount<Piece>(occupied, child.BlackKingSquare(), to));
     }
     return int(before) - int(after);
 }
