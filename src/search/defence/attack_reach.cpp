@@ -118,6 +118,64 @@ bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square, uint64_
     return false;
 }
 
+namespace {
+
+// The line-table direction of a step (df, dr), indexed [df + 1][dr + 1] (the
+// null step has none).
+constexpr int8_t kDirectionOfStep[3][3] = {{4, 0, 5}, {2, 0, 3}, {6, 1, 7}};
+
+// The squares that the piece on `piece` reaches in line-table direction d:
+// the ray up to and with its first man. A ray with no man reads a stand-in
+// past its far end (h8 for the rays that climb, a1 for the others), whose
+// own ray is empty.
+uint64_t RayUpToFirstMan(uint64_t occupied, int piece, int d) {
+    const auto& ray = board_geometry::kRayMasks.ray;
+    const uint64_t line = ray[piece][d], men = line & occupied;
+    const int up = std::countr_zero(men | uint64_t(1) << 63), down = 63 - std::countl_zero(men | 1);
+    return line ^ ray[(d & 1) ? up : down][d];
+}
+
+// The bits of a box (nine at most), counted without the library's bit count
+// or a branch per bit.
+int CountBoxBits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+
+} // namespace
+
+// The walk of a piece whose lines are `Kinds` (ROOK, BISHOP or both). A line
+// crosses the target's 3x3 box in one stretch, so each walk is the ray from
+// the piece up to and with its first man, read from the occupied squares, and
+// cut to the box: no branch on the squares. A walk with no step (a rook level
+// with the target's rank or file, a bishop on the target) stands on the
+// piece's own square instead.
+template <uint8_t Kinds> uint8_t attack_reach_detail::WalkLinesOfKinds(uint64_t occupied, int target, int piece) {
+    const int df = FileOf(target) - FileOf(piece), dr = RankOf(target) - RankOf(piece);
+    const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+    uint64_t seen = 0;
+    const auto walk = [&](int wf, int wr) {
+        seen |= (wf | wr) ? RayUpToFirstMan(occupied, piece, kDirectionOfStep[wf + 1][wr + 1]) : uint64_t(1) << piece;
+    };
+    const auto abs = [](int v) { return v < 0 ? -v : v; };
+    if constexpr ((Kinds & ROOK) != 0) {
+        if (abs(df) <= 1) walk(0, sr);
+        if (abs(dr) <= 1) walk(sf, 0);
+    }
+    if constexpr ((Kinds & BISHOP) != 0) {
+        if (abs(df - dr) <= 2) walk(df ? sf : sr, dr ? sr : sf);
+        if (abs(df + dr) <= 2) walk(df ? sf : -sr, dr ? sr : -sf);
+    }
+    return uint8_t(CountBoxBits(seen & board_geometry::kStepMasks.kingZone[target]));
+}
+
+
+template uint8_t attack_reach_detail::WalkLinesOfKinds<ROOK>(uint64_t, int, int);
+template uint8_t attack_reach_detail::WalkLinesOfKinds<BISHOP>(uint64_t, int, int);
+template uint8_t attack_reach_detail::WalkLinesOfKinds<ROOK | BISHOP>(uint64_t, int, int);
+
 uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target,
                                                          int piece) {
     const uint8_t code = node.m_aBoard[piece];
