@@ -154,23 +154,21 @@ int CountBoxBits(uint64_t x) {
 // piece's own square instead.
 template <uint8_t Kinds> uint8_t attack_reach_detail::WalkLinesOfKinds(uint64_t occupied, int target, int piece) {
     const int df = FileOf(target) - FileOf(piece), dr = RankOf(target) - RankOf(piece);
-    const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+    const int sf = Sign(df), sr = Sign(dr);
     uint64_t seen = 0;
     const auto walk = [&](int wf, int wr) {
         seen |= (wf | wr) ? RayUpToFirstMan(occupied, piece, kDirectionOfStep[wf + 1][wr + 1]) : uint64_t(1) << piece;
     };
-    const auto abs = [](int v) { return v < 0 ? -v : v; };
     if constexpr ((Kinds & ROOK) != 0) {
-        if (abs(df) <= 1) walk(0, sr);
-        if (abs(dr) <= 1) walk(sf, 0);
+        if (std::abs(df) <= 1) walk(0, sr);
+        if (std::abs(dr) <= 1) walk(sf, 0);
     }
     if constexpr ((Kinds & BISHOP) != 0) {
-        if (abs(df - dr) <= 2) walk(df ? sf : sr, dr ? sr : sf);
-        if (abs(df + dr) <= 2) walk(df ? sf : -sr, dr ? sr : -sf);
+        if (std::abs(df - dr) <= 2) walk(df ? sf : sr, dr ? sr : sf);
+        if (std::abs(df + dr) <= 2) walk(df ? sf : -sr, dr ? sr : -sf);
     }
     return uint8_t(CountBoxBits(seen & board_geometry::kStepMasks.kingZone[target]));
 }
-
 
 template uint8_t attack_reach_detail::WalkLinesOfKinds<ROOK>(uint64_t, int, int);
 template uint8_t attack_reach_detail::WalkLinesOfKinds<BISHOP>(uint64_t, int, int);

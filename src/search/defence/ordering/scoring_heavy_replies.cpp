@@ -38,7 +38,7 @@ uint64_t ChildOccupiedAfterPieceMove(const TDefenceNodeFacts& facts, const TMove
 }
 
 // The child-side count, asked of every reply: the moved piece stands on
-// `to`, and its walk runs in line.
+// `to`, and its walk is the one of its line kinds.
 template <uint8_t Piece> uint8_t ChildLineCount(uint64_t occupied, int king, int to) {
     return IsOnLineNearSquare(Piece, king, to)
                ? attack_reach_detail::WalkLinesOfKinds<uint8_t(Piece & (ROOK | BISHOP))>(occupied, king, to)
