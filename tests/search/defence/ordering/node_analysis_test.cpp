@@ -415,11 +415,10 @@ TEST(DefenceNodeFacts, DiagonalKeySquareFollowsTheRootPiece) {
     }
 }
 
-
 // The pass's white minor lines hold every landing square of a quiet rook
 // reply from which the undefended-minor walk can answer yes on the child: on
-// random boards each rook step onto an empty square is played out on a board
-// built anew, and off the lines the walk answers no. Without complete slots
+// random boards the rook is put on each empty square of a board built anew,
+// and off the lines the walk answers no. Without complete slots
 // the lines hold every square.
 TEST(DefenceNodeFacts, WhiteMinorLinesHoldEveryAnsweringSquare) {
     TSearchFixture fx;
