@@ -146,29 +146,41 @@ int CountBoxBits(uint64_t x) {
 
 } // namespace
 
-// A line crosses the target's 3x3 box in one stretch, so each walk is the
-// ray from the piece up to and with its first man, read from the occupied
-// squares, and cut to the box: no branch on the squares. A walk with no step
-// (a rook level with the target's rank or file, a bishop on the target)
-// stands on the piece's own square instead.
-uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target,
-                                                         int piece) {
-    const uint8_t code = node.m_aBoard[piece];
+// The walk of a piece whose lines are `Kinds` (ROOK, BISHOP or both). A line
+// crosses the target's 3x3 box in one stretch, so each walk is the ray from
+// the piece up to and with its first man, read from the occupied squares, and
+// cut to the box: no branch on the squares. A walk with no step (a rook level
+// with the target's rank or file, a bishop on the target) stands on the
+// piece's own square instead.
+template <uint8_t Kinds> uint8_t attack_reach_detail::WalkLinesOfKinds(uint64_t occupied, int target, int piece) {
     const int df = FileOf(target) - FileOf(piece), dr = RankOf(target) - RankOf(piece);
     const int sf = Sign(df), sr = Sign(dr);
     uint64_t seen = 0;
     const auto walk = [&](int wf, int wr) {
         seen |= (wf | wr) ? RayUpToFirstMan(occupied, piece, kDirectionOfStep[wf + 1][wr + 1]) : uint64_t(1) << piece;
     };
-    if (code & ROOK) {
+    if constexpr ((Kinds & ROOK) != 0) {
         if (std::abs(df) <= 1) walk(0, sr);
         if (std::abs(dr) <= 1) walk(sf, 0);
     }
-    if (code & BISHOP) {
+    if constexpr ((Kinds & BISHOP) != 0) {
         if (std::abs(df - dr) <= 2) walk(df ? sf : sr, dr ? sr : sf);
         if (std::abs(df + dr) <= 2) walk(df ? sf : -sr, dr ? sr : -sf);
     }
     return uint8_t(CountBoxBits(seen & board_geometry::kStepMasks.kingZone[target]));
+}
+
+template uint8_t attack_reach_detail::WalkLinesOfKinds<ROOK>(uint64_t, int, int);
+template uint8_t attack_reach_detail::WalkLinesOfKinds<BISHOP>(uint64_t, int, int);
+template uint8_t attack_reach_detail::WalkLinesOfKinds<ROOK | BISHOP>(uint64_t, int, int);
+
+uint8_t attack_reach_detail::WalkLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target,
+                                                         int piece) {
+    const uint8_t code = node.m_aBoard[piece];
+    if ((code & (ROOK | BISHOP)) == (ROOK | BISHOP)) return WalkLinesOfKinds<ROOK | BISHOP>(occupied, target, piece);
+    if (code & ROOK) return WalkLinesOfKinds<ROOK>(occupied, target, piece);
+    if (code & BISHOP) return WalkLinesOfKinds<BISHOP>(occupied, target, piece);
+    return 0;
 }
 
 bool DoesLastMovePinWhitePiece(const TChessboard& node) {

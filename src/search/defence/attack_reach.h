@@ -56,14 +56,27 @@ inline constexpr TLineBands kLineBands = BuildLineBands();
 // The walks of CountLineSquaresNextToSquare along the lines that pass near the target.
 uint8_t WalkLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target, int piece);
 
+// The walk of a piece whose lines are `Kinds` (ROOK, BISHOP or both), for a
+// caller that knows the piece: one copy per kind, no test of the code.
+template <uint8_t Kinds> uint8_t WalkLinesOfKinds(uint64_t occupied, int target, int piece);
+extern template uint8_t WalkLinesOfKinds<ROOK>(uint64_t, int, int);
+extern template uint8_t WalkLinesOfKinds<BISHOP>(uint64_t, int, int);
+extern template uint8_t WalkLinesOfKinds<ROOK | BISHOP>(uint64_t, int, int);
+
 } // namespace attack_reach_detail
+
+// Whether a piece of `code` on `piece` stands on a line through the box of
+// `target`: from anywhere else it reaches no square of the box. A caller
+// that knows the code makes the test with it folded in.
+inline bool IsOnLineNearSquare(uint8_t code, int target, int piece) {
+    using attack_reach_detail::kLineBands;
+    const uint64_t bands = ((code & ROOK) ? kLineBands.rook[target] : 0) | ((code & BISHOP) ? kLineBands.bishop[target] : 0);
+    return (bands >> piece) & 1;
+}
 
 // Most pieces stand on no line through the target's box: they are answered
 // here, before the call.
 inline uint8_t CountLineSquaresNextToSquare(const TChessboard& node, uint64_t occupied, int target, int piece) {
-    using attack_reach_detail::kLineBands;
-    const uint8_t code = node.m_aBoard[piece];
-    const uint64_t bands = ((code & ROOK) ? kLineBands.rook[target] : 0) | ((code & BISHOP) ? kLineBands.bishop[target] : 0);
-    if (!((bands >> piece) & 1)) return 0;
+    if (!IsOnLineNearSquare(node.m_aBoard[piece], target, piece)) return 0;
     return attack_reach_detail::WalkLineSquaresNextToSquare(node, occupied, target, piece);
 }

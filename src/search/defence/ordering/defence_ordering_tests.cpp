@@ -200,15 +200,23 @@ int PartitionAroundFirst(TSortWork& w, int first, int last) {
 #endif
         const uint64_t inRange = m == 64 ? ~uint64_t(0) : (uint64_t(1) << m) - 1;
         uint64_t leftStops = ~below & inRange, rightStops = ~above & inRange;
+        // The scans swap the i-th left stop with the i-th right stop, from the
+        // outside in, while the left one lies lower: a swapped pair leaves each
+        // scan a stop where the other stood, which only ends the last step, so
+        // the pairs are read from the masks as they were and the cut is the
+        // next left stop or, nearer, the last right stop swapped.
         int x = std::countr_zero(leftStops), y = 63 - std::countl_zero(rightStops);
-        while (x < y) {
+        if (!(x < y)) return base + x;
+        int lastRight;
+        do {
             SwapEntries(w, base + x, base + y);
-            leftStops = (leftStops | uint64_t(1) << y) & (~uint64_t(0) << x << 1);
-            rightStops = (rightStops | uint64_t(1) << x) & ((uint64_t(1) << y) - 1);
+            lastRight = y;
+            leftStops &= leftStops - 1;
+            rightStops ^= uint64_t(1) << y;
             x = std::countr_zero(leftStops);
             y = 63 - std::countl_zero(rightStops);
-        }
-        return base + x;
+        } while (x < y);
+        return base + (x < lastRight ? x : lastRight);
     }
     int i = base, j = last;
     for (;;) {

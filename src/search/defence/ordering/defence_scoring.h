@@ -33,16 +33,18 @@
 #include "search/defence/ordering/sort_defence_moves.h"
 
 // `facts` are the node's facts of the call and the pass, `reply` the facts of
-// the reply made on reply.m_pChild, `slot` its record in the list.
+// the reply made on reply.m_pChild, `slot` its record in the list. Always in
+// line in the reply loop: a gate more here must not push the stages out.
 template <EDefenceKind Kind, bool bSmall>
-inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
-                                          const TDefenceReplyInfo& reply, TMove& /*slot*/) {
+[[gnu::always_inline]] inline EReplyStep
+RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
+                        TMove& /*slot*/) {
     // Several stages have nothing to say for most replies; their own first
     // test is read here as well, so that a reply they pass over costs no call
     // (each stage still makes its test: the gate only saves the call).
     const TChessboard& child = *reply.m_pChild;
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
-    if (child.m_chWhiteCheck != -1 || facts.m_bNoWhiteMaterialEdge)
+    if (child.m_chWhiteCheck != -1 || (facts.m_bNoWhiteMaterialEdge && PinTermMayApply(child)))
         ScoreCheckingReply(frame, facts, reply);
     else
         frame.m_bDiscoveredCheck = 0;

@@ -157,6 +157,18 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     std::memset(facts.m_aWhiteKingLineCache, 0xFF, sizeof facts.m_aWhiteKingLineCache);
     std::memset(facts.m_aBlackRookMovesCache, 0xFF, sizeof facts.m_aBlackRookMovesCache);
     std::memset(facts.m_aBlackBishopMovesCache, 0xFF, sizeof facts.m_aBlackBishopMovesCache);
+    facts.m_nOccupied = board_geometry::OccupiedSquares(node.m_aBoard);
+    facts.m_nWhiteMinorLines = ~uint64_t(0);
+    if (node.m_bSlotsComplete) {
+        const uint8_t* slot = node.m_aWhitePieceSquares;
+        uint64_t lines = 0;
+        auto add = [&](uint8_t s) {
+            if (s < 64) lines |= board_geometry::kLineMasks.orthogonal[s] | uint64_t(1) << s;
+        };
+        for (int i = 0; i < n[CNT_WB] && i < 2; ++i) add(slot[SLOT_B0 + i]);
+        for (int i = 0; i < n[CNT_WN] && i < 2; ++i) add(slot[SLOT_N0 + i]);
+        facts.m_nWhiteMinorLines = lines;
+    }
     facts.m_bWhitePawnPromotes = HasSecureWhitePromotion(node);
     facts.m_bNoWhiteMaterialEdge = HasNoWhiteMaterialEdge(node);
 

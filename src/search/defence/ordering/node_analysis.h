@@ -74,6 +74,13 @@ struct TDefenceNodeFacts {
     // (every reply of one rook or queen starts from the same square).
     mutable uint8_t m_aBlackRookMovesCache[64];
     mutable uint8_t m_aBlackBishopMovesCache[64];
+    // The node's occupied squares: a reply of one man changes two of them.
+    uint64_t m_nOccupied = 0;
+    // The squares on a rank or file of a white bishop or knight of the
+    // node's slots (their own squares with them), every square while the
+    // slots are incomplete: a rook that takes nothing and lands elsewhere
+    // lines up with no white minor piece.
+    uint64_t m_nWhiteMinorLines = ~uint64_t(0);
     // A white pawn on the seventh rank promotes safely.
     bool m_bWhitePawnPromotes = false;
     // Black's material is about White's or more.

@@ -20,11 +20,29 @@ constexpr int kAttackerListSize = 32;
 
 using board_geometry::Sign;
 
-// The node-side count of a king line, computed once per from-square and pass.
-uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {
+// The node-side count of a king line of the piece `Piece` on `from`,
+// computed once per from-square and pass (the board read only for a walk).
+template <uint8_t Piece>
+uint8_t CachedLineCount(uint8_t* cache, const TDefenceNodeFacts& facts, const TChessboard& node, int king, int from) {
     if (cache[from] == 0xFF)
-        cache[from] = CountLineSquaresNextToSquare(node, board_geometry::OccupiedSquares(node.m_aBoard), king, from);
+        cache[from] = IsOnLineNearSquare(Piece, king, from)
+                          ? attack_reach_detail::WalkLineSquaresNextToSquare(node, facts.m_nOccupied, king, from)
+                          : 0;
     return cache[from];
+}
+
+// The child's occupied squares after a rook or queen reply, read off the
+// node's: the from-square empties, the to-square is taken.
+uint64_t ChildOccupiedAfterPieceMove(const TDefenceNodeFacts& facts, const TMove& m) {
+    return (facts.m_nOccupied & ~(uint64_t(1) << m.from)) | uint64_t(1) << m.to;
+}
+
+// The child-side count, asked of every reply: the moved piece stands on
+// `to`, and its walk is the one of its line kinds.
+template <uint8_t Piece> uint8_t ChildLineCount(uint64_t occupied, int king, int to) {
+    return IsOnLineNearSquare(Piece, king, to)
+               ? attack_reach_detail::WalkLinesOfKinds<uint8_t(Piece & (ROOK | BISHOP))>(occupied, king, to)
+               : 0;
 }
 
 // The node-side count of a black line piece's moves from its square, computed
@@ -131,17 +149,20 @@ bool QueenLossTest(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
 
 } // namespace
 
+// The piece is known from the stage that asks: its line tests fold to one
+// table read each.
+template <uint8_t Piece>
 int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
                         uint64_t occupied) {
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
-    uint8_t before = CachedLineCount(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
-    uint8_t after = CountLineSquaresNextToSquare(child, occupied, child.WhiteKingSquare(), to);
+    uint8_t before = CachedLineCount<Piece>(facts.m_aWhiteKingLineCache, facts, node, node.WhiteKingSquare(), from);
+    uint8_t after = ChildLineCount<Piece>(occupied, child.WhiteKingSquare(), to);
     if (facts.m_nWhiteLinePieces > 2) {
-        before = uint8_t(before + CachedLineCount(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
-                                                  from));
-        after = uint8_t(after + CountLineSquaresNextToSquare(child, occupied, child.BlackKingSquare(), to));
+        before = uint8_t(before + CachedLineCount<Piece>(facts.m_aBlackKingLineCache, facts, node, node.BlackKingSquare(),
+                                                         from));
+        after = uint8_t(after + ChildLineCount<Piece>(occupied, child.BlackKingSquare(), to));
     }
     return int(before) - int(after);
 }
@@ -172,18 +193,21 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
         AddCoarse(f, -3);
         return;
     }
-    // The child's occupied squares, read once for its rook lines and the minor pieces on them.
-    const uint64_t occupied = board_geometry::OccupiedSquares(child.m_aBoard);
+    // The child's occupied squares (from the node's) for its rook lines and the minor pieces on them.
+    const uint64_t occupied = ChildOccupiedAfterPieceMove(facts, reply.m_Move);
     const int a = CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false),
               b = CountLineMovesFromSquare(child, occupied, to, false, BLACK);
     const int wkf = node.m_chWhiteKingFile, wkr = node.m_chWhiteKingRank;
     const int x = (FileOf(from) == wkf || RankOf(from) == wkr) ? 1 : 0;
     const int y = (FileOf(to) == wkf || RankOf(to) == wkr) ? 1 : 0;
     AddFine(f, x - y - (b - a) / 4);
-    // Without a white bishop or knight the lines hold no minor to find.
-    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && HasUndefendedWhiteMinorOnLines(child, to, occupied))
+    // Without a white bishop or knight the lines hold no minor to find; a
+    // rook that took nothing sees the node's minors, whose lines the facts hold.
+    const bool minorAligned = reply.m_chCapturedKind != 0 || ((facts.m_nWhiteMinorLines >> to) & 1);
+    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && minorAligned &&
+        HasUndefendedWhiteMinorOnLines(child, to, occupied))
         AddFine(f, -1);
-    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
+    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm<BR>(f, facts, reply, occupied));
 }
 
 template <bool bSmall>
@@ -199,7 +223,7 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     if (reply.m_chCapturedKind == 0) {
         const int a = uint8_t(CachedMoveCount(facts.m_aBlackBishopMovesCache, node, from, true) +
                               CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false));
-        const uint64_t occupied = board_geometry::OccupiedSquares(child.m_aBoard);
+        const uint64_t occupied = ChildOccupiedAfterPieceMove(facts, reply.m_Move);
         const int b = uint8_t(CountLineMovesFromSquare(child, occupied, to, true, BLACK) +
                               CountLineMovesFromSquare(child, occupied, to, false, BLACK));
         const int q = a <= 3 ? (b - a) / 4 : (b - a) / 6;
@@ -207,7 +231,7 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
             AddCoarse(f, -q);
         else if (b > 2 * a && a < 5)
             AddCoarse(f, -1);
-        AddFine(f, KingLineSquaresTerm(f, facts, reply, occupied));
+        AddFine(f, KingLineSquaresTerm<BQ>(f, facts, reply, occupied));
     }
 }
 
@@ -215,5 +239,9 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     template void ScoreRookReply<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 EVERY_DEFENCE_KIND_AND_SHAPE(ROOK_REPLY_DEFINE)
 #undef ROOK_REPLY_DEFINE
+template int KingLineSquaresTerm<BR>(const TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                    uint64_t);
+template int KingLineSquaresTerm<BQ>(const TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                    uint64_t);
 template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -29,7 +29,8 @@ void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const
 // black king) that the piece's lines reach from its from-square in the node
 // (cached per from-square for the pass in the facts) less those it reaches
 // from its to-square in the child (whose occupied squares `occupied` holds).
-// Positive when the piece sees fewer.
+// Positive when the piece sees fewer. `Piece` is the moved piece, BR or BQ.
+template <uint8_t Piece>
 int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
                         uint64_t occupied);
 
@@ -38,5 +39,9 @@ int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& fac
                                               const TDefenceReplyInfo&);
 EVERY_DEFENCE_KIND_AND_SHAPE(ROOK_REPLY_EXTERN)
 #undef ROOK_REPLY_EXTERN
+extern template int KingLineSquaresTerm<BR>(const TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                           uint64_t);
+extern template int KingLineSquaresTerm<BQ>(const TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                           uint64_t);
 extern template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -9,6 +9,7 @@
 //    White mate, and a failed probe is a decisive reply;
 //  - the gate of the king-move stage: black king replies are counted.
 #pragma once
+#include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
@@ -31,8 +32,10 @@ inline void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& frame, const TDefenceNod
     if (frame.m_nCaptureValue > 0 && !facts.m_bLightAnalysis && (node.m_nFlags112 & 0x2))
         ScoreEdgeKingFlightsAfterCapture(frame, facts, reply);
     if (reply.m_chMovedPiece != BK) {
-        const int king = node.BlackKingSquare();
-        if (KingDistance(reply.m_Move.to, king) <= 1 && KingDistance(reply.m_Move.from, king) >= 2) AddFine(frame, 1);
+        // Next to the king is inside its zone, farther is outside: two bits
+        // of the zone's mask rather than two distances.
+        const uint64_t zone = board_geometry::kStepMasks.kingZone[node.BlackKingSquare()];
+        AddFine(frame, int((zone >> (reply.m_Move.to & 63)) & ~(zone >> (reply.m_Move.from & 63)) & 1));
     }
 }
 

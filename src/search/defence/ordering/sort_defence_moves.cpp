@@ -109,6 +109,8 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     steps.AnalyseNode();
 
     TBlackKingStepVerdicts kingSteps(*node);
+    // Every reply is made on the same record: the node's next one, found once.
+    TChessboard& childRecord = *NextStackRecord(*node);
     // Every reply is made from the same position: its lines are read once,
     // when enough men's moves (the king's steps go their own way) repay it.
     // Each reply is made on a fresh copy of the node, which the scoring below
@@ -144,7 +146,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
                 moves[i].SetScore(kDroppedReplyScore);
                 continue;
             }
-            TChessboard& child = ChildOnNextRecord(*node);
+            TChessboard& child = ChildOnRecord(*node, childRecord);
             f.m_pChild = &child;
             const int8_t made = MakeBlackMove<true, true>(child, reply, stepVerdict > 0 ? 1 : 0, lanes);
             if (made < 0) {

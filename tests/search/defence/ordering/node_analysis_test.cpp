@@ -2,13 +2,18 @@
 // it makes any reply.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "chess/board/heuristic_bits.h"
+#include "search/defence/attack_reach.h"
 #include "search/defence/material_counters.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "support/node_snapshot.h"
 #include "search/defence/test_nodes.h"
+#include "support/board_builder.h"
+#include "support/reference_attacks.h"
 #include "support/search_fixture.h"
 
 namespace search_defence_ordering_node_analysis_test {
@@ -408,6 +413,53 @@ TEST(DefenceNodeFacts, DiagonalKeySquareFollowsTheRootPiece) {
         Pass<true>(*s.node, f);
         EXPECT_EQ(f.m_chMainDiagonalSquare, c.expected) << c.fen << " " << c.move;
     }
+}
+
+// The pass's white minor lines hold every landing square of a quiet rook
+// reply from which the undefended-minor walk can answer yes on the child: on
+// random boards the rook is put on each empty square of a board built anew,
+// and off the lines the walk answers no. Without complete slots
+// the lines hold every square.
+TEST(DefenceNodeFacts, WhiteMinorLinesHoldEveryAnsweringSquare) {
+    TSearchFixture fx;
+    std::mt19937 rng(4711);
+    int answers = 0, skipped = 0, incomplete = 0;
+    for (int n = 0; n < 1500; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 12, 1 + n % 5);
+        const int rook = int(rng() % 64);
+        if (squares[rook]) continue;
+        squares[rook] = BR;
+        TChessboard node = NodeWithPieces("Ke1 ke8", "a1", "a1", 10);
+        PlaceSquares(node, squares);
+        node.m_pProblem = &fx.problem;
+        node.m_pSearchData = fx.data;
+        TDefenceNodeFacts facts;
+        facts.m_bMinimalAnalysis = facts.m_bLightAnalysis = true;
+        Pass<true>(node, facts);
+        if (!node.m_bSlotsComplete) {
+            ASSERT_EQ(facts.m_nWhiteMinorLines, ~uint64_t(0)) << n;
+            ++incomplete;
+            continue;
+        }
+        for (int to = 0; to < 64; ++to) {
+            if (squares[to]) continue;
+            uint8_t after[64];
+            std::memcpy(after, squares, sizeof after);
+            after[to] = BR;
+            after[rook] = 0;
+            TChessboard child = node;
+            PlaceSquares(child, after);
+            const bool found = HasUndefendedWhiteMinorOnLines(child, to, board_geometry::OccupiedSquares(child.m_aBoard));
+            answers += found;
+            if ((facts.m_nWhiteMinorLines >> to) & 1) continue;
+            ++skipped;
+            ASSERT_FALSE(found) << n << " " << to;
+        }
+    }
+    EXPECT_GT(answers, 200);
+    EXPECT_GT(skipped, 1000);
+    EXPECT_GT(incomplete, 0);
 }
 
 } // namespace

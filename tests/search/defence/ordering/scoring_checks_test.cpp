@@ -2,10 +2,15 @@
 // kind of check, discovered checks, skewers and the pin of a white piece.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "search/defence/attack_reach.h"
+#include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/sort_defence_moves.h"
+#include "support/board_builder.h"
+#include "support/reference_attacks.h"
 
 #include "scoring_stage_fixture.h"
 
@@ -177,6 +182,33 @@ TEST(OrderingCheckingReplies, PairedMembersGiveTheSameLists) {
         // The checks come first.
         EXPECT_LT(lists[0][0].SignedScore(), 0);
     }
+}
+
+
+// The quiet replies' gate of the stage lets through every reply whose pin
+// term can count: on random boards, with each black man taken as the one
+// that moved last, the gate answers yes wherever the pin test does, and no
+// for most men.
+TEST(OrderingCheckingReplies, PinGateLetsEveryPinThrough) {
+    std::mt19937 rng(20261231);
+    int pins = 0, closed = 0, asked = 0;
+    for (int n = 0; n < 20000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 12, 1 + n % 9);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        for (int s = 0; s < 64; ++s) {
+            if (!IsBlackPiece(squares[s]) || squares[s] == BK) continue;
+            b.m_LastMove = MakeMove4((s + 8) & 63, s);
+            const bool pin = DoesLastMovePinWhitePiece(b), gate = PinTermMayApply(b);
+            if (pin) ASSERT_TRUE(gate) << n << " " << s;
+            pins += pin;
+            closed += !gate;
+            ++asked;
+        }
+    }
+    EXPECT_GT(pins, 25);
+    EXPECT_GT(closed, asked / 2);
 }
 
 } // namespace

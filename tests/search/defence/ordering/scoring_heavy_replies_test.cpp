@@ -1,8 +1,12 @@
 // The piece stage of rook and queen replies in the defence ordering.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
+#include "search/defence/attack_reach.h"
 #include "scoring_piece_replies_fixture.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -166,15 +170,15 @@ TEST(OrderingHeavyReply, KingLineTermCachesTheFromSquare) {
     TScoringStageRun run("q6k/8/8/8/8/8/P6K/8 w - - 0 1", 20, "a2a3");
     ClearLineCaches(run);
     run.Make("a8d8");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 2);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 2);
     EXPECT_EQ(run.facts.m_aWhiteKingLineCache[Sq("a8")], 2);
     EXPECT_EQ(run.facts.m_aBlackKingLineCache[Sq("a8")], 255); // fewer than three white line pieces
     // A second reply of the same piece reads the node's count from the cache.
     run.facts.m_aWhiteKingLineCache[Sq("a8")] = 5;
     run.Make("a8e8");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 5);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 5);
     run.Make("a8b7");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 5 - 2);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 5 - 2);
 }
 
 TEST(OrderingHeavyReply, KingLineTermWithThreeWhiteLinePieces) {
@@ -184,7 +188,7 @@ TEST(OrderingHeavyReply, KingLineTermWithThreeWhiteLinePieces) {
     ClearLineCaches(run);
     run.facts.m_nWhiteLinePieces = 3;
     run.Make("a8a5");
-    EXPECT_EQ(KingLineSquaresTerm(run.frame, run.facts, run.reply, ChildOccupied(run)), 4);
+    EXPECT_EQ(KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, ChildOccupied(run)), 4);
     EXPECT_EQ(run.facts.m_aWhiteKingLineCache[Sq("a8")], 2);
     EXPECT_EQ(run.facts.m_aBlackKingLineCache[Sq("a8")], 2);
 }
@@ -252,6 +256,54 @@ TEST(OrderingQueenReply, TheOrderingSearchesALostQueenLast) {
         EXPECT_EQ(TSearchFixture::MoveText(moves[1]), "a4c4");
         EXPECT_GE(moves[1].SignedScore() - moves[0].SignedScore(), 4 * 5 - 8);
     }
+}
+
+
+// The term with the moved piece given agrees with the plain counts that read
+// the piece off the board, for every rook and queen reply of a few crowded
+// positions, with two and with three white line pieces.
+TEST(OrderingHeavyReply, KingLineTermAgreesWithThePlainCounts) {
+    const char* positions[] = {"r2q3k/1p4p1/8/3r4/8/2B5/P5K1/3R4 w - - 0 1", "1q5k/8/8/r7/4N3/8/PP4P1/7K w - - 0 1",
+                               "7k/2r5/8/8/q3B3/8/P4RK1/8 w - - 0 1"};
+    int terms = 0, nonzero = 0;
+    for (const char* fen : positions)
+        for (int lines : {2, 3}) {
+            TScoringStageRun probe(fen, 20, "a2a3");
+            std::vector<TMove> replies;
+            for (int from = 0; from < 64; ++from) {
+                const uint8_t code = probe.node->m_aBoard[from];
+                if (code != BR && code != BQ) continue;
+                for (int to = 0; to < 64; ++to) {
+                    TChessboard& child = ChildOnNextRecord(*probe.node);
+                    TMove m = MakeMove4(from, to);
+                    if (to != from && !IsBlackPiece(probe.node->m_aBoard[to]) && MakeBlackMove(child, m, 0) > 0)
+                        replies.push_back(MakeMove4(from, to));
+                }
+            }
+            ASSERT_GT(replies.size(), 10u) << fen;
+            for (const TMove& m : replies) {
+                TScoringStageRun run(fen, 20, "a2a3");
+                ClearLineCaches(run);
+                run.facts.m_nWhiteLinePieces = uint8_t(lines);
+                const std::string uci = TSearchFixture::MoveText(m);
+                SCOPED_TRACE(std::string(fen) + " " + uci);
+                TChessboard& child = run.Make(uci);
+                const TChessboard& node = *run.node;
+                const uint64_t before = board_geometry::OccupiedSquares(node.m_aBoard), after = ChildOccupied(run);
+                int expected = CountLineSquaresNextToSquare(node, before, node.WhiteKingSquare(), m.from) -
+                               CountLineSquaresNextToSquare(child, after, child.WhiteKingSquare(), m.to);
+                if (lines > 2)
+                    expected += CountLineSquaresNextToSquare(node, before, node.BlackKingSquare(), m.from) -
+                                CountLineSquaresNextToSquare(child, after, child.BlackKingSquare(), m.to);
+                const int term = node.m_aBoard[m.from] == BR
+                                     ? KingLineSquaresTerm<BR>(run.frame, run.facts, run.reply, after)
+                                     : KingLineSquaresTerm<BQ>(run.frame, run.facts, run.reply, after);
+                ASSERT_EQ(term, expected);
+                ++terms;
+                nonzero += expected != 0;
+            }
+        }
+    EXPECT_GT(nonzero, terms / 10);
 }
 
 } // namespace

@@ -31,6 +31,7 @@ struct TScoringStageRun {
         frame.m_pNode = node;
         frame.m_pSearchData = node->m_pSearchData;
         facts.m_nWhiteOfficers = uint8_t(WhiteOfficers(*node));
+        facts.m_nOccupied = board_geometry::OccupiedSquares(node->m_aBoard);
         // The per-square caches start empty, as the node analysis leaves them.
         std::memset(facts.m_aBlackRookMovesCache, 0xFF, sizeof facts.m_aBlackRookMovesCache);
         std::memset(facts.m_aBlackBishopMovesCache, 0xFF, sizeof facts.m_aBlackBishopMovesCache);
