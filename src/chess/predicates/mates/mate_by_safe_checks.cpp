@@ -37,9 +37,9 @@ void KeepSlotOrderOfLift(TChessboard& node, int square) {
     if (count - 1 < 2) slot[1] = uint8_t(square);
 }
 
-} // namespace
-
-uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+// GetDiscoveredCheckerOfMove, in line in the offer test that asks it of
+// every White move of a node.
+[[gnu::always_inline]] inline uint8_t DiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
     constexpr uint8_t kNone = 0xFF;
     const board_geometry::TLineTables& lines = board_geometry::kLineTables;
     const uint8_t* a = node.m_aBoard;
@@ -55,6 +55,12 @@ uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const T
     const int behind = board_geometry::FirstOccupiedOnRay(occupied, from, d);
     if (behind < 0) return kNone;
     return (d < 4 ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind) : kNone;
+}
+
+} // namespace
+
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+    return DiscoveredCheckerOfMove(node, occupied, m);
 }
 
 TBlackStrikes::TBlackStrikes(const TChessboard& node, uint64_t occupied) {
@@ -104,7 +110,7 @@ namespace {
 // IsOfferingWhiteMove, with Black's strikes read beforehand or not: where
 // they settle the capture, the finder is not asked.
 bool OffersMaterial(TChessboard& node, uint64_t occupied, const TMove& m, const TBlackStrikes* strikes) {
-    const uint8_t line = GetDiscoveredCheckerOfMove(node, occupied, m);
+    const uint8_t line = DiscoveredCheckerOfMove(node, occupied, m);
     if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
     const int from = m.from, to = m.to, bk = node.BlackKingSquare();
     uint8_t found;
