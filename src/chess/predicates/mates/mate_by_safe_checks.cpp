@@ -108,8 +108,10 @@ TBlackStrikes::TBlackStrikes(const TChessboard& node, uint64_t occupied) {
 namespace {
 
 // IsOfferingWhiteMove, with Black's strikes read beforehand or not: where
-// they settle the capture, the finder is not asked.
-bool OffersMaterial(TChessboard& node, uint64_t occupied, const TMove& m, const TBlackStrikes* strikes) {
+// they settle the capture, the finder is not asked. In line in the search's
+// loop over the moves of a node.
+[[gnu::always_inline]] inline bool OffersMaterial(TChessboard& node, uint64_t occupied, const TMove& m,
+                                                  const TBlackStrikes* strikes) {
     const uint8_t line = DiscoveredCheckerOfMove(node, occupied, m);
     if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
     const int from = m.from, to = m.to, bk = node.BlackKingSquare();
@@ -359,7 +361,7 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
         const int to = m.to;
-        if (IsOfferingWhiteMove(node, occupied, m, strikes)) continue;
+        if (OffersMaterial(node, occupied, m, &strikes)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (!summarized) {
