@@ -67,14 +67,10 @@ TBlackStrikes::TBlackStrikes(const TChessboard& node, uint64_t occupied) {
     const uint8_t* a = node.m_aBoard;
     const uint8_t* n = node.m_aPieceCounts;
     const int bk = node.BlackKingSquare();
-    const auto& direction = board_geometry::kLineTables.direction;
-    // The men on no line through their king, as bits.
-    uint64_t unpinned = 0;
-    if (unsigned(bk) < 64)
-        for (uint64_t men = board_geometry::BlackSquares(a); men; men &= men - 1) {
-            const int p = std::countr_zero(men);
-            if (direction[bk][p] < 0) unpinned |= uint64_t(1) << p;
-        }
+    // The squares on no line through the king, where no man of its side is
+    // ever pinned (the finder's pin test asks only of the others).
+    const uint64_t unpinned =
+        unsigned(bk) < 64 ? ~(board_geometry::kLineMasks.orthogonal[bk] | board_geometry::kLineMasks.diagonal[bk]) : 0;
     auto add = [&](uint64_t squares, bool free) {
         reached |= squares;
         if (free) sure |= squares;
