@@ -289,10 +289,23 @@ template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& o
     // The replies come man by man, in the order of the whole list: the
     // second escape usually comes early, and the men after it are never
     // generated.
-    TBlackReplyStream replies(node, head);
     TEscapeCount<bMateOnly> count{node, out};
     TMove threat{};
     bool mated = false;
+    // The head the stream would offer alone is tried before the stream is
+    // built: the escape of the last White move tried mostly escapes again,
+    // and the mate-only count stops there.
+    const bool headAlone = TBlackReplyStream::HeadsAlone(node, head);
+    if (headAlone) {
+        const auto step = count.Try(MakeMove4(head.from, head.to), &threat);
+        if (step == count.Decided) return 0;
+        mated = step == count.Mated;
+    }
+    TBlackReplyStream replies(node, head);
+    if (headAlone) {
+        TMove tried;
+        replies.Next(tried);
+    }
     for (TMove reply; !mated && replies.Next(reply);) {
         const auto step = count.Try(reply, &threat);
         if (step == count.Decided) return 0;
