@@ -43,6 +43,12 @@ int GenerateBlackReplies(const TChessboard& node, TMove* list) {
     return n;
 }
 
+bool TBlackReplyStream::HeadsAlone(const TChessboard& node, const TMove& first) {
+    if (first.IsNull() || first.from > 63 || !IsBlackPiece(node.m_aBoard[first.from])) return false;
+    // In check only the king's steps are known to head the evasions unasked.
+    return (node.m_chBlackCheck < 0 || node.m_aBoard[first.from] == BK) && IsPlainBlackPieceMove(node, first);
+}
+
 TBlackReplyStream::TBlackReplyStream(const TChessboard& node, const TMove& first) : m_Node(node) {
     const bool inCheck = node.m_chBlackCheck >= 0;
     if (inCheck)
@@ -53,8 +59,7 @@ TBlackReplyStream::TBlackReplyStream(const TChessboard& node, const TMove& first
         if (inCheck) m_nCount = GenerateBlackEvasions(node, m_aList);
         return;
     }
-    // In check only the king's steps are known to head the evasions unasked.
-    if ((!inCheck || node.m_aBoard[first.from] == BK) && IsPlainBlackPieceMove(node, first)) {
+    if (HeadsAlone(node, first)) {
         m_aList[0] = MakeMove4(first.from, first.to);
         m_nCount = 1;
         m_bFirstAlone = true;

@@ -28,6 +28,11 @@ class TBlackReplyStream {
     TBlackReplyStream(const TChessboard& node, const TMove& first);
     // The next reply; false when none is left.
     bool Next(TMove& move);
+    // The stream of `node` with `first` offers first that move alone, as
+    // MakeMove4 of its squares (a plain move of the man, in check a king's
+    // step), before any list is generated: a caller may try it before the
+    // stream is built and then pass over the stream's first move.
+    static bool HeadsAlone(const TChessboard& node, const TMove& first);
 
   private:
     bool Refill();

@@ -1,6 +1,7 @@
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "chess/board/attacks.h"
@@ -36,9 +37,9 @@ void KeepSlotOrderOfLift(TChessboard& node, int square) {
     if (count - 1 < 2) slot[1] = uint8_t(square);
 }
 
-} // namespace
-
-uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+// GetDiscoveredCheckerOfMove, in line in the offer test that asks it of
+// every White move of a node.
+[[gnu::always_inline]] inline uint8_t DiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
     constexpr uint8_t kNone = 0xFF;
     const board_geometry::TLineTables& lines = board_geometry::kLineTables;
     const uint8_t* a = node.m_aBoard;
@@ -56,13 +57,76 @@ uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const T
     return (d < 4 ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind) : kNone;
 }
 
-bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& m) {
-    const uint8_t line = GetDiscoveredCheckerOfMove(node, occupied, m);
+} // namespace
+
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+    return DiscoveredCheckerOfMove(node, occupied, m);
+}
+
+TBlackStrikes::TBlackStrikes(const TChessboard& node, uint64_t occupied) {
+    const uint8_t* a = node.m_aBoard;
+    const uint8_t* n = node.m_aPieceCounts;
+    const int bk = node.BlackKingSquare();
+    // The squares on no line through the king, where no man of its side is
+    // ever pinned (the finder's pin test asks only of the others).
+    const uint64_t unpinned =
+        unsigned(bk) < 64 ? ~(board_geometry::kLineMasks.orthogonal[bk] | board_geometry::kLineMasks.diagonal[bk]) : 0;
+    auto add = [&](uint64_t squares, bool free) {
+        reached |= squares;
+        if (free) sure |= squares;
+    };
+    if (n[CNT_BP]) {
+        // A pawn takes on the ranks up to the sixth, as the finder looks for it.
+        constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7, kRanksOneToSix = 0xFFFFFFFFFFFFull;
+        const uint64_t pawns = board_geometry::SquaresWithBits(a, BP);
+        auto takes = [&](uint64_t men) { return (((men & ~kFileA) >> 9) | ((men & ~kFileH) >> 7)) & kRanksOneToSix; };
+        add(takes(pawns & ~unpinned), false);
+        add(takes(pawns & unpinned), true);
+    }
+    if (n[CNT_BN])
+        for (uint64_t men = board_geometry::SquaresWithCode(a, BN); men; men &= men - 1) {
+            const int p = std::countr_zero(men);
+            add(board_geometry::kStepMasks.knight[p], (unpinned >> p) & 1);
+        }
+    auto lines = [&](uint8_t mask, int first) {
+        for (uint64_t men = board_geometry::SquaresWithBits(a, mask); men; men &= men - 1) {
+            const int p = std::countr_zero(men);
+            uint64_t squares = 0;
+            for (int d = first; d < first + 4; ++d)
+                squares |= board_geometry::RayReach(occupied, p, d);
+            add(squares, (unpinned >> p) & 1);
+        }
+    };
+    if (n[CNT_BB] + n[CNT_BQ]) lines(0x84, 4);
+    if (n[CNT_BR] + n[CNT_BQ]) lines(0x88, 0);
+}
+
+namespace {
+
+// IsOfferingWhiteMove, with Black's strikes read beforehand or not: where
+// they settle the capture, the finder is not asked. In line in the search's
+// loop over the moves of a node.
+[[gnu::always_inline]] inline bool OffersMaterial(TChessboard& node, uint64_t occupied, const TMove& m,
+                                                  const TBlackStrikes* strikes) {
+    const uint8_t line = DiscoveredCheckerOfMove(node, occupied, m);
     if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
     const int from = m.from, to = m.to, bk = node.BlackKingSquare();
     uint8_t found;
     bool taken;
-    {
+    const uint64_t arrival = uint64_t(1) << to;
+    // A black line man behind the mover, on the line from the arrival square through it.
+    auto behind = [&] {
+        const int d = board_geometry::kLineTables.direction[to][from];
+        if (d < 0) return false;
+        const int s = board_geometry::FirstOccupiedOnRay(occupied, from, d);
+        const uint8_t mask = d < 4 ? 0x88 : 0x84;
+        return s >= 0 && (node.m_aBoard[s] & mask) == mask;
+    };
+    if (strikes && !(strikes->reached & arrival) && !behind()) {
+        taken = false;
+    } else if (strikes && (strikes->sure & arrival)) {
+        taken = true;
+    } else {
         // Black's capture reads the board bytes and Black's counts alone, so
         // the mover leaves its byte and its bit, not White's counts.
         TRawSquareLift piece(node, from);
@@ -76,6 +140,16 @@ bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& m) {
     TLiftedPiece piece(node, from);
     TLiftedPiece king(node, bk);
     return !FindWhiteAttacker(node, FileOf(to), RankOf(to), found);
+}
+
+} // namespace
+
+bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+    return OffersMaterial(node, occupied, m, nullptr);
+}
+
+bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& m, const TBlackStrikes& strikes) {
+    return OffersMaterial(node, occupied, m, &strikes);
 }
 
 bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, const TMove& m) {
@@ -215,10 +289,23 @@ template <bool bMateOnly> uint8_t SearchBlackEscapes(TChessboard& node, TMove& o
     // The replies come man by man, in the order of the whole list: the
     // second escape usually comes early, and the men after it are never
     // generated.
-    TBlackReplyStream replies(node, head);
     TEscapeCount<bMateOnly> count{node, out};
     TMove threat{};
     bool mated = false;
+    // The head the stream would offer alone is tried before the stream is
+    // built: the escape of the last White move tried mostly escapes again,
+    // and the mate-only count stops there.
+    const bool headAlone = TBlackReplyStream::HeadsAlone(node, head);
+    if (headAlone) {
+        const auto step = count.Try(MakeMove4(head.from, head.to), &threat);
+        if (step == count.Decided) return 0;
+        mated = step == count.Mated;
+    }
+    TBlackReplyStream replies(node, head);
+    if (headAlone) {
+        TMove tried;
+        replies.Next(tried);
+    }
     for (TMove reply; !mated && replies.Next(reply);) {
         const auto step = count.Try(reply, &threat);
         if (step == count.Decided) return 0;
@@ -279,10 +366,11 @@ template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
     TMoveSummary summary;
     const TMoveSummary* lanes = nullptr;
     bool summarized = false;
+    const TBlackStrikes strikes(node, occupied);
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
         const int to = m.to;
-        if (IsOfferingWhiteMove(node, occupied, m)) continue;
+        if (OffersMaterial(node, occupied, m, &strikes)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (!summarized) {

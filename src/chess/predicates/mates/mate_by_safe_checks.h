@@ -35,6 +35,20 @@ bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& move
 inline bool IsOfferingWhiteMove(TChessboard& node, const TMove& move) {
     return IsOfferingWhiteMove(node, board_geometry::OccupiedSquares(node.m_aBoard), move);
 }
+// Where Black's men other than the king strike, read once for all of a
+// node's White moves (`occupied` its occupied squares). A square off
+// `reached` is taken by none of them with a mover lifted either, unless a
+// black line man stands behind the mover on the arrival square's line; a
+// square of `sure` is struck by a man off every line through its king, whom
+// no pin holds back. Each kind counts only while Black's counts hold it, as
+// in the capture finder's walk.
+struct TBlackStrikes {
+    uint64_t reached = 0, sure = 0;
+    TBlackStrikes(const TChessboard& node, uint64_t occupied);
+};
+// The same answer as above; the capture finder is asked only where the
+// strikes leave the capture on the arrival square unsettled.
+bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& move, const TBlackStrikes& strikes);
 
 // Black to move: every legal reply is tried on the child slot. 1 when exactly
 // one reply is not met by a mate in one (written to `out`); 2 when none is

@@ -108,11 +108,17 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
         child.m_pPrev = &b;
         if (!MakeWhiteMove<true, true>(child, white[i], lanes)) continue;
         bool legalReply = false, continued = false;
+        // Most replies to a check are the king's steps, most of them into an
+        // attack: those are the move-maker's refusals, told from White's
+        // attacks read once, before the reply is copied.
+        TBlackKingStepVerdicts kingSteps(child);
         const bool refuted = RefutedWithKeptFirst(child, kept, [&](TMove black) {
+            const int step = kingSteps.Verdict(black);
+            if (step == 0) return false;
             TChessboard& reply = replyRecord ? *replyRecord : *NextStackRecord(child);
             reply = child;
             reply.m_pPrev = &child;
-            const int8_t made = MakeBlackMove(reply, black, 0);
+            const int8_t made = MakeBlackMove(reply, black, step > 0 ? 1 : 0);
             if (made == 0) return false;
             legalReply = true;
             if (made < 0) return true;

@@ -403,7 +403,7 @@ bool LiftingOffer(TChessboard& node, const TMove& m) {
 
 TEST(IsOfferingWhiteMove, AgreesWithTheLiftingFormAndLeavesItsSlots) {
     std::mt19937 rng(115);
-    int lines = 0, offers = 0, kingSide = 0, turned = 0;
+    int lines = 0, offers = 0, kingSide = 0, turned = 0, unreached = 0, struck = 0;
     for (int n = 0; n < 300; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 4 + int(rng() % 10), 4 + int(rng() % 10));
@@ -418,6 +418,7 @@ TEST(IsOfferingWhiteMove, AgreesWithTheLiftingFormAndLeavesItsSlots) {
         PlaceSquares(b, squares);
         if (b.m_aBoard[b.BlackKingSquare()] != BK || b.m_aBoard[b.WhiteKingSquare()] != WK) continue;
         const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+        const TBlackStrikes strikes(b, occupied);
         for (const TMove& m : WhiteTryMoves(squares)) {
             TChessboard reference = b, tested = b;
             const uint8_t line = LiftingDiscoveredChecker(reference, m);
@@ -431,6 +432,15 @@ TEST(IsOfferingWhiteMove, AgreesWithTheLiftingFormAndLeavesItsSlots) {
                                    tested.m_aWhitePieceSquares));
             TChessboard again = b;
             ASSERT_EQ(IsOfferingWhiteMove(again, m), expected);
+            // With Black's strikes read once for the node: the same answer and the same node.
+            TChessboard struckNode = b;
+            ASSERT_EQ(IsOfferingWhiteMove(struckNode, occupied, m, strikes), expected)
+                << n << " " << int(m.from) << "-" << int(m.to);
+            ASSERT_EQ(TNodeSnapshot(reference).Differences(struckNode), "");
+            ASSERT_TRUE(std::equal(reference.m_aWhitePieceSquares, reference.m_aWhitePieceSquares + 7,
+                                   struckNode.m_aWhitePieceSquares));
+            unreached += (line & 0x80) && !((strikes.reached >> m.to) & 1);
+            struck += (line & 0x80) && ((strikes.sure >> m.to) & 1);
             lines += !(line & 0x80);
             offers += expected;
             kingSide += (line & 0x80) && KingDistance(m.to, b.BlackKingSquare()) == 1;
@@ -441,6 +451,8 @@ TEST(IsOfferingWhiteMove, AgreesWithTheLiftingFormAndLeavesItsSlots) {
     EXPECT_GT(offers, 500);
     EXPECT_GT(kingSide, 100);
     EXPECT_GT(turned, 50);
+    EXPECT_GT(unreached, 500);
+    EXPECT_GT(struck, 500);
 }
 
 TEST(BlackKingCounts, BoxAroundTheKingAndNextPiece) {
