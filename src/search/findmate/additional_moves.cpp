@@ -287,13 +287,20 @@ bool TAdditionalMoveStages::Budgeted(TChessboard& node, int* budget) {
     return LookForQuickerMateWithinBudgetRule<>(&node, budget);
 }
 
-bool TAdditionalMoveStages::QueenPromotions(TChessboard& b) {
-    if (b.m_nPlies < 23) return false; // asked at every searched reply: the cheap test first
+namespace {
+// The stage past its test of the plies, out of line: the test alone stays
+// in the frame, which asks it at every searched reply.
+[[gnu::noinline]] bool QueenPromotionsWithPlies(TChessboard& b) {
     const TMaterial m = MaterialOf(b);
     bool pawnOnSeventh = false;
     for (int s = 48; s < 56; ++s)
         pawnOnSeventh |= b.m_aBoard[s] == WP;
     return m.whiteOfficers <= 2 && m.men >= 8 && pawnOnSeventh && TryQueenPromotions(b);
+}
+} // namespace
+
+bool TAdditionalMoveStages::QueenPromotions(TChessboard& b) {
+    return b.m_nPlies >= 23 && QueenPromotionsWithPlies(b);
 }
 
 bool TAdditionalMoveStages::Opposition(TChessboard& b) {

@@ -104,6 +104,13 @@ inline void AddToNestedDepth(TSearchData& sd, int16_t cut) {
     if (sd.m_shAdditionalMoves != 0) sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves + cut);
 }
 
+// The one-ply trial of a plain one-ply node (findmate::IsPlainOnePlyNode) as
+// the attacker level would answer it, less the node count: the trial's scope
+// would take the counted node back at once.
+inline int8_t AnswerOnePlyTrial(TChessboard& b) {
+    return IsMateInOne(b) ? findmate::RESULT_MATE : findmate::RESULT_NO_MATE;
+}
+
 // The attacker search of one budget i (plies left P at the node): the depth
 // mark is carried over, the node searched with i plies and put back as it was.
 template <TQuickerMateTrial Trial> int8_t SearchBudget(TChessboard* node, uint16_t P, int i, bool outermost) {
@@ -116,6 +123,8 @@ template <TQuickerMateTrial Trial> int8_t SearchBudget(TChessboard* node, uint16
     int8_t r;
     if constexpr (Trial != nullptr)
         r = Trial(node, true);
+    else if (i == 1 && findmate::IsPlainOnePlyNode<0, false>(b))
+        r = AnswerOnePlyTrial(b);
     else
         r = FindMateLevel<0, false>(node, true);
     b = saved;
@@ -169,6 +178,42 @@ bool SearchBudgets(TChessboard* node, const TQuickerMateScope& scope, int count)
     return false;
 }
 
+// Budget 1 alone, without the tempo manoeuvre (most calls of the budget
+// rule: three plies left): when the one-ply trial is a plain one-ply node the
+// whole search is the mate-in-one test. It runs with the node and the search
+// data as SearchBudgets gives them to the trial (one ply, the nesting raised,
+// the saved and added moves of budget 1, the depth mark carried over) and
+// leaves what the scope leaves; the frames of the scope and of the level are
+// not built. -1, with the saved and added moves as they were, when the trial
+// needs the attacker level (a register may answer it).
+inline int8_t SearchSoleOnePlyBudget(TChessboard* node) {
+    TChessboard& b = *node;
+    TSearchData& sd = *b.m_pSearchData;
+    const uint16_t P = b.m_nPlies;
+    const int16_t cut = int16_t((P - 1) / 2);
+    const int16_t savedAtEntry = sd.m_shQuickerMateSavedMoves, addedAtEntry = sd.m_shAdditionalMoves;
+    findmate::TNestingGuard raised(sd.m_nQuickerMateNesting);
+    const bool outermost = sd.m_nQuickerMateNesting == 1;
+    if (outermost) {
+        sd.m_nQuickerMateRootPlies = P;
+        sd.m_pQuickerMateRoot = node;
+        sd.m_shQuickerMateSavedMoves = cut;
+        sd.m_shAdditionalMoves = 0;
+    } else {
+        AddToNestedDepth(sd, cut);
+    }
+    sd.m_aDepthMark[2] = sd.m_aDepthMark[P + 1];
+    const TChessboard saved = b;
+    b.m_nPlies = 1;
+    int8_t r = -1;
+    if (findmate::IsPlainOnePlyNode<0, false>(b)) r = AnswerOnePlyTrial(b);
+    b = saved;
+    const bool reset = outermost && r >= 0;
+    sd.m_shQuickerMateSavedMoves = reset ? int16_t(0) : savedAtEntry;
+    sd.m_shAdditionalMoves = reset ? int16_t(0) : addedAtEntry;
+    return r;
+}
+
 } // namespace quicker_mate_detail
 
 template <int N, TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
@@ -199,6 +244,12 @@ bool LookForQuickerMateWithinBudgetRule(TChessboard* node, int* budget) {
     if (rule.giveUp || count < 1) {
         if (sd.m_nQuickerMateNesting == 0) NoteEmptyOutermostCall(*node);
         return false;
+    }
+    if constexpr (Trial == nullptr) {
+        if (count <= 2 && !TempoMayRun(*node, node->m_nPlies)) {
+            const int8_t r = SearchSoleOnePlyBudget(node);
+            if (r >= 0) return r > 0;
+        }
     }
     TQuickerMateScope scope(node);
     return SearchBudgets<Trial, Tempo>(node, scope, count);

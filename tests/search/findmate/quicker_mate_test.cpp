@@ -2,6 +2,8 @@
 // the levels below (the extension of register mates), and what it restores.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
@@ -344,6 +346,110 @@ TEST_F(QuickerMate, BoundedProbeOfTheAnalysisFindsARealMate) {
     f.problem.m_bQuickBestDefence = 0;
     EXPECT_TRUE(LookForBoundedQuickerMate<2>(f.root));
     EXPECT_EQ(f.root->m_nPlies, 5);
+}
+
+// What a quicker-mate call leaves behind, and its answer.
+struct TCallTrace {
+    bool mate;
+    int budget;
+    uint8_t nesting;
+    int16_t saved, added;
+    const TChessboard* root;
+    uint16_t rootPlies, mark2, mark4;
+    uint64_t nodes, own;
+    TChessboard node;
+};
+TCallTrace TraceBudgetRuleCall(TChessboard& node, bool reference) {
+    TSearchData& sd = *node.m_pSearchData;
+    TCallTrace t{};
+    t.mate = reference ? LookForQuickerMateWithinBudgetRule<RealTrial>(&node, &t.budget)
+                       : LookForQuickerMateWithinBudgetRule<>(&node, &t.budget);
+    t.nesting = sd.m_nQuickerMateNesting;
+    t.saved = sd.m_shQuickerMateSavedMoves;
+    t.added = sd.m_shAdditionalMoves;
+    t.root = sd.m_pQuickerMateRoot;
+    t.rootPlies = sd.m_nQuickerMateRootPlies;
+    t.mark2 = sd.m_aDepthMark[2];
+    t.mark4 = sd.m_aDepthMark[4];
+    t.nodes = node.m_pProblem->m_nNodes.load();
+    t.own = node.m_pProblem->m_nNodes.OwnCount();
+    t.node = node;
+    return t;
+}
+
+// The first budget's trial is the mate-in-one test, made without the frame of
+// the level (and, with three plies left, where the budget rule allows budget 1
+// alone, without the frame of the scope too). The search answers and leaves
+// the search data, the node and the node count as the scope and the attacker
+// level do for every budget, outermost or nested, after every White move and
+// Black reply of a few roots (with five plies left too, where budget 3
+// follows); and mates are met, and not met.
+TEST_F(QuickerMate, SoleOnePlyBudgetAnswersAsTheAttackerLevel) {
+    struct TEntry {
+        uint8_t nesting;
+        int16_t saved, added;
+    };
+    // Outermost; nested without added moves, with added moves that the cut
+    // leaves at or below 0, and with added moves in use (the level then
+    // probes its registers).
+    const TEntry entries[] = {{0, 0, 0}, {1, 4, 0}, {1, 3, -5}, {1, 2, -1}, {2, 6, 2}};
+    const struct {
+        const char* fen;
+        uint16_t plies; // at the root; two fewer after the move and the reply
+    } roots[] = {
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 5},
+        {"6k1/5ppp/8/8/8/8/5PPP/3QR1K1 w - - 0 1", 5},
+        {"r1b2rk1/ppq2ppp/2n1pn2/3p4/1bPP4/2NBPN2/PPQ2PPP/R1B2RK1 w - - 0 1", 5},
+        {"7k/5Q2/6K1/8/8/8/8/1b6 w - - 0 1", 5},
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 7},
+        {"7k/5Q2/6K1/8/8/8/8/1b6 w - - 0 1", 7},
+    };
+    int positions = 0, mates = 0;
+    for (const auto& [fen, plies] : roots) {
+        TChessboard& root = f.SetRoot(fen, plies);
+        root.m_nFlags112 &= uint16_t(~0x800);
+        f.ForEachReplyPosition(root, [&](TChessboard& node) {
+            ASSERT_EQ(node.m_nPlies, plies - 2);
+            ++positions;
+            for (const TEntry& e : entries) {
+                TCallTrace traces[2];
+                for (int reference = 1; reference >= 0; --reference) {
+                    f.data->m_nQuickerMateNesting = e.nesting;
+                    f.data->m_shQuickerMateSavedMoves = e.saved;
+                    f.data->m_shAdditionalMoves = e.added;
+                    f.data->m_pQuickerMateRoot = nullptr;
+                    f.data->m_nQuickerMateRootPlies = 99;
+                    f.data->m_aDepthMark[2] = 17;
+                    f.data->m_aDepthMark[4] = 23;
+                    f.data->m_aDepthMark[6] = 29;
+                    traces[reference] = TraceBudgetRuleCall(node, reference != 0);
+                }
+                const TCallTrace &ref = traces[1], &lean = traces[0];
+                const std::string where = std::string(fen) + " (" + std::to_string(plies) + ") after " + f.MoveText(node.m_pPrev->m_LastMove) +
+                                          " " + f.MoveText(node.m_LastMove) + ", entry nesting " +
+                                          std::to_string(e.nesting) + " added " + std::to_string(e.added);
+                EXPECT_EQ(lean.mate, ref.mate) << where;
+                EXPECT_EQ(lean.budget, ref.budget) << where;
+                EXPECT_EQ(lean.nesting, ref.nesting) << where;
+                EXPECT_EQ(lean.saved, ref.saved) << where;
+                EXPECT_EQ(lean.added, ref.added) << where;
+                EXPECT_EQ(lean.root, ref.root) << where;
+                EXPECT_EQ(lean.rootPlies, ref.rootPlies) << where;
+                EXPECT_EQ(lean.mark2, ref.mark2) << where;
+                EXPECT_EQ(lean.mark4, ref.mark4) << where;
+                EXPECT_EQ(lean.nodes, ref.nodes) << where;
+                EXPECT_EQ(lean.own, ref.own) << where;
+                EXPECT_EQ(std::memcmp(&lean.node, &ref.node, sizeof(TChessboard)), 0) << where;
+                mates += ref.mate ? 1 : 0;
+            }
+        });
+    }
+    f.data->m_nQuickerMateNesting = 0;
+    f.data->m_shQuickerMateSavedMoves = 0;
+    f.data->m_shAdditionalMoves = 0;
+    EXPECT_GT(positions, 500);
+    EXPECT_GT(mates, 50);
+    EXPECT_LT(mates, positions * 5 - 50);
 }
 
 } // namespace
