@@ -75,15 +75,34 @@ template <bool Slots>
     return false;
 }
 
-template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, int rank, int square) {
+// Black's king and pawns.
+template <bool WithKing> bool BlackNearMen(const TChessboard& b, int file, int rank, int square) {
     if (WithKing && KingNear(b.m_chBlackKingFile, b.m_chBlackKingRank, file, rank)) return true;
     const uint8_t* a = b.m_aBoard;
     if (rank <= 5) {
         if (file > 0 && Matches(a[square + 7], BP)) return true;
         if (file < 7 && Matches(a[square + 9], BP)) return true;
     }
-    // The knights as bits: one read of the board in place of eight jumps.
-    return b.m_aPieceCounts[CNT_BN] && (kStepMasks.knight[square] & SquaresWithCode(a, BN)) != 0;
+    return false;
+}
+
+// Black's knights as bits, asked only when a jump square is occupied: the
+// knights' codes come from the same reads of the board as the occupied
+// squares, which the line test needs after them.
+bool BlackKnightReaches(const TChessboard& b, uint64_t occupied, int square) {
+    const uint64_t jumps = kStepMasks.knight[square] & occupied;
+    return b.m_aPieceCounts[CNT_BN] && jumps && (jumps & SquaresWithCode(b.m_aBoard, BN)) != 0;
+}
+
+// The whole test on the occupied squares; the board is read for them only
+// once the king and the pawns have answered no.
+template <bool WithKing> uint8_t BlackSquareTest(const TChessboard& b, int file, int rank) {
+    const int square = rank * 8 + file;
+    if (BlackNearMen<WithKing>(b, file, rank, square)) return 1;
+    const uint64_t occupied = OccupiedSquares(b.m_aBoard);
+    if (BlackKnightReaches(b, occupied, square)) return 1;
+    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, occupied, square, BlackDiagonalPieces(b),
+                                        BlackOrthogonalPieces(b));
 }
 
 // The white king, a white bishop, rook or knight that a through-own-piece walk may pass.
@@ -306,21 +325,17 @@ uint64_t SquaresReachedByWhiteSlotLines(const TChessboard& b, uint64_t occupied,
 
 uint8_t IsSquareAttackedByBlack(const TChessboard& b, uint64_t occupied, int file, int rank) {
     int square = rank * 8 + file;
-    if (BlackShortRange<true>(b, file, rank, square)) return 1;
+    if (BlackNearMen<true>(b, file, rank, square) || BlackKnightReaches(b, occupied, square)) return 1;
     return LineAttackByRays<0x84, 0x88>(b.m_aBoard, occupied, square, BlackDiagonalPieces(b),
                                         BlackOrthogonalPieces(b));
 }
 
 uint8_t IsSquareAttackedByBlack(const TChessboard& b, int file, int rank) {
-    int square = rank * 8 + file;
-    if (BlackShortRange<true>(b, file, rank, square)) return 1;
-    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, square, BlackDiagonalPieces(b), BlackOrthogonalPieces(b));
+    return BlackSquareTest<true>(b, file, rank);
 }
 
 uint8_t IsSquareAttackedByBlack2(const TChessboard& b, int file, int rank) {
-    int square = rank * 8 + file;
-    if (BlackShortRange<false>(b, file, rank, square)) return 1;
-    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, square, BlackDiagonalPieces(b), BlackOrthogonalPieces(b));
+    return BlackSquareTest<false>(b, file, rank);
 }
 
 uint8_t IsSquareAttackedByBlackWithout(TChessboard& b, int file, int rank, int square) {

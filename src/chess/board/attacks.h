@@ -63,8 +63,9 @@ constexpr int Sign(int v) { return (v > 0) - (v < 0); }
 constexpr int Abs(int v) { return v < 0 ? -v : v; }
 
 // The king test of the attack tests and finders: the king's own square counts.
+// A difference of -1, 0 or 1 is one unsigned compare once raised by one.
 inline bool KingNear(int kingFile, int kingRank, int file, int rank) {
-    return Abs(kingFile - file) <= 1 && Abs(kingRank - rank) <= 1;
+    return unsigned(kingFile - file + 1) <= 2u && unsigned(kingRank - rank + 1) <= 2u;
 }
 
 // First occupied square from `square` in direction (df, dr), the square itself

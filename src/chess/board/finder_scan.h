@@ -87,20 +87,18 @@ template <bool White, FinderRules R, class Sink, class Occupied>
         return sink.Piece(p, marks);
     };
 
-    // Walks from (f, r) by the step; matching pieces are offered, the first
-    // with `marks`, those behind it (x-ray rules only) with +128, whether the
-    // one in front was offered or skipped.
-    const board_geometry::TLineTables& lines = board_geometry::kLineTables;
+    // Walks from square s along line-table direction d over the men of the
+    // ray, nearest first, read from the occupied squares; matching pieces
+    // are offered, the first with `marks`, those behind it (x-ray rules
+    // only) with +128, whether the one in front was offered or skipped.
     auto ray = [&](int s, int d, uint8_t mask, uint8_t marks) -> bool {
-        const int step = lines.step[d];
-        for (int left = lines.length[s][d]; left > 0; --left) {
-            s += step;
-            uint8_t c = a[s];
-            if (!c) continue;
-            if ((c & mask) != mask) return false;
-            if (offer(s, marks)) return true;
+        for (uint64_t men = board_geometry::kRayMasks.ray[s][d] & bits(); men;) {
+            const unsigned p = board_geometry::NearestOnRay(men, d);
+            if ((a[p] & mask) != mask) return false;
+            if (offer(int(p), marks)) return true;
             if constexpr (!R.xray) return false;
             marks = FOUND_XRAY;
+            men ^= uint64_t(1) << p;
         }
         return false;
     };

@@ -11,39 +11,31 @@ uint8_t FindWhitePiecesThatCanGoTo(const TChessboard& board, int file, int rank,
 
 namespace {
 
-using board_geometry::Abs;
-
-constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}; // up-right, down-right, up-left, down-left
-constexpr int kStraights[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};   // down, up, left, right
-
 void AddPair(uint8_t* out, uint8_t& count, int square) {
     out[2 * count] = uint8_t(FileOf(square));
     out[2 * count + 1] = uint8_t(RankOf(square));
     ++count;
 }
 
+// Line-table directions of the ray walk: up-right, down-right, up-left,
+// down-left; down, up, left, right.
+constexpr int kDiagonals[4] = {7, 6, 5, 4};
+constexpr int kStraights[4] = {2, 3, 0, 1};
+
 // The first piece of each ray from the square, when it moves along that kind
 // of line; `diagonalMask`/`straightMask` are the side's bishop-or-queen and
 // rook-or-queen codes.
-void AddRayPieces(const TChessboard& node, int square, uint8_t diagonalMask, uint8_t straightMask, uint8_t* out,
-                  uint8_t& count) {
-    for (const auto& d : kDiagonals) {
-        const int p = board_geometry::FirstPieceOnRay(node.m_aBoard, square, d[0], d[1]);
-        if (p >= 0 && (node.m_aBoard[p] & diagonalMask) == diagonalMask) AddPair(out, count, p);
+void AddRayPieces(const TChessboard& node, uint64_t occupied, int square, uint8_t diagonalMask, uint8_t straightMask,
+                  uint8_t* out, uint8_t& count) {
+    const uint8_t* a = node.m_aBoard;
+    for (int d : kDiagonals) {
+        const int p = board_geometry::FirstOccupiedOnRay(occupied, square, d);
+        if (p >= 0 && (a[p] & diagonalMask) == diagonalMask) AddPair(out, count, p);
     }
-    for (const auto& d : kStraights) {
-        const int p = board_geometry::FirstPieceOnRay(node.m_aBoard, square, d[0], d[1]);
-        if (p >= 0 && (node.m_aBoard[p] & straightMask) == straightMask) AddPair(out, count, p);
+    for (int d : kStraights) {
+        const int p = board_geometry::FirstOccupiedOnRay(occupied, square, d);
+        if (p >= 0 && (a[p] & straightMask) == straightMask) AddPair(out, count, p);
     }
-}
-
-// The slot piece on `from` reaches `to` over empty squares along its lines.
-bool SlotPieceReaches(const TChessboard& node, int from, int to, bool diagonal, bool straight) {
-    if (from == to || from >= 64) return false;
-    const int df = FileOf(to) - FileOf(from), dr = RankOf(to) - RankOf(from);
-    const bool onDiagonal = Abs(df) == Abs(dr), onStraight = df == 0 || dr == 0;
-    if (!((diagonal && onDiagonal) || (straight && onStraight))) return false;
-    return board_geometry::LineIsClear(node.m_aBoard, from, to);
 }
 
 } // namespace
@@ -52,34 +44,48 @@ uint8_t FindWhitePiecesThatCanMoveTo(const TChessboard& node, int file, int rank
     uint8_t count = 0;
     if (!OnBoard(file, rank)) return 0;
     const int square = SquareOf(file, rank);
+    const uint8_t* a = node.m_aBoard;
     const uint8_t* n = node.m_aPieceCounts;
     if (rank >= 2) {
-        if (node.At(file, rank - 1) == WP)
-            AddPair(out, count, SquareOf(file, rank - 1));
-        else if (rank == 3 && node.At(file, 2) == EMPTY && node.At(file, 1) == WP)
-            AddPair(out, count, SquareOf(file, 1));
+        if (a[square - 8] == WP)
+            AddPair(out, count, square - 8);
+        else if (rank == 3 && a[square - 8] == EMPTY && a[square - 16] == WP)
+            AddPair(out, count, square - 16);
     }
     if (node.m_bSlotsComplete) {
+        const uint8_t* slot = node.m_aWhitePieceSquares;
         for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
-            const int p = node.m_aWhitePieceSquares[SLOT_N0 + k];
-            if (p < 64 && Abs(FileOf(p) - file) * Abs(RankOf(p) - rank) == 2) AddPair(out, count, p);
+            const int p = slot[SLOT_N0 + k];
+            if (p < 64 && ((board_geometry::kStepMasks.knight[square] >> p) & 1)) AddPair(out, count, p);
         }
-        if (n[CNT_WQ] && SlotPieceReaches(node, node.m_aWhitePieceSquares[SLOT_Q], square, true, true))
-            AddPair(out, count, node.m_aWhitePieceSquares[SLOT_Q]);
+        // Most slot pieces stand on no line through the square: the line
+        // table says so, and only a piece on one reads the occupied squares,
+        // which answer for every square between at once.
+        const auto& direction = board_geometry::kLineTables.direction[square];
+        const auto& ray = board_geometry::kRayMasks.ray;
+        uint64_t occupied = 0;
+        bool occupiedRead = false;
+        auto reaches = [&](int p, bool diagonal, bool straight) {
+            if (p >= 64) return false;
+            const int d = direction[p]; // -1 off every line, or on the square itself
+            if (d < 0 || !(d < 4 ? straight : diagonal)) return false;
+            if (!occupiedRead) occupied = board_geometry::OccupiedSquares(a), occupiedRead = true;
+            const uint64_t between = ray[square][d] ^ ray[p][d] ^ (uint64_t(1) << p);
+            return (between & occupied) == 0;
+        };
+        if (n[CNT_WQ] && reaches(slot[SLOT_Q], true, true)) AddPair(out, count, slot[SLOT_Q]);
         for (int k = 0; k < n[CNT_WR] && k < 2; ++k)
-            if (SlotPieceReaches(node, node.m_aWhitePieceSquares[SLOT_R0 + k], square, false, true))
-                AddPair(out, count, node.m_aWhitePieceSquares[SLOT_R0 + k]);
+            if (reaches(slot[SLOT_R0 + k], false, true)) AddPair(out, count, slot[SLOT_R0 + k]);
         for (int k = 0; k < n[CNT_WB] && k < 2; ++k)
-            if (SlotPieceReaches(node, node.m_aWhitePieceSquares[SLOT_B0 + k], square, true, false))
-                AddPair(out, count, node.m_aWhitePieceSquares[SLOT_B0 + k]);
+            if (reaches(slot[SLOT_B0 + k], true, false)) AddPair(out, count, slot[SLOT_B0 + k]);
         return count;
     }
     if (n[CNT_WN]) {
         const int8_t* jumps = KnightJumps(square);
         for (int k = 0; k < KnightJumpCount(square); ++k)
-            if (node.m_aBoard[square + jumps[k]] == WN) AddPair(out, count, square + jumps[k]);
+            if (a[square + jumps[k]] == WN) AddPair(out, count, square + jumps[k]);
     }
-    AddRayPieces(node, square, WB, WR, out, count);
+    AddRayPieces(node, board_geometry::OccupiedSquares(a), square, WB, WR, out, count);
     return count;
 }
 
