@@ -246,7 +246,7 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackPieceMove(TChessboard& 
     TLazyOccupied occupied(occ);
     if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, -1)) return 0;
     b.m_LastMove = mv;
-    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, false);
+    b.m_chWhiteCheck = CheckStateAfterPieceMove<false>(b, occupied, from, to);
     return FinishBlackMove<F>(b, from, to, moving, captured, 0);
 }
 
