@@ -88,6 +88,21 @@ template <bool WhiteMoved, class Occupied>
     return LinePieceThrough(b.m_aBoard, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
 }
 
+namespace check_state_detail {
+// A move's check state `state` (the mover's check: -1 or its square) joined
+// with the line piece the move uncovers: -1, the one checker, or 64 for two.
+template <bool WhiteMoved, class Occupied>
+[[gnu::always_inline]] inline int8_t WithUncoveredChecker(const TChessboard& b, Occupied&& occupied, int king, int from,
+                                                          int to, int state) {
+    const int uncovered = UncoveredChecker<WhiteMoved>(b, occupied, king, from, to);
+    if (uncovered >= 0) {
+        if (state < 0) state = uncovered;
+        else if (state != uncovered) state = 64;
+    }
+    return int8_t(state);
+}
+} // namespace check_state_detail
+
 // The state of the enemy king after a move of the side `WhiteMoved` from
 // `from` to `to`: -1 no check, the checker's square, or 64 for two checkers.
 // The board, the king fields and the counts must already describe the new
@@ -146,12 +161,30 @@ template <bool WhiteMoved>
     default: break;
     }
 
-    const int uncovered = UncoveredChecker<WhiteMoved>(b, occupied, king, from, to);
-    if (uncovered >= 0) {
-        if (state < 0) state = uncovered;
-        else if (state != uncovered) state = 64;
+    return check_state_detail::WithUncoveredChecker<WhiteMoved>(b, occupied, king, from, to, state);
+}
+// CheckStateAfterMove for a knight's, bishop's, rook's or queen's move, the
+// commonest move of the search's levels that make their replies without a
+// summary: with no king, pawn or castling to tell apart, a line piece's
+// lines are read off the bits of its kind rather than through a jump table.
+template <bool WhiteMoved>
+[[gnu::always_inline]] inline int8_t CheckStateAfterPieceMove(const TChessboard& b, TLazyOccupied& occupied, int from,
+                                                              int to) {
+    using board_geometry::Abs;
+    const int kf = WhiteMoved ? b.m_chBlackKingFile : b.m_chWhiteKingFile;
+    const int kr = WhiteMoved ? b.m_chBlackKingRank : b.m_chWhiteKingRank;
+    const int king = kr * 8 + kf;
+    const int kind = b.m_aBoard[to] & KIND_MASK;
+    int state = -1;
+    if (kind == KNIGHT) {
+        if (Abs((to & 7) - kf) * Abs((to >> 3) - kr) == 2) state = to;
+    } else {
+        const int d = board_geometry::kLineTables.direction[king][to];
+        if (d >= 0 && (kind & (d < 4 ? ROOK : BISHOP)) &&
+            board_geometry::FirstOccupiedOnRay(occupied(), king, d) == to)
+            state = to;
     }
-    return int8_t(state);
+    return check_state_detail::WithUncoveredChecker<WhiteMoved>(b, occupied, king, from, to, state);
 }
 // The same with the occupied squares known.
 template <bool WhiteMoved>

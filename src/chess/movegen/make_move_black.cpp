@@ -131,6 +131,19 @@ template <BlackForm F, bool CallerMarksDepth = false>
     return 1;
 }
 
+// The end of a man's plain move without a capture on a fresh copy of a node
+// whose summary found BlackManMoveEndsPlainly, the copy watching neither
+// figures nor White's material: FinishBlackMove has nothing more to do.
+[[gnu::always_inline]] inline int8_t FinishPlainBlackMove(TChessboard& b) {
+    assert(b.m_pPrev && b.m_pPrev->m_nPlies == b.m_nPlies && BlackManMoveEndsPlainly(*b.m_pPrev));
+    assert(!(b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
+           !(b.m_nFlags114 & (F114_THIN_WHITE_MATERIAL | F114_WRONG_BISHOP)));
+    --b.m_nPlies;
+    b.m_chBlackCheck = -1;
+    if (b.m_nPlies < kStackRecords) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+    return 1;
+}
+
 // A king step (castling aside), the search's commonest black move: the new
 // square is tested before anything but the two squares changes, so that a
 // step into check costs little; a king gives no check itself, so only a line
@@ -246,7 +259,7 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackPieceMove(TChessboard& 
     TLazyOccupied occupied(occ);
     if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, -1)) return 0;
     b.m_LastMove = mv;
-    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, false);
+    b.m_chWhiteCheck = CheckStateAfterPieceMove<false>(b, occupied, from, to);
     return FinishBlackMove<F>(b, from, to, moving, captured, 0);
 }
 
@@ -270,7 +283,9 @@ template <BlackForm F>
 
 // A man's plain move or capture that the summary answers: the steps of
 // MakeBlackMoveInFull without its line tests, `check` the white king's state.
-template <BlackForm F, bool Capture, bool CallerMarksDepth = false>
+// `PlainEnd`: the move's end is FinishPlainBlackMove's (no capture, the
+// summary's fact for a fresh copy of its node).
+template <BlackForm F, bool Capture, bool CallerMarksDepth = false, bool PlainEnd = false>
 [[gnu::always_inline]] inline int8_t PlayBlackManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
@@ -282,6 +297,7 @@ template <BlackForm F, bool Capture, bool CallerMarksDepth = false>
     if (Capture) RecordBlackCapture(b, captured, to, mv);
     StoreLastMove(b, word & 0xFFFFFF);
     b.m_chWhiteCheck = check;
+    if constexpr (PlainEnd) return FinishPlainBlackMove(b);
     return FinishBlackMove<F, CallerMarksDepth>(b, from, to, moving, captured, 0);
 }
 template <BlackForm F, bool CallerMarksDepth = false>
@@ -293,8 +309,10 @@ template <BlackForm F, bool CallerMarksDepth = false>
 // check or the legality vouched for; `stop` the summary's slow men, and its
 // pinned ones unless the legality is vouched for. `CallerMarksDepth`: as
 // FinishBlackMove takes it, for the man's moves of this lane (the others
-// clear the mark themselves).
-template <BlackForm F, bool CallerMarksDepth = false>
+// clear the mark themselves). `TrustEnd`: the board is a fresh copy of the
+// summary's node, linked to it, so the summary's fact on the end of a plain
+// move holds for it.
+template <BlackForm F, bool CallerMarksDepth = false, bool TrustEnd = false>
 [[gnu::always_inline]] inline int8_t MakeBlackMoveOnSummary(TChessboard& b, TMove& mv, bool legalityKnown,
                                                            const TMoveSummary& summary, uint64_t stop) {
     const uint8_t* a = b.m_aBoard;
@@ -313,6 +331,12 @@ template <BlackForm F, bool CallerMarksDepth = false>
     }
     const int8_t check = CheckFromSummary(summary, moving, to);
     if (captured) return PlayBlackManCapture<F, CallerMarksDepth>(b, mv, word, check);
+    if constexpr (TrustEnd) {
+        // The bits FinishBlackMove reads first, as the copy has them now.
+        if (summary.m_bPlainBlackEnd && !(b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
+            !(b.m_nFlags114 & (F114_THIN_WHITE_MATERIAL | F114_WRONG_BISHOP)))
+            return PlayBlackManMove<F, false, CallerMarksDepth, true>(b, mv, word, check);
+    }
     return PlayBlackManMove<F, false, CallerMarksDepth>(b, mv, word, check);
 }
 
@@ -338,7 +362,10 @@ int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMove
     } else {
         if (!BlackLaneOpen(b, legalityKnown, summary)) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
     }
-    return MakeBlackMoveOnSummary<F>(b, mv, legalityKnown, *summary, BlackLaneStop(*summary, legalityKnown));
+    // Only the search form's vouching callers make each move on a fresh copy of the summarized node.
+    constexpr bool kTrustEnd = Fits && F == BlackForm::Search;
+    return MakeBlackMoveOnSummary<F, false, kTrustEnd>(b, mv, legalityKnown, *summary,
+                                                       BlackLaneStop(*summary, legalityKnown));
 }
 
 // The search form's maker for a caller that summarized the node.
@@ -349,6 +376,14 @@ template <bool Fits>
 }
 
 } // namespace
+
+bool BlackManMoveEndsPlainly(const TChessboard& node) {
+    // FinishBlackMove's other tests for such a move on the copy, one ply
+    // fewer, its parent's last move the node's.
+    const int whiteKind = node.m_LastMove.Kind();
+    if (whiteKind == BISHOP || whiteKind == KNIGHT) return false;
+    return !SingleQueenSwitchMayApply(node, uint16_t(node.m_nPlies - 1));
+}
 
 void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
     --b.m_aPieceCounts[CNT_BP];

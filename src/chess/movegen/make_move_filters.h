@@ -46,9 +46,13 @@ void ReleaseKeySquareAfterFigureMove(TChessboard& node, int square, uint8_t code
 // the first pass of the root loop, with a lone white queen and no white rook
 // or pawn; the cheap guard is read at the caller's place.
 void SwitchSingleQueenHeuristicsPastGuard(TChessboard& node, bool blackCaptured);
-inline void SwitchSingleQueenHeuristics(TChessboard& node, bool blackCaptured) {
+// The switch may apply to a node of `plies` plies with the node's stage and counts.
+inline bool SingleQueenSwitchMayApply(const TChessboard& node, uint16_t plies) {
     const uint8_t* n = node.m_aPieceCounts;
-    if (node.m_nPlies < 10 || node.m_nRelaxStage != 1 || n[CNT_WR] || n[CNT_WP] || n[CNT_WQ] != 1) return;
+    return !(plies < 10 || node.m_nRelaxStage != 1 || n[CNT_WR] || n[CNT_WP] || n[CNT_WQ] != 1);
+}
+inline void SwitchSingleQueenHeuristics(TChessboard& node, bool blackCaptured) {
+    if (!SingleQueenSwitchMayApply(node, node.m_nPlies)) return;
     SwitchSingleQueenHeuristicsPastGuard(node, blackCaptured);
 }
 

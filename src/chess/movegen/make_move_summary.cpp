@@ -109,6 +109,7 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     std::memcpy(s.m_aBoard, b.m_aBoard, 64);
     std::memcpy(&s.m_nKings, &b.m_chWhiteKingFile, 4);
     s.m_nSide = 0;
+    s.m_bPlainBlackEnd = 0;
     const int ownFile = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
     const int ownRank = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
     const int otherFile = White ? b.m_chBlackKingFile : b.m_chWhiteKingFile;

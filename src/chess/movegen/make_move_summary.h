@@ -26,6 +26,8 @@ struct alignas(16) TMoveSummary {
     uint8_t m_aBoard[64];   // the key: the squares ...
     uint32_t m_nKings;      // ... and the king fields (white file, rank, black file, rank)
     uint8_t m_nSide;        // WHITE or BLACK: whose moves it summarizes; 0 none (a king off the board)
+    // Set by SummarizeBlackLanes (0 otherwise): BlackManMoveEndsPlainly of the node.
+    uint8_t m_bPlainBlackEnd;
     uint64_t m_nPinned;     // the mover's men whose leaving may expose their king (a superset)
     uint64_t m_nSlowFrom;   // the men whose move may uncover a check, or who check along a line already (a superset)
     uint64_t m_aChecks[9];  // by kind (SummaryCheckIndex): the squares from which a man of it checks the other king
@@ -52,12 +54,22 @@ inline const TMoveSummary* SummarizeWhiteLanes(TMoveSummary& summary, const TChe
     return &summary;
 }
 
+// After a black man's plain move without a capture on a fresh copy of the
+// node (its parent link the node), the end of the move has nothing to do but
+// count the ply, clear Black's check and the depth mark, unless the copy
+// watches figures or White's material (bits the searches below a node may
+// switch on it): White's last move promoted to no bishop or knight, and the
+// single-queen switch does not apply a ply down. These facts of the node
+// stay while its replies are made, so a defender node reads them once.
+bool BlackManMoveEndsPlainly(const TChessboard& node);
+
 // The summary of Black's moves for the search's move-maker, made in
 // `summary`; null when a king is off the board (no short lane opens). A
 // caller that makes each reply on a fresh copy of the unchanged node may
 // vouch for the fit (MakeBlackMove<true, true>).
 inline const TMoveSummary* SummarizeBlackLanes(TMoveSummary& summary, const TChessboard& node) {
     SummarizeMoves(summary, node, false);
+    summary.m_bPlainBlackEnd = BlackManMoveEndsPlainly(node);
     return summary.m_nSide ? &summary : nullptr;
 }
 

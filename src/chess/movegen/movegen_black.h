@@ -18,8 +18,9 @@ bool IsPlainBlackManMove(const TChessboard& board, int from, int to);
 // same move as IsSameMove reads it), and a plain one: false for every
 // castling, promotion and capture en passant, which only the list answers.
 // Cheaper than the list when a single move is asked about; the king's step,
-// the commonest question, is answered here.
-inline bool IsPlainBlackPieceMove(const TChessboard& board, const TMove& move) {
+// the commonest question, is answered here, in the caller's line: the
+// two-ply defender levels ask it once each, and a call costs them more.
+[[gnu::always_inline]] inline bool IsPlainBlackPieceMove(const TChessboard& board, const TMove& move) {
     const int from = move.from, to = move.to;
     if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
     if (board.m_aBoard[from] != BK) return IsPlainBlackManMove(board, from, to);

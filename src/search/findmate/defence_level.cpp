@@ -169,8 +169,9 @@ template <int Variant, bool LogMoves, bool TwoPly> class TDefenderLevel {
     // One batch of replies; false when no further batch follows. In line:
     // the two-ply levels take their one reply from it, and a frame of its own
     // costs them more than the tests their constant plies save.
-    [[gnu::always_inline]] bool GenerateBatch(bool first, int8_t& verdict);
-    bool RefutationFirstApplies() const;
+    // `inCheck` and `oneColour` are the node's, read once by the caller.
+    [[gnu::always_inline]] bool GenerateBatch(bool first, bool inCheck, bool oneColour, int8_t& verdict);
+    bool RefutationFirstApplies(bool oneColour) const;
     bool PutRefutationFirst();
     void TakeRefutationAlone();
     void CompleteRefutationBatch();
@@ -216,14 +217,15 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::Run() {
 template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::RunReplies(bool inCheck) {
     // Every reply is made on the same record.
     TChessboard& record = *NextStackRecord(b);
+    const bool oneColour = OneColourMode(b) != 0;
     for (bool first = true;; first = false) {
         int8_t verdict = kLevelGoOn;
-        const bool more = GenerateBatch(first, verdict);
+        const bool more = GenerateBatch(first, inCheck, oneColour, verdict);
         if (verdict != kLevelGoOn) {
             DropStats();
             return verdict;
         }
-        if (first && OneColourMode(b) && !inCheck) {
+        if (first && oneColour && !inCheck) {
             const uint8_t king = uint8_t(b.BlackKingSquare());
             m_aMoves[m_nCount++] = TMove{king, king, 0, 0};
         }
@@ -376,9 +378,9 @@ template <int V, bool L, bool T> int8_t TDefenderLevel<V, L, T>::AfterUnmatedRep
 // level's answer does not depend on the order of the replies, and the reply
 // that refuted the last such level (the same defence tends to refute many of
 // White's tries) is tried first, its piece's batch before the scan.
-template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::RefutationFirstApplies() const {
+template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::RefutationFirstApplies(bool oneColour) const {
     const bool lookupForm = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves != 0;
-    return V == 0 && Plies() == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !OneColourMode(b) &&
+    return V == 0 && Plies() == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !oneColour &&
            !sd.m_TwoPlyRefutation.IsNull();
 }
 
@@ -417,13 +419,13 @@ template <int V, bool L, bool T> TControlOutcome TDefenderLevel<V, L, T>::Contro
     return HandleControlRequest(b, m_aMoves, m_nCount, k, true);
 }
 
-template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::GenerateBatch(bool first, int8_t& verdict) {
-    const bool inCheck = b.m_chBlackCheck != -1;
+template <int V, bool L, bool T>
+bool TDefenderLevel<V, L, T>::GenerateBatch(bool first, bool inCheck, bool oneColour, int8_t& verdict) {
     if (Plies() < 4) {
         // Piece by piece, unordered: the first refuting piece ends the level early.
         if (inCheck) {
             // The evasions begin with the king's steps: a refuting step waits for nothing else.
-            const bool refutationFirst = first && RefutationFirstApplies();
+            const bool refutationFirst = first && RefutationFirstApplies(oneColour);
             if (refutationFirst && b.m_aBoard[sd.m_TwoPlyRefutation.from & 63] == BK &&
                 IsPlainBlackPieceMove(b, sd.m_TwoPlyRefutation)) {
                 TakeRefutationAlone();
@@ -434,7 +436,7 @@ template <int V, bool L, bool T> bool TDefenderLevel<V, L, T>::GenerateBatch(boo
             return false;
         }
         m_nCount = 0;
-        if (first && RefutationFirstApplies()) {
+        if (first && RefutationFirstApplies(oneColour)) {
             const TMove refutation = sd.m_TwoPlyRefutation;
             const int from = refutation.from;
             if (from < 64 && IsBlackPiece(b.m_aBoard[from])) {

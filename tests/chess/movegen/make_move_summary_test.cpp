@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -351,5 +352,73 @@ TEST(MoveSummary, ASummaryOfAnotherPositionIsNotUsed) {
 }
 
 } // namespace
+
+// A black man's quiet move on a defender node's summary, its fit vouched
+// for: the lane's plain end holds only where the node's facts allow it (no
+// white minor promotion just played, no single-queen switch a ply down) and
+// the copy watches neither figures nor White's material. Each case gives the
+// answer, the child and the depth mark of the full tests; those of the cases
+// whose end is not plain differ from a plain end's.
+TEST(MoveSummary, QuietBlackMoveEndsAsTheFullTests) {
+    struct EndCase {
+        const char* name;
+        const char* fen;
+        int plies;
+        const char* white[2]; // White's move played first, or none
+        int promo;
+        uint32_t heuristics;  // switched on at the black node
+        uint16_t flags114;    // set at the black node
+        const char* move[2];
+        bool plainFact;       // BlackManMoveEndsPlainly at the black node
+        int result;
+    };
+    const EndCase cases[] = {
+        {"plain", "4k3/p7/8/8/8/8/8/3QK3 b - - 0 1", 8, {}, 0, 0, 0, {"a7", "a6"}, true, 1},
+        {"after a knight promotion", "8/1P2k3/8/8/8/p7/8/4K3 w - - 0 1", 9, {"b7", "b8"}, PROMO_KNIGHT, 0, 0,
+         {"a3", "a2"}, false, -1},
+        {"after a bishop promotion", "8/1P2k3/8/8/8/p7/8/4K3 w - - 0 1", 9, {"b7", "b8"}, PROMO_BISHOP, 0, 0,
+         {"a3", "a2"}, false, -1},
+        {"a watched figure moves", "4k3/p7/8/8/8/8/8/3QK3 b - - 0 1", 8, {}, 0, SH_DONTLETFIGUREUNBLOCK, 0,
+         {"a7", "a6"}, true, 1},
+        {"thin white material", "4k3/p7/8/8/8/8/8/4K3 b - - 0 1", 8, {}, 0, 0, F114_THIN_WHITE_MATERIAL,
+         {"a7", "a6"}, true, -1},
+        {"single queen a ply down", "4k3/p7/8/8/8/8/8/3QK3 b - - 0 1", 12, {}, 0, 0, 0, {"a7", "a6"}, false, 1},
+    };
+    for (const EndCase& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, c.plies);
+        root.m_nRelaxStage = 1;
+        TChessboard* node = &root;
+        if (c.white[0]) {
+            TChessboard& child = ChildOnNextRecord(root);
+            TMove w = Mv(c.white[0], c.white[1], c.promo);
+            ASSERT_EQ(MakeWhiteMove<false>(child, w), 1) << c.name;
+            node = &child;
+        }
+        node->m_nHeuristics |= c.heuristics;
+        node->m_nFlags114 |= c.flags114;
+        if (c.heuristics & SH_DONTLETFIGUREUNBLOCK) node->m_aFigureSquares[0] = Mv(c.move[0], c.move[1]).from;
+        EXPECT_EQ(BlackManMoveEndsPlainly(*node), c.plainFact) << c.name;
+        TMoveSummary summary;
+        const TMoveSummary* lanes = SummarizeBlackLanes(summary, *node);
+        ASSERT_NE(lanes, nullptr) << c.name;
+        uint16_t* mark = &node->m_pSearchData->m_aDepthMark[node->m_nPlies - 1];
+        auto make = [&](const TMoveSummary* s) {
+            *mark = 7;
+            TChessboard copy = *node;
+            copy.m_pPrev = node;
+            TMove move = Mv(c.move[0], c.move[1]);
+            Made m{copy, move, 0};
+            m.result = s ? MakeBlackMove<true, true>(m.child, m.move, 0, s) : MakeBlackMove<true>(m.child, m.move, 0);
+            return std::make_pair(m, *mark);
+        };
+        const auto [with, withMark] = make(lanes);
+        const auto [without, withoutMark] = make(nullptr);
+        EXPECT_EQ(without.result, c.result) << c.name;
+        EXPECT_EQ(with.result, without.result) << c.name;
+        EXPECT_EQ(withMark, withoutMark) << c.name;
+        if (with.result > 0) EXPECT_EQ(std::memcmp(&with.child, &without.child, sizeof with.child), 0) << c.name;
+    }
+}
 
 } // namespace chess_movegen_make_move_summary_test

@@ -196,11 +196,13 @@ namespace {
 template <bool bMateOnly> struct TEscapeCount {
     TChessboard& node;
     TMove& out;
+    // Every reply is made on the same record, found once.
+    TChessboard& record = *NextStackRecord(node);
     int escapes = 0;
     bool legal = false;
     enum Step : uint8_t { Refused, Mated, Escape, Decided };
     Step Try(const TMove& reply, TMove* threat = nullptr) {
-        TChessboard& child = ChildOnNextRecord(node);
+        TChessboard& child = ChildOnRecord(node, record);
         TMove move = reply;
         const int8_t made = MakeBlackMove(child, move, 0);
         if (made == 0) return Refused;
