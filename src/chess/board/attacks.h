@@ -43,7 +43,11 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& board, int file, int
 uint64_t SquaresReachedByWhiteSlotLines(const TChessboard& board, uint64_t occupied, uint64_t squares);
 // The squares of the set `squares` (bits, a1 the lowest) for which
 // IsAttackedByWhiteThroughOwnPiece answers 1, asked of all at once.
-uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares);
+// With `enoughLeft` >= 0 the line pieces go unasked when the king, pawns and
+// knights leave at most that many squares of the set unattacked: the bits
+// are then only some of the attacked squares, enough for a caller who needs
+// to know no more than that so few squares stay free.
+uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares, int enoughLeft = -1);
 
 // Attacked by a black piece, the king included.
 uint8_t IsSquareAttackedByBlack(const TChessboard& board, int file, int rank);

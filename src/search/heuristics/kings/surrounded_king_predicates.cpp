@@ -46,12 +46,14 @@ struct TFreeSquares {
     int count = 0;
     int edge = 0;
 
-    void List(const TChessboard& b) {
+    // With `enoughLeft` >= 0 White's attacks are asked only until at most
+    // that many squares are left: the list may then hold attacked squares.
+    void List(const TChessboard& b, int enoughLeft = -1) {
         const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = SquareOf(kf, kr);
         // Asked of all the neighbours at once.
         const uint64_t open = board_geometry::kStepMasks.kingZone[king] & ~(uint64_t(1) << king) &
                               ~board_geometry::BlackSquares(b.m_aBoard);
-        const uint64_t free = open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open);
+        const uint64_t free = open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open, enoughLeft);
         // Listed file by file from the king's left, each file upwards: the
         // order the tests of the squares read them in.
         count = 0;
@@ -206,7 +208,10 @@ uint8_t CountFree(TChessboard& b, int threshold, int mode, bool weighted) {
     int count;
     {
         TLiftedPiece king(b, b.BlackKingSquare());
-        fl.List(b);
+        // Most counts stay within the threshold: White's attacks are asked
+        // only until at most `threshold` squares are left (the weighted
+        // count is at most the plain one); above it the list is exact.
+        fl.List(b, threshold);
         count = fl.Count(weighted);
         if (count > threshold) {
             if (count == 4 && threshold == 3 && n[CNT_WQ] + n[CNT_WR] &&
