@@ -46,14 +46,27 @@ struct TFreeSquares {
     int count = 0;
     int edge = 0;
 
-    // With `enoughLeft` >= 0 White's attacks are asked only until at most
-    // that many squares are left: the list may then hold attacked squares.
-    void List(const TChessboard& b, int enoughLeft = -1) {
-        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = SquareOf(kf, kr);
-        // Asked of all the neighbours at once.
+    // The free squares as bits, asked of all the neighbours at once. With
+    // `enoughLeft` >= 0 White's attacks are asked only until at most that
+    // many squares are left: the bits may then hold attacked squares.
+    static uint64_t FreeBits(const TChessboard& b, int enoughLeft = -1) {
+        const int king = SquareOf(b.m_chBlackKingFile, b.m_chBlackKingRank);
         const uint64_t open = board_geometry::kStepMasks.kingZone[king] & ~(uint64_t(1) << king) &
                               ~board_geometry::BlackSquares(b.m_aBoard);
-        const uint64_t free = open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open, enoughLeft);
+        return open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open, enoughLeft);
+    }
+    // Count(weighted) of the squares `free`, with no list (eight squares at
+    // most: clearing loops, where the build's popcount is a library call).
+    static int CountOf(uint64_t free, bool weighted) {
+        int all = 0, border = 0;
+        for (uint64_t x = free; x; x &= x - 1) ++all;
+        if (weighted)
+            for (uint64_t x = free & kFreeSquaresEdge; x; x &= x - 1) ++border;
+        return all - border / 2;
+    }
+    void List(const TChessboard& b) { List(b, FreeBits(b)); }
+    void List(const TChessboard& b, uint64_t free) {
+        const int kf = b.m_chBlackKingFile;
         // Listed file by file from the king's left, each file upwards: the
         // order the tests of the squares read them in.
         count = 0;
@@ -207,19 +220,21 @@ uint8_t CountFree(TChessboard& b, int threshold, int mode, bool weighted) {
     TFreeSquares fl;
     int count;
     {
-        TLiftedPiece king(b, b.BlackKingSquare());
-        // Most counts stay within the threshold: White's attacks are asked
-        // only until at most `threshold` squares are left (the weighted
-        // count is at most the plain one); above it the list is exact.
-        fl.List(b, threshold);
+        // A king has no count or slot: lifting it empties its square alone.
+        TRawSquareLift king(b, b.BlackKingSquare());
+        // Most counts stay within the threshold: the count answers them with
+        // no list, and White's attacks are asked only until at most
+        // `threshold` squares are left (the weighted count is at most the
+        // plain one). Above it the bits are exact.
+        const uint64_t free = TFreeSquares::FreeBits(b, threshold);
+        count = TFreeSquares::CountOf(free, weighted);
+        if (count <= threshold) return uint8_t(count);
+        fl.List(b, free);
+        if (count == 4 && threshold == 3 && n[CNT_WQ] + n[CNT_WR] &&
+            FourAgainstThree(b, fl.squares, weighted ? count : fl.count, CloseFreeLine) == 3)
+            return 3;
+        RecountWithoutLooseGuards(b, fl);
         count = fl.Count(weighted);
-        if (count > threshold) {
-            if (count == 4 && threshold == 3 && n[CNT_WQ] + n[CNT_WR] &&
-                FourAgainstThree(b, fl.squares, weighted ? count : fl.count, CloseFreeLine) == 3)
-                return 3;
-            RecountWithoutLooseGuards(b, fl);
-            count = fl.Count(weighted);
-        }
     }
     if (count <= threshold || mode == 0) return uint8_t(count);
     if (mode == -1 && !NetLooksTight(b)) return uint8_t(count);
