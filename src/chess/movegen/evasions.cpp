@@ -82,11 +82,12 @@ template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
         const int step = Sign(dr) * 8 + Sign(df);
         // Most squares between White's king and the checker are out of reach
         // of every white man: the bound says so before the finder is asked.
-        [[maybe_unused]] uint64_t reachable = 0;
-        if constexpr (White) reachable = WhiteBlockerSquaresBound(b);
-        for (int s = kr * 8 + kf + step; s != check; s += step) {
-            if constexpr (White)
-                if (!((reachable >> s) & 1)) continue;
+        // (Black's men are read from the board, and a bound of theirs costs
+        // more than the finder's calls it saves.)
+        const int first = kr * 8 + kf + step;
+        const uint64_t reachable = !White ? ~uint64_t(0) : first == check ? 0 : WhiteBlockerSquaresBound(b);
+        for (int s = first; s != check; s += step) {
+            if (!((reachable >> s) & 1)) continue;
             const int blockers =
                 White ? FindWhitePiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs))
                       : FindBlackPiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs));
