@@ -277,17 +277,6 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int ran
     return 0;
 }
 
-namespace {
-
-// At most `most` bits of `bits` are set (a few bits: a clearing loop, where
-// the build's popcount is a library call).
-[[gnu::always_inline]] inline bool AtMostBits(uint64_t bits, int most) {
-    for (int i = 0; i < most && bits; ++i) bits &= bits - 1;
-    return bits == 0;
-}
-
-} // namespace
-
 uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& b, uint64_t squares, int enoughLeft) {
     if (!squares) return 0;
     if (!b.m_bSlotsComplete) {
@@ -309,7 +298,7 @@ uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& b, uint64_t sq
     const uint64_t open = squares & ~attacked;
     if (!open || !(n[CNT_WQ] + n[CNT_WR] + n[CNT_WB])) return attacked;
     // Few enough squares left for the caller: the line pieces go unasked.
-    if (enoughLeft >= 0 && AtMostBits(open, enoughLeft)) return attacked;
+    if (enoughLeft >= 0 && CountBits(open) <= enoughLeft) return attacked;
     return attacked | SlotLinesReach<1>(b, OccupiedSquares(a), open);
 }
 

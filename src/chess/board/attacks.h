@@ -255,6 +255,15 @@ constexpr TStepMasks BuildStepMasks() {
 }
 inline constexpr TStepMasks kStepMasks = BuildStepMasks();
 
+// The set bits of `x`, counted without the library's bit count (a call in
+// this build) or a branch per bit.
+inline int CountBits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+
 // The squares White's pawns on `pawns` take on; a pawn on the first rank
 // takes nowhere, as the square tests read it.
 inline uint64_t WhitePawnTakes(uint64_t pawns) {

@@ -164,15 +164,9 @@ struct TFlights {
         return candidates & ~SquaresAttackedByWhiteThroughOwnPiece(b, candidates);
     }
     // Count(halving) of all the flight squares `flights`.
-    // (Eight squares at most: a clearing loop, where the build's popcount is a library call.)
     static int CountOf(uint64_t flights, bool halving) {
-        auto bits = [](uint64_t x) {
-            int n = 0;
-            for (; x; x &= x - 1) ++n;
-            return n;
-        };
-        const int all = bits(flights);
-        return halving ? all - bits(flights & kBorderRingSquares) / 2 : all;
+        const int all = board_geometry::CountBits(flights);
+        return halving ? all - board_geometry::CountBits(flights & kBorderRingSquares) / 2 : all;
     }
     // Lists the flight squares; stops once Count(halving) exceeds `cap` (the
     // count only grows square by square, so the answer "above cap" is then decided).

@@ -55,14 +55,10 @@ struct TFreeSquares {
                               ~board_geometry::BlackSquares(b.m_aBoard);
         return open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open, enoughLeft);
     }
-    // Count(weighted) of the squares `free`, with no list (eight squares at
-    // most: clearing loops, where the build's popcount is a library call).
+    // Count(weighted) of the squares `free`, with no list.
     static int CountOf(uint64_t free, bool weighted) {
-        int all = 0, border = 0;
-        for (uint64_t x = free; x; x &= x - 1) ++all;
-        if (weighted)
-            for (uint64_t x = free & kFreeSquaresEdge; x; x &= x - 1) ++border;
-        return all - border / 2;
+        const int all = board_geometry::CountBits(free);
+        return weighted ? all - board_geometry::CountBits(free & kFreeSquaresEdge) / 2 : all;
     }
     void List(const TChessboard& b) { List(b, FreeBits(b)); }
     void List(const TChessboard& b, uint64_t free) {
@@ -75,7 +71,7 @@ struct TFreeSquares {
             for (uint64_t column = free & (kFreeSquaresFileA << f); column; column &= column - 1)
                 squares[count++] = uint8_t(std::countr_zero(column));
         }
-        edge = std::popcount(free & kFreeSquaresEdge);
+        edge = board_geometry::CountBits(free & kFreeSquaresEdge);
     }
     int Count(bool weighted) const { return weighted ? count - edge / 2 : count; }
 };
