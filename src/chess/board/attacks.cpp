@@ -296,7 +296,7 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int ran
     return 0;
 }
 
-uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& b, uint64_t squares) {
+uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& b, uint64_t squares, int enoughLeft) {
     if (!squares) return 0;
     if (!b.m_bSlotsComplete) {
         // Through any number of own men: the square test of each.
@@ -316,6 +316,8 @@ uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& b, uint64_t sq
     if (n[CNT_WN]) attacked |= squares & WhiteKnightReach(b);
     const uint64_t open = squares & ~attacked;
     if (!open || !(n[CNT_WQ] + n[CNT_WR] + n[CNT_WB])) return attacked;
+    // Few enough squares left for the caller: the line pieces go unasked.
+    if (enoughLeft >= 0 && CountBits(open) <= enoughLeft) return attacked;
     return attacked | SlotLinesReach<1>(b, OccupiedSquares(a), open);
 }
 

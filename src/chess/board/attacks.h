@@ -43,7 +43,11 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& board, int file, int
 uint64_t SquaresReachedByWhiteSlotLines(const TChessboard& board, uint64_t occupied, uint64_t squares);
 // The squares of the set `squares` (bits, a1 the lowest) for which
 // IsAttackedByWhiteThroughOwnPiece answers 1, asked of all at once.
-uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares);
+// With `enoughLeft` >= 0 the line pieces go unasked when the king, pawns and
+// knights leave at most that many squares of the set unattacked: the bits
+// are then only some of the attacked squares, enough for a caller who needs
+// to know no more than that so few squares stay free.
+uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares, int enoughLeft = -1);
 
 // Attacked by a black piece, the king included.
 uint8_t IsSquareAttackedByBlack(const TChessboard& board, int file, int rank);
@@ -251,6 +255,15 @@ constexpr TStepMasks BuildStepMasks() {
     return m;
 }
 inline constexpr TStepMasks kStepMasks = BuildStepMasks();
+
+// The set bits of `x`, counted without the library's bit count (a call in
+// this build) or a branch per bit.
+inline int CountBits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
 
 // The squares White's pawns on `pawns` take on; a pawn on the first rank
 // takes nowhere, as the square tests read it.

@@ -35,6 +35,32 @@ void PutPairMoves(const TChessboard& b, const TSquarePair* pairs, int count, int
     }
 }
 
+// A bound on the squares where FindWhitePiecesThatCanMoveTo may find a man:
+// the pawns' steps and, from the slots it reads, the knights' jumps and the
+// lines of the queen, rooks and bishops (no look along them); every square
+// while the slots are incomplete.
+uint64_t WhiteBlockerSquaresBound(const TChessboard& b) {
+    if (!b.m_bSlotsComplete) return ~uint64_t(0);
+    using board_geometry::kLineMasks;
+    const uint8_t* slot = b.m_aWhitePieceSquares;
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint64_t pawns = board_geometry::SquaresWithCode(b.m_aBoard, WP);
+    constexpr uint64_t kRank2 = 0xFF00;
+    uint64_t bound = (pawns << 8) | ((pawns & kRank2) << 16);
+    // The slots the finder reads, as it reads them (an empty slot holds 64 or more).
+    auto put = [&](int index, const uint64_t* masks) {
+        if (slot[index] < 64) bound |= masks[slot[index]];
+    };
+    for (int k = 0; k < n[CNT_WN] && k < 2; ++k) put(SLOT_N0 + k, board_geometry::kStepMasks.knight);
+    if (n[CNT_WQ]) {
+        put(SLOT_Q, kLineMasks.orthogonal);
+        put(SLOT_Q, kLineMasks.diagonal);
+    }
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) put(SLOT_R0 + k, kLineMasks.orthogonal);
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) put(SLOT_B0 + k, kLineMasks.diagonal);
+    return bound;
+}
+
 template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
     const int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
     const int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
@@ -54,7 +80,14 @@ template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
     const int df = cf - kf, dr = cr - kr;
     if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
         const int step = Sign(dr) * 8 + Sign(df);
-        for (int s = kr * 8 + kf + step; s != check; s += step) {
+        // Most squares between White's king and the checker are out of reach
+        // of every white man: the bound says so before the finder is asked.
+        // (Black's men are read from the board, and a bound of theirs costs
+        // more than the finder's calls it saves.)
+        const int first = kr * 8 + kf + step;
+        const uint64_t reachable = !White ? ~uint64_t(0) : first == check ? 0 : WhiteBlockerSquaresBound(b);
+        for (int s = first; s != check; s += step) {
+            if (!((reachable >> s) & 1)) continue;
             const int blockers =
                 White ? FindWhitePiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs))
                       : FindBlackPiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs));

@@ -60,17 +60,27 @@ template <WhiteForm F> [[gnu::noinline]] bool RefusedByColourPlay(TChessboard& b
 
 // The slot that holds the white man `moving` on `from`; -1 for a pawn or the
 // king, which have none.
+// (Read from a table and chosen without a branch between the pieces: the
+// kinds of the moves a node makes one after another are data that no
+// predictor learns.)
+struct TWhiteSlotBases {
+    int8_t base[256];
+};
+constexpr TWhiteSlotBases BuildWhiteSlotBases() {
+    TWhiteSlotBases t{};
+    for (int8_t& b : t.base) b = -1;
+    t.base[WQ] = SLOT_Q;
+    t.base[WR] = SLOT_R0;
+    t.base[WB] = SLOT_B0;
+    t.base[WN] = SLOT_N0;
+    return t;
+}
+inline constexpr TWhiteSlotBases kWhiteSlotBases = BuildWhiteSlotBases();
 [[gnu::always_inline]] inline int WhiteSlotOf(const TChessboard& b, uint8_t moving, int from) {
-    const uint8_t* s = b.m_aWhitePieceSquares;
-    int base;
-    switch (moving) {
-    case WQ: return SLOT_Q;
-    case WR: base = SLOT_R0; break;
-    case WB: base = SLOT_B0; break;
-    case WN: base = SLOT_N0; break;
-    default: return -1;
-    }
-    return s[base] == from ? base : base + 1;
+    const int base = kWhiteSlotBases.base[moving];
+    if (base < 0) return -1;
+    // The queen has one slot; a pair's second holds the man when the first does not.
+    return base + int((base != SLOT_Q) & (b.m_aWhitePieceSquares[base] != from));
 }
 // The moved piece's slot follows it (WhiteSlotOf's choice, written so that
 // each kind stores at once).

@@ -135,15 +135,6 @@ uint64_t RayUpToFirstMan(uint64_t occupied, int piece, int d) {
     return line ^ ray[(d & 1) ? up : down][d];
 }
 
-// The bits of a box (nine at most), counted without the library's bit count
-// or a branch per bit.
-int CountBoxBits(uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return int((x * 0x0101010101010101ull) >> 56);
-}
-
 } // namespace
 
 // The walk of a piece whose lines are `Kinds` (ROOK, BISHOP or both). A line
@@ -167,7 +158,7 @@ template <uint8_t Kinds> uint8_t attack_reach_detail::WalkLinesOfKinds(uint64_t 
         if (std::abs(df - dr) <= 2) walk(df ? sf : sr, dr ? sr : sf);
         if (std::abs(df + dr) <= 2) walk(df ? sf : -sr, dr ? sr : -sf);
     }
-    return uint8_t(CountBoxBits(seen & board_geometry::kStepMasks.kingZone[target]));
+    return uint8_t(board_geometry::CountBits(seen & board_geometry::kStepMasks.kingZone[target]));
 }
 
 template uint8_t attack_reach_detail::WalkLinesOfKinds<ROOK>(uint64_t, int, int);

@@ -255,10 +255,11 @@ TEST(AttackTests, ThroughOwnPiece) {
 
 // The set form answers as the square test asked of each square, slots
 // complete or not, the black king on the board or lifted (as the king's
-// flight counts ask it).
+// flight counts ask it). Told how few free squares are enough, it gives
+// attacked squares only, and all of them unless that few are left.
 TEST(AttackTests, ThroughOwnPieceSetFormAgreesWithTheSquareTest) {
     std::mt19937 rng(20261224);
-    int attacked = 0, free = 0;
+    int attacked = 0, free = 0, stopped = 0;
     for (int n = 0; n < 600; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 1 + n % 15, n % 12);
@@ -273,12 +274,20 @@ TEST(AttackTests, ThroughOwnPieceSetFormAgreesWithTheSquareTest) {
             for (int s = 0; s < 64; ++s)
                 if ((set >> s) & 1 && IsAttackedByWhiteThroughOwnPiece(b, s & 7, s >> 3)) expected |= uint64_t(1) << s;
             ASSERT_EQ(SquaresAttackedByWhiteThroughOwnPiece(b, set), expected) << n << " " << k;
+            for (int left = 0; left <= 8; ++left) {
+                const uint64_t some = SquaresAttackedByWhiteThroughOwnPiece(b, set, left);
+                ASSERT_EQ(some & ~expected, 0u) << n << " " << k << " " << left;
+                if (some == expected) continue;
+                ASSERT_LE(std::popcount(set & ~some), left) << n << " " << k << " " << left;
+                ++stopped;
+            }
             attacked += std::popcount(expected);
             free += std::popcount(set & ~expected);
         }
     }
     EXPECT_GT(attacked, 5000);
     EXPECT_GT(free, 5000);
+    EXPECT_GT(stopped, 1000);
 }
 
 TEST(AttackTests, WithoutRestoresTheSquare) {

@@ -187,6 +187,66 @@ TEST(Evasions, BlockerListsMatchTheGenerators) {
     }
 }
 
+// A side in a single check from afar: the interpositions of its evasion
+// list are those its blocker finder lists on each square from the king
+// towards the checker, in that order, the slots complete or not (White's
+// list asks the finder only where some white man may reach).
+TEST(Evasions, InterpositionsAreTheBlockerFinderListsOnRandomPositions) {
+    std::mt19937 rng(20261231);
+    int checks[2] = {0, 0}, interpositions[2] = {0, 0}, emptySquares[2] = {0, 0};
+    for (int n = 0; n < 12000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 13, 2 + n % 11);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!UpdateCheckStates(b)) continue;
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        for (int white = 0; white < 2; ++white) {
+            const int check = white ? b.m_chWhiteCheck : b.m_chBlackCheck;
+            const int king = white ? b.WhiteKingSquare() : b.BlackKingSquare();
+            if (check < 0 || check >= 64 || KingDistance(check, king) < 2) continue;
+            const int df = FileOf(check) - FileOf(king), dr = RankOf(check) - RankOf(king);
+            if (df != 0 && dr != 0 && df != dr && df != -dr) continue; // a knight's check
+            ++checks[white];
+            const int by = ((dr > 0) - (dr < 0)) * 8 + ((df > 0) - (df < 0));
+            Names expected;
+            for (int s = king + by; s != check; s += by) {
+                TSquarePair pairs[16];
+                uint8_t* bytes = reinterpret_cast<uint8_t*>(pairs);
+                const int count = white ? FindWhitePiecesThatCanMoveTo(b, s & 7, s >> 3, bytes)
+                                        : FindBlackPiecesThatCanMoveTo(b, s & 7, s >> 3, bytes);
+                emptySquares[white] += count == 0;
+                for (int i = 0; i < count; ++i) {
+                    const int from = pairs[i].rank * 8 + pairs[i].file;
+                    const std::string name = SquareName(from) + SquareName(s);
+                    const bool promotes = white ? RankOf(s) == 7 && b.m_aBoard[from] == WP
+                                                : RankOf(s) == 0 && IsBlackPawnCode(b.m_aBoard[from]);
+                    if (!promotes) {
+                        expected.push_back(name);
+                        continue;
+                    }
+                    for (const char* kind : {"q", "r", "b", "n"}) expected.push_back(name + kind);
+                }
+            }
+            TMove list[256];
+            const int count = white ? GenerateWhiteEvasions(b, list) : GenerateBlackEvasions(b, list);
+            Names listed;
+            for (int i = 0; i < count; ++i) {
+                const TMove& m = list[i];
+                if (m.from == king || m.to == check) continue;
+                listed.push_back(MoveName(m));
+            }
+            interpositions[white] += int(expected.size());
+            ASSERT_EQ(listed, expected) << "position " << n << " white " << white;
+        }
+    }
+    for (int white = 0; white < 2; ++white) {
+        EXPECT_GT(checks[white], 300) << white;
+        EXPECT_GT(interpositions[white], 150) << white;
+        EXPECT_GT(emptySquares[white], 300) << white;
+    }
+}
+
 } // namespace
 
 }  // namespace chess_movegen_evasions_test

@@ -1,6 +1,7 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 
+#include <bit>
 #include <cstring>
 
 #include "chess/board/attacks.h"
@@ -163,15 +164,9 @@ struct TFlights {
         return candidates & ~SquaresAttackedByWhiteThroughOwnPiece(b, candidates);
     }
     // Count(halving) of all the flight squares `flights`.
-    // (Eight squares at most: a clearing loop, where the build's popcount is a library call.)
     static int CountOf(uint64_t flights, bool halving) {
-        auto bits = [](uint64_t x) {
-            int n = 0;
-            for (; x; x &= x - 1) ++n;
-            return n;
-        };
-        const int all = bits(flights);
-        return halving ? all - bits(flights & kBorderRingSquares) / 2 : all;
+        const int all = board_geometry::CountBits(flights);
+        return halving ? all - board_geometry::CountBits(flights & kBorderRingSquares) / 2 : all;
     }
     // Lists the flight squares; stops once Count(halving) exceeds `cap` (the
     // count only grows square by square, so the answer "above cap" is then decided).
@@ -405,19 +400,22 @@ bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square) {
 TLooseBlackGuardsLift::TLooseBlackGuardsLift(TChessboard& node) : m_Node(node) {
     TChessboard& b = node;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    if (!OnBoard(kf, kr)) return;
+    // The black men round the king, read from the board at once: most kings
+    // have none, and each square's test stands alone, so their order is free.
+    uint64_t men = kCutRuleRings.ring[SquareOf(kf, kr)] & board_geometry::BlackSquares(b.m_aBoard);
+    if (!men) return;
     b.m_chBlackKingFile = 15; // the king defends nothing for the test
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = kf + df, r = kr + dr;
-            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-            const uint8_t code = b.At(f, r);
-            if (!IsBlackPiece(code) || code == BK || IsSquareAttackedByBlack(b, f, r)) continue;
-            uint8_t attackers[2 * kMaxMenPerSide];
-            if (ListWhiteAttackersOfSquare2(b, f, r, attackers) > 1) {
-                m_aSquares[m_nCount] = uint8_t(SquareOf(f, r));
-                m_aCodes[m_nCount++] = code;
-            }
+    for (; men; men &= men - 1) {
+        const int s = std::countr_zero(men), f = FileOf(s), r = RankOf(s);
+        const uint8_t code = b.m_aBoard[s];
+        if (code == BK || IsSquareAttackedByBlack(b, f, r)) continue;
+        uint8_t attackers[2 * kMaxMenPerSide];
+        if (ListWhiteAttackersOfSquare2(b, f, r, attackers) > 1) {
+            m_aSquares[m_nCount] = uint8_t(s);
+            m_aCodes[m_nCount++] = code;
         }
+    }
     b.m_chBlackKingFile = int8_t(kf);
     for (int i = 0; i < m_nCount; ++i) {
         b.m_aBoard[m_aSquares[i]] = EMPTY;

@@ -46,12 +46,23 @@ struct TFreeSquares {
     int count = 0;
     int edge = 0;
 
-    void List(const TChessboard& b) {
-        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = SquareOf(kf, kr);
-        // Asked of all the neighbours at once.
+    // The free squares as bits, asked of all the neighbours at once. With
+    // `enoughLeft` >= 0 White's attacks are asked only until at most that
+    // many squares are left: the bits may then hold attacked squares.
+    static uint64_t FreeBits(const TChessboard& b, int enoughLeft = -1) {
+        const int king = SquareOf(b.m_chBlackKingFile, b.m_chBlackKingRank);
         const uint64_t open = board_geometry::kStepMasks.kingZone[king] & ~(uint64_t(1) << king) &
                               ~board_geometry::BlackSquares(b.m_aBoard);
-        const uint64_t free = open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open);
+        return open & ~SquaresAttackedByWhiteThroughOwnPiece(b, open, enoughLeft);
+    }
+    // Count(weighted) of the squares `free`, with no list.
+    static int CountOf(uint64_t free, bool weighted) {
+        const int all = board_geometry::CountBits(free);
+        return weighted ? all - board_geometry::CountBits(free & kFreeSquaresEdge) / 2 : all;
+    }
+    void List(const TChessboard& b) { List(b, FreeBits(b)); }
+    void List(const TChessboard& b, uint64_t free) {
+        const int kf = b.m_chBlackKingFile;
         // Listed file by file from the king's left, each file upwards: the
         // order the tests of the squares read them in.
         count = 0;
@@ -60,7 +71,7 @@ struct TFreeSquares {
             for (uint64_t column = free & (kFreeSquaresFileA << f); column; column &= column - 1)
                 squares[count++] = uint8_t(std::countr_zero(column));
         }
-        edge = std::popcount(free & kFreeSquaresEdge);
+        edge = board_geometry::CountBits(free & kFreeSquaresEdge);
     }
     int Count(bool weighted) const { return weighted ? count - edge / 2 : count; }
 };
@@ -205,16 +216,21 @@ uint8_t CountFree(TChessboard& b, int threshold, int mode, bool weighted) {
     TFreeSquares fl;
     int count;
     {
-        TLiftedPiece king(b, b.BlackKingSquare());
-        fl.List(b);
+        // A king has no count or slot: lifting it empties its square alone.
+        TRawSquareLift king(b, b.BlackKingSquare());
+        // Most counts stay within the threshold: the count answers them with
+        // no list, and White's attacks are asked only until at most
+        // `threshold` squares are left (the weighted count is at most the
+        // plain one). Above it the bits are exact.
+        const uint64_t free = TFreeSquares::FreeBits(b, threshold);
+        count = TFreeSquares::CountOf(free, weighted);
+        if (count <= threshold) return uint8_t(count);
+        fl.List(b, free);
+        if (count == 4 && threshold == 3 && n[CNT_WQ] + n[CNT_WR] &&
+            FourAgainstThree(b, fl.squares, weighted ? count : fl.count, CloseFreeLine) == 3)
+            return 3;
+        RecountWithoutLooseGuards(b, fl);
         count = fl.Count(weighted);
-        if (count > threshold) {
-            if (count == 4 && threshold == 3 && n[CNT_WQ] + n[CNT_WR] &&
-                FourAgainstThree(b, fl.squares, weighted ? count : fl.count, CloseFreeLine) == 3)
-                return 3;
-            RecountWithoutLooseGuards(b, fl);
-            count = fl.Count(weighted);
-        }
     }
     if (count <= threshold || mode == 0) return uint8_t(count);
     if (mode == -1 && !NetLooksTight(b)) return uint8_t(count);

@@ -11,7 +11,10 @@
 // Above `threshold`, a king held by a line that White closes, or with loose
 // black guards next to it, counts as surrounded (3); with mode -1 (normal) or
 // 1 (long problems, heavy material) a king whose every free square is a dead
-// end counts 0. Mode 0 returns the count without further tests.
+// end counts 0. Mode 0 returns the count without further tests. A count
+// within `threshold` comes back as some value at most `threshold` (the
+// callers only compare it), not always the count itself: White's attacks
+// are asked only until the answer is settled.
 uint8_t CountBlackKingFreeSquares(TChessboard& node, uint8_t threshold, int mode);
 // The same in the normal mode with free edge squares counting half, for
 // positions with many white queens.
