@@ -239,12 +239,29 @@ struct Geometry {
     // Without Screens only the king's reach is read, and only along the rays
     // that meet `wanted`.
     template <bool Screens = true> void ReadKingLines(uint64_t wanted = ~uint64_t(0)) {
-        const uint8_t* n = b.m_aPieceCounts;
         const auto& ray = board_geometry::kRayMasks.ray;
+        if constexpr (!Screens) {
+            // Each wanted ray's reach as ReadKingReach finds it, without the
+            // branch on an empty ray: whether one is empty is hard to foresee.
+            const uint64_t* r = ray[king];
+            uint64_t reach = 0;
+            for (int d = 1; d < 8; d += 2) {
+                if (!(r[d] & wanted)) continue;
+                const uint64_t bits = r[d] & occupied;
+                reach |= r[d] & (bits ^ (bits - 1));
+            }
+            for (int d = 0; d < 8; d += 2) {
+                if (!(r[d] & wanted)) continue;
+                const uint64_t bits = (r[d] & occupied) | 1;
+                reach |= r[d] & (uint64_t(0) - (uint64_t(1) << (63 - std::countl_zero(bits))));
+            }
+            kingReach = reach;
+            return;
+        }
+        const uint8_t* n = b.m_aPieceCounts;
         const bool lines[2] = {n[CNT_WR] + n[CNT_WQ] != 0, n[CNT_WB] + n[CNT_WQ] != 0};
         uint64_t reach = 0, shields = 0;
         for (int d = 0; d < 8; ++d) {
-            if (!Screens && !(ray[king][d] & wanted)) continue;
             const bool orthogonal = d < 4;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
             reach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
