@@ -177,6 +177,19 @@ inline bool ClearAlong(uint64_t occupied, int s, int t, int d) {
     return !((ray[s][d] ^ ray[t][d]) & ~Bit(t) & occupied);
 }
 
+// The squares of `ray`, a ray to higher squares, up to and with its first
+// occupied one (all of it when none is), without a branch on an empty ray.
+constexpr uint64_t ReachUp(uint64_t ray, uint64_t occupied) {
+    const uint64_t bits = ray & occupied;
+    return ray & (bits ^ (bits - 1));
+}
+// The same along a ray to lower squares: down to its highest occupied
+// square, with a1 counted as occupied so that an empty ray keeps all its squares.
+inline uint64_t ReachDown(uint64_t ray, uint64_t occupied) {
+    const uint64_t bits = (ray & occupied) | 1;
+    return ray & (uint64_t(0) - (uint64_t(1) << (63 - std::countl_zero(bits))));
+}
+
 struct Geometry {
     TChessboard& b;
     const uint8_t* a;
@@ -245,16 +258,10 @@ struct Geometry {
             // branch on an empty ray: whether one is empty is hard to foresee.
             const uint64_t* r = ray[king];
             uint64_t reach = 0;
-            for (int d = 1; d < 8; d += 2) {
-                if (!(r[d] & wanted)) continue;
-                const uint64_t bits = r[d] & occupied;
-                reach |= r[d] & (bits ^ (bits - 1));
-            }
-            for (int d = 0; d < 8; d += 2) {
-                if (!(r[d] & wanted)) continue;
-                const uint64_t bits = (r[d] & occupied) | 1;
-                reach |= r[d] & (uint64_t(0) - (uint64_t(1) << (63 - std::countl_zero(bits))));
-            }
+            for (int d = 1; d < 8; d += 2)
+                if (r[d] & wanted) reach |= ReachUp(r[d], occupied);
+            for (int d = 0; d < 8; d += 2)
+                if (r[d] & wanted) reach |= ReachDown(r[d], occupied);
             kingReach = reach;
             return;
         }
@@ -296,14 +303,8 @@ struct Geometry {
     void ReadKingReach() {
         const uint64_t* r = board_geometry::kRayMasks.ray[king];
         uint64_t reach = 0;
-        for (int d = 1; d < 8; d += 2) {
-            const uint64_t bits = r[d] & occupied;
-            reach |= r[d] & (bits ^ (bits - 1));
-        }
-        for (int d = 0; d < 8; d += 2) {
-            const uint64_t bits = (r[d] & occupied) | 1;
-            reach |= r[d] & (uint64_t(0) - (uint64_t(1) << (63 - std::countl_zero(bits))));
-        }
+        for (int d = 1; d < 8; d += 2) reach |= ReachUp(r[d], occupied);
+        for (int d = 0; d < 8; d += 2) reach |= ReachDown(r[d], occupied);
         kingReach = reach;
     }
 
@@ -996,11 +997,12 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
     if (!wanted) return false;
     uint64_t candidates = 0;
-    for (int d = 0; d < 8; ++d) {
-        if (!(ray[q][d] & wanted)) continue;
-        const int stop = board_geometry::FirstOccupiedOnRay(g.occupied, q, d);
-        candidates |= (stop < 0 ? ray[q][d] : ray[q][d] ^ ray[stop][d]) & wanted;
-    }
+    const uint64_t* r = ray[q];
+    for (int d = 1; d < 8; d += 2)
+        if (r[d] & wanted) candidates |= ReachUp(r[d], g.occupied);
+    for (int d = 0; d < 8; d += 2)
+        if (r[d] & wanted) candidates |= ReachDown(r[d], g.occupied);
+    candidates &= wanted;
     // The walk ends with the last candidate, and a lone one left needs no list.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
     for (int i = 1; candidates && i <= list[0]; ++i) {
