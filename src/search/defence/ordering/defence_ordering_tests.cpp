@@ -126,6 +126,29 @@ template <size_t... R> __m128i CountPrecedingLanes(__m128i s, std::index_sequenc
     ((before = _mm_add_epi8(before, PairTerms<int(R) + 1>(s))), ...);
     return before;
 }
+
+// The same count over the low eight lanes (a run of eight or fewer moves),
+// rotated within the low word: half the rotations of sixteen lanes (lane i
+// of row R of the wrapped lanes, i + R >= 8, is its byte 8 + i). The
+// high lanes are left to chance; only the low ones are read.
+template <int R> __m128i RotateLowLanes(__m128i v) {
+    return _mm_or_si128(_mm_srli_epi64(v, 8 * R), _mm_slli_epi64(v, 64 - 8 * R));
+}
+template <int R> __m128i PrecedingLowLane(__m128i s) {
+    const __m128i other = RotateLowLanes<R>(s);
+    const __m128i wrapped = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kWrappedLanes.row[R] + 8));
+    return _mm_or_si128(_mm_cmpgt_epi8(s, other), _mm_and_si128(_mm_cmpeq_epi8(s, other), wrapped));
+}
+template <int R> __m128i LowPairTerms(__m128i s) {
+    const __m128i p = PrecedingLowLane<R>(s);
+    return _mm_sub_epi8(RotateLowLanes<8 - R>(p), p);
+}
+__m128i CountPrecedingLowLanes(__m128i s) {
+    __m128i before = _mm_sub_epi8(_mm_set1_epi8(3), PrecedingLowLane<4>(s));
+    before = _mm_add_epi8(before, LowPairTerms<1>(s));
+    before = _mm_add_epi8(before, LowPairTerms<2>(s));
+    return _mm_add_epi8(before, LowPairTerms<3>(s));
+}
 #endif
 
 // Sixteen or fewer moves by score, equal scores kept in their order: each of
@@ -163,6 +186,29 @@ void SortShortRun(TSortWork& w, int first) {
 #else
     for (int i = 0; i < 16; ++i)
         w.score[first + i] = sorted[i].SignedScore();
+#endif
+}
+
+// A run of eight or fewer moves: SortShortRun over eight lanes, whose
+// lanes past the run keep their places as the sixteen do.
+void SortLowRun(TSortWork& w, int first) {
+#if defined(__SSE2__)
+    alignas(16) uint8_t place[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(place),
+                    CountPrecedingLowLanes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w.score + first))));
+    uint64_t places;
+    std::memcpy(&places, place, sizeof(places));
+    alignas(16) TMove sorted[8];
+    const TMove* from = w.move + first;
+    for (int i = 0; i < 8; ++i)
+        sorted[(places >> (8 * i)) & 0xFF] = from[i];
+    std::memcpy(w.move + first, sorted, sizeof(sorted));
+    const __m128i* p = reinterpret_cast<const __m128i*>(sorted);
+    const __m128i a = _mm_srai_epi32(_mm_load_si128(p), 24), b = _mm_srai_epi32(_mm_load_si128(p + 1), 24);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w.score + first),
+                     _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128()));
+#else
+    SortShortRun(w, first);
 #endif
 }
 
@@ -249,7 +295,13 @@ void SortRunByScore(TSortWork& w, int first, int last, int depth) {
         SortRunByScore(w, cut, last, depth);
         last = cut;
     }
-    SortShortRun(w, first);
+    // A run of one move stands in its place; most runs left by a partition
+    // fill half the lanes or less.
+    if (last - first <= 1) return;
+    if (last - first <= 8)
+        SortLowRun(w, first);
+    else
+        SortShortRun(w, first);
 }
 
 } // namespace
