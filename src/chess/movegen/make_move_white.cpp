@@ -423,7 +423,9 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
     const uint8_t moving = b.m_aBoard[from];
     if (!(mv.promo & PROMO_KIND_MASK)) {
         if (moving == WK && Abs((to & 7) - (from & 7)) <= 1) return MakeWhiteKingStep<F>(b, mv);
-        if (IsWhiteOfficer(moving)) return MakeWhitePieceMove<F>(b, mv);
+        // WB, WR, WQ and WN lie 0, 4, 8 and 12 above WB: one test, not a
+        // chain of compares that mispredicts as the kinds alternate.
+        if (((moving - unsigned(WB)) & ~12u) == 0) return MakeWhitePieceMove<F>(b, mv);
     }
     return MakeWhiteOtherMove<F>(b, mv);
 }
