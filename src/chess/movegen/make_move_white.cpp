@@ -1,6 +1,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/check_state.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/bare_board_moves.h"
 #include "chess/movegen/make_move.h"
@@ -380,14 +381,52 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteOtherMove(TChessboard&
     return FinishWhiteMove<F>(b, captured, captureSquare, to, mv.promo, kind) ? 1 : 0;
 }
 
+// A knight's, bishop's, rook's or queen's move, the full lane's commonest (a
+// man that may be pinned or uncover a check, White in check, no summary):
+// MakeWhiteOtherMove's steps with no castling, en passant or promotion to
+// tell apart, and the black king's check read off the piece's kind
+// (CheckStateAfterPieceMove) rather than through a jump table on it.
+template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhitePieceMove(TChessboard& b, TMove& mv) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const uint8_t moving = a[from];
+    assert(IsWhiteOfficer(moving) && !(mv.promo & PROMO_KIND_MASK));
+
+    if constexpr (!kBare)
+        if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, moving)) return 0;
+    // Read before the move's byte stores, as MakeWhiteOtherMove reads them.
+    uint64_t occ = board_geometry::OccupiedSquares(a);
+    const uint8_t captured = a[to];
+    mv.score = 0;
+    a[to] = moving;
+    a[from] = 0;
+    occ = (occ & ~(uint64_t(1) << from)) | (uint64_t(1) << to);
+    TLazyOccupied occupied(occ);
+    MoveWhiteSlot(b, moving, from, to);
+    if (OwnKingExposed<true>(b, occupied, from, -1)) return 0;
+
+    if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
+
+    b.m_LastMove = mv;
+    if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = CheckStateAfterPieceMove<true>(b, occupied, from, to);
+    return FinishWhiteMove<F>(b, captured, to, to, mv.promo, 0) ? 1 : 0;
+}
+
 // Every white move the common lane of MakeWhiteMoveT leaves: one-colour play,
 // king moves, promotions, en passant, White in check, a mover that may be
-// pinned, and positions without a summary. King steps go their own way at
-// once, before any register is saved for the rest.
+// pinned, and positions without a summary. King steps and the pieces' moves
+// go their own ways at once, before any register is saved for the rest.
 template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull(TChessboard& b, TMove& mv) {
     const int from = mv.from, to = mv.to;
-    if (b.m_aBoard[from] == WK && Abs((to & 7) - (from & 7)) <= 1 && !(mv.promo & PROMO_KIND_MASK))
-        return MakeWhiteKingStep<F>(b, mv);
+    const uint8_t moving = b.m_aBoard[from];
+    if (!(mv.promo & PROMO_KIND_MASK)) {
+        if (moving == WK && Abs((to & 7) - (from & 7)) <= 1) return MakeWhiteKingStep<F>(b, mv);
+        // WB, WR, WQ and WN lie 0, 4, 8 and 12 above WB: one test, not a
+        // chain of compares that mispredicts as the kinds alternate.
+        if (((moving - unsigned(WB)) & ~12u) == 0) return MakeWhitePieceMove<F>(b, mv);
+    }
     return MakeWhiteOtherMove<F>(b, mv);
 }
 
